@@ -1,0 +1,46 @@
+// brindle-gen --data DIR --out DIR: writes every shipped file of the sample set.
+#include <QCoreApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+struct Generator {
+    const char* what;
+    void (*run)(const QString& dataDir, const QString& outDir);
+};
+
+// Each generator reads its sources from the data folder and writes its files into the output folder.
+const Generator kGenerators[] = {
+    {"placeholder", [](const QString&, const QString&) {}},
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addOption({"data", "Folder of the readable sources.", "DIR"});
+    parser.addOption({"out", "Folder to write the shipped files into.", "DIR"});
+    parser.process(app);
+    if (!parser.isSet("data") || !parser.isSet("out")) {
+        std::fprintf(stderr, "usage: brindle-gen --data DIR --out DIR\n");
+        return 2;
+    }
+    const QString dataDir = parser.value("data");
+    const QString outDir = parser.value("out");
+    QDir().mkpath(outDir);
+    for (const Generator& generator : kGenerators) {
+        try {
+            generator.run(dataDir, outDir);
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "brindle-gen: %s: %s\n", generator.what, error.what());
+            return 1;
+        }
+    }
+    return 0;
+}

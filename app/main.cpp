@@ -1,8 +1,12 @@
-// brindle [--resources DIR] [--documents DIR] [--device phone|tablet]
+// brindle [--resources DIR] [--documents DIR] [--device phone|tablet] [--location LAT,LON]
+#include "platform/DeviceInfo.h"
+#include "platform/LocationManager.h"
 #include "platform/PageHostWindow.h"
+#include "platform/PlatformPaths.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
 #include <QStandardPaths>
 #include <cstdio>
 
@@ -18,16 +22,30 @@ int main(int argc, char** argv)
     parser.addOption({"documents", "Writable Documents folder.", "DIR",
                       QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)});
     parser.addOption({"device", "phone (320x480) or tablet (768x1024).", "KIND", QStringLiteral("phone")});
+    parser.addOption({"location", "A fixed position for the location reader.", "LAT,LON"});
     parser.process(app);
 
-    const QString device = parser.value("device");
-    if (device != QLatin1String("phone") && device != QLatin1String("tablet")) {
+    if (!DeviceInfo::instance().setIdiomByName(parser.value("device"))) {
         std::fprintf(stderr, "brindle: --device must be phone or tablet\n");
         return 2;
     }
-    const QSize screen = device == QLatin1String("tablet") ? QSize(768, 1024) : QSize(320, 480);
+    const QString documents = parser.value("documents");
+    if (!QDir().mkpath(documents)) {
+        std::fprintf(stderr, "brindle: cannot create the Documents folder %s\n", qPrintable(documents));
+        return 2;
+    }
+    PlatformPaths::instance().setResourcesDir(parser.value("resources"));
+    PlatformPaths::instance().setDocumentsDir(documents);
+    if (parser.isSet("location")) {
+        const auto coordinate = LocationProvider::parse(parser.value("location"));
+        if (!coordinate) {
+            std::fprintf(stderr, "brindle: --location must be LAT,LON\n");
+            return 2;
+        }
+        LocationProvider::instance().setFixedCoordinate(coordinate);
+    }
 
-    PageHostWindow window(screen);
+    PageHostWindow window(DeviceInfo::instance().screenBounds().size().toSize());
     window.show();
     return app.exec();
 }

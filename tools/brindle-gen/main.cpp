@@ -5,6 +5,12 @@
 #include <cstdio>
 #include <exception>
 
+#include "gen/JsonSource.h"
+#include "gen/LanguageTableGenerator.h"
+#include "gen/PortalDbGenerator.h"
+#include "gen/ServicesBinGenerator.h"
+#include "gen/SettingsBinGenerator.h"
+
 namespace {
 
 struct Generator {
@@ -14,7 +20,16 @@ struct Generator {
 
 // Each generator reads its sources from the data folder and writes its files into the output folder.
 const Generator kGenerators[] = {
-    {"placeholder", [](const QString&, const QString&) {}},
+    {"s1.bin", [](const QString& data, const QString& out) {
+         generateSettingsBin(readJsonSource(data + "/settings.json").object(), out + "/s1.bin");
+     }},
+    {"d.bin", [](const QString& data, const QString& out) {
+         generateServicesBin(readJsonSource(data + "/services.json").object(), out + "/d.bin");
+     }},
+    {"L.bin", [](const QString& data, const QString& out) {
+         generateLanguageTable(readJsonSource(data + "/language.json").object(), out + "/L.bin");
+     }},
+    {"portalDB.sqlite", [](const QString&, const QString& out) { generatePortalDb(out + "/portalDB.sqlite"); }},
 };
 
 } // namespace

@@ -1,0 +1,486 @@
+#include "foundation/DatabaseHelper.h"
+
+#include "foundation/HomeScreenHook.h"
+#include "foundation/IOReader.h"
+#include "foundation/MobileSettings.h"
+#include "foundation/SqliteConnection.h"
+#include "foundation/StringUtils.h"
+#include "foundation/ZeltoUtils.h"
+#include "platform/AlertView.h"
+#include "platform/PlatformPaths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
+#include <optional>
+
+const QString DatabaseHelper::kStoreFileName = QStringLiteral("portalDB.sqlite");
+const QString DatabaseHelper::kOrderByDescription = QStringLiteral(" ORDER BY description ");
+const QString DatabaseHelper::kOrderByDescriptionLength = QStringLiteral(" Order BY length(description)");
+
+QString DatabaseHelper::s_storePath;
+
+namespace {
+
+// The services columns in table order; the readers take them by position.
+constexpr const char* kSelectServices =
+    "SELECT version, workflowContent, pageContent, dataContent, contentType, serverId, info, type, "
+    "description, showPlace, base64Icon, dataSContent, dataSLen, hasIcon FROM services";
+
+const QString kActivationDone = QStringLiteral("فعال سازی با موفقیت انجام شد");
+const QString kActivationFailed = QStringLiteral("fail");
+constexpr int kActivationAlertMs = 1000;
+
+QString withoutCarets(const QString& text)
+{
+    return text.isNull() ? text : StringUtils::removeChar(text, QLatin1Char('^'));
+}
+
+// The SQL of a services order: only the orders that the service lists use are
+// known; anything else is refused rather than put into the statement.
+std::optional<QByteArray> servicesQuery(const QString& clause)
+{
+    const QString order = clause.simplified().toLower();
+    QByteArray sql(kSelectServices);
+    if (order.isEmpty())
+        return sql;
+    if (order == QLatin1String("order by description"))
+        return sql + " ORDER BY description";
+    if (order == QLatin1String("order by length(description)"))
+        return sql + " ORDER BY length(description)";
+    return std::nullopt;
+}
+
+enum class CaretRule { AllDefinitions, DataPathOnly };
+
+void fillFromRow(MobileServiceItem& item, const SqliteStatement& row, CaretRule rule)
+{
+    const bool all = rule == CaretRule::AllDefinitions;
+    item.setVersion(row.columnText(0));
+    item.setWorkflowContent(all ? withoutCarets(row.columnText(1)) : row.columnText(1));
+    item.setPageContent(all ? withoutCarets(row.columnText(2)) : row.columnText(2));
+    const QString dataPath = row.columnText(3);
+    item.setDataCPath(dataPath.isNull() ? QStringLiteral("") : withoutCarets(dataPath));
+    item.setContentType(row.columnInt(4));
+    item.setServerID(row.columnInt(5));
+    item.setInfo(row.columnText(6));
+    item.setType(row.columnInt(7));
+    item.setDescription(row.columnText(8));
+    item.setShowPlace(row.columnInt(9));
+    item.setIcon(row.columnText(10));
+    const QByteArray data = row.columnBlob(11);
+    item.setDataSContent(data);
+    item.setDataSLen(data.isNull() ? 0 : row.columnInt(12));
+    item.setHasIcon((row.columnInt(13) & 0xFF) != 0);
+}
+
+void showCopyFailedAlert()
+{
+    auto* alert = new AlertView(QStringLiteral("ok"), QStringLiteral("Unable to copy database."), nullptr,
+                                QStringLiteral("OK"));
+    alert->setDeleteOnDismiss(true);
+    alert->showAlert();
+}
+
+} // namespace
+
+DatabaseHelper::DatabaseHelper()
+{
+    ensureWorkingStore();
+}
+
+QString DatabaseHelper::storePath()
+{
+    if (!s_storePath.isEmpty())
+        return s_storePath;
+    const QString documents = PlatformPaths::instance().documentsDir();
+    if (documents.isEmpty())
+        return QString();
+    return QDir(documents).filePath(kStoreFileName);
+}
+
+bool DatabaseHelper::ensureWorkingStore()
+{
+    const QString working = storePath();
+    if (working.isEmpty())
+        return false;
+    if (QFileInfo::exists(working))
+        return true;
+    const QString shipped = PlatformPaths::instance().pathForResource(QStringLiteral("portalDB"),
+                                                                      QStringLiteral("sqlite"));
+    if (shipped.isNull())
+        return false;
+    QDir().mkpath(QFileInfo(working).absolutePath());
+    if (!QFile::copy(shipped, working))
+        return false;
+    // The shipped file may be read-only; the working copy is written to.
+    QFile::setPermissions(working, QFile::permissions(working) | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
+    return true;
+}
+
+QString DatabaseHelper::GetDocumentDirectory()
+{
+    m_homeDir = PlatformPaths::instance().documentsDir();
+    return m_homeDir.isEmpty() ? QString() : m_homeDir;
+}
+
+void DatabaseHelper::CopyDbToDocumentsFolder()
+{
+    if (!ensureWorkingStore())
+        showCopyFailedAlert();
+}
+
+void DatabaseHelper::insertWithArray(const QList<MobileServiceItemPtr>& list)
+{
+    SqliteConnection store(storePath());
+    if (!store.isOpen())
+        return;
+    {
+        SqliteStatement probe(store.handle(), "SELECT serverId FROM services LIMIT 1");
+        if (probe.isValid() && probe.step() == SqliteStatement::Step::Row)
+            return;
+    }
+    // One transaction around the seeding: a launch that stops half way leaves
+    // the table empty, and the next launch seeds it again. A row that fails
+    // is skipped, as before.
+    store.begin();
+    SqliteStatement insert(store.handle(),
+                           "INSERT INTO services (version, workflowContent, pageContent, dataContent, contentType, "
+                           "serverId, info, type, description, showPlace, hasIcon) "
+                           "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    if (!insert.isValid()) {
+        store.rollback();
+        return;
+    }
+    for (const MobileServiceItemPtr& item : list) {
+        if (!item)
+            continue;
+        insert.bindText(1, item->version());
+        insert.bindText(2, item->workflowContent());
+        insert.bindText(3, item->pageContent());
+        insert.bindText(4, item->dataCPath());
+        insert.bindInt(5, item->contentType());
+        insert.bindInt(6, item->serverID());
+        insert.bindText(7, item->info());
+        insert.bindInt(8, item->type());
+        insert.bindText(9, item->description());
+        insert.bindInt(10, item->showPlace());
+        insert.bindInt(11, item->hasIcon() ? 1 : 0);
+        insert.step();
+        insert.reset();
+        insert.clearBindings();
+    }
+    if (!store.commit())
+        store.rollback();
+}
+
+QList<MobileServiceItemPtr> DatabaseHelper::readFromDatabase(const QString& clause)
+{
+    QList<MobileServiceItemPtr> items;
+    const std::optional<QByteArray> sql = servicesQuery(clause);
+    if (!sql)
+        return items;
+    SqliteConnection store(storePath());
+    if (!store.isOpen())
+        return items;
+    SqliteStatement select(store.handle(), sql->constData());
+    while (select.step() == SqliteStatement::Step::Row) {
+        MobileServiceItemPtr item = MobileServiceItem::create();
+        fillFromRow(*item, select, CaretRule::AllDefinitions);
+        items.append(item);
+    }
+    return items;
+}
+
+MobileServiceItemPtr DatabaseHelper::getServiceItem(int serverId)
+{
+    MobileServiceItemPtr item = MobileServiceItem::create();
+    SqliteConnection store(storePath());
+    if (!store.isOpen())
+        return item;
+    const QByteArray sql = QByteArray(kSelectServices) + " WHERE serverId = ?";
+    SqliteStatement select(store.handle(), sql.constData());
+    select.bindInt(1, serverId);
+    // When several rows have the id, the last one wins.
+    while (select.step() == SqliteStatement::Step::Row)
+        fillFromRow(*item, select, CaretRule::DataPathOnly);
+    return item;
+}
+
+QStringList DatabaseHelper::checkNewServices(int serverId)
+{
+    QStringList texts;
+    SqliteConnection store(storePath());
+    if (!store.isOpen())
+        return texts;
+    SqliteStatement select(store.handle(), "SELECT version,description FROM services WHERE serverId = ?");
+    select.bindInt(1, serverId);
+    while (select.step() == SqliteStatement::Step::Row) {
+        texts.append(select.columnText(0));
+        texts.append(select.columnText(1));
+    }
+    return texts;
+}
+
+QVariantList DatabaseHelper::getServicesList()
+{
+    QVariantList descriptions;
+    QVariantList ids;
+    SqliteConnection store(storePath());
+    if (!store.isOpen())
+        return descriptions;
+    SqliteStatement select(store.handle(), "SELECT description, id FROM services");
+    while (select.step() == SqliteStatement::Step::Row) {
+        descriptions.append(select.columnText(0));
+        ids.append(select.columnInt(1));
+    }
+    return descriptions + ids;
+}
+
+void DatabaseHelper::insertDownloadedServices(const MobileServiceItem& item)
+{
+    SqliteConnection store(storePath());
+    if (!store.isOpen())
+        return;
+    SqliteStatement insert(store.handle(),
+                           "INSERT INTO services (version, workflowContent, pageContent, contentType, serverId, info, "
+                           "type, description, showPlace, hasIcon,base64Icon, dataSContent, dataSLen) "
+                           "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    insert.bindText(1, item.version());
+    insert.bindText(2, item.workflowContent());
+    insert.bindText(3, item.pageContent());
+    insert.bindInt(4, item.contentType());
+    insert.bindInt(5, item.serverID());
+    insert.bindText(6, item.info());
+    insert.bindInt(7, item.type());
+    insert.bindText(8, item.description());
+    insert.bindInt(9, item.showPlace());
+    insert.bindInt(10, item.hasIcon() ? 1 : 0);
+    insert.bindText(11, item.icon());
+    insert.bindBlob(12, item.dataSContent());
+    insert.bindInt(13, item.dataSLen());
+    insert.step();
+}
+
+void DatabaseHelper::updateMobileServiceItem(const MobileServiceItem& item)
+{
+    SqliteConnection store(storePath());
+    if (!store.isOpen())
+        return;
+    SqliteStatement update(store.handle(),
+                           "UPDATE services SET version=?, workflowContent=?, pageContent=?, contentType=?, "
+                           "serverId=?, info=?, type=?, description=?, showPlace=?,hasIcon=?, base64Icon=?, "
+                           "dataSContent=?, dataSLen=? WHERE serverId=?");
+    update.bindText(1, item.version());
+    update.bindText(2, item.workflowContent());
+    update.bindText(3, item.pageContent());
+    update.bindInt(4, item.contentType());
+    update.bindInt(5, item.serverID());
+    update.bindText(6, item.info());
+    update.bindInt(7, item.type());
+    update.bindText(8, item.description());
+    update.bindInt(9, item.showPlace());
+    update.bindInt(10, item.hasIcon() ? 1 : 0);
+    update.bindText(11, item.icon());
+    update.bindBlob(12, item.dataSContent());
+    update.bindInt(13, item.dataSLen());
+    update.bindInt(14, item.serverID());
+    update.step();
+}
+
+bool DatabaseHelper::deleteService(int serverId)
+{
+    SqliteConnection store(storePath());
+    if (!store.isOpen())
+        return false;
+    SqliteStatement remove(store.handle(), "DELETE FROM services WHERE serverId = ?");
+    remove.bindInt(1, serverId);
+    return remove.step() == SqliteStatement::Step::Done;
+}
+
+void DatabaseHelper::insertDownloadedGroups(const QList<GroupItem>& list)
+{
+    SqliteConnection store(storePath());
+    if (!store.isOpen())
+        return;
+    // The old groups go only together with the arrival of the new ones.
+    if (!store.begin())
+        return;
+    bool complete = false;
+    {
+        SqliteStatement remove(store.handle(), "DELETE FROM groups");
+        complete = remove.step() == SqliteStatement::Step::Done;
+    }
+    if (complete) {
+        SqliteStatement insert(store.handle(), "INSERT INTO groups (id, title, icon) values (?, ?, ?)");
+        complete = insert.isValid();
+        for (const GroupItem& group : list) {
+            if (!complete)
+                break;
+            insert.bindInt(1, group._GroupId());
+            insert.bindText(2, group._Title());
+            insert.bindBlob(3, group._Base64Icon());
+            complete = insert.step() == SqliteStatement::Step::Done;
+            insert.reset();
+            insert.clearBindings();
+        }
+    }
+    if (complete && store.commit())
+        return;
+    store.rollback();
+}
+
+QList<GroupItem> DatabaseHelper::readGroupsFromDatabase()
+{
+    QList<GroupItem> groups;
+    SqliteConnection store(storePath());
+    if (!store.isOpen())
+        return groups;
+    SqliteStatement select(store.handle(), "SELECT id, title, icon FROM groups");
+    while (select.step() == SqliteStatement::Step::Row) {
+        GroupItem group(select.columnInt(0), select.columnText(1));
+        group.set_Base64Icon(select.columnBlob(2));
+        groups.append(group);
+    }
+    return groups;
+}
+
+void DatabaseHelper::readGroups()
+{
+    const QList<GroupItem> groups = readGroupsFromDatabase();
+    if (groups.isEmpty())
+        return;
+    GroupItem::setList(groups);
+    HomeScreenHook::refreshGroupItemsButtons();
+}
+
+void DatabaseHelper::setActivation(const QString& mobileNo)
+{
+    SqliteConnection store(storePath());
+    if (!store.isOpen())
+        return;
+    SqliteStatement insert(store.handle(), "INSERT INTO settings (mobileNo, activate) values (?, ?)");
+    insert.bindText(1, mobileNo);
+    insert.bindInt(2, 1);
+    if (insert.step() != SqliteStatement::Step::Done) {
+        ZeltoUtils::showMessageDialog(kActivationFailed);
+        return;
+    }
+    AlertView* alert = ZeltoUtils::showMessageDialog(kActivationDone);
+    m_alertOfActivitation = alert;
+    if (!alert)
+        return;
+    // The alert is the timer's context: an alert the user closed first takes
+    // its timer with it.
+    QPointer<AlertView> guard(alert);
+    QTimer::singleShot(kActivationAlertMs, alert, [guard] {
+        if (guard)
+            guard->dismissWithClickedButtonIndex(0, true);
+    });
+}
+
+void DatabaseHelper::dismissAlert()
+{
+    if (m_alertOfActivitation)
+        m_alertOfActivitation->dismissWithClickedButtonIndex(0, true);
+}
+
+AlertView* DatabaseHelper::alertOfActivitation() const
+{
+    return m_alertOfActivitation.data();
+}
+
+MobileSettings& DatabaseHelper::setMobileSettings(MobileSettings& record)
+{
+    readOptions(record);
+    {
+        SqliteConnection store(storePath());
+        SqliteStatement select(store.handle(), "SELECT mobileNo FROM settings");
+        while (select.step() == SqliteStatement::Step::Row) {
+            record.setActivate(true);
+            record.setMobileNo(select.columnText(0));
+        }
+    }
+    if (record.DoDebug()) {
+        record.setActivate(true);
+        record.setMobileNo(MobileSettings::debugMobileNo());
+    }
+    return record;
+}
+
+void DatabaseHelper::readOptions(MobileSettings& record)
+{
+    const QString path = PlatformPaths::instance().pathForResource(QStringLiteral("s1"), QStringLiteral("bin"));
+    QByteArray bytes;
+    if (!path.isNull()) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            bytes = file.readAll();
+    }
+    readOptionsFrom(bytes, record);
+}
+
+void DatabaseHelper::readOptionsFrom(const QByteArray& bytes, MobileSettings& record)
+{
+    // A reader of its own: nothing read while the options load can move it.
+    IOReader in(bytes);
+    const int layout = ZeltoUtils::getSourceVersion();
+    const auto text = [&in] { return withoutCarets(in.readString()); };
+    try {
+        record.setDefURL(text());
+        const int32_t calendarId = in.readInt();
+        if (record.calandarId() < 1)
+            record.setCalandarId(calendarId);
+        record.setShowChat(in.readBoolean());
+        record.setDoDebug(in.readBoolean());
+        record.setProgramType(in.readInt());
+        if (layout >= 1)
+            record.setDefaultModule(in.readInt());
+
+        const QList<GroupItem> tableGroups = readGroupsFromDatabase();
+        const QList<GroupItem> fileGroups = GroupItem::load(in);
+        if (!tableGroups.isEmpty()) {
+            record.setGroupItems(tableGroups);
+            GroupItem::setList(tableGroups);
+        } else {
+            record.setGroupItems(fileGroups);
+        }
+
+        record.setDefaultTheme(Theme::load(in));
+        record.setDefaultMenu(Menu::load(in));
+
+        record.setMarqueeNewsUrl(text());
+        record.setHasMem(in.readBoolean());
+        record.setMemDescription(in.readString());
+        record.setMemNumber(in.readString());
+        record.setHasSms(in.readBoolean());
+        MobileSettings::setSMS_MESSAGE(in.readString());
+        record.setSmsMessage(MobileSettings::SMS_MESSAGE());
+        record.setSmsNumber(in.readString());
+        record.setSmsServerNum(record.smsNumber());
+        record.setSmsPort(in.readInt());
+        record.setHelpText(in.readString());
+        record.setBuildDate(text());
+
+        if (layout < 3)
+            return;
+        record.setRotationMode(in.readInt());
+        in.readInt();  // the progress-box option of the file is not used
+        record.setShowProgressBar(1);
+        record.setPinchZoomImage(in.readInt());
+        record.setShowUpdateNotification(in.readBoolean());
+        record.setProfileFileName(text());
+        record.setStyleFileName(text());
+        record.setDefaultDownloadURL(text());
+        record.setUseProxy(in.readBoolean());
+        record.setSplashDelayTime(in.readInt());
+        if (layout < 4)
+            return;
+        record.setWidgetModuleId(in.readInt());
+        record.setWidgetTextFileName(text());
+        record.setWidgetBitmapFileName(text());
+    } catch (const DataScanException&) {
+        // A file that ends early keeps every field read before the end.
+    }
+}

@@ -1,0 +1,108 @@
+#pragma once
+// The services, groups and settings operations of the local store
+// "portalDB.sqlite", the first-launch seeding of the services table, and the
+// options loader of MobileSettings.
+//
+// The store the operations open is the working copy in the Documents folder.
+// It is copied from the shipped store only when no copy exists yet, so the
+// installed services, the downloaded groups, the sign-up row and the saved
+// data sources survive a restart. Every operation opens the store, does one
+// piece of work with bound parameters and closes it again; a store that
+// cannot be opened makes the operation do nothing and give its empty result.
+
+#include "foundation/GroupItem.h"
+#include "foundation/MobileServiceItem.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+class AlertView;
+class MobileSettings;
+
+class DatabaseHelper {
+public:
+    static const QString kStoreFileName;  // "portalDB.sqlite"
+
+    // The orders in which the service lists read the services.
+    static const QString kOrderByDescription;        // " ORDER BY description "
+    static const QString kOrderByDescriptionLength;  // " Order BY length(description)"
+
+    // Makes sure the working copy exists (see ensureWorkingStore).
+    DatabaseHelper();
+
+    // The working store's path: Documents/portalDB.sqlite, unless set.
+    static QString storePath();
+    static void setStorePath(const QString& path) { s_storePath = path; }
+    // Copies the shipped store to the working path when no file is there yet.
+    // False when the copy was needed and failed.
+    static bool ensureWorkingStore();
+
+    // The Documents folder path (null when none is named); also sets homeDir.
+    QString GetDocumentDirectory();
+    // Copies the shipped store into Documents when no working copy exists;
+    // an alert tells the user when that copy fails.
+    void CopyDbToDocumentsFolder();
+
+    // Seeds services from the list while the table has no row.
+    void insertWithArray(const QList<MobileServiceItemPtr>& list);
+    // The services in the order named by the clause, which must be empty or
+    // one of the two orders above; any other clause gives the empty list.
+    QList<MobileServiceItemPtr> readFromDatabase(const QString& clause = QString());
+    // Never null: a fresh record when no row has the id.
+    MobileServiceItemPtr getServiceItem(int serverId);
+    QStringList checkNewServices(int serverId);
+    // The descriptions of all rows, then their row ids as ints.
+    QVariantList getServicesList();
+    void insertDownloadedServices(const MobileServiceItem& item);
+    void updateMobileServiceItem(const MobileServiceItem& item);
+    // False when the store cannot be opened or the delete did not run.
+    bool deleteService(int serverId);
+
+    void insertDownloadedGroups(const QList<GroupItem>& list);
+    QList<GroupItem> readGroupsFromDatabase();
+    // Loads the groups table into the group list and has the home screen
+    // rebuild its buttons; an empty table changes nothing.
+    void readGroups();
+
+    // Stores the sign-up row and tells the user how it went.
+    void setActivation(const QString& mobileNo);
+    // Closes the sign-up success alert if the user has not.
+    void dismissAlert();
+
+    // The options loader: the options file, then the settings rows, then the
+    // debug flag. Returns the record.
+    MobileSettings& setMobileSettings(MobileSettings& record);
+    // Reads "s1.bin" into the record; a file that ends early keeps what was
+    // read before the end.
+    void readOptions(MobileSettings& record);
+    // The same over the bytes of an options file.
+    void readOptionsFrom(const QByteArray& bytes, MobileSettings& record);
+
+    int dataId() const { return m_dataId; }
+    void setDataId(int v) { m_dataId = v; }
+    QString coltext() const { return m_coltext; }
+    void setColtext(const QString& v) { m_coltext = v; }
+    int colint() const { return m_colint; }
+    void setColint(int v) { m_colint = v; }
+    double coldbl() const { return m_coldbl; }
+    void setColdbl(double v) { m_coldbl = v; }
+    QString homeDir() const { return m_homeDir; }
+    QObject* pageViewController() const { return m_pageViewController; }
+    void setPageViewController(QObject* v) { m_pageViewController = v; }
+    AlertView* alertOfActivitation() const;
+
+private:
+    static QString s_storePath;
+
+    int m_dataId = 0;
+    QString m_coltext;
+    int m_colint = 0;
+    double m_coldbl = 0;
+    QString m_homeDir;
+    QPointer<AlertView> m_alertOfActivitation;
+    QPointer<QObject> m_pageViewController;
+};

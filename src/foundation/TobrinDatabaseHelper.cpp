@@ -1,0 +1,89 @@
+#include "foundation/TobrinDatabaseHelper.h"
+
+#include "foundation/DatabaseHelper.h"
+#include "foundation/SqliteConnection.h"
+
+const char* const TobrinDatabaseHelper::kCreateStatement =
+    "CREATE TABLE IF NOT EXISTS tobrinTable (name TEXT, value BLOB, id INTEGER PRIMARY KEY  AUTOINCREMENT  NOT "
+    "NULL  UNIQUE )";
+
+TobrinDatabaseHelper& TobrinDatabaseHelper::getInstance()
+{
+    static TobrinDatabaseHelper instance;
+    return instance;
+}
+
+QString TobrinDatabaseHelper::storePath() const
+{
+    return DatabaseHelper::storePath();
+}
+
+void TobrinDatabaseHelper::createMainTable()
+{
+    SqliteConnection store(storePath());
+    if (!store.isOpen())
+        return;
+    bool readable = false;
+    {
+        SqliteStatement count(store.handle(), "SELECT COUNT(*) FROM tobrinTable");
+        readable = count.isValid();
+    }
+    if (!readable)
+        store.exec(kCreateStatement);
+}
+
+bool TobrinDatabaseHelper::saveTobrinTable(const QString& name, const QByteArray& value)
+{
+    SqliteConnection store(storePath());
+    if (!store.isOpen() || !store.begin())
+        return false;
+    bool done = false;
+    {
+        SqliteStatement remove(store.handle(), "DELETE FROM tobrinTable WHERE name = ?");
+        remove.bindText(1, name);
+        done = remove.step() == SqliteStatement::Step::Done;
+    }
+    if (done) {
+        SqliteStatement insert(store.handle(), "INSERT INTO tobrinTable (name, value) values (?, ?)");
+        insert.bindText(1, name);
+        insert.bindBlob(2, value);
+        done = insert.step() == SqliteStatement::Step::Done;
+    }
+    if (done && store.commit())
+        return true;
+    // The earlier row of the name stays as it was.
+    store.rollback();
+    return false;
+}
+
+QByteArray TobrinDatabaseHelper::loadTobrinTable(const QString& name)
+{
+    SqliteConnection store(storePath());
+    if (!store.isOpen())
+        return QByteArray();
+    SqliteStatement select(store.handle(), "SELECT name, value FROM tobrinTable WHERE name = ?");
+    select.bindText(1, name);
+    if (select.step() != SqliteStatement::Step::Row)
+        return QByteArray();
+    return select.columnBlob(1);
+}
+
+bool TobrinDatabaseHelper::deleteTobrinTable(int id)
+{
+    SqliteConnection store(storePath());
+    if (!store.isOpen())
+        return false;
+    SqliteStatement remove(store.handle(), "DELETE FROM tobrinTable WHERE id = ?");
+    remove.bindInt(1, id);
+    return remove.step() == SqliteStatement::Step::Done;
+}
+
+bool TobrinDatabaseHelper::dropAsName(const QString& name)
+{
+    SqliteConnection store(storePath());
+    if (!store.isOpen())
+        return false;
+    SqliteStatement remove(store.handle(), "DELETE FROM tobrinTable WHERE name = ?");
+    remove.bindText(1, name);
+    return remove.step() == SqliteStatement::Step::Done;
+}

@@ -1,0 +1,383 @@
+#include "foundation/ZeltoUtils.h"
+
+#include "foundation/MobileSettings.h"
+#include "platform/AlertView.h"
+#include "platform/DeviceInfo.h"
+#include "platform/PlatformPaths.h"
+
+#include <QDir>
+#include <QList>
+#include <QLocale>
+#include <QPointer>
+#include <QProgressBar>
+#include <QRegularExpression>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace {
+
+// The process-wide state of the toolbox; made on first use and kept.
+struct SharedState {
+    QPointer<AlertView> waitBox;
+    bool alertViewDismissed { false };
+    QPointer<AlertView> progressBox;
+    QPointer<QProgressBar> progressView;
+    bool alertViewDismissedProgressBar { false };
+    float progressValue { 0.0f };
+    QString currentPageCaption;
+    QImage selectedImage;
+    QList<std::shared_ptr<void>> keptObjects;
+    // Owns the delay timers, so dropping it cancels every armed show.
+    std::unique_ptr<QObject> timerContext { std::make_unique<QObject>() };
+};
+
+SharedState& state()
+{
+    static SharedState shared;
+    return shared;
+}
+
+constexpr int kProgressSteps = 1000;
+
+// The number formatter of the device in decimal style: grouping separators are
+// accepted, anything else that is not a plain decimal number is refused.
+std::optional<double> parseDecimal(const QString& text)
+{
+    static const QLocale locale(QLocale::English, QLocale::UnitedStates);
+    bool ok = false;
+    const double value = locale.toDouble(text.trimmed(), &ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+int32_t toInt32Value(double value)
+{
+    const double truncated = std::trunc(value);
+    if (truncated >= double(std::numeric_limits<int32_t>::max()))
+        return std::numeric_limits<int32_t>::max();
+    if (truncated <= double(std::numeric_limits<int32_t>::min()))
+        return std::numeric_limits<int32_t>::min();
+    return int32_t(truncated);
+}
+
+// Both boxes appear through a one-shot timer: 1.0 s for program type 0, the
+// next pass of the main loop for every other one.
+void armDelayedShow(void (*step)())
+{
+    const int delayMs = ZeltoUtils::getTarget() == 0 ? 1000 : 0;
+    QTimer::singleShot(delayMs, state().timerContext.get(), step);
+}
+
+AlertView* makeBox(AlertViewDelegate* delegate, QWidget* accessory)
+{
+    auto* box = new AlertView(QString::fromUtf8(ZeltoUtils::kWaitTitle), QString(), delegate,
+                              QString::fromUtf8(ZeltoUtils::kCancelButton));
+    box->setAccessoryView(accessory);
+    return box;
+}
+
+bool progressBoxWanted()
+{
+    return MobileSettings::getInstance().showProgressBar() != 0;
+}
+
+QString withoutCarets(const QString& text)
+{
+    QString cleaned = text;
+    cleaned.remove(QLatin1Char('^'));
+    return cleaned;
+}
+
+} // namespace
+
+int ZeltoUtils::getTarget()
+{
+    return MobileSettings::getInstance().programType();
+}
+
+bool ZeltoUtils::isIpad()
+{
+    return DeviceInfo::instance().idiom() == DeviceIdiom::Tablet;
+}
+
+bool ZeltoUtils::isIOS7()
+{
+    // The version text read as a number: its leading major and minor parts.
+    static const QRegularExpression leading(QStringLiteral("^\\s*([0-9]+(\\.[0-9]+)?)"));
+    const QRegularExpressionMatch match = leading.match(DeviceInfo::instance().systemVersion());
+    return match.hasMatch() && match.captured(1).toDouble() >= 7.0;
+}
+
+QRectF ZeltoUtils::getScreenSize()
+{
+    return DeviceInfo::instance().screenBounds();
+}
+
+QRectF ZeltoUtils::getDynamicScreenSize()
+{
+    QRectF bounds = getScreenSize();
+    const DeviceOrientation orientation = DeviceInfo::instance().orientation();
+    if (orientation == DeviceOrientation::LandscapeLeft || orientation == DeviceOrientation::LandscapeRight)
+        bounds.setSize(bounds.size().transposed());
+    return bounds;
+}
+
+int32_t ZeltoUtils::toInt32(const QString& text, int32_t defaultValue)
+{
+    if (text.isEmpty())
+        return defaultValue;
+    const std::optional<double> value = parseDecimal(text);
+    return value ? toInt32Value(*value) : 0;
+}
+
+int32_t ZeltoUtils::toInt64(const QString& text, int32_t defaultValue)
+{
+    return toInt32(text, defaultValue);
+}
+
+double ZeltoUtils::toDouble(const QString& text)
+{
+    if (text.isEmpty())
+        return 0.0;
+    return parseDecimal(text).value_or(0.0);
+}
+
+bool ZeltoUtils::toBoolean(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    if (text.compare(QLatin1String("0"), Qt::CaseInsensitive) == 0)
+        return false;
+    if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+        return false;
+    if (text == QLatin1String("1"))
+        return true;
+    return text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+}
+
+QString ZeltoUtils::doubleToString(double value)
+{
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+QColor ZeltoUtils::UIColorFromRGB(int rgb)
+{
+    return QColor::fromRgbF(float((rgb >> 16) & 0xFF) / 255.0f, float((rgb >> 8) & 0xFF) / 255.0f,
+                            float(rgb & 0xFF) / 255.0f, 1.0f);
+}
+
+QByteArray ZeltoUtils::dataFromBase64EncodedString(const QString& text)
+{
+    if (text.isEmpty())
+        return {};
+    for (QChar unit : text) {
+        if (unit.unicode() > 0x7F)
+            return {};
+    }
+    const QByteArray::FromBase64Result decoded
+        = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return {};
+    return decoded.decoded.isNull() ? QByteArray("") : decoded.decoded;
+}
+
+QString ZeltoUtils::fixPath(const QString& path)
+{
+    QString name = getFileName(path);
+    if (name.endsWith(QLatin1String(".x")))
+        name.chop(2);
+    return PlatformPaths::instance().pathForResource(name, QStringLiteral("x"));
+}
+
+QString ZeltoUtils::getFileName(const QString& path)
+{
+    const QString cleaned = withoutCarets(path);
+    return cleaned.mid(cleaned.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+QString ZeltoUtils::getUrlPath(const QString& text)
+{
+    const QString cleaned = withoutCarets(text);
+    const qsizetype slash = cleaned.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QStringLiteral("") : cleaned.left(slash);
+}
+
+QString ZeltoUtils::getDataStorageDefaultPath(const QString& folder)
+{
+    QString documents = PlatformPaths::instance().documentsDir();
+    if (documents.isEmpty())
+        return {};
+    while (documents.size() > 1 && documents.endsWith(QLatin1Char('/')))
+        documents.chop(1);
+    QString name = folder;
+    while (name.endsWith(QLatin1Char('/')))
+        name.chop(1);
+    while (name.startsWith(QLatin1Char('/')))
+        name.remove(0, 1);
+    const QString directory = name.isEmpty() ? documents : documents + QLatin1Char('/') + name;
+    if (!QDir(directory).exists())
+        QDir().mkdir(directory); // a failure shows when the caller writes
+    return directory + QLatin1Char('/');
+}
+
+bool ZeltoUtils::isSingleFileName(const QString& name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && !name.contains(QLatin1Char('/'))
+        && !name.contains(QLatin1Char('\\')) && !name.contains(QLatin1String(".."));
+}
+
+QString ZeltoUtils::getDownloadsFilePath(const QString& nameOrReference)
+{
+    QString name = nameOrReference;
+    if (name.startsWith(get_FileStartWith()))
+        name.remove(0, 1);
+    if (!isSingleFileName(name))
+        return {};
+    const QString folder = getDataStorageDefaultPath(getDowloadsPath());
+    if (folder.isNull())
+        return {};
+    return folder + name;
+}
+
+void ZeltoUtils::setCurrentPageCaption(const QString& caption)
+{
+    state().currentPageCaption = caption;
+}
+
+QString ZeltoUtils::getCurrentPageCaption()
+{
+    return state().currentPageCaption;
+}
+
+void ZeltoUtils::setSelectedImage(const QImage& image)
+{
+    state().selectedImage = image;
+}
+
+QImage ZeltoUtils::getSelectedImage()
+{
+    return state().selectedImage;
+}
+
+void ZeltoUtils::addGarbage(std::shared_ptr<void> object)
+{
+    state().keptObjects.append(std::move(object));
+}
+
+AlertView* ZeltoUtils::showMessageDialog(const QString& message)
+{
+    auto* alert = new AlertView(QStringLiteral(""), message, nullptr, QString::fromUtf8(kOkButton));
+    alert->setDeleteOnDismiss(true);
+    alert->showAlert();
+    return alert;
+}
+
+void ZeltoUtils::showWaiting()
+{
+    SharedState& shared = state();
+    shared.alertViewDismissed = false;
+    if (!shared.waitBox) {
+        auto* spinner = new QProgressBar;
+        spinner->setRange(0, 0);
+        spinner->setTextVisible(false);
+        spinner->setFixedWidth(37);
+        shared.waitBox = makeBox(nullptr, spinner);
+        DeviceInfo::instance().setNetworkActivityIndicatorVisible(true);
+    }
+    armDelayedShow(&ZeltoUtils::showWaitingAfterWait);
+}
+
+void ZeltoUtils::showWaitingAfterWait()
+{
+    SharedState& shared = state();
+    if (shared.waitBox && !shared.alertViewDismissed)
+        shared.waitBox->showAlert();
+}
+
+void ZeltoUtils::stopWaiting()
+{
+    SharedState& shared = state();
+    shared.alertViewDismissed = true;
+    if (shared.waitBox)
+        shared.waitBox->dismissWithClickedButtonIndex(0, true);
+}
+
+void ZeltoUtils::showProgressBar(AlertViewDelegate* receiver)
+{
+    if (!progressBoxWanted()) {
+        showWaiting();
+        return;
+    }
+    SharedState& shared = state();
+    shared.alertViewDismissedProgressBar = false;
+    setProgressBar(0);
+    if (!shared.progressBox) {
+        auto* bar = new QProgressBar;
+        bar->setRange(0, kProgressSteps);
+        bar->setTextVisible(false);
+        bar->setFixedWidth(200);
+        shared.progressView = bar;
+        shared.progressBox = makeBox(receiver, bar);
+    }
+    // The buttons go to whoever asked for the box last.
+    shared.progressBox->setDelegate(receiver);
+    armDelayedShow(&ZeltoUtils::showProgressBarAfterWait);
+}
+
+void ZeltoUtils::showProgressBarAfterWait()
+{
+    SharedState& shared = state();
+    if (shared.progressBox && !shared.alertViewDismissedProgressBar)
+        shared.progressBox->showAlert();
+}
+
+void ZeltoUtils::setProgressBar(int percent)
+{
+    SharedState& shared = state();
+    const int clamped = std::clamp(percent, 0, 100);
+    shared.progressValue = float(clamped) / 100.0f;
+    if (shared.progressView)
+        shared.progressView->setValue(int(std::lround(shared.progressValue * kProgressSteps)));
+}
+
+void ZeltoUtils::stopProgressBar()
+{
+    if (!progressBoxWanted()) {
+        stopWaiting();
+        return;
+    }
+    SharedState& shared = state();
+    shared.alertViewDismissedProgressBar = true;
+    if (shared.progressBox) {
+        shared.progressBox->setDelegate(nullptr);
+        shared.progressBox->dismissWithClickedButtonIndex(0, true);
+    }
+}
+
+AlertView* ZeltoUtils::waitBox()
+{
+    return state().waitBox;
+}
+
+AlertView* ZeltoUtils::progressBox()
+{
+    return state().progressBox;
+}
+
+float ZeltoUtils::progressValue()
+{
+    return state().progressValue;
+}
+
+void ZeltoUtils::resetForTesting()
+{
+    SharedState& shared = state();
+    delete shared.waitBox.data();
+    delete shared.progressBox.data();
+    shared = SharedState();
+}

@@ -1,0 +1,110 @@
+// The application-wide toolbox: device and version tests, the tablet scale
+// factors, text-to-number conversions that never raise, resource, Documents and
+// downloads paths, colours, the screen size that follows the orientation, the
+// one-button alert, and the process-wide wait box and progress box that cover
+// network work. Everything is a class operation used on the main thread.
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QImage>
+#include <QRectF>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+class AlertView;
+class AlertViewDelegate;
+
+class ZeltoUtils {
+public:
+    // Device, versions and scales.
+    static int getTarget();
+    static int getKernelVersion() { return 3; }
+    static int getSourceVersion() { return 4; }
+    static bool isIpad();
+    static bool isIOS7();
+    static float ipadFontScale() { return isIpad() ? 1.25f : 1.0f; }
+    static float ipadScale() { return isIpad() ? 2.25f : 1.0f; }
+    static int getPhoneScale() { return isIpad() ? 2 : 1; }
+    static QRectF getScreenSize();
+    static QRectF getDynamicScreenSize();
+    static void setScreenRoatation(int) {}
+    static float pxToDP(float value) { return value; }
+    static float dpToPX(float value) { return value; }
+
+    // Conversions. A null or empty text gives the default; a text that is no
+    // number gives 0. The "64-bit" form answers the 32-bit long of the device
+    // the system was made for.
+    static int32_t toInt32(const QString& text, int32_t defaultValue);
+    static int32_t toInt32(const QString& text) { return toInt32(text, -1); }
+    static int32_t toInt64(const QString& text, int32_t defaultValue);
+    static int32_t toInt64(const QString& text) { return toInt64(text, -1); }
+    static double toDouble(const QString& text);
+    static bool toBoolean(const QString& text);
+    static QString intToString(int value) { return QString::number(value); }
+    static QString doubleToString(double value);
+    static QColor UIColorFromRGB(int rgb);
+    // Null for the empty text and for a text that is not standard Base64.
+    static QByteArray dataFromBase64EncodedString(const QString& text);
+
+    // Paths and file names.
+    // The shipped resource of type "x" named by the last component of the path,
+    // with every "^" and a trailing ".x" removed; null when there is none.
+    static QString fixPath(const QString& path);
+    static QString getFileName(const QString& path);
+    // The text before its last "/"; the empty text when it holds none.
+    static QString getUrlPath(const QString& text);
+    // Documents + "/" + folder + "/", the folder made when missing (parents are
+    // not); null when no Documents folder is named.
+    static QString getDataStorageDefaultPath(const QString& folder);
+    static QString getDowloadsPath() { return QStringLiteral("Downloads/"); }
+    static QString get_FileStartWith() { return QStringLiteral("!"); }
+    // Whether a name from outside is one plain file name: not empty and free of
+    // "/", "\\" and "..".
+    static bool isSingleFileName(const QString& name);
+    // The path in the downloads folder of a name, with a leading "!" dropped;
+    // null when the name is not a single file name or there is no Documents folder.
+    static QString getDownloadsFilePath(const QString& nameOrReference);
+
+    // Shared state.
+    static void setCurrentPageCaption(const QString& caption);
+    static QString getCurrentPageCaption();
+    static void setSelectedImage(const QImage& image);
+    static QImage getSelectedImage();
+    static void addGarbage(std::shared_ptr<void> object);
+    static void cg() {}
+
+    // Alerts and boxes.
+    // A one-button alert (empty title, the message, "تایید") that only closes.
+    static AlertView* showMessageDialog(const QString& message);
+    static void showWaiting();
+    static void stopWaiting();
+    // The receiver gets the box's buttons until the next showProgressBar or stopProgressBar.
+    static void showProgressBar(AlertViewDelegate* receiver = nullptr);
+    static void setProgressBar(int percent);
+    static void stopProgressBar();
+    static void showWaitingAfterWait();
+    static void showProgressBarAfterWait();
+
+    // Test access to the boxes (null until first made) and the bar's value.
+    static AlertView* waitBox();
+    static AlertView* progressBox();
+    static float progressValue();
+    // Drops the boxes and every piece of shared state, as in a fresh process.
+    static void resetForTesting();
+
+    // Operations without effect.
+    static QString phoneNumber() { return QStringLiteral("0"); }
+    static QString md5(const QString&) { return QStringLiteral(""); }
+    static QByteArray image2ByteArray(const QImage&) { return {}; }
+    static QImage byteArray2Image(const QByteArray&) { return {}; }
+    static void addSpinner(const QString&, int, const QStringList&, void*) {}
+    static void PostInvalidate(void*) {}
+    static void ClearCache() {}
+
+    static constexpr const char* kWaitTitle = "لطفا صبر نمایید...\n\n";
+    static constexpr const char* kCancelButton = "انصراف";
+    static constexpr const char* kOkButton = "تایید";
+};

@@ -1,0 +1,73 @@
+// A small alert box: title, message, an optional accessory (spinner or progress
+// bar), a cancel button (index 0) and further buttons (1, 2, ...). show() puts it
+// on screen and returns at once; a tap reaches the delegate and the onButton
+// callback later, and then the alert closes. Nothing here runs a nested loop.
+#pragma once
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class AlertViewDelegate;
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+class AlertView : public QDialog {
+    Q_OBJECT
+public:
+    AlertView(const QString& title, const QString& message, AlertViewDelegate* delegate,
+              const QString& cancelButtonTitle, const QStringList& otherButtonTitles = {});
+    ~AlertView() override;
+
+    QString title() const;
+    QString message() const;
+    int numberOfButtons() const { return int(m_buttons.size()); }
+    QString buttonTitleAtIndex(int index) const;
+    // Test access: the push button of an index, or null.
+    QPushButton* buttonAtIndex(int index) const;
+
+    AlertViewDelegate* delegate() const { return m_delegate; }
+    void setDelegate(AlertViewDelegate* delegate) { m_delegate = delegate; }
+    // Called after the delegate when a button is tapped.
+    void setOnButton(std::function<void(int)> onButton) { m_onButton = std::move(onButton); }
+
+    // The widget shown between the message and the buttons; the alert owns it.
+    void setAccessoryView(QWidget* view);
+    QWidget* accessoryView() const { return m_accessory; }
+
+    // A one-shot alert deletes itself once it has been dismissed.
+    void setDeleteOnDismiss(bool on) { m_deleteOnDismiss = on; }
+
+    // Puts the alert on screen; returns at once.
+    void showAlert();
+    // Closes the alert as if the button had been tapped, without telling the
+    // delegate (the platform's programmatic dismissal).
+    void dismissWithClickedButtonIndex(int buttonIndex, bool animated);
+
+    // Every alert on screen now, oldest first (tests look alerts up here).
+    static QList<AlertView*> visibleAlerts();
+
+    // Forgets a receiver that is going away.
+    static void forgetDelegate(AlertViewDelegate* delegate);
+
+signals:
+    void buttonClicked(int buttonIndex);
+    void dismissed(int buttonIndex);
+
+private:
+    void tapped(int buttonIndex);
+    void finishDismiss(int buttonIndex);
+
+    QLabel* m_titleLabel { nullptr };
+    QLabel* m_messageLabel { nullptr };
+    QVBoxLayout* m_layout { nullptr };
+    QWidget* m_accessory { nullptr };
+    QList<QPushButton*> m_buttons;
+    AlertViewDelegate* m_delegate { nullptr };
+    std::function<void(int)> m_onButton;
+    bool m_deleteOnDismiss { false };
+};

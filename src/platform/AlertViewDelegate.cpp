@@ -1,0 +1,8 @@
+#include "platform/AlertViewDelegate.h"
+
+#include "platform/AlertView.h"
+
+AlertViewDelegate::~AlertViewDelegate()
+{
+    AlertView::forgetDelegate(this);
+}

@@ -1,0 +1,313 @@
+// The local store on real SQLite files: the working copy, seeding, service
+// rows by position, groups, the sign-up row and its alerts, the
+// name-to-bytes table, texts with quotes, and failures reported.
+#include "StoreTestFolder.h"
+
+#include "foundation/DatabaseHelper.h"
+#include "foundation/MobileServiceItem.h"
+#include "foundation/TobrinDatabaseHelper.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+MobileServiceItemPtr builtIn(int id, const QString& title, int group)
+{
+    auto item = MobileServiceItem::create();
+    item->setServerID(id);
+    item->setShowPlace(group);
+    item->setContentType(MobileServiceItem::SERVICE_INTERNAL);
+    item->setDescription(title);
+    item->setType(1);
+    item->setInfo(QStringLiteral("اطلاعات ") + title);
+    item->setDataCPath(QStringLiteral("^d%1.x").arg(id));
+    item->setPageContent(QStringLiteral("^p%1.x").arg(id));
+    item->setWorkflowContent(QStringLiteral("^w%1.x").arg(id));
+    item->setVersion(QStringLiteral("1.0"));
+    item->setHasIcon(id % 2 == 1);
+    return item;
+}
+
+MobileServiceItem downloaded(int id, const QString& title)
+{
+    MobileServiceItem item;
+    item.setServerID(id);
+    item.setShowPlace(7);
+    item.setContentType(MobileServiceItem::SERVICE_INTERNET);
+    item.setDescription(title);
+    item.setInfo(QStringLiteral("i"));
+    item.setPageContent(QStringLiteral("<pages>^</pages>"));
+    item.setWorkflowContent(QStringLiteral("<workflow>^</workflow>"));
+    item.setVersion(QStringLiteral("2.1"));
+    item.setHasIcon(true);
+    item.setIcon(QStringLiteral("iVBORw0KGgo="));
+    item.setDataSContent(QByteArray("\x01\x00\x02", 3));
+    item.setDataSLen(3);
+    return item;
+}
+
+QList<AlertView*> alertsSaying(const QString& message)
+{
+    QList<AlertView*> found;
+    for (AlertView* alert : AlertView::visibleAlerts()) {
+        if (alert->message() == message)
+            found.append(alert);
+    }
+    return found;
+}
+
+class DatabaseHelperTest : public ::testing::Test {
+protected:
+    StoreTestFolder folder;
+};
+
+} // namespace
+
+TEST_F(DatabaseHelperTest, WorkingCopyIsMadeOnceAndKeptAcrossRestarts)
+{
+    DatabaseHelper first;
+    EXPECT_EQ(first.GetDocumentDirectory(), folder.documents());
+    first.CopyDbToDocumentsFolder();
+    ASSERT_TRUE(QFile::exists(folder.workingStore()));
+    first.insertDownloadedServices(downloaded(500, QStringLiteral("قبض")));
+
+    // The next launch copies nothing over what the store holds.
+    MobileSettings::resetInstance();
+    DatabaseHelper second;
+    second.CopyDbToDocumentsFolder();
+    EXPECT_EQ(second.getServiceItem(500)->description(), QStringLiteral("قبض"));
+    EXPECT_TRUE(alertsSaying(QStringLiteral("Unable to copy database.")).isEmpty());
+}
+
+TEST_F(DatabaseHelperTest, MissingShippedStoreIsReportedAndOperationsGiveEmptyResults)
+{
+    QFile::remove(folder.shippedStore());
+    DatabaseHelper helper;
+    helper.CopyDbToDocumentsFolder();
+    const QList<AlertView*> alerts = alertsSaying(QStringLiteral("Unable to copy database."));
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts.first()->title(), QStringLiteral("ok"));
+    EXPECT_EQ(alerts.first()->buttonTitleAtIndex(0), QStringLiteral("OK"));
+
+    EXPECT_TRUE(helper.readFromDatabase().isEmpty());
+    EXPECT_EQ(helper.getServiceItem(1)->serverID(), 0);
+    EXPECT_TRUE(helper.checkNewServices(1).isEmpty());
+    EXPECT_FALSE(helper.deleteService(1));
+    EXPECT_FALSE(TobrinDatabaseHelper::getInstance().saveTobrinTable("x", "y"));
+    EXPECT_TRUE(TobrinDatabaseHelper::getInstance().loadTobrinTable("x").isNull());
+    EXPECT_FALSE(TobrinDatabaseHelper::getInstance().dropAsName("x"));
+    EXPECT_FALSE(TobrinDatabaseHelper::getInstance().deleteTobrinTable(1));
+}
+
+TEST_F(DatabaseHelperTest, SeedingHappensOnlyWhileServicesIsEmpty)
+{
+    DatabaseHelper helper;
+    helper.insertWithArray({ builtIn(1001, QStringLiteral("پرداخت قبوض"), 1),
+                             builtIn(1002, QStringLiteral("تلفن‌های ضروری"), 2) });
+    helper.insertWithArray({ builtIn(1003, QStringLiteral("دیگر"), 3) });
+
+    const QList<MobileServiceItemPtr> items = helper.readFromDatabase();
+    ASSERT_EQ(items.size(), 2);
+    const MobileServiceItem& first = *items.at(0);
+    EXPECT_EQ(first.serverID(), 1001);
+    EXPECT_EQ(first.showPlace(), 1);
+    EXPECT_EQ(first.contentType(), MobileServiceItem::SERVICE_INTERNAL);
+    EXPECT_EQ(first.description(), QStringLiteral("پرداخت قبوض"));
+    EXPECT_EQ(first.type(), 1);
+    EXPECT_EQ(first.info(), QStringLiteral("اطلاعات پرداخت قبوض"));
+    // The list reader drops "^" from the three definition fields.
+    EXPECT_EQ(first.dataCPath(), QStringLiteral("d1001.x"));
+    EXPECT_EQ(first.pageContent(), QStringLiteral("p1001.x"));
+    EXPECT_EQ(first.workflowContent(), QStringLiteral("w1001.x"));
+    EXPECT_EQ(first.version(), QStringLiteral("1.0"));
+    EXPECT_TRUE(first.hasIcon());
+    EXPECT_FALSE(items.at(1)->hasIcon());
+    EXPECT_TRUE(first.dataSContent().isNull());
+    EXPECT_EQ(first.dataSLen(), 0);
+    EXPECT_TRUE(first.icon().isNull());
+
+    // The single-service reader drops "^" from the data path only.
+    const MobileServiceItemPtr one = helper.getServiceItem(1002);
+    EXPECT_EQ(one->dataCPath(), QStringLiteral("d1002.x"));
+    EXPECT_EQ(one->pageContent(), QStringLiteral("^p1002.x"));
+}
+
+TEST_F(DatabaseHelperTest, ServiceListOrders)
+{
+    DatabaseHelper helper;
+    helper.insertWithArray({ builtIn(1, QStringLiteral("ب ب ب"), 1), builtIn(2, QStringLiteral("الف"), 1),
+                             builtIn(3, QStringLiteral("پ پ"), 1) });
+    const auto ids = [&](const QString& clause) {
+        QList<int> out;
+        for (const auto& item : helper.readFromDatabase(clause))
+            out.append(item->serverID());
+        return out;
+    };
+    EXPECT_EQ(ids(DatabaseHelper::kOrderByDescription), QList<int>({ 2, 1, 3 }));
+    EXPECT_EQ(ids(DatabaseHelper::kOrderByDescriptionLength), QList<int>({ 2, 3, 1 }));
+    // Nothing but the known orders reaches the statement.
+    EXPECT_TRUE(ids(QStringLiteral("; DELETE FROM services")).isEmpty());
+    EXPECT_EQ(ids(QString()).size(), 3);
+}
+
+TEST_F(DatabaseHelperTest, DownloadedServicesRoundTripAndUpdate)
+{
+    DatabaseHelper helper;
+    helper.insertDownloadedServices(downloaded(600, QStringLiteral("نقشه")));
+    MobileServiceItemPtr stored = helper.getServiceItem(600);
+    EXPECT_EQ(stored->contentType(), MobileServiceItem::SERVICE_INTERNET);
+    EXPECT_EQ(stored->dataCPath(), QStringLiteral(""));
+    EXPECT_FALSE(stored->dataCPath().isNull());
+    EXPECT_EQ(stored->icon(), QStringLiteral("iVBORw0KGgo="));
+    EXPECT_EQ(stored->dataSContent(), QByteArray("\x01\x00\x02", 3));
+    EXPECT_EQ(stored->dataSLen(), 3);
+    EXPECT_EQ(helper.readFromDatabase().first()->icon(), QStringLiteral("iVBORw0KGgo="));
+
+    MobileServiceItem newer = downloaded(600, QStringLiteral("نقشه شهر"));
+    newer.setVersion(QStringLiteral("2.2"));
+    newer.setDataSContent(QByteArray("\x05\x06\x07\x08\x09", 5));
+    newer.setDataSLen(5);
+    newer.setIcon(QString());
+    helper.updateMobileServiceItem(newer);
+    stored = helper.getServiceItem(600);
+    EXPECT_EQ(stored->version(), QStringLiteral("2.2"));
+    EXPECT_EQ(stored->description(), QStringLiteral("نقشه شهر"));
+    EXPECT_EQ(stored->dataSContent().size(), 5);
+    EXPECT_EQ(stored->dataSLen(), 5);
+    EXPECT_TRUE(stored->icon().isNull());
+}
+
+TEST_F(DatabaseHelperTest, LookupsAndDeletes)
+{
+    DatabaseHelper helper;
+    EXPECT_EQ(helper.getServiceItem(42)->serverID(), 0);
+    EXPECT_TRUE(helper.getServiceItem(42)->description().isNull());
+
+    helper.insertDownloadedServices(downloaded(42, QStringLiteral("اول")));
+    MobileServiceItem again = downloaded(42, QStringLiteral("دوم"));
+    again.setVersion(QStringLiteral("3.0"));
+    helper.insertDownloadedServices(again);
+    EXPECT_EQ(helper.checkNewServices(42),
+              QStringList({ "2.1", QStringLiteral("اول"), "3.0", QStringLiteral("دوم") }));
+    EXPECT_EQ(helper.getServiceItem(42)->description(), QStringLiteral("دوم"));  // the last row wins
+
+    const QVariantList list = helper.getServicesList();
+    ASSERT_EQ(list.size(), 4);
+    EXPECT_EQ(list.at(0).toString(), QStringLiteral("اول"));
+    EXPECT_EQ(list.at(2).toInt(), 1);
+
+    EXPECT_TRUE(helper.deleteService(42));
+    EXPECT_TRUE(helper.checkNewServices(42).isEmpty());
+    EXPECT_TRUE(helper.deleteService(42));  // nothing left to delete is no failure
+
+    ASSERT_TRUE(folder.execOnWorkingStore("DROP TABLE services"));
+    EXPECT_FALSE(helper.deleteService(42));
+}
+
+TEST_F(DatabaseHelperTest, GroupsAreReplacedAndReloaded)
+{
+    DatabaseHelper helper;
+    int refreshes = 0;
+    HomeScreenHook::setRefreshGroupItemsButtons([&refreshes] { ++refreshes; });
+    GroupItem::setList({ GroupItem::init(1, QStringLiteral("فایل")) });
+
+    GroupItem withIcon = GroupItem::init(12, QStringLiteral("اخبار's"));
+    withIcon.set_Base64Icon(QByteArray("\x89PNG\0x", 6));
+    helper.insertDownloadedGroups({ withIcon, GroupItem::init(3, QStringLiteral("ورزش")) });
+    helper.insertDownloadedGroups({ withIcon, GroupItem::init(4, QStringLiteral("فرهنگ")) });
+    const QList<GroupItem> stored = helper.readGroupsFromDatabase();
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_EQ(stored.at(0)._Title(), QStringLiteral("اخبار's"));
+    EXPECT_EQ(stored.at(0)._Base64Icon(), QByteArray("\x89PNG\0x", 6));
+    EXPECT_TRUE(stored.at(1)._Base64Icon().isNull());
+    EXPECT_EQ(stored.at(1)._GroupId(), 4);
+
+    helper.readGroups();
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(GroupItem::getCount(), 2);
+    EXPECT_EQ(GroupItem::_UpdateId(), 13);
+
+    // An empty download empties the table; the list in force stays.
+    helper.insertDownloadedGroups({});
+    EXPECT_TRUE(helper.readGroupsFromDatabase().isEmpty());
+    helper.readGroups();
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(GroupItem::getCount(), 2);
+}
+
+TEST_F(DatabaseHelperTest, ActivationStoresTheRowAndClosesItsAlert)
+{
+    DatabaseHelper helper;
+    helper.setActivation(QStringLiteral("09121234567"));
+    EXPECT_EQ(folder.countRows("SELECT COUNT(*) FROM settings WHERE mobileNo = '09121234567' AND activate = 1"), 1);
+    const QString done = QStringLiteral("فعال سازی با موفقیت انجام شد");
+    ASSERT_EQ(alertsSaying(done).size(), 1);
+    EXPECT_EQ(alertsSaying(done).first()->buttonTitleAtIndex(0), QStringLiteral("تایید"));
+    EXPECT_EQ(helper.alertOfActivitation(), alertsSaying(done).first());
+    // It closes itself after a second.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return alertsSaying(done).isEmpty(); }, 3000));
+}
+
+TEST_F(DatabaseHelperTest, FailedActivationSaysFailAndNothingElse)
+{
+    ASSERT_TRUE(folder.execOnWorkingStore("DROP TABLE settings"));
+    DatabaseHelper helper;
+    helper.setActivation(QStringLiteral("09121234567"));
+    EXPECT_EQ(alertsSaying(QStringLiteral("fail")).size(), 1);
+    EXPECT_TRUE(alertsSaying(QStringLiteral("فعال سازی با موفقیت انجام شد")).isEmpty());
+    EXPECT_EQ(helper.alertOfActivitation(), nullptr);
+}
+
+TEST_F(DatabaseHelperTest, DismissAlertClosesTheSuccessAlertEarly)
+{
+    DatabaseHelper helper;
+    helper.setActivation(QStringLiteral("0912"));
+    ASSERT_NE(helper.alertOfActivitation(), nullptr);
+    helper.dismissAlert();
+    EXPECT_TRUE(QTest::qWaitFor([] { return alertsSaying(QStringLiteral("فعال سازی با موفقیت انجام شد")).isEmpty(); }, 1000));
+    helper.dismissAlert();  // twice is harmless
+}
+
+TEST_F(DatabaseHelperTest, SavedTablesByName)
+{
+    TobrinDatabaseHelper& tables = TobrinDatabaseHelper::getInstance();
+    DatabaseHelper::ensureWorkingStore();
+    const QString quoted = QStringLiteral("1001_it's");
+    const QString injection = QStringLiteral("x' OR '1'='1");
+    EXPECT_TRUE(tables.saveTobrinTable(quoted, QByteArray("one")));
+    EXPECT_TRUE(tables.saveTobrinTable(quoted, QByteArray("two")));
+    EXPECT_TRUE(tables.saveTobrinTable("1001_empty", QByteArray("")));
+    EXPECT_TRUE(tables.saveTobrinTable(injection, QByteArray("three")));
+    EXPECT_EQ(folder.countRows("SELECT COUNT(*) FROM tobrinTable WHERE name = '1001_it''s'"), 1);
+    EXPECT_EQ(tables.loadTobrinTable(quoted), QByteArray("two"));
+    EXPECT_FALSE(tables.loadTobrinTable("1001_empty").isNull());
+    EXPECT_TRUE(tables.loadTobrinTable("1001_empty").isEmpty());
+    EXPECT_TRUE(tables.loadTobrinTable("never").isNull());
+
+    EXPECT_TRUE(tables.dropAsName(injection));
+    EXPECT_TRUE(tables.loadTobrinTable(injection).isNull());
+    EXPECT_EQ(tables.loadTobrinTable(quoted), QByteArray("two"));
+
+    EXPECT_TRUE(tables.deleteTobrinTable(folder.countRows("SELECT id FROM tobrinTable WHERE name = '1001_empty'")));
+    EXPECT_TRUE(tables.loadTobrinTable("1001_empty").isNull());
+}
+
+TEST_F(DatabaseHelperTest, AFailedSaveKeepsTheEarlierTable)
+{
+    TobrinDatabaseHelper& tables = TobrinDatabaseHelper::getInstance();
+    DatabaseHelper::ensureWorkingStore();
+    ASSERT_TRUE(tables.saveTobrinTable("1001_ds", QByteArray("kept")));
+    ASSERT_TRUE(folder.execOnWorkingStore(
+        "CREATE TRIGGER refuse BEFORE INSERT ON tobrinTable BEGIN SELECT RAISE(ABORT, 'full'); END"));
+    EXPECT_FALSE(tables.saveTobrinTable("1001_ds", QByteArray("lost")));
+    EXPECT_EQ(tables.loadTobrinTable("1001_ds"), QByteArray("kept"));
+
+    ASSERT_TRUE(folder.execOnWorkingStore("DROP TABLE tobrinTable"));
+    EXPECT_FALSE(tables.saveTobrinTable("1001_ds", QByteArray("x")));
+    EXPECT_FALSE(tables.dropAsName("1001_ds"));
+    EXPECT_FALSE(tables.deleteTobrinTable(1));
+    tables.createMainTable();
+    EXPECT_TRUE(tables.saveTobrinTable("1001_ds", QByteArray("again")));
+    EXPECT_EQ(tables.loadTobrinTable("1001_ds"), QByteArray("again"));
+}

@@ -1,4 +1,5 @@
 // brindle [--resources DIR] [--documents DIR] [--device phone|tablet] [--location LAT,LON]
+#include "engine/NorvikWebRequestHook.h"
 #include "platform/DeviceInfo.h"
 #include "platform/LocationManager.h"
 #include "platform/PageHostWindow.h"
@@ -44,6 +45,8 @@ int main(int argc, char** argv)
         }
         LocationProvider::instance().setFixedCoordinate(coordinate);
     }
+
+    NorvikWebRequestHook::install();
 
     PageHostWindow window(DeviceInfo::instance().screenBounds().size().toSize());
     window.show();

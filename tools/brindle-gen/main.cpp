@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <exception>
 
+#include "gen/DataSourceDefinitionGenerator.h"
 #include "gen/JsonSource.h"
 #include "gen/LanguageTableGenerator.h"
 #include "gen/PortalDbGenerator.h"
+#include "gen/ServiceTextGenerator.h"
 #include "gen/ServicesBinGenerator.h"
 #include "gen/SettingsBinGenerator.h"
 
@@ -29,7 +31,9 @@ const Generator kGenerators[] = {
     {"L.bin", [](const QString& data, const QString& out) {
          generateLanguageTable(readJsonSource(data + "/language.json").object(), out + "/L.bin");
      }},
+    {"d<id>.x", [](const QString& data, const QString& out) { generateDataSourceDefinitions(data, out); }},
     {"portalDB.sqlite", [](const QString&, const QString& out) { generatePortalDb(out + "/portalDB.sqlite"); }},
+    {"p<id>.x, w<id>.x", [](const QString& data, const QString& out) { generateServiceTexts(data, out); }},
 };
 
 } // namespace

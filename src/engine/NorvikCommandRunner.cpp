@@ -1,0 +1,395 @@
+// The command runner: construction of a list's scope, the run loop with its
+// failure rule, the dispatch table of the 29 commands, and the commands that
+// are carried out here. Control flow goes to NorvikExecuteManager, data
+// sources to the service's manager, XML to NorvikXMLUtils, `set` expressions
+// to NorvikEvaluator, system and web commands through their hooks.
+
+#include "engine/NorvikCommandRunner.h"
+
+#include "engine/NorvikDataSourceManager.h"
+#include "engine/NorvikDebugger.h"
+#include "engine/NorvikEvaluator.h"
+#include "engine/NorvikException.h"
+#include "engine/NorvikExecuteManager.h"
+#include "engine/NorvikModuleRuntime.h"
+#include "engine/NorvikSystemCommandHook.h"
+#include "engine/NorvikWebCommandHook.h"
+#include "engine/NorvikWorkflowAction.h"
+#include "engine/NorvikWorkflowEngine.h"
+#include "engine/NorvikXMLUtils.h"
+#include "foundation/MobileServiceItem.h"
+#include "foundation/ZeltoUtils.h"
+
+#include <QHash>
+
+const QString NorvikCommandRunner::kFailureMessage = QStringLiteral("خطا در پردازش ");
+
+namespace {
+
+// Lists nest by plain calls (`goto` into a state whose entry list does a
+// `goto` ...); past this depth a list fails instead of exhausting the stack.
+constexpr int kMaxNesting = 200;
+int s_nesting = 0;
+
+using Command = void (NorvikCommandRunner::*)(const XmlNode&);
+
+const QHash<QString, Command>& dispatchTable()
+{
+    static const QHash<QString, Command> table {
+        { QStringLiteral("goto"), &NorvikCommandRunner::runGotoState },
+        { QStringLiteral("set"), &NorvikCommandRunner::runSetValue },
+        { QStringLiteral("setStringValue"), &NorvikCommandRunner::runSetStringValue },
+        { QStringLiteral("systemCommand"), &NorvikCommandRunner::runSystemCommand },
+        { QStringLiteral("restore"), &NorvikCommandRunner::runRestoreState },
+        { QStringLiteral("call"), &NorvikCommandRunner::runCallFunction },
+        { QStringLiteral("pageCommand"), &NorvikCommandRunner::runPageCommand },
+        { QStringLiteral("if"), &NorvikCommandRunner::runIf },
+        { QStringLiteral("while"), &NorvikCommandRunner::runWhile },
+        { QStringLiteral("for"), &NorvikCommandRunner::runFor },
+        { QStringLiteral("foreach"), &NorvikCommandRunner::runForEach },
+        { QStringLiteral("dataSourceSelect"), &NorvikCommandRunner::runDataSourceSelect },
+        { QStringLiteral("dataSourceInsert"), &NorvikCommandRunner::runDataSourceInsert },
+        { QStringLiteral("dataSourceDelete"), &NorvikCommandRunner::runDataSourceDelete },
+        { QStringLiteral("dataSourceUpdate"), &NorvikCommandRunner::runDataSourceUpdate },
+        { QStringLiteral("dataSourceCount"), &NorvikCommandRunner::runDataSourceCount },
+        { QStringLiteral("dataSourceRowGetFieldValue"), &NorvikCommandRunner::runDataSourceRowGetFieldValue },
+        { QStringLiteral("dataSourceSelectRow"), &NorvikCommandRunner::runDataSourceSelectRow },
+        { QStringLiteral("webRequestCall"), &NorvikCommandRunner::runWebRequestCall },
+        { QStringLiteral("webRequestImageCall"), &NorvikCommandRunner::runWebRequestImageCall },
+        { QStringLiteral("webServiceCall"), &NorvikCommandRunner::runWebServiceCall },
+        { QStringLiteral("xmlGetChildCount"), &NorvikCommandRunner::runXMLGetChildCount },
+        { QStringLiteral("xmlGetNodeValue"), &NorvikCommandRunner::runXMLGetNodeValue },
+        { QStringLiteral("xmlGetNode"), &NorvikCommandRunner::runXMLGetNode },
+        { QStringLiteral("xmlGetNodeName"), &NorvikCommandRunner::runXMLGetNodeName },
+        { QStringLiteral("xmlConvertFromXMLString"), &NorvikCommandRunner::runXMLConvertFromXMLString },
+        { QStringLiteral("xmlSetPath"), &NorvikCommandRunner::runXmlSetPath },
+        { QStringLiteral("debugVariableValue"), &NorvikCommandRunner::runDebugVariableValue },
+        { QStringLiteral("gotoModule"), &NorvikCommandRunner::runGotoModule },
+    };
+    return table;
+}
+
+int requireInt(const QString& text, const char* what)
+{
+    const auto n = NorvikVariableValue::parseDecimalInt(text);
+    if (!n)
+        throw NorvikNumberFormatException(QStringLiteral("%1 is not an integer: %2").arg(QLatin1String(what), text));
+    return *n;
+}
+
+}
+
+std::shared_ptr<NorvikCommandRunner> NorvikCommandRunner::init(const XmlNodePtr& commandElement,
+    const NorvikScopePtr& callerScope, std::shared_ptr<NorvikWorkflowAction> action, MobileServiceItem* serviceItem)
+{
+    return std::make_shared<NorvikCommandRunner>(commandElement, callerScope, std::move(action), serviceItem);
+}
+
+NorvikCommandRunner::NorvikCommandRunner(const XmlNodePtr& commandElement, const NorvikScopePtr& callerScope,
+    std::shared_ptr<NorvikWorkflowAction> action, MobileServiceItem* serviceItem)
+    : m_xmlCommand(commandElement)
+    , m_action(std::move(action))
+{
+    if (!m_xmlCommand)
+        throw NorvikNullReferenceException(QStringLiteral("a command list that is not there"));
+    NorvikGeneric::init(serviceItem);
+    auto scope = NorvikLocalVariableProvidor::init();
+    scope->copyVariables(callerScope.get());
+    setLocalVariableProvidor(scope);
+    initVariables();
+}
+
+void NorvikCommandRunner::initVariables()
+{
+    getLocalVariableProvidor()->initVariablesFromXML(m_xmlCommand->getChildNodeByTag(QStringLiteral("vars")).get());
+}
+
+void NorvikCommandRunner::run()
+{
+    m_lastRunFailed = false;
+    // Keeps this runner alive while its own commands run, whoever else lets go.
+    const auto self = weak_from_this().lock();
+    const auto children = m_xmlCommand->children();
+    try {
+        if (s_nesting >= kMaxNesting)
+            throw NorvikDefinitionException(QStringLiteral("command lists nested too deeply"));
+        ++s_nesting;
+        struct Leave {
+            ~Leave() { --s_nesting; }
+        } leave;
+        for (const auto& child : children) {
+            if (child->isElement())
+                executeCommand(child->nodeName(), child);
+        }
+    } catch (...) {
+        m_lastRunFailed = true;
+        reportFailure();
+    }
+}
+
+void NorvikCommandRunner::reportFailure()
+{
+    ZeltoUtils::showMessageDialog(kFailureMessage);
+    ZeltoUtils::stopProgressBar();
+    ZeltoUtils::stopWaiting();
+}
+
+bool NorvikCommandRunner::executeCommand(const QString& name, const XmlNodePtr& element)
+{
+    const auto command = dispatchTable().value(name);
+    if (!command || !element)
+        return false;
+    (this->*command)(*element);
+    return true;
+}
+
+std::shared_ptr<NorvikCommandRunner> NorvikCommandRunner::createBranch(const XmlNodePtr& element)
+{
+    return init(element, getLocalVariableProvidor(), m_action, _module());
+}
+
+bool NorvikCommandRunner::runBranch(const XmlNodePtr& element)
+{
+    auto branch = createBranch(element);
+    branch->run();
+    return !branch->lastRunFailed();
+}
+
+void NorvikCommandRunner::showDialogMessage(const QString& text) const
+{
+    ZeltoUtils::showMessageDialog(text);
+}
+
+NorvikDataSourceManager& NorvikCommandRunner::dataSourceManager() const
+{
+    auto* manager = NorvikModuleRuntime::dataSourceManager(_module());
+    if (!manager)
+        throw NorvikNullReferenceException(QStringLiteral("the service has no data sources"));
+    return *manager;
+}
+
+NorvikVariableValuePtr NorvikCommandRunner::requireTarget(const QString& rawName, const char* what) const
+{
+    if (rawName.isNull())
+        throw NorvikNullReferenceException(QStringLiteral("no %1 attribute").arg(QLatin1String(what)));
+    auto target = getParamValue(rawName);
+    if (!target)
+        throw NorvikNullReferenceException(QStringLiteral("no variable %1").arg(rawName));
+    return target;
+}
+
+void NorvikCommandRunner::runGotoState(const XmlNode& command)
+{
+    const auto scope = NorvikXMLUtils::prepareOutputParams(command.getChildNodeByTag(QStringLiteral("outputParams")).get(),
+        getLocalVariableProvidor(), _module());
+    if (!scope)
+        throw NorvikNullReferenceException(QStringLiteral("goto: its parameters could not be bound"));
+    const int stateId = requireInt(command.getAttribute(this, QStringLiteral("stateId")), "stateId");
+    auto engine = NorvikModuleRuntime::workflowEnginePtr(_module());
+    if (!engine)
+        throw NorvikNullReferenceException(QStringLiteral("goto: the service has no workflow"));
+    engine->runState(stateId, scope);
+}
+
+void NorvikCommandRunner::runSetValue(const XmlNode& command)
+{
+    NorvikEvaluator evaluator(_module());
+    const auto target = getParamValue(command.getAttribute(nullptr, QStringLiteral("variable")));
+    NorvikVariableValuePtr result;
+    const QString value = command.getAttribute(nullptr, QStringLiteral("value"));
+    const QString expression = command.getAttribute(nullptr, QStringLiteral("expression"));
+    if (!value.isNull()) {
+        result = evaluator.doEvaluate(*this, value);
+    } else if (!expression.isNull()) {
+        result = evaluator.doEvaluateExpression(*this, expression);
+        if (!target)
+            throw NorvikNullReferenceException(QStringLiteral("set: no target variable"));
+        if (target->getType() != NorvikVariableValue::_FLOAT)
+            result->convertFromFloatToInt();
+    } else {
+        result = NorvikVariableValue::fromString(QStringLiteral(""));
+    }
+    if (!target)
+        throw NorvikNullReferenceException(QStringLiteral("set: no target variable"));
+    if (!result)
+        throw NorvikNullReferenceException(QStringLiteral("set: no such variable ") + value);
+    target->setValue(*result);
+}
+
+void NorvikCommandRunner::runSetStringValue(const XmlNode& command)
+{
+    const auto target = getParamValue(command.getAttribute(nullptr, QStringLiteral("variable")));
+    QString text = QStringLiteral("");
+    for (const auto& child : command.children()) {
+        if (child->isElement())
+            text += child->getAttribute(this, QStringLiteral("value"));
+    }
+    if (target)
+        target->setStringValue(text);
+}
+
+void NorvikCommandRunner::runSystemCommand(const XmlNode& command)
+{
+    const QString name = command.getAttribute(this, QStringLiteral("commandName"));
+    const auto scope = NorvikXMLUtils::prepareOutputParams(command.getChildNodeByTag(QStringLiteral("outputParams")).get(),
+        getLocalVariableProvidor(), _module());
+    if (auto* hook = NorvikSystemCommandHook::installed())
+        hook->runSystemCommand(name, scope, *this, _module());
+}
+
+void NorvikCommandRunner::runRestoreState(const XmlNode& command)
+{
+    const auto variable = requireTarget(command.getAttribute(nullptr, QStringLiteral("state")), "state");
+    if (auto state = variable->getActionValue())
+        state->run();
+}
+
+void NorvikCommandRunner::runCallFunction(const XmlNode& command)
+{
+    NorvikXMLUtils::prepareOutputParams(command.getChildNodeByTag(QStringLiteral("outputParams")).get(),
+        getLocalVariableProvidor(), _module());
+    // A service item never has a function provider, so there is nothing to call.
+    throw NorvikNullReferenceException(QStringLiteral("call: the service has no functions"));
+}
+
+void NorvikCommandRunner::runPageCommand(const XmlNode& command)
+{
+    const QString name = command.getAttribute(this, QStringLiteral("commandName"));
+    const auto scope = NorvikXMLUtils::prepareOutputParams(command.getChildNodeByTag(QStringLiteral("outputParams")).get(),
+        getLocalVariableProvidor(), false, _module());
+    const auto variable = requireTarget(command.getAttribute(nullptr, QStringLiteral("page")), "page");
+    auto* page = dynamic_cast<NorvikShowPageAction*>(variable->getActionValue().get());
+    if (!page)
+        throw NorvikNullReferenceException(QStringLiteral("pageCommand: the variable holds no page state"));
+    page->runPageCommand(*this, name, scope);
+}
+
+void NorvikCommandRunner::runIf(const XmlNode& command)
+{
+    NorvikExecuteManager(*this).runIf(*this, command);
+}
+
+void NorvikCommandRunner::runWhile(const XmlNode& command)
+{
+    NorvikExecuteManager(*this).runWhile(command);
+}
+
+void NorvikCommandRunner::runFor(const XmlNode& command)
+{
+    NorvikExecuteManager(*this).runFor(command);
+}
+
+void NorvikCommandRunner::runForEach(const XmlNode& command)
+{
+    NorvikExecuteManager(*this).runForEach(command);
+}
+
+void NorvikCommandRunner::runDataSourceSelect(const XmlNode& command)
+{
+    const auto result = dataSourceManager().selectRowsFromXML(*this, command);
+    const auto target = requireTarget(command.getAttribute(nullptr, QStringLiteral("toDataSourceName")), "toDataSourceName");
+    if (!result)
+        throw NorvikNullReferenceException(QStringLiteral("dataSourceSelect: no selection"));
+    target->setValue(*result);
+}
+
+void NorvikCommandRunner::runDataSourceInsert(const XmlNode& command)
+{
+    dataSourceManager().insertRowFromXML(*this, command);
+}
+
+void NorvikCommandRunner::runDataSourceDelete(const XmlNode& command)
+{
+    dataSourceManager().deleteRowsFromXML(*this, command);
+}
+
+void NorvikCommandRunner::runDataSourceUpdate(const XmlNode& command)
+{
+    dataSourceManager().updateRowsFromXML(*this, command);
+}
+
+void NorvikCommandRunner::runDataSourceCount(const XmlNode& command)
+{
+    dataSourceManager().getRecordsCountFromXML(*this, command);
+}
+
+void NorvikCommandRunner::runDataSourceRowGetFieldValue(const XmlNode& command)
+{
+    dataSourceManager().getFieldValueFromXML(*this, command);
+}
+
+void NorvikCommandRunner::runDataSourceSelectRow(const XmlNode& command)
+{
+    dataSourceManager().selectRowFromXML(*this, command);
+}
+
+void NorvikCommandRunner::runWebRequestCall(const XmlNode& command)
+{
+    if (auto* hook = NorvikWebCommandHook::installed())
+        hook->callWebRequestFromXML(*this, command, false);
+}
+
+void NorvikCommandRunner::runWebRequestImageCall(const XmlNode& command)
+{
+    if (auto* hook = NorvikWebCommandHook::installed())
+        hook->callWebRequestFromXML(*this, command, true);
+}
+
+void NorvikCommandRunner::runWebServiceCall(const XmlNode& command)
+{
+    if (auto* hook = NorvikWebCommandHook::installed())
+        hook->callWebServiceFromXML(*this, command);
+}
+
+void NorvikCommandRunner::runXMLGetChildCount(const XmlNode& command)
+{
+    NorvikXMLUtils::getChildCountFromXML(*this, command);
+}
+
+void NorvikCommandRunner::runXMLGetNodeValue(const XmlNode& command)
+{
+    NorvikXMLUtils::getNodeValueFromXML(*this, command);
+}
+
+void NorvikCommandRunner::runXMLGetNode(const XmlNode& command)
+{
+    NorvikXMLUtils::getNodeFromXML(*this, command);
+}
+
+void NorvikCommandRunner::runXMLGetNodeName(const XmlNode& command)
+{
+    NorvikXMLUtils::getNodeNameFromXML(*this, command);
+}
+
+void NorvikCommandRunner::runXMLConvertFromXMLString(const XmlNode& command)
+{
+    try {
+        NorvikXMLUtils::convertFromXMLString(*this, command);
+    } catch (...) {
+        ZeltoUtils::stopWaiting();
+        throw;
+    }
+}
+
+void NorvikCommandRunner::runXmlSetPath(const XmlNode& command)
+{
+    NorvikXMLUtils::setPathFromXML(*this, std::const_pointer_cast<XmlNode>(command.shared_from_this()));
+}
+
+void NorvikCommandRunner::runDebugVariableValue(const XmlNode& command)
+{
+    NorvikDebugger::println(command.getAttribute(nullptr, QStringLiteral("variable")) + QStringLiteral(" = ")
+        + command.getAttribute(this, QStringLiteral("variable")));
+}
+
+void NorvikCommandRunner::runGotoModule(const XmlNode& command)
+{
+    const auto scope = NorvikXMLUtils::prepareOutputParams(command.getChildNodeByTag(QStringLiteral("outputParams")).get(),
+        getLocalVariableProvidor(), _module());
+    const int moduleId = requireInt(command.getAttribute(this, QStringLiteral("moduleId")), "moduleId");
+    const int stateId = requireInt(command.getAttribute(this, QStringLiteral("stateId")), "stateId");
+    const auto item = NorvikModuleRuntime::createModule(moduleId, command.getAttribute(this, QStringLiteral("key")));
+    const auto engine = NorvikModuleRuntime::makeWorkFlow(item.get());
+    NorvikModuleRuntime::keepAlive(item);
+    engine->runState(stateId, scope);
+}

@@ -1,0 +1,57 @@
+// A scope. Assignment into an existing name keeps the stored object (so every
+// scope that shares it sees the change) and copies by that object's type.
+
+#include "engine/NorvikLocalVariableProvidor.h"
+
+#include "engine/NorvikException.h"
+#include "engine/NorvikYeh.h"
+
+void NorvikLocalVariableProvidor::setVariable(const QString& name, const NorvikVariableValuePtr& value)
+{
+    if (name.isNull())
+        throw NorvikNullReferenceException(QStringLiteral("setVariable: no name"));
+    if (!value)
+        throw NorvikNullReferenceException(QStringLiteral("setVariable: no value for ") + name);
+    const QString key = NorvikYeh::normalise(name);
+    auto it = m_variables.find(key);
+    if (it != m_variables.end()) {
+        if (it->get() != value.get())
+            (*it)->setValue(*value);
+        return;
+    }
+    m_variables.insert(key, value);
+}
+
+void NorvikLocalVariableProvidor::copyVariables(const NorvikLocalVariableProvidor* other)
+{
+    if (!other || other == this)
+        return;
+    for (auto it = other->m_variables.cbegin(); it != other->m_variables.cend(); ++it)
+        m_variables.insert(it.key(), it.value());
+}
+
+void NorvikLocalVariableProvidor::initVariablesFromXML(const XmlNode* varsElement)
+{
+    if (!varsElement)
+        return;
+    for (const auto& child : varsElement->children()) {
+        const QString name = child->getAttribute(QStringLiteral("name"));
+        if (!child->isElement() || name.isNull())
+            continue;
+        setVariable(name, NorvikVariableValue::init(NorvikVariableValue::getTypeFromString(child->getAttribute(QStringLiteral("type")))));
+    }
+}
+
+NorvikVariableValuePtr NorvikLocalVariableProvidor::getValueByXMLName(const QString& text) const
+{
+    if (text.isNull())
+        throw NorvikNullReferenceException(QStringLiteral("getValueByXMLName: no text"));
+    if (text.startsWith(QLatin1Char('$')))
+        return m_variables.value(NorvikYeh::normalise(text));
+    return NorvikVariableValue::fromString(text);
+}
+
+NorvikVariableValuePtr NorvikLocalVariableProvidor::getVariable(const QString& name) const
+{
+    return m_variables.value(NorvikYeh::normalise(name));
+}

@@ -1,0 +1,221 @@
+// The running objects of each service, keyed by its record, and the service
+// start. A record is not owned here unless gotoModule made it; the portal
+// keeps its own records alive while they run.
+
+#include "engine/NorvikModuleRuntime.h"
+
+#include "engine/MobileDataSourceProvider.h"
+#include "engine/NorvikCommandRunner.h"
+#include "engine/NorvikException.h"
+#include "engine/NorvikWorkflowAction.h"
+#include "engine/ZezoruZoradaPageProvider.h"
+#include "engine/ZezoruZoradaWorkflowEngine.h"
+#include "foundation/DatabaseHelper.h"
+#include "foundation/MobileServiceItem.h"
+#include "foundation/SoftManager.h"
+
+#include <QHash>
+
+namespace {
+
+struct ModuleObjects {
+    std::shared_ptr<NorvikPageProvider> pageProvider;
+    std::shared_ptr<NorvikDataSourceManager> dataSourceManager;
+    std::shared_ptr<NorvikWorkflowEngine> workflowEngine;
+    MobileServiceItemPtr keepAlive;
+};
+
+QHash<const MobileServiceItem*, ModuleObjects>& running()
+{
+    static QHash<const MobileServiceItem*, ModuleObjects> table;
+    return table;
+}
+
+QHash<QString, MobileServiceItemPtr>& moduleCache()
+{
+    static QHash<QString, MobileServiceItemPtr> cache;
+    return cache;
+}
+
+NorvikModuleRuntime::ModuleFactory& moduleFactory()
+{
+    static NorvikModuleRuntime::ModuleFactory factory;
+    return factory;
+}
+
+const ModuleObjects* find(const MobileServiceItem* item)
+{
+    if (!item)
+        return nullptr;
+    auto it = running().constFind(item);
+    return it == running().constEnd() ? nullptr : &it.value();
+}
+
+// Each text starts at its first "<"; a text without one is left as it is and
+// then fails to parse.
+QString fromFirstTag(const QString& text)
+{
+    const qsizetype start = text.indexOf(QLatin1Char('<'));
+    return start > 0 ? text.mid(start) : text;
+}
+
+void releaseObjects(ModuleObjects& objects)
+{
+    if (objects.workflowEngine)
+        objects.workflowEngine->release();
+}
+
+MobileServiceItemPtr defaultModule(int serviceId, const QString& keySuffix)
+{
+    const QString key = QString::number(serviceId) + keySuffix;
+    if (auto cached = moduleCache().value(key))
+        return cached;
+    MobileServiceItemPtr item = DatabaseHelper().getServiceItem(serviceId);
+    if (!item) {
+        item = MobileServiceItem::create();
+        item->setServerID(serviceId);
+        item->setContentType(MobileServiceItem::SERVICE_INTERNAL);
+        item->setPageContent(QStringLiteral("p%1.x").arg(serviceId));
+        item->setWorkflowContent(QStringLiteral("w%1.x").arg(serviceId));
+        item->setDataCPath(QStringLiteral("d%1.x").arg(serviceId));
+    }
+    item->set_KEY(key);
+    if (!key.isEmpty())
+        moduleCache().insert(key, item);
+    return item;
+}
+
+}
+
+NorvikPageProvider* NorvikModuleRuntime::pageProvider(const MobileServiceItem* item)
+{
+    const auto* objects = find(item);
+    return objects ? objects->pageProvider.get() : nullptr;
+}
+
+NorvikDataSourceManager* NorvikModuleRuntime::dataSourceManager(const MobileServiceItem* item)
+{
+    const auto* objects = find(item);
+    return objects ? objects->dataSourceManager.get() : nullptr;
+}
+
+NorvikWorkflowEngine* NorvikModuleRuntime::workflowEngine(const MobileServiceItem* item)
+{
+    const auto* objects = find(item);
+    return objects ? objects->workflowEngine.get() : nullptr;
+}
+
+std::shared_ptr<NorvikWorkflowEngine> NorvikModuleRuntime::workflowEnginePtr(const MobileServiceItem* item)
+{
+    const auto* objects = find(item);
+    return objects ? objects->workflowEngine : nullptr;
+}
+
+void NorvikModuleRuntime::createObjects(MobileServiceItem* item, const QString& workflowText, const QString& pagesText,
+    const QString& dataPath)
+{
+    if (!item)
+        throw NorvikNullReferenceException(QStringLiteral("no service item"));
+    MobileServiceItemPtr keepAlive;
+    if (auto it = running().find(item); it != running().end()) {
+        keepAlive = it->keepAlive;
+        releaseObjects(*it);
+        running().erase(it);
+    }
+    ModuleObjects objects;
+    objects.keepAlive = keepAlive;
+    auto pages = ZezoruZoradaPageProvider::createInstance(pagesText);
+    pages->set_module(item);
+    objects.pageProvider = pages;
+    const QString prefix = QString::number(item->serverID());
+    if (item->contentType() == MobileServiceItem::SERVICE_INTERNET)
+        objects.dataSourceManager = MobileDataSourceProvider::createInstance(item->dataSContent(), prefix);
+    else
+        objects.dataSourceManager = MobileDataSourceProvider::createInstance(dataPath, prefix);
+    auto engine = ZezoruZoradaWorkflowEngine::init(item);
+    objects.workflowEngine = engine;
+    running().insert(item, objects);
+    try {
+        engine->load(workflowText);
+    } catch (...) {
+        removeModule(item);
+        throw;
+    }
+}
+
+std::shared_ptr<NorvikWorkflowEngine> NorvikModuleRuntime::makeWorkFlow(MobileServiceItem* item)
+{
+    if (!item)
+        throw NorvikNullReferenceException(QStringLiteral("no service item"));
+    QString workflow = QStringLiteral("");
+    QString pages = QStringLiteral("");
+    QString dataPath = QStringLiteral("");
+    if (item->contentType() == MobileServiceItem::SERVICE_INTERNAL) {
+        workflow = SoftManager::readEncodedPath(item->workflowContent());
+        pages = SoftManager::readEncodedPath(item->pageContent());
+        dataPath = item->dataCPath();
+    } else if (item->contentType() == MobileServiceItem::SERVICE_INTERNET) {
+        workflow = item->workflowContent();
+        pages = item->pageContent();
+        dataPath = item->dataCPath();
+    }
+    createObjects(item, fromFirstTag(workflow), fromFirstTag(pages), dataPath);
+    return workflowEnginePtr(item);
+}
+
+bool NorvikModuleRuntime::showService(MobileServiceItem* item)
+{
+    try {
+        makeWorkFlow(item)->runState(0, nullptr);
+        return true;
+    } catch (...) {
+        NorvikCommandRunner::reportFailure();
+        return false;
+    }
+}
+
+void NorvikModuleRuntime::removeModule(MobileServiceItem* item)
+{
+    auto it = running().find(item);
+    if (it == running().end())
+        return;
+    ModuleObjects objects = std::move(*it);
+    running().erase(it);
+    releaseObjects(objects);
+}
+
+void NorvikModuleRuntime::setModuleFactory(ModuleFactory factory)
+{
+    moduleFactory() = std::move(factory);
+}
+
+std::shared_ptr<MobileServiceItem> NorvikModuleRuntime::createModule(int serviceId, const QString& keySuffix)
+{
+    const QString suffix = keySuffix.isNull() ? QStringLiteral("") : keySuffix;
+    auto item = moduleFactory() ? moduleFactory()(serviceId, suffix) : defaultModule(serviceId, suffix);
+    if (!item)
+        throw NorvikNullReferenceException(QStringLiteral("no service %1").arg(serviceId));
+    return item;
+}
+
+void NorvikModuleRuntime::keepAlive(const std::shared_ptr<MobileServiceItem>& item)
+{
+    if (auto it = running().find(item.get()); it != running().end())
+        it->keepAlive = item;
+}
+
+void NorvikModuleRuntime::trackState(const MobileServiceItem* item, const std::shared_ptr<NorvikWorkflowAction>& state)
+{
+    if (const auto* objects = find(item); objects && objects->workflowEngine)
+        objects->workflowEngine->trackState(state);
+}
+
+void NorvikModuleRuntime::reset()
+{
+    auto all = std::move(running());
+    running().clear();
+    for (auto& objects : all)
+        releaseObjects(objects);
+    moduleCache().clear();
+    moduleFactory() = nullptr;
+}

@@ -1,0 +1,59 @@
+#pragma once
+// The objects a running service owns (page provider, data-source manager,
+// workflow engine), kept beside its record: the record itself is a plain
+// store row of the foundation. The portal's service record calls these to
+// build, start and release a service; the engine reads them to reach "the
+// running service's" engine, pages and data sources.
+//
+// Also the two seams to the portal that the engine calls: the module factory
+// of `gotoModule` (the module cache and the store) and the service start.
+
+#include "engine/XmlNode.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class MobileServiceItem;
+class NorvikDataSourceManager;
+class NorvikPageProvider;
+class NorvikWorkflowAction;
+class NorvikWorkflowEngine;
+
+class NorvikModuleRuntime {
+public:
+    // Null when the item runs nothing (or is null).
+    static NorvikPageProvider* pageProvider(const MobileServiceItem* item);
+    static NorvikDataSourceManager* dataSourceManager(const MobileServiceItem* item);
+    static NorvikWorkflowEngine* workflowEngine(const MobileServiceItem* item);
+    static std::shared_ptr<NorvikWorkflowEngine> workflowEnginePtr(const MobileServiceItem* item);
+
+    // Builds the page provider, the data-source manager and the engine and
+    // loads the workflow; replaces what the item ran before. Raises what the
+    // definitions fail on (the item then runs nothing).
+    static void createObjects(MobileServiceItem* item, const QString& workflowText, const QString& pagesText,
+        const QString& dataPath);
+    // Takes the item's three definitions (shipped files or stored texts), cuts
+    // the texts at their first "<" and builds everything afresh.
+    static std::shared_ptr<NorvikWorkflowEngine> makeWorkFlow(MobileServiceItem* item);
+    // makeWorkFlow, then state 0. A failure is reported with the processing
+    // message; answers whether the service started.
+    static bool showService(MobileServiceItem* item);
+    // Releases the service's objects (the saved tables stay in the store).
+    static void removeModule(MobileServiceItem* item);
+
+    // The record for another service (gotoModule). The portal installs its
+    // own (module cache, then the store); without one, a built-in record with
+    // the shipped paths "p%i.x", "w%i.x", "d%i.x", cached under the key.
+    using ModuleFactory = std::function<std::shared_ptr<MobileServiceItem>(int serviceId, const QString& keySuffix)>;
+    static void setModuleFactory(ModuleFactory factory);
+    static std::shared_ptr<MobileServiceItem> createModule(int serviceId, const QString& keySuffix);
+
+    // Keeps a record that nobody else holds alive while it runs.
+    static void keepAlive(const std::shared_ptr<MobileServiceItem>& item);
+    // Remembers a state of the item's engine so that removeModule can release it.
+    static void trackState(const MobileServiceItem* item, const std::shared_ptr<NorvikWorkflowAction>& state);
+    // Drops every running service and the default module cache (tests).
+    static void reset();
+};

@@ -1,0 +1,63 @@
+#pragma once
+// The page definitions of one running service and the list of its pages on
+// screen (newest first), and the holder factory that turns a page element
+// into a page holder by the page's type name.
+
+#include "engine/NorvikLocalVariableProvidor.h"
+#include "engine/NorvikPageHolder.h"
+#include "engine/XmlNode.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+
+class MobileServiceItem;
+class NorvikShowPageAction;
+
+class NorvikPageProvider {
+public:
+    // The twelve page type names in the order the factory tests them, each
+    // with its holder class.
+    struct PageType {
+        const char* typeName;
+        const char* holderClass;
+    };
+    static const PageType kPageTypes[12];
+
+    virtual ~NorvikPageProvider() = default;
+
+    // Fills the page table from the root of the pages text; raises
+    // NorvikDefinitionException with no root or for a page without an id.
+    void prepare(const XmlNodePtr& root);
+    // Null when the table has no such page.
+    XmlNodePtr getPage(const QString& pageId) const;
+    static QString extractPageType(const XmlNode& pageElement) { return pageElement.nodeName(); }
+    // Raises NorvikDefinitionException for a page id the table lacks.
+    NorvikPageHolderPtr getHolder(const QString& pageId, const std::shared_ptr<NorvikShowPageAction>& action,
+        const NorvikScopePtr& parameterScope);
+    // Null for a type that matches no name, or whose class nobody registered.
+    NorvikPageHolderPtr createPageHolderFromType(const QString& type, const std::shared_ptr<NorvikShowPageAction>& action,
+        const XmlNodePtr& pageElement, const NorvikScopePtr& parameterScope);
+
+    QList<QPointer<QObject>>& getShowedListPages() { return m_showlistPages; }
+    void addElementToShowedListPages(QObject* page) { m_showlistPages.prepend(page); }
+    void clearShowPages() { m_showlistPages.clear(); }
+    void addVisitedPage(const NorvikPageHolderPtr&) {}
+    QList<NorvikPageHolderPtr> getVisitedPages() const { return {}; }
+    void setInstance(NorvikPageProvider*) {}
+
+    MobileServiceItem* _module() const { return m_module; }
+    void set_module(MobileServiceItem* item) { m_module = item; }
+    int pageCount() const { return int(m_xmlPages.size()); }
+
+private:
+    QHash<QString, XmlNodePtr> m_xmlPages;
+    QList<QPointer<QObject>> m_showlistPages;
+    MobileServiceItem* m_module = nullptr;
+};
+
+using NorvikPageProviderPtr = std::shared_ptr<NorvikPageProvider>;

@@ -1,0 +1,30 @@
+#pragma once
+// What a NorvikRequestSender hands its answer to. Every receiver of the
+// sender (the engine's web commands, the portal's web-service client, the
+// new-services screen, the service updater) implements gotResponse; the
+// service updater also takes raw bytes (NorvikRequestDataReceiver).
+//
+// A receiver may go away while its request is still in flight (a screen
+// closed, a service ended): its destructor detaches those requests, so an
+// answer that arrives afterwards reaches nobody instead of a dead object.
+
+#include <QList>
+#include <QString>
+
+class NorvikRequestSender;
+
+class NorvikRequestReceiver {
+public:
+    NorvikRequestReceiver() = default;
+    virtual ~NorvikRequestReceiver();
+    NorvikRequestReceiver(const NorvikRequestReceiver&) = delete;
+    NorvikRequestReceiver& operator=(const NorvikRequestReceiver&) = delete;
+
+    // The answer text; a null QString when the answer was not UTF-8 (the
+    // empty text is a real, empty answer).
+    virtual void gotResponse(const QString& answer) = 0;
+
+private:
+    friend class NorvikRequestSender;
+    QList<NorvikRequestSender*> m_requestsInFlight;
+};

@@ -1,0 +1,418 @@
+#include "engine/NorvikRequestSender.h"
+
+#include "engine/NorvikCommandRunner.h"
+#include "engine/NorvikRequestDataReceiver.h"
+#include "engine/NorvikRequestReceiver.h"
+#include "engine/NorvikWebRequestManager.h"
+#include "foundation/DataScanException.h"
+#include "foundation/IOReader.h"
+#include "foundation/ZeltoUtils.h"
+#include "platform/AlertView.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QStringDecoder>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+int s_defaultTimeoutMs = 60 * 1000;
+int s_imageFetchTimeoutMs = 20 * 1000;
+
+// The sendable form of a URL text: http or https with a host, or nothing.
+std::optional<QUrl> sendableUrl(const QString& text)
+{
+    const QUrl url(text, QUrl::TolerantMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() || (scheme != u"http" && scheme != u"https"))
+        return std::nullopt;
+    return url;
+}
+
+// Errors that only tell an HTTP error status: the body that came with the
+// status is still the answer. Everything else (refused, reset, timed out,
+// TLS refused, proxy trouble) means no answer came.
+bool isHttpStatusOnly(const QNetworkReply& reply)
+{
+    const int code = reply.error();
+    const bool statusError = (code >= 201 && code <= 299) || (code >= 401 && code <= 499);
+    return code == QNetworkReply::NoError
+        || (statusError && reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid());
+}
+
+// A null QString when the bytes are not UTF-8; the empty (non-null) text for no bytes.
+QString decodeUtf8(const QByteArray& bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return {};
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
+struct FetchedBytes {
+    QByteArray bytes;
+    bool answered = false;
+};
+
+// Reads the whole content of a URL on a private network stack in a helper
+// thread and waits for it here. The calling thread blocks without running its
+// event loop, so no timer, socket or other event of the service is handled
+// while the image is fetched; the helper gives up after the time-out.
+QByteArray fetchBlocking(const QUrl& url, int timeoutMs)
+{
+    auto result = std::make_shared<FetchedBytes>();
+    QThread* helper = QThread::create([url, timeoutMs, result] {
+        QNetworkAccessManager network;
+        QNetworkRequest request(url);
+        request.setTransferTimeout(timeoutMs);
+        QNetworkReply* reply = network.get(request);
+        QEventLoop loop;
+        QTimer deadline;
+        deadline.setSingleShot(true);
+        QObject::connect(&deadline, &QTimer::timeout, reply, &QNetworkReply::abort);
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        deadline.start(timeoutMs);
+        if (!reply->isFinished())
+            loop.exec();
+        if (isHttpStatusOnly(*reply)) {
+            result->bytes = reply->readAll();
+            result->answered = true;
+        }
+        delete reply;
+    });
+    helper->start();
+    // The helper ends itself at its deadline; the grace only guards against a
+    // network stack that does not honour abort().
+    constexpr int kGraceMs = 2000;
+    if (!helper->wait(QDeadlineTimer(timeoutMs + kGraceMs))) {
+        QObject::connect(helper, &QThread::finished, helper, &QObject::deleteLater);
+        return {};
+    }
+    delete helper;
+    return result->answered ? result->bytes : QByteArray();
+}
+
+} // namespace
+
+NorvikRequestSender::NorvikRequestSender(const QString& url, const QString& param, int sendMode,
+    const QString& soapAction, bool responseIsImage, ReceiverKind kind, NorvikRequestReceiver* receiver)
+    : m_sendMode(sendMode)
+    , m_param(param)
+    , m_url(url)
+    , m_soapAction(soapAction)
+    , m_responseIsImage(responseIsImage)
+    , m_receiverKind(kind)
+    , m_receiver(receiver)
+{
+    if (m_receiver)
+        m_receiver->m_requestsInFlight.append(this);
+    restSendData();
+}
+
+NorvikRequestSender::~NorvikRequestSender()
+{
+    if (m_reply) {
+        m_reply->disconnect(this);
+        m_reply->abort();
+        m_reply->deleteLater();
+    }
+    if (m_receiver)
+        m_receiver->m_requestsInFlight.removeAll(this);
+}
+
+NorvikRequestSender* NorvikRequestSender::init(const QString& url, const QString& param, NorvikRequestReceiver* rec,
+    int sendMode, const QString& soapAction, bool responseIsImage)
+{
+    return new NorvikRequestSender(url, param, sendMode, soapAction, responseIsImage,
+        ReceiverKind::WebServiceClient, rec);
+}
+
+NorvikRequestSender* NorvikRequestSender::initNorvikWebRequestManager(const QString& url, const QString& param,
+    std::shared_ptr<NorvikWebRequestManager> manager, int sendMode, const QString& soapAction, bool responseIsImage)
+{
+    auto* sender = new NorvikRequestSender(url, param, sendMode, soapAction, responseIsImage,
+        ReceiverKind::WebRequestManager, manager.get());
+    sender->m_managerHold = std::move(manager);
+    return sender;
+}
+
+NorvikRequestSender* NorvikRequestSender::initNewServices(const QString& url, const QString& param,
+    NorvikRequestReceiver* newServices, int sendMode, const QString& soapAction, bool responseIsImage)
+{
+    return new NorvikRequestSender(url, param, sendMode, soapAction, responseIsImage,
+        ReceiverKind::NewServices, newServices);
+}
+
+NorvikRequestSender* NorvikRequestSender::initServiveUpdater(const QString& url, const QString& param,
+    NorvikRequestDataReceiver* serviceUpdater, int sendMode, const QString& soapAction, bool responseIsImage)
+{
+    auto* sender = new NorvikRequestSender(url, param, sendMode, soapAction, responseIsImage,
+        ReceiverKind::ServiceUpdater, serviceUpdater);
+    sender->m_serviceUpdater = serviceUpdater;
+    return sender;
+}
+
+int NorvikRequestSender::defaultTimeoutMs() { return s_defaultTimeoutMs; }
+void NorvikRequestSender::setDefaultTimeoutMs(int ms) { s_defaultTimeoutMs = ms; }
+int NorvikRequestSender::imageFetchTimeoutMs() { return s_imageFetchTimeoutMs; }
+void NorvikRequestSender::setImageFetchTimeoutMs(int ms) { s_imageFetchTimeoutMs = ms; }
+
+QString NorvikRequestSender::joinQuery(const QString& url, const QString& data)
+{
+    if (data.isEmpty())
+        return url;
+    if (!url.contains(QLatin1Char('?')))
+        return url + QLatin1Char('?') + data;
+    const bool openEnded = url.endsWith(QLatin1Char('?')) || url.endsWith(QLatin1Char('&'));
+    return openEnded ? url + data : url + QLatin1Char('&') + data;
+}
+
+QString NorvikRequestSender::readConnectionStream(const QByteArray& bytes)
+{
+    IOReader reader(bytes);
+    return reader.readScrambledString();
+}
+
+void NorvikRequestSender::start()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    run();
+}
+
+void NorvikRequestSender::run()
+{
+    if (m_showWaiting)
+        ZeltoUtils::showProgressBar();
+    if (m_responseIsImage) {
+        getImageFromUrl(m_url, m_sendData);
+        return;
+    }
+    if (m_sendMode != POST) {
+        if (m_sendMode == WEBSERVICE)
+            performPOSTRequest(m_url, m_sendData);
+        else
+            performGETRequest(m_url, m_sendData);
+        return;
+    }
+    if (m_sendData.isEmpty())
+        performGETRequest(m_url, m_sendData);
+    else
+        performPOSTRequest(m_url, m_sendData);
+}
+
+void NorvikRequestSender::getImageFromUrl(const QString& url, const QString& data)
+{
+    // The sender is done whatever the receiver does with the answer, even
+    // when the receiver's work raises into the command that started it.
+    struct EndOnExit {
+        NorvikRequestSender* sender;
+        ~EndOnExit() { sender->end(); }
+    } endOnExit { this };
+
+    m_responseImage = QImage();
+    if (const auto target = sendableUrl(joinQuery(url, data))) {
+        const QByteArray bytes = fetchBlocking(*target, s_imageFetchTimeoutMs);
+        if (!bytes.isEmpty())
+            m_responseImage.loadFromData(bytes);
+    }
+    ZeltoUtils::stopProgressBar();
+    if (m_receiverKind == ReceiverKind::WebRequestManager && m_receiver)
+        m_receiver->gotResponse(QStringLiteral("ok"));
+}
+
+void NorvikRequestSender::performPOSTRequest(const QString& url, const QString& data)
+{
+    const auto target = sendableUrl(url);
+    if (!target) {
+        showConnectionAlert();
+        return;
+    }
+    QString body = data;
+    body.replace(QLatin1Char('\''), QLatin1Char('"'));
+    const QByteArray bytes = body.toUtf8();
+
+    QNetworkRequest request(*target);
+    request.setTransferTimeout(kPostTimeoutMs);
+    request.setRawHeader("Content-Type", body.startsWith(QLatin1String("<?xml"))
+            ? QByteArrayLiteral("text/xml; charset=utf-8")
+            : QByteArrayLiteral("application/x-www-form-urlencoded; charset=utf-8"));
+    request.setHeader(QNetworkRequest::ContentLengthHeader, bytes.size());
+    startConnection(network().post(request, bytes));
+}
+
+void NorvikRequestSender::performGETRequest(const QString& url, const QString& data)
+{
+    const auto target = sendableUrl(joinQuery(url, data));
+    if (!target) {
+        showConnectionAlert();
+        return;
+    }
+    QNetworkRequest request(*target);
+    request.setTransferTimeout(s_defaultTimeoutMs);
+    // The same field given two values, the way the server has always seen it.
+    request.setRawHeader("Content-Type", "application/x-www-form-urlencoded, text/xml; charset=utf-8");
+    request.setRawHeader("Content-Length", "0");
+    startConnection(network().get(request));
+}
+
+void NorvikRequestSender::startConnection(QNetworkReply* reply)
+{
+    m_reply = reply;
+    m_webData.clear();
+    connect(reply, &QNetworkReply::metaDataChanged, this, &NorvikRequestSender::didReceiveResponse);
+    connect(reply, &QNetworkReply::readyRead, this, &NorvikRequestSender::didReceiveData);
+    connect(reply, &QNetworkReply::finished, this, &NorvikRequestSender::didFinish);
+}
+
+// No request can be made of this URL: the boxes close so that the alert is
+// not left under a box that nothing will close.
+void NorvikRequestSender::showConnectionAlert()
+{
+    ZeltoUtils::stopWaiting();
+    ZeltoUtils::stopProgressBar();
+    auto* alert = new AlertView(QStringLiteral("Error"), QStringLiteral("theConnection is NULL"), nullptr,
+        QStringLiteral("Ok!"));
+    alert->setDeleteOnDismiss(true);
+    alert->showAlert();
+    end();
+}
+
+void NorvikRequestSender::didReceiveResponse()
+{
+    m_webData.clear();
+    const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+    m_dataSize = length.isValid() ? length.toLongLong() : -1;
+}
+
+void NorvikRequestSender::didReceiveData()
+{
+    m_webData.append(m_reply->readAll());
+    reportProgress();
+}
+
+void NorvikRequestSender::reportProgress()
+{
+    const bool quietReceiver = m_receiverKind == ReceiverKind::NewServices
+        || m_receiverKind == ReceiverKind::ServiceUpdater;
+    if (quietReceiver || m_getAsNsData)
+        return;
+    // An unknown length (none, zero or less) shows half way.
+    if (m_dataSize <= 0) {
+        ZeltoUtils::setProgressBar(50);
+        return;
+    }
+    const float ratio = float(m_webData.size()) / float(m_dataSize);
+    ZeltoUtils::setProgressBar(int(std::min(ratio * 100.0f, 100.0f)));
+}
+
+void NorvikRequestSender::didFinish()
+{
+    QNetworkReply* reply = m_reply;
+    if (!isHttpStatusOnly(*reply)) {
+        didFail(reply->errorString());
+        return;
+    }
+    m_webData.append(reply->readAll());
+    try {
+        deliverAnswer();
+    } catch (const std::exception& error) {
+        // The receiver's work failed outside any command list: it ends here
+        // the way a failed command list ends.
+        qWarning("NorvikRequestSender: answer handling failed: %s", error.what());
+        NorvikCommandRunner::reportFailure();
+    }
+    end();
+}
+
+void NorvikRequestSender::didFail(const QString& reason)
+{
+    ZeltoUtils::stopWaiting();
+    ZeltoUtils::stopProgressBar();
+    m_webData.clear();
+    emit failed(reason);
+    end();
+}
+
+void NorvikRequestSender::deliverAnswer()
+{
+    const QByteArray bytes = m_webData;
+    if (m_encodeString) {
+        QString text;
+        try {
+            text = readConnectionStream(bytes);
+        } catch (const DataScanException&) {
+            didFail(QStringLiteral("The scrambled answer ends before its count is used up."));
+            return;
+        }
+        deliverText(text);
+        return;
+    }
+    if (m_getAsNsData) {
+        if (m_serviceUpdater)
+            m_serviceUpdater->gotResponseAsNSData(bytes);
+        return;
+    }
+    deliverText(decodeUtf8(bytes));
+}
+
+void NorvikRequestSender::deliverText(const QString& text)
+{
+    if (!m_receiver)
+        return;
+    if (m_receiverKind == ReceiverKind::WebServiceClient) {
+        m_receiver->gotResponse(text.isNull() ? QStringLiteral("null") : text);
+        return;
+    }
+    m_receiver->gotResponse(text);
+}
+
+// The request is over: the receiver is let go (after its answer), and the
+// sender goes once control is back in the loop.
+void NorvikRequestSender::end()
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    if (m_reply) {
+        m_reply->disconnect(this);
+        m_reply->deleteLater();
+        m_reply = nullptr;
+    }
+    if (m_receiver) {
+        m_receiver->m_requestsInFlight.removeAll(this);
+        m_receiver = nullptr;
+        m_serviceUpdater = nullptr;
+    }
+    m_managerHold.reset();
+    deleteLater();
+}
+
+void NorvikRequestSender::forgetReceiver(NorvikRequestReceiver* receiver)
+{
+    if (m_receiver != receiver)
+        return;
+    m_receiver = nullptr;
+    m_serviceUpdater = nullptr;
+}
+
+// One network stack for every text request of the main thread, so that
+// connections to the same server are reused. It goes with the application.
+QNetworkAccessManager& NorvikRequestSender::network()
+{
+    static QPointer<QNetworkAccessManager> shared;
+    if (!shared)
+        shared = new QNetworkAccessManager(QCoreApplication::instance());
+    return *shared;
+}

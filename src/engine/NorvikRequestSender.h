@@ -1,0 +1,153 @@
+#pragma once
+// The one HTTP client of the engine and the portal shell. One sender carries
+// one request: it is built with the URL, the request data, a send mode and
+// exactly one receiver, configured, started once, and it hands the answer to
+// that receiver. It decides which HTTP request a send mode and its data
+// become, how the answer is collected and decoded (UTF-8 text, a scrambled
+// length-prefixed text, raw bytes, or an image), and it drives the wait or
+// progress box while the request runs.
+//
+// A text request is asynchronous: start() returns at once and the answer
+// arrives later from the main loop, never inside start(). An image request
+// is fetched synchronously inside start(), with a time-out, on a private
+// network stack in a helper thread while the main thread waits: nothing else
+// of the service (timers, other requests, input) runs before the answer.
+//
+// Only http and https URLs are sent, certificate and host checks stay on, and
+// an authentication challenge is answered without a credential. A sender
+// deletes itself once its request has ended; a sender that is never started
+// belongs to its creator.
+
+#include <QByteArray>
+#include <QImage>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include <memory>
+
+class NorvikRequestReceiver;
+class NorvikRequestDataReceiver;
+class NorvikWebRequestManager;
+class QNetworkAccessManager;
+class QNetworkReply;
+
+class NorvikRequestSender : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int POST = 0;
+    static constexpr int GET = 1;
+    static constexpr int WEBSERVICE = 2;
+
+    // A POST waits this long for its answer before it fails.
+    static constexpr int kPostTimeoutMs = 6000 * 1000;
+
+    // The portal's web-service client: it gets every answer as text, and the
+    // text "null" for an answer that is not UTF-8.
+    static NorvikRequestSender* init(const QString& url, const QString& param, NorvikRequestReceiver* rec,
+        int sendMode, const QString& soapAction, bool responseIsImage);
+    // The engine's web commands. The sender keeps the manager alive until the
+    // request has ended.
+    static NorvikRequestSender* initNorvikWebRequestManager(const QString& url, const QString& param,
+        std::shared_ptr<NorvikWebRequestManager> manager, int sendMode, const QString& soapAction,
+        bool responseIsImage);
+    static NorvikRequestSender* initNewServices(const QString& url, const QString& param,
+        NorvikRequestReceiver* newServices, int sendMode, const QString& soapAction, bool responseIsImage);
+    static NorvikRequestSender* initServiveUpdater(const QString& url, const QString& param,
+        NorvikRequestDataReceiver* serviceUpdater, int sendMode, const QString& soapAction, bool responseIsImage);
+
+    ~NorvikRequestSender() override;
+
+    // Settings a caller may change before start().
+    bool showWaiting() const { return m_showWaiting; }
+    void setShowWaiting(bool on) { m_showWaiting = on; }
+    bool encodeString() const { return m_encodeString; }
+    void setEncodeString(bool on) { m_encodeString = on; }
+    bool getAsNsData() const { return m_getAsNsData; }
+    void setGetAsNsData(bool on) { m_getAsNsData = on; }
+
+    void start();
+    void startEncodeString() {}
+
+    int sendMode() const { return m_sendMode; }
+    const QString& sendData() const { return m_sendData; }
+    const QString& param() const { return m_param; }
+    const QString& url() const { return m_url; }
+    const QString& soapAction() const { return m_soapAction; }
+    bool responseIsImage() const { return m_responseIsImage; }
+    // The image of an image request; a null image when none could be read.
+    const QImage& responseImage() const { return m_responseImage; }
+    // The length the server announced; -1 while none was announced.
+    qint64 dataSize() const { return m_dataSize; }
+
+    // The text of a scrambled answer: an int32 count, then that many 16-bit
+    // units stored alternately one above and one below their value. Raises
+    // DataScanException when the bytes end before the count is used up.
+    static QString readConnectionStream(const QByteArray& bytes);
+    // "<url>?<data>", or "<url>&<data>" when the URL already has a query; the
+    // URL alone for empty data.
+    static QString joinQuery(const QString& url, const QString& data);
+
+    // How long a GET and an image fetch may go without data before they fail
+    // (the network stack's default; tests shorten it).
+    static int defaultTimeoutMs();
+    static void setDefaultTimeoutMs(int ms);
+    static int imageFetchTimeoutMs();
+    static void setImageFetchTimeoutMs(int ms);
+
+signals:
+    // The request ended without an answer for the receiver: the connection
+    // failed, or a scrambled answer was cut short. The receiver is not told.
+    // (A URL of which no request can be made shows the connection alert
+    // inside start() instead.)
+    void failed(const QString& reason);
+
+private:
+    friend class NorvikRequestReceiver;
+    enum class ReceiverKind { WebServiceClient, WebRequestManager, NewServices, ServiceUpdater };
+
+    NorvikRequestSender(const QString& url, const QString& param, int sendMode, const QString& soapAction,
+        bool responseIsImage, ReceiverKind kind, NorvikRequestReceiver* receiver);
+
+    void restSendData() { m_sendData = m_param; }
+    void run();
+    void getImageFromUrl(const QString& url, const QString& data);
+    void performPOSTRequest(const QString& url, const QString& data);
+    void performGETRequest(const QString& url, const QString& data);
+    void startConnection(QNetworkReply* reply);
+    void showConnectionAlert();
+
+    // The connection callbacks.
+    void didReceiveResponse();
+    void didReceiveData();
+    void didFinish();
+    void didFail(const QString& reason);
+
+    void reportProgress();
+    void deliverAnswer();
+    void deliverText(const QString& text);
+    void end();
+    void forgetReceiver(NorvikRequestReceiver* receiver);
+
+    static QNetworkAccessManager& network();
+
+    int m_sendMode = POST;
+    QString m_sendData;
+    QString m_param;
+    QString m_url;
+    QImage m_responseImage;
+    QString m_soapAction;
+    bool m_responseIsImage = false;
+    bool m_encodeString = false;
+    bool m_getAsNsData = false;
+    qint64 m_dataSize = -1;
+    QByteArray m_webData;
+    ReceiverKind m_receiverKind = ReceiverKind::WebServiceClient;
+    NorvikRequestReceiver* m_receiver = nullptr;
+    NorvikRequestDataReceiver* m_serviceUpdater = nullptr;
+    std::shared_ptr<NorvikWebRequestManager> m_managerHold;
+    bool m_showWaiting = true;
+    bool m_started = false;
+    bool m_ended = false;
+    QNetworkReply* m_reply = nullptr;
+};

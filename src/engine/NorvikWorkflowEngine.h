@@ -1,0 +1,47 @@
+#pragma once
+// The workflow of one running service: its states by number and its global
+// scope. runState builds a fresh state object for every entry and runs it.
+//
+// States are kept in a map keyed by their number (a negative number is
+// refused when the text is loaded). Every state object built is remembered
+// weakly, so that release() can let go of the states that keep themselves
+// alive through their "$this" when the service ends.
+
+#include "engine/NorvikGeneric.h"
+#include "engine/XmlNode.h"
+
+#include <QMap>
+
+#include <memory>
+#include <vector>
+
+class NorvikWorkflowAction;
+
+class NorvikWorkflowEngine : public NorvikGeneric {
+public:
+    ~NorvikWorkflowEngine() override { release(); }
+
+    // Builds the state table from the workflow root; with no root nothing
+    // happens. Raises NorvikDefinitionException without `workflowActions` or
+    // for a negative state number.
+    void prepareStates(const XmlNodePtr& root);
+    // A new global scope with the declarations of `globalVars` (may be null).
+    void initVariables(const XmlNodePtr& globalVarsElement);
+    // Enters a state with the given scope (null: the global scope). Raises
+    // when the number names no state or the state cannot be built or run.
+    std::shared_ptr<NorvikWorkflowAction> runState(int stateId, const NorvikScopePtr& scope);
+
+    bool hasStateTable() const { return m_hasStateTable; }
+    const QMap<int, XmlNodePtr>& xmlWorkflowStates() const { return m_states; }
+
+    void trackState(const std::shared_ptr<NorvikWorkflowAction>& state);
+    // Clears the scopes of every state built so far, breaking "$this" cycles.
+    void release();
+
+private:
+    QMap<int, XmlNodePtr> m_states;
+    bool m_hasStateTable = false;
+    std::vector<std::weak_ptr<NorvikWorkflowAction>> m_builtStates;
+};
+
+using NorvikWorkflowEnginePtr = std::shared_ptr<NorvikWorkflowEngine>;

@@ -1,0 +1,369 @@
+// The request sender against a real HTTP server on 127.0.0.1: the request each
+// send mode and data become, how answers are decoded and to whom they go,
+// failures, progress, the scrambled and raw-bytes answers and the image fetch.
+#include "WebTestFixture.h"
+
+#include "foundation/DataScanException.h"
+
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTimer>
+
+namespace {
+
+using Server = LoopbackHttpServer;
+
+class RequestSenderTest : public WebTestFixture {
+protected:
+    // Starts a request to the server's path whose answer goes to `receiver`
+    // as the new-services screen's; the sender is watched until it is gone.
+    QPointer<NorvikRequestSender> send(const QString& pathAndQuery, const QString& data, int mode,
+        NorvikRequestReceiver* to = nullptr)
+    {
+        auto* sender = NorvikRequestSender::initNewServices(server.url(pathAndQuery), data, to ? to : &receiver,
+            mode, QString(), false);
+        sender->start();
+        return sender;
+    }
+
+    static bool waitUntilGone(const QPointer<NorvikRequestSender>& sender, int timeoutMs = 5000)
+    {
+        return QTest::qWaitFor([&] { return sender.isNull(); }, timeoutMs);
+    }
+
+    // Shows the box before the request, so that a closed box afterwards is
+    // the sender's doing and not a box that never had its turn.
+    static void showBoxesFirst()
+    {
+        ZeltoUtils::showProgressBar();
+        ASSERT_TRUE(waitForBoxes());
+    }
+
+    Server server;
+    RecordingReceiver receiver;
+};
+
+struct ShapeCase {
+    const char* name;
+    int mode;
+    QString path;
+    QString data;
+    QByteArray method;
+    QByteArray target;
+    QByteArray contentType;
+    QByteArray body;
+};
+
+const QByteArray kGetType = "application/x-www-form-urlencoded, text/xml; charset=utf-8";
+const QByteArray kFormType = "application/x-www-form-urlencoded; charset=utf-8";
+const QByteArray kXmlType = "text/xml; charset=utf-8";
+
+TEST_F(RequestSenderTest, EachModeAndDataBecomeTheirRequest)
+{
+    const QString xml = QStringLiteral("<?xml version='1.0'?><a b='c'>it's</a>");
+    const ShapeCase cases[] = {
+        { "POST without data goes as GET", NorvikRequestSender::POST, "/p", "", "GET", "/p", kGetType, "" },
+        { "POST with data", NorvikRequestSender::POST, "/p", "a=1", "POST", "/p", kFormType, "a=1" },
+        { "GET joins the data with ?", NorvikRequestSender::GET, "/p", "x=1", "GET", "/p?x=1", kGetType, "" },
+        { "GET joins with & after a query", NorvikRequestSender::GET, "/p?k=2", "x=1", "GET", "/p?k=2&x=1", kGetType, "" },
+        { "GET without data keeps the URL", NorvikRequestSender::GET, "/p?k=2", "", "GET", "/p?k=2", kGetType, "" },
+        { "WEBSERVICE is a POST", NorvikRequestSender::WEBSERVICE, "/s", "a=1", "POST", "/s", kFormType, "a=1" },
+        { "any other mode is a GET", 3, "/p", "x=1", "GET", "/p?x=1", kGetType, "" },
+        { "apostrophes of a form body", NorvikRequestSender::POST, "/p", "v=it's", "POST", "/p", kFormType, "v=it\"s" },
+        { "apostrophes of an XML body", NorvikRequestSender::POST, "/p", xml, "POST", "/p", kXmlType,
+            "<?xml version=\"1.0\"?><a b=\"c\">it\"s</a>" },
+        { "a short body is no XML", NorvikRequestSender::POST, "/p", "<?xm", "POST", "/p", kFormType, "<?xm" },
+        { "Persian counts bytes", NorvikRequestSender::POST, "/p", QStringLiteral("v=سلام"), "POST", "/p", kFormType,
+            QStringLiteral("v=سلام").toUtf8() },
+    };
+    server.setDefaultResponse(Server::Response::text("done"));
+    for (const ShapeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.clearRequests();
+        receiver.answers.clear();
+        send(c.path, c.data, c.mode);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return receiver.calls() == 1; }, 5000));
+        const Server::Request request = server.lastRequest();
+        EXPECT_EQ(request.method, c.method);
+        EXPECT_EQ(request.target, c.target);
+        EXPECT_EQ(request.header("Content-Type"), c.contentType);
+        EXPECT_EQ(request.header("Content-Length"), QByteArray::number(c.body.size()));
+        EXPECT_EQ(request.body, c.body);
+        EXPECT_EQ(request.headerCount("SOAPAction"), 0);
+        EXPECT_EQ(receiver.answers.value(0), QStringLiteral("done"));
+    }
+}
+
+TEST_F(RequestSenderTest, PostCarriesTheLongTimeOut)
+{
+    EXPECT_EQ(NorvikRequestSender::kPostTimeoutMs, 6000 * 1000);
+}
+
+TEST_F(RequestSenderTest, AnswerArrivesFromTheLoopNeverInsideStart)
+{
+    server.setDefaultResponse(Server::Response::text("fast"));
+    send("/p", "", NorvikRequestSender::GET);
+    EXPECT_EQ(receiver.calls(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return receiver.calls() == 1; }, 5000));
+}
+
+struct AnswerCase {
+    const char* name;
+    Server::Response response;
+    QString newServicesAnswer;  // null: "no text"
+    QString webServiceClientAnswer;
+};
+
+TEST_F(RequestSenderTest, AnswersAreDecodedForEachReceiverKind)
+{
+    const QByteArray persian = QStringLiteral("پاسخ سرور").toUtf8();
+    Server::Response challenge = Server::Response::text("who are you", 401);
+    challenge.headers.append(qMakePair(QByteArray("WWW-Authenticate"), QByteArray("Basic realm=\"portal\"")));
+    const AnswerCase cases[] = {
+        { "UTF-8 text", Server::Response::text(persian), QString::fromUtf8(persian), QString::fromUtf8(persian) },
+        { "the empty answer is text", Server::Response::text(""), QStringLiteral(""), QStringLiteral("") },
+        { "not UTF-8", Server::Response::bytes("\xff\xfe\xc3", "application/octet-stream"), QString(),
+            QStringLiteral("null") },
+        { "a SOAP fault with status 500", Server::Response::text("<soap:Fault>x</soap:Fault>", 500),
+            QStringLiteral("<soap:Fault>x</soap:Fault>"), QStringLiteral("<soap:Fault>x</soap:Fault>") },
+        { "an authentication challenge", challenge, QStringLiteral("who are you"), QStringLiteral("who are you") },
+    };
+    for (const AnswerCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.setDefaultResponse(c.response);
+        RecordingReceiver newServices;
+        RecordingReceiver client;
+        NorvikRequestSender::initNewServices(server.url("/a"), "", &newServices, NorvikRequestSender::GET, {}, false)
+            ->start();
+        NorvikRequestSender::init(server.url("/a"), "q=1", &client, NorvikRequestSender::WEBSERVICE, {}, false)->start();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return newServices.calls() == 1 && client.calls() == 1; }, 5000));
+        EXPECT_EQ(newServices.answers[0].isNull(), c.newServicesAnswer.isNull());
+        EXPECT_EQ(newServices.answers[0], c.newServicesAnswer);
+        EXPECT_EQ(client.answers[0], c.webServiceClientAnswer);
+    }
+    // The challenge was answered without a credential: no second try.
+    for (const Server::Request& request : server.requests())
+        EXPECT_EQ(request.headerCount("Authorization"), 0);
+}
+
+struct FailureCase {
+    const char* name;
+    Server::Behaviour behaviour;
+    bool refused;
+};
+
+TEST_F(RequestSenderTest, AFailedConnectionClosesTheBoxesAndCallsNoReceiver)
+{
+    NorvikRequestSender::setDefaultTimeoutMs(300);
+    const FailureCase cases[] = {
+        { "refused", Server::Behaviour::Answer, true },
+        { "closed without an answer", Server::Behaviour::CloseWithoutAnswer, false },
+        { "a server that never answers", Server::Behaviour::NeverAnswer, false },
+    };
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Server::Response response;
+        response.behaviour = c.behaviour;
+        server.setDefaultResponse(response);
+        showBoxesFirst();
+        const QString url = c.refused ? Server::refusingUrl("/x") : server.url("/x");
+        QPointer<NorvikRequestSender> sender =
+            NorvikRequestSender::initNewServices(url, "", &receiver, NorvikRequestSender::GET, {}, false);
+        QSignalSpy failed(sender.data(), &NorvikRequestSender::failed);
+        sender->start();
+        ASSERT_TRUE(waitUntilGone(sender));
+        EXPECT_EQ(failed.count(), 1);
+        EXPECT_EQ(receiver.calls(), 0);
+        EXPECT_FALSE(boxesShown());
+        EXPECT_TRUE(alertTexts().isEmpty());
+    }
+}
+
+TEST_F(RequestSenderTest, OnlyHttpAndHttpsAreSent)
+{
+    for (const QString& url : { QStringLiteral("ftp://127.0.0.1/x"), QStringLiteral("file:///etc/passwd"),
+             QStringLiteral("no address"), QString() }) {
+        SCOPED_TRACE(url.toStdString());
+        showBoxesFirst();
+        QPointer<NorvikRequestSender> sender =
+            NorvikRequestSender::initNewServices(url, "a=1", &receiver, NorvikRequestSender::POST, {}, false);
+        sender->start();
+        EXPECT_EQ(alertTexts(), QStringList { QStringLiteral("Error|theConnection is NULL|Ok!") });
+        EXPECT_FALSE(boxesShown());
+        ASSERT_TRUE(waitUntilGone(sender));
+        EXPECT_EQ(receiver.calls(), 0);
+        dismissAlerts();
+    }
+}
+
+TEST_F(RequestSenderTest, ScrambledAnswersAreReadBack)
+{
+    struct Case {
+        const char* name;
+        QByteArray body;
+        QString text;
+    };
+    const Case cases[] = {
+        { "text", scrambled(QStringLiteral("سرویس AB")), QStringLiteral("سرویس AB") },
+        { "count 0", scrambled(QString(), 0), QStringLiteral("") },
+        { "stored units 0x0042 0x0041", QByteArray("\x02\x00\x00\x00\x42\x00\x41\x00", 8), QStringLiteral("AB") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.setDefaultResponse(Server::Response::bytes(c.body, "application/octet-stream"));
+        RecordingReceiver updater;
+        auto* sender = NorvikRequestSender::initServiveUpdater(server.url("/part"), "", &updater,
+            NorvikRequestSender::GET, {}, false);
+        sender->setEncodeString(true);
+        sender->start();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return updater.calls() == 1; }, 5000));
+        EXPECT_EQ(updater.answers.value(0), c.text);
+    }
+    EXPECT_EQ(NorvikRequestSender::readConnectionStream(QByteArray("\x00\x00\x00\x00", 4)), QStringLiteral(""));
+    EXPECT_THROW(NorvikRequestSender::readConnectionStream(QByteArray("\x01\x00", 2)), DataScanException);
+}
+
+TEST_F(RequestSenderTest, AShortScrambledAnswerIsAFailure)
+{
+    server.setDefaultResponse(Server::Response::bytes(scrambled(QStringLiteral("AB"), 5), "application/octet-stream"));
+    showBoxesFirst();
+    QPointer<NorvikRequestSender> sender =
+        NorvikRequestSender::initServiveUpdater(server.url("/part"), "", &receiver, NorvikRequestSender::GET, {}, false);
+    sender->setEncodeString(true);
+    QSignalSpy failed(sender.data(), &NorvikRequestSender::failed);
+    sender->start();
+    ASSERT_TRUE(waitUntilGone(sender));
+    EXPECT_EQ(failed.count(), 1);
+    EXPECT_EQ(receiver.calls(), 0);
+    EXPECT_FALSE(boxesShown());
+}
+
+TEST_F(RequestSenderTest, RawBytesGoToTheServiceUpdaterUnchanged)
+{
+    const QByteArray bytes("\x00\xff\x10 not text \xfe", 14);
+    server.setDefaultResponse(Server::Response::bytes(bytes, "application/octet-stream"));
+    auto* sender = NorvikRequestSender::initServiveUpdater(server.url("/data"), "", &receiver,
+        NorvikRequestSender::GET, {}, false);
+    sender->setGetAsNsData(true);
+    sender->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return receiver.calls() == 1; }, 5000));
+    EXPECT_TRUE(receiver.answers.isEmpty());
+    EXPECT_EQ(receiver.dataAnswers.value(0), bytes);
+}
+
+TEST_F(RequestSenderTest, ProgressFollowsTheAnnouncedLength)
+{
+    struct Case {
+        const char* name;
+        Server::Behaviour behaviour;
+        qsizetype held;
+        float progress;
+    };
+    const Case cases[] = {
+        { "250 of 1000 bytes", Server::Behaviour::Answer, 250, 0.25f },
+        { "no length announced", Server::Behaviour::AnswerWithoutLength, 100, 0.5f },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Server::Response response = Server::Response::text(QByteArray(1000, 'x'));
+        response.behaviour = c.behaviour;
+        response.holdAfter = c.held;
+        server.setDefaultResponse(response);
+        RecordingReceiver client;
+        NorvikRequestSender::init(server.url("/big"), "", &client, NorvikRequestSender::GET, {}, false)->start();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ZeltoUtils::progressValue() == c.progress; }, 5000));
+        server.releaseHeldBodies();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return client.calls() == 1; }, 5000));
+        EXPECT_EQ(client.answers[0].size(), 1000);
+    }
+}
+
+TEST_F(RequestSenderTest, ScreensOfThePortalShowNoProgress)
+{
+    Server::Response response = Server::Response::text(QByteArray(1000, 'x'));
+    response.holdAfter = 250;
+    server.setDefaultResponse(response);
+    ZeltoUtils::setProgressBar(7);
+    send("/big", "", NorvikRequestSender::GET);
+    ASSERT_TRUE(server.waitForRequests(1));
+    server.releaseHeldBodies();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return receiver.calls() == 1; }, 5000));
+    // The box was reset to 0 when the request started and never moved.
+    EXPECT_EQ(ZeltoUtils::progressValue(), 0.0f);
+}
+
+TEST_F(RequestSenderTest, AReceiverThatGoesAwayIsNotCalled)
+{
+    Server::Response response = Server::Response::text("late");
+    response.holdAfter = 1;
+    server.setDefaultResponse(response);
+    auto gone = std::make_unique<RecordingReceiver>();
+    QPointer<NorvikRequestSender> sender = send("/late", "", NorvikRequestSender::GET, gone.get());
+    ASSERT_TRUE(server.waitForRequests(1));
+    gone.reset();
+    server.releaseHeldBodies();
+    EXPECT_TRUE(waitUntilGone(sender));
+}
+
+// The image fetch blocks the main thread, so its server answers from a thread
+// of its own.
+class ImageFetchTest : public WebTestFixture {
+protected:
+    NorvikRequestSender* imageSender(const QString& pathAndQuery, const QString& data, int mode)
+    {
+        return NorvikRequestSender::init(server.url(pathAndQuery), data, &receiver, mode, {}, true);
+    }
+
+    Server server { Server::Threading::OwnThread };
+    RecordingReceiver receiver;
+};
+
+TEST_F(ImageFetchTest, FetchesTheImageInsideStartWithoutRunningTheLoop)
+{
+    server.setResponse("/img", Server::Response::bytes(pngBytes(3, 2), "image/png"));
+    bool timerRan = false;
+    QTimer::singleShot(0, [&] { timerRan = true; });
+    QPointer<NorvikRequestSender> sender = imageSender("/img", "a=1", NorvikRequestSender::WEBSERVICE);
+    sender->start();
+    EXPECT_FALSE(timerRan);  // nothing else ran while the image was fetched
+    ASSERT_FALSE(sender.isNull());
+    EXPECT_EQ(sender->responseImage().size(), QSize(3, 2));
+    const Server::Request request = server.lastRequest();
+    EXPECT_EQ(request.method, "GET");  // whatever the send mode
+    EXPECT_EQ(request.target, "/img?a=1");
+    EXPECT_EQ(receiver.calls(), 0);  // only the web commands hear of an image
+    EXPECT_TRUE(QTest::qWaitFor([&] { return timerRan && sender.isNull(); }, 5000));
+    EXPECT_FALSE(boxesShown());
+}
+
+TEST_F(ImageFetchTest, AnUnreadableImageGivesNone)
+{
+    NorvikRequestSender::setImageFetchTimeoutMs(300);
+    Server::Response silent;
+    silent.behaviour = Server::Behaviour::NeverAnswer;
+    server.setResponse("/silent", silent);
+    server.setResponse("/html", Server::Response::text("<html>no</html>"));
+    server.setDefaultResponse(Server::Response::text("missing", 404));
+    struct Case {
+        const char* name;
+        QString url;
+    };
+    const Case cases[] = {
+        { "no image bytes", server.url("/html") },
+        { "status 404", server.url("/missing") },
+        { "time-out", server.url("/silent") },
+        { "refused", Server::refusingUrl("/img") },
+        { "not http", QStringLiteral("file:///etc/hostname") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QPointer<NorvikRequestSender> sender =
+            NorvikRequestSender::init(c.url, "", &receiver, NorvikRequestSender::GET, {}, true);
+        sender->start();
+        ASSERT_FALSE(sender.isNull());
+        EXPECT_TRUE(sender->responseImage().isNull());
+        EXPECT_TRUE(alertTexts().isEmpty());
+    }
+}
+
+} // namespace

@@ -1,0 +1,337 @@
+// The three web commands run by real workflow states against a real HTTP
+// server: the request each command becomes, what each kind of answer does to
+// the result variable, the result signal, the alerts and the boxes, and when
+// image and text answers arrive against the commands that follow them.
+#include "WebTestFixture.h"
+
+#include "engine/NorvikWebRequestHook.h"
+#include "engine/NorvikWebRequestManager.h"
+#include "engine/NorvikWorkflowAction.h"
+#include "engine/NorvikXMLUtils.h"
+#include "engine/ZezoruZoradaWorkflowEngine.h"
+#include "foundation/MobileServiceItem.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+using Server = LoopbackHttpServer;
+
+const QString kNoAccess = QStringLiteral("اخطار|عدم دسترسي به سرويس|بازگشت");
+const QString kServerError = QStringLiteral("اخطار|بروز خطای داخلی سرور|بازگشت");
+
+// A state with the variables $answer, $img, $log and $v, whose entry list is
+// `commands` and whose signals "done" and "picture" append to $log.
+QString stateText(const QString& commands)
+{
+    return QStringLiteral(
+        "<action stateId='0'>"
+        "<vars><var name='$answer' type='string'/><var name='$img' type='image'/>"
+        "<var name='$log' type='string'/><var name='$v' type='string'/></vars>"
+        "<doCommand>%1</doCommand>"
+        "<onSignals>"
+        "<signal name='done'><doCommand><setStringValue variable='$log'>"
+        "<p value='$log'/><p value='[done]'/></setStringValue></doCommand></signal>"
+        "<signal name='picture'><doCommand><setStringValue variable='$log'>"
+        "<p value='$log'/><p value='[picture]'/></setStringValue></doCommand></signal>"
+        "</onSignals></action>")
+        .arg(commands);
+}
+
+QString appendToLog(const QString& mark)
+{
+    return QStringLiteral("<setStringValue variable='$log'><p value='$log'/><p value='%1'/></setStringValue>").arg(mark);
+}
+
+QString xmlAttribute(const QString& text)
+{
+    return text.toHtmlEscaped().replace(QLatin1Char('\''), QStringLiteral("&apos;"));
+}
+
+class WebCommandsTest : public WebTestFixture {
+protected:
+    void SetUp() override
+    {
+        WebTestFixture::SetUp();
+        NorvikWebRequestHook::install();
+    }
+
+    // Enters the state and runs its entry list; `before` fills variables first.
+    std::shared_ptr<NorvikWorkflowAction> run(const QString& commands,
+        const std::function<void(NorvikWorkflowAction&)>& before = {})
+    {
+        const XmlNodePtr element = NorvikXMLUtils::parseXMLFromString(stateText(commands));
+        EXPECT_TRUE(element);
+        state = NorvikWorkflowAction::create(0, element, nullptr, &item);
+        if (before)
+            before(*state);
+        state->run();
+        return state;
+    }
+
+    QString variable(const QString& name) const
+    {
+        return state->getLocalVariableProvidor()->getVariable(name)->getStringValue();
+    }
+
+    void setVariable(NorvikWorkflowAction& action, const QString& name, const QString& text)
+    {
+        action.getLocalVariableProvidor()->getVariable(name)->setStringValue(text);
+    }
+
+    QString url(const QString& pathAndQuery) const { return xmlAttribute(server.url(pathAndQuery)); }
+
+    // A webRequestCall of the URL with the method and the parameters (name, value).
+    QString webRequest(const QString& pathAndQuery, const QString& method,
+        const QList<QPair<QString, QString>>& params = {}, const QString& signal = QStringLiteral("done")) const
+    {
+        QString text = QStringLiteral("<webRequestCall url='%1' resultVariable='$answer' resultSignalName='%2'%3>")
+                           .arg(url(pathAndQuery), signal,
+                               method.isNull() ? QString() : QStringLiteral(" method='%1'").arg(method));
+        if (!params.isEmpty()) {
+            text += QStringLiteral("<outputParams>");
+            for (const auto& [name, value] : params)
+                text += QStringLiteral("<param name='%1' value='%2'/>").arg(xmlAttribute(name), xmlAttribute(value));
+            text += QStringLiteral("</outputParams>");
+        }
+        return text + QStringLiteral("</webRequestCall>");
+    }
+
+    static void showBoxesFirst()
+    {
+        ZeltoUtils::showProgressBar();
+        ASSERT_TRUE(waitForBoxes());
+    }
+
+    Server server { Server::Threading::OwnThread };
+    MobileServiceItem item;
+    std::shared_ptr<NorvikWorkflowAction> state;
+};
+
+TEST_F(WebCommandsTest, WebRequestCallsBecomeTheirRequests)
+{
+    struct Case {
+        const char* name;
+        QString commands;
+        QByteArray method;
+        QByteArray target;
+        QByteArray body;
+    };
+    const QString persian = QStringLiteral("سلام دنیا");
+    const QByteArray persianEncoded = "%D8%B3%D9%84%D8%A7%D9%85+%D8%AF%D9%86%DB%8C%D8%A7";
+    const Case cases[] = {
+        { "post in lower case is a GET", webRequest("/w", "post", { { "a", "1" } }), "GET", "/w?a=1", "" },
+        { "POST without parameters is a GET", webRequest("/w", "POST"), "GET", "/w", "" },
+        { "POST with parameters is a form", webRequest("/w", "POST", { { "a", "1" }, { "b", "" } }), "POST", "/w",
+            "a=1&b=" },
+        { "no method is a GET", webRequest("/w", QString(), { { "a", "1" }, { "b", "" } }), "GET", "/w?a=1&b=", "" },
+        { "a query in the URL", webRequest("/w?k=2", QString(), { { "a", "1" } }), "GET", "/w?k=2&a=1", "" },
+        { "values are form-encoded", webRequest("/w", "POST", { { "q", "$v" }, { "x&y", "1=2&3" } }), "POST", "/w",
+            "q=" + persianEncoded + "&x%26y=1%3D2%263" },
+        { "in a query too", webRequest("/w", QString(), { { "q", "$v" } }), "GET", "/w?q=" + persianEncoded, "" },
+        { "apostrophes stay for the body rewrite", webRequest("/w", "POST", { { "v", "it's" } }), "POST", "/w",
+            "v=it\"s" },
+        { "a query keeps its apostrophe", webRequest("/w", QString(), { { "v", "it's" } }), "GET", "/w?v=it's", "" },
+    };
+    server.setDefaultResponse(Server::Response::text("ok"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = server.requestCount();
+        run(c.commands, [&](NorvikWorkflowAction& action) { setVariable(action, "$v", persian); });
+        ASSERT_TRUE(server.waitForRequests(before + 1));
+        const Server::Request request = server.lastRequest();
+        EXPECT_EQ(request.method, c.method);
+        EXPECT_EQ(request.target, c.target);
+        EXPECT_EQ(request.body, c.body);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return variable("$log") == u"[done]"; }, 5000));
+    }
+}
+
+TEST_F(WebCommandsTest, AFileUploadSendsNothing)
+{
+    server.setDefaultResponse(Server::Response::text("ok"));
+    run("<webRequestCall url='" + url("/upload") + "' resultVariable='$answer' resultSignalName='done'>"
+        "<fileUpload/></webRequestCall>"
+        "<webRequestCall url='" + url("/multipart") + "' method='POST_MULTIPART' resultSignalName='done'/>"
+        + webRequest("/after", QString()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return variable("$log") == u"[done]"; }, 5000));
+    ASSERT_EQ(server.requestCount(), 1);
+    EXPECT_EQ(server.lastRequest().target, "/after");
+}
+
+TEST_F(WebCommandsTest, WebServiceCallSendsASoapEnvelope)
+{
+    server.setDefaultResponse(Server::Response::text("<r/>", 200, "text/xml; charset=utf-8"));
+    run("<webServiceCall url='" + url("/service.asmx") + "' methodName='GetItems' SOAPAction='http://tempuri.org/GetItems'"
+        " resultVariable='$answer' resultSignalName='done'><outputParams>"
+        "<param name='id' value='5'/><param name='q' value='$v'/><param name='empty'/>"
+        "</outputParams></webServiceCall>",
+        [&](NorvikWorkflowAction& action) { setVariable(action, "$v", QStringLiteral("a <b> & 'c' \"d\" ی")); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return variable("$log") == u"[done]"; }, 5000));
+
+    const QString envelope = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
+        "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\""
+        " xmlns:SOAP-ENC=\"http://schemas.xmlsoap.org/soap/encoding/\""
+        " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">"
+        "<SOAP-ENV:Body><GetItems xmlns=\"http://tempuri.org/\">"
+        "<id>5</id><q>a &lt;b&gt; &amp; \"c\" \"d\" ی</q><empty></empty>"
+        "</GetItems></SOAP-ENV:Body></SOAP-ENV:Envelope>");
+    const Server::Request request = server.lastRequest();
+    EXPECT_EQ(request.method, "POST");
+    EXPECT_EQ(request.target, "/service.asmx");
+    EXPECT_EQ(QString::fromUtf8(request.body), envelope);
+    EXPECT_EQ(request.header("Content-Type"), "text/xml; charset=utf-8");
+    EXPECT_EQ(request.header("Content-Length"), QByteArray::number(envelope.toUtf8().size()));
+    EXPECT_EQ(request.headerCount("SOAPAction"), 0);
+    EXPECT_EQ(variable("$answer"), QStringLiteral("<r/>"));
+}
+
+struct AnswerCase {
+    const char* name;
+    Server::Response response;
+    bool refused;
+    QString answer;       // the result variable afterwards
+    QString log;          // "[done]" when the signal ran
+    QStringList alerts;
+    bool boxesStayOpen;
+};
+
+TEST_F(WebCommandsTest, EachKindOfAnswerHasItsEffect)
+{
+    NorvikRequestSender::setDefaultTimeoutMs(300);
+    Server::Response silent;
+    silent.behaviour = Server::Behaviour::NeverAnswer;
+    const QString fault = QStringLiteral("<soap:Fault><faultstring>بد</faultstring></soap:Fault>");
+    const AnswerCase cases[] = {
+        { "a usable answer", Server::Response::text("پاسخ"), false, QStringLiteral("پاسخ"), "[done]", {}, true },
+        { "a fault with status 500", Server::Response::text(fault.toUtf8(), 500), false, fault, "[done]", {}, true },
+        { "INVALID", Server::Response::text("INVALID"), false, "before", "", { kNoAccess }, true },
+        { "the empty answer", Server::Response::text(""), false, "before", "", { kServerError }, true },
+        { "not UTF-8", Server::Response::bytes("\xff\xfe\xfd", "text/plain"), false, "before", "", { kServerError },
+            false },
+        { "refused", Server::Response::text("x"), true, "before", "", {}, false },
+        { "a server that never answers", silent, false, "before", "", {}, false },
+    };
+    for (const AnswerCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.setDefaultResponse(c.response);
+        showBoxesFirst();
+        const QString target = c.refused ? xmlAttribute(Server::refusingUrl("/a")) : url("/a");
+        run("<webRequestCall url='" + target + "' resultVariable='$answer' resultSignalName='done'/>",
+            [&](NorvikWorkflowAction& action) { setVariable(action, "$answer", "before"); });
+        // Each case ends visibly: the signal ran, an alert came, or the boxes closed.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !variable("$log").isEmpty() || !alertTexts().isEmpty() || !boxesShown(); }, 5000));
+        EXPECT_EQ(variable("$answer"), c.answer);
+        EXPECT_EQ(variable("$log"), c.log);
+        EXPECT_EQ(alertTexts(), c.alerts);
+        dismissAlerts();
+        QCoreApplication::processEvents();
+        // "invalid" and the empty answer close only the wait box: with the
+        // progress box on, that one stays.
+        EXPECT_EQ(boxesShown(), c.boxesStayOpen);
+        ZeltoUtils::stopProgressBar();
+        ZeltoUtils::stopWaiting();
+    }
+}
+
+TEST_F(WebCommandsTest, InvalidAndEmptyAnswersCloseTheWaitBox)
+{
+    useWaitBoxOnly();
+    for (const QByteArray& body : { QByteArray("invalid"), QByteArray() }) {
+        SCOPED_TRACE(body.toStdString());
+        server.setDefaultResponse(Server::Response::text(body));
+        showBoxesFirst();
+        run(webRequest("/a", QString()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !alertTexts().isEmpty(); }, 5000));
+        EXPECT_FALSE(boxesShown());
+        dismissAlerts();
+    }
+}
+
+TEST_F(WebCommandsTest, AnImageAnswerComesBeforeTheNextCommandAndATextAnswerAfterTheList)
+{
+    server.setResponse("/img", Server::Response::bytes(pngBytes(4, 3), "image/png"));
+    server.setResponse("/text", Server::Response::text("words"));
+    run(appendToLog("[start]") + webRequest("/text", QString())
+        + "<webRequestImageCall url='" + url("/img") + "' resultVariable='$img' resultSignalName='picture'/>"
+        + appendToLog("[after]"));
+    EXPECT_EQ(variable("$log"), QStringLiteral("[start][picture][after]"));
+    EXPECT_EQ(state->getLocalVariableProvidor()->getVariable("$img")->getImageValue().size(), QSize(4, 3));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return variable("$log").endsWith(u"[done]"); }, 5000));
+    EXPECT_EQ(variable("$log"), QStringLiteral("[start][picture][after][done]"));
+    EXPECT_EQ(variable("$answer"), QStringLiteral("words"));
+}
+
+TEST_F(WebCommandsTest, AFailedImageFetchSetsNothingAndRaisesNoSignal)
+{
+    server.setDefaultResponse(Server::Response::text("missing", 404));
+    showBoxesFirst();
+    run("<webRequestImageCall url='" + url("/nothing") + "' method='POST' resultVariable='$img' resultSignalName='picture'>"
+        "<outputParams><param name='size' value='big'/></outputParams></webRequestImageCall>" + appendToLog("[after]"),
+        [&](NorvikWorkflowAction& action) { setVariable(action, "$img", "untouched"); });
+    EXPECT_EQ(variable("$log"), QStringLiteral("[after]"));
+    EXPECT_EQ(variable("$img"), QStringLiteral("untouched"));
+    EXPECT_EQ(server.lastRequest().target, "/nothing?size=big");  // a fetch, whatever the method
+    EXPECT_FALSE(boxesShown());
+}
+
+TEST_F(WebCommandsTest, AnAnswerWithoutItsVariableStillRaisesTheSignal)
+{
+    server.setDefaultResponse(Server::Response::text("kept nowhere"));
+    run("<webRequestCall url='" + url("/a") + "' resultVariable='$missing' resultSignalName='done'/>"
+        + "<webRequestCall url='" + url("/b") + "' resultSignalName='done'/>");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return variable("$log") == u"[done][done]"; }, 5000));
+    EXPECT_TRUE(variable("$answer").isNull());
+}
+
+TEST_F(WebCommandsTest, AServiceChainsGetPostAndSoapCalls)
+{
+    server.setHandler([](const Server::Request& request) {
+        if (request.path() == "/lookup")
+            return Server::Response::text("42");
+        if (request.path() == "/order")
+            return Server::Response::text("ticket-" + request.body.mid(request.body.indexOf('=') + 1));
+        return Server::Response::text("<Result>confirmed</Result>", 200, "text/xml; charset=utf-8");
+    });
+    const QString workflow = QStringLiteral(
+        "<workflow><globalVars/><workflowActions>"
+        "<action stateId='0'>"
+        "<vars><var name='$id' type='string'/><var name='$ticket' type='string'/><var name='$result' type='string'/></vars>"
+        "<doCommand><webRequestCall url='%1' resultVariable='$id' resultSignalName='found'>"
+        "<outputParams><param name='city' value='تهران'/></outputParams></webRequestCall></doCommand>"
+        "<onSignals>"
+        "<signal name='found'><doCommand><webRequestCall url='%2' method='POST' resultVariable='$ticket'"
+        " resultSignalName='ordered'><outputParams><param name='id' value='$id'/></outputParams></webRequestCall>"
+        "</doCommand></signal>"
+        "<signal name='ordered'><doCommand><webServiceCall url='%3' methodName='Confirm' resultVariable='$result'"
+        " resultSignalName='confirmed'><outputParams><param name='ticket' value='$ticket'/></outputParams>"
+        "</webServiceCall></doCommand></signal>"
+        "</onSignals></action></workflowActions></workflow>")
+        .arg(url("/lookup"), url("/order"), url("/confirm.asmx"));
+    auto engine = ZezoruZoradaWorkflowEngine::createInstance(workflow, &item);
+    state = engine->runState(0, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !variable("$result").isNull(); }, 5000));
+    EXPECT_EQ(variable("$id"), QStringLiteral("42"));
+    EXPECT_EQ(variable("$ticket"), QStringLiteral("ticket-42"));
+    EXPECT_EQ(variable("$result"), QStringLiteral("<Result>confirmed</Result>"));
+
+    const QList<Server::Request> requests = server.requests();
+    ASSERT_EQ(requests.size(), 3);
+    EXPECT_EQ(requests[0].method + ' ' + requests[0].target, "GET /lookup?city=%D8%AA%D9%87%D8%B1%D8%A7%D9%86");
+    EXPECT_EQ(requests[1].method + ' ' + requests[1].body, "POST id=42");
+    EXPECT_EQ(requests[2].method, "POST");
+    EXPECT_TRUE(requests[2].body.contains("<Confirm xmlns=\"http://tempuri.org/\"><ticket>ticket-42</ticket></Confirm>"));
+}
+
+TEST(WebRequestManagerEncodingTest, FormEncodingAndXmlEscaping)
+{
+    EXPECT_EQ(NorvikWebRequestManager::formEncode(QStringLiteral("a b+c&d=e/f?g#h%i'j~k-l.m_n")),
+        QStringLiteral("a+b%2Bc%26d%3De%2Ff%3Fg%23h%25i'j~k-l.m_n"));
+    EXPECT_EQ(NorvikWebRequestManager::formEncode(QStringLiteral("ب")), QStringLiteral("%D8%A8"));
+    EXPECT_EQ(NorvikWebRequestManager::xmlEscape(QStringLiteral("<a href='x'>&amp;</a>")),
+        QStringLiteral("&lt;a href='x'&gt;&amp;amp;&lt;/a&gt;"));
+}
+
+} // namespace

@@ -1,0 +1,341 @@
+// Loading workflows and pages, entering states, "$this", signals, page
+// commands, goto/restore/pageCommand, and malformed definitions.
+
+#include "EngineFixture.h"
+
+#include "engine/NorvikException.h"
+#include "engine/NorvikPageProvider.h"
+
+namespace {
+
+QString workflow(const QString& globals, const QString& states)
+{
+    return QStringLiteral("<workflow><globalVars>%1</globalVars><workflowActions>%2</workflowActions></workflow>").arg(globals, states);
+}
+
+const QString kPages = QStringLiteral(
+    "<pages><listview id='list' caption='$title'/><form id='form' submitId='9' valid='false'/>"
+    "<form id='goodForm' submitId='9'/><unknownType id='odd'/><menu id='m%1nu'/></pages>").arg(QChar(0x06CC));
+
+}
+
+using WorkflowTest = EngineTest;
+
+TEST_F(WorkflowTest, StatesAreKeyedByTheirNumbers)
+{
+    load(workflow({}, QStringLiteral(
+        "<action stateId='0'><vars><v name='$n' type='string'/></vars></action>"
+        "<action stateId='2'/><action stateId='5'/>"
+        "<action stateId='1'><vars><v name='$first' type='string'/></vars></action>"
+        "<action stateId='1'><vars><v name='$second' type='string'/></vars></action>"
+        "<action stateId='x'><vars><v name='$fromX' type='string'/></vars></action>")));
+    EXPECT_EQ(engine().xmlWorkflowStates().keys(), (QList<int> { 0, 1, 2, 5 }));
+    EXPECT_THROW(engine().runState(3, nullptr), NorvikDefinitionException);
+    EXPECT_THROW(engine().runState(6, nullptr), NorvikDefinitionException);
+    EXPECT_TRUE(engine().runState(1, nullptr)->getLocalVariableProvidor()->getVariable(QStringLiteral("$second")));
+    EXPECT_TRUE(engine().runState(0, nullptr)->getLocalVariableProvidor()->getVariable(QStringLiteral("$fromX")));
+}
+
+TEST_F(WorkflowTest, MalformedDefinitionsGiveTheirErrors)
+{
+    struct Case {
+        const char* what;
+        QString workflow, pages;
+    };
+    const Case cases[] = {
+        { "workflow not XML", QStringLiteral("no xml"), QStringLiteral("<p/>") },
+        { "no workflowActions", QStringLiteral("<w><globalVars/></w>"), QStringLiteral("<p/>") },
+        { "negative state", workflow({}, QStringLiteral("<action stateId='-1'/>")), QStringLiteral("<p/>") },
+        { "$ in stateId", workflow({}, QStringLiteral("<action stateId='$s'/>")), QStringLiteral("<p/>") },
+        { "pages not XML", workflow({}, QStringLiteral("<action stateId='0'/>")), QStringLiteral("<p><a></p>") },
+        { "page without id", workflow({}, QStringLiteral("<action stateId='0'/>")), QStringLiteral("<p><menu/></p>") },
+    };
+    for (const auto& c : cases) {
+        item->setWorkflowContent(c.workflow);
+        item->setPageContent(c.pages);
+        closeMessages();
+        EXPECT_FALSE(NorvikModuleRuntime::showService(item.get())) << c.what;
+        EXPECT_EQ(failureMessages(), 1) << c.what;
+    }
+    // A workflow text that is not XML loads as a workflow without states.
+    item->setWorkflowContent(QStringLiteral("no xml"));
+    item->setPageContent(QStringLiteral("<p/>"));
+    ASSERT_TRUE(NorvikModuleRuntime::makeWorkFlow(item.get()));
+    EXPECT_FALSE(engine().hasStateTable());
+    item->setWorkflowContent(workflow({}, QStringLiteral("<action stateId='-1'/>")));
+    EXPECT_THROW(NorvikModuleRuntime::makeWorkFlow(item.get()), NorvikDefinitionException);
+    EXPECT_FALSE(NorvikModuleRuntime::workflowEngine(item.get()));
+}
+
+TEST_F(WorkflowTest, EnteringStatesThatCannotBeBuiltFails)
+{
+    load(workflow({}, QStringLiteral(
+        "<action stateId='0'><onSignals><s><doCommand/></s></onSignals></action>"
+        "<showPage stateId='1' pageId='nowhere'/>"
+        "<showPage stateId='2'/>"
+        "<other stateId='3'/>")), kPages);
+    for (int state : { 0, 1, 2, 3 })
+        EXPECT_ANY_THROW(engine().runState(state, nullptr)) << state;
+}
+
+TEST_F(WorkflowTest, TextsBeginAtTheirFirstTag)
+{
+    item->setWorkflowContent(QStringLiteral("\xEF\xBB\xBFjunk") + workflow({}, QStringLiteral("<action stateId='0'/>")));
+    item->setPageContent(QStringLiteral("  ") + kPages);
+    EXPECT_TRUE(NorvikModuleRuntime::showService(item.get()));
+    EXPECT_EQ(failureMessages(), 0);
+}
+
+TEST_F(WorkflowTest, AStateSeesPassedVariablesByReferenceAndThis)
+{
+    load(workflow(QStringLiteral("<v name='$g' type='string'/>"), QStringLiteral(
+        "<action stateId='0'><vars><v name='$mine' type='int'/></vars>"
+        "<doCommand><set variable='$mine' value='7'/><goto stateId='1'><outputParams><p name='$mine' value='$mine'/>"
+        "<p name='$caller' value='$this'/></outputParams></goto></doCommand></action>"
+        "<action stateId='1'><vars><v name='$mine' type='string'/></vars>"
+        "<doCommand><set variable='$mine' value='written by 1'/><set variable='$g' value='global'/></doCommand></action>")));
+    const auto first = engine().runState(0, nullptr);
+    const auto scope = first->getLocalVariableProvidor();
+    EXPECT_EQ(textOf(scope, QStringLiteral("$mine")), QStringLiteral("written by 1"));
+    EXPECT_EQ(scope->getVariable(QStringLiteral("$mine"))->getType(), NorvikVariableValue::_INT);
+    EXPECT_EQ(textOf(globals(), QStringLiteral("$g")), QStringLiteral("global"));
+    EXPECT_EQ(scope->getVariable(QStringLiteral("$this"))->getActionValue(), first);
+    EXPECT_EQ(failureMessages(), 0);
+}
+
+TEST_F(WorkflowTest, APassedThisIsPointedAtTheNewState)
+{
+    load(workflow({}, QStringLiteral(
+        "<action stateId='0'><doCommand><goto stateId='1'><outputParams><p name='$this' value='$this'/></outputParams></goto>"
+        "</doCommand></action><action stateId='1'/>")));
+    const auto first = engine().runState(0, nullptr);
+    const auto self = first->getLocalVariableProvidor()->getVariable(QStringLiteral("$this"))->getActionValue();
+    EXPECT_NE(self, first);
+    EXPECT_EQ(self->stateId(), 1);
+}
+
+TEST_F(WorkflowTest, SignalsRunTheirLatestEntryAndIgnoreUnknownNames)
+{
+    const auto state = start(workflow({}, QStringLiteral(
+        "<action stateId='0'><vars><v name='$log' type='string'/><v name='$sig' type='string'/></vars>"
+        "<doCommand><set variable='$sig' value='done'/></doCommand>"
+        "<onSignals><a name='done'><doCommand><set variable='$log' value='first'/></doCommand></a>"
+        "<b name='again'><doCommand><set variable='$log' value='again'/></doCommand></b>"
+        "<b name='again'><doCommand><set variable='$log' value='later'/></doCommand></b>"
+        "<c name='broken'/></onSignals></action>")));
+    EXPECT_EQ(state->activeSignals().size(), 3);
+    state->doSignal(QStringLiteral("nothing"));
+    EXPECT_TRUE(state->getLocalVariableProvidor()->getVariable(QStringLiteral("$log"))->getStringValue().isNull());
+    state->doSignal(QStringLiteral("done"));
+    EXPECT_EQ(textOf(state->getLocalVariableProvidor(), QStringLiteral("$log")), QStringLiteral("first"));
+    state->doSignal(QStringLiteral("again"));
+    EXPECT_EQ(textOf(state->getLocalVariableProvidor(), QStringLiteral("$log")), QStringLiteral("later"));
+    EXPECT_EQ(failureMessages(), 0);
+    state->doSignal(QStringLiteral("broken"));
+    EXPECT_EQ(failureMessages(), 1);
+    EXPECT_THROW(state->answerSignal(QString()), NorvikNullReferenceException);
+}
+
+TEST_F(WorkflowTest, ASignalEntryWithoutANameRefusesTheState)
+{
+    load(workflow({}, QStringLiteral("<action stateId='0'><onSignals><a><doCommand/></a></onSignals></action>")));
+    EXPECT_THROW(engine().runState(0, nullptr), NorvikDefinitionException);
+}
+
+TEST_F(WorkflowTest, APageIdIsReadBeforeTheEntryListRuns)
+{
+    EXPECT_THROW(start(workflow(
+        QStringLiteral("<v name='$title' type='string'/>"), QStringLiteral(
+        "<showPage stateId='0' pageId='$page'><vars><v name='$page' type='string'/></vars>"
+        "<pageOutputParams><p name='$title' value='$title'/></pageOutputParams>"
+        "<doCommand><set variable='$page' value='list'/></doCommand></showPage>")), kPages), NorvikDefinitionException);
+}
+
+TEST_F(WorkflowTest, PageStateShowsItsHolder)
+{
+    const auto state = std::dynamic_pointer_cast<NorvikShowPageAction>(start(workflow(
+        QStringLiteral("<v name='$title' type='string'/>"), QStringLiteral(
+        "<action stateId='0'><doCommand><set variable='$title' value='عنوان'/><goto stateId='1'/>"
+        "<goto stateId='1'/></doCommand></action>"
+        "<showPage stateId='1' pageId='list'><pageOutputParams><p name='$title' value='$title'/></pageOutputParams>"
+        "<doCommand><set variable='$title' value='changed after the holder read it'/></doCommand></showPage>")), kPages));
+    ASSERT_EQ(TestPageHolder::built.size(), 2u);
+    const auto older = TestPageHolder::built[0].lock();
+    const auto newer = TestPageHolder::built[1].lock();
+    ASSERT_TRUE(older && newer);
+    EXPECT_EQ(older->caption(), QStringLiteral("عنوان"));
+    EXPECT_EQ(newer->presented, 1);
+    auto& shown = NorvikModuleRuntime::pageProvider(item.get())->getShowedListPages();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0], newer->genericPage());
+    EXPECT_EQ(shown[1], older->genericPage());
+    EXPECT_EQ(failureMessages(), 0);
+}
+
+TEST_F(WorkflowTest, PageIdsMeetWhicheverYehTheyAreWrittenWith)
+{
+    start(workflow({}, QStringLiteral("<showPage stateId='0' pageId='m%1nu'/>").arg(QChar(0x064A))), kPages);
+    EXPECT_EQ(TestPageHolder::built.size(), 1u);
+}
+
+TEST_F(WorkflowTest, APageTypeWithoutAHolderRunsTheEntryListThenFailsToShow)
+{
+    load(workflow(QStringLiteral("<v name='$ran' type='string'/>"), QStringLiteral(
+        "<showPage stateId='0' pageId='odd'><doCommand><set variable='$ran' value='yes'/></doCommand></showPage>")), kPages);
+    EXPECT_THROW(engine().runState(0, nullptr), NorvikDefinitionException);
+    EXPECT_EQ(textOf(globals(), QStringLiteral("$ran")), QStringLiteral("yes"));
+}
+
+TEST_F(WorkflowTest, TheTwelvePageTypeNames)
+{
+    QStringList names;
+    for (const auto& type : NorvikPageProvider::kPageTypes)
+        names.append(QLatin1String(type.typeName));
+    EXPECT_EQ(names, QStringList({ "splashPage", "textPage", "menu", "listview", "gallery", "treeview", "form", "imagePage",
+                         "multiContentPage", "tablePage", "mapPage", "search" }));
+}
+
+TEST_F(WorkflowTest, PageCommandsRunTheFirstMatchingEntryAndValidateTheSubmitCommand)
+{
+    const QString states = QStringLiteral(
+        "<showPage stateId='0' pageId='%1'><vars><v name='$log' type='string'/></vars><onCommands>"
+        "<c id='1'><doCommand><set variable='$log' value='one'/></doCommand></c>"
+        "<c id='1'><doCommand><set variable='$log' value='one again'/></doCommand></c>"
+        "<c id='9'><doCommand><set variable='$log' value='submitted'/></doCommand></c>"
+        "<c id='4'/><c id='x'/><c id='5'><doCommand><set variable='$log' value='five'/></doCommand></c>"
+        "</onCommands></showPage>");
+    auto state = std::dynamic_pointer_cast<NorvikShowPageAction>(start(workflow({}, states.arg(QStringLiteral("form"))), kPages));
+    ASSERT_TRUE(state);
+    const auto holder = TestPageHolder::built.back().lock();
+    auto log = [&] { return textOf(state->getLocalVariableProvidor(), QStringLiteral("$log")); };
+
+    holder->doCommand(1);
+    EXPECT_EQ(log(), QStringLiteral("one"));
+    holder->doCommand(9);
+    EXPECT_EQ(log(), QStringLiteral("one"));
+    EXPECT_EQ(holder->validations, 1);
+    EXPECT_EQ(failureMessages(), 0);
+    holder->doCommand(4);
+    EXPECT_EQ(failureMessages(), 1);
+    holder->doCommand(5);   // an id that is not a number stands before it
+    EXPECT_EQ(failureMessages(), 2);
+    holder->doCommand(2);
+    EXPECT_EQ(failureMessages(), 3);
+    EXPECT_EQ(log(), QStringLiteral("one"));
+
+    state = std::dynamic_pointer_cast<NorvikShowPageAction>(start(workflow({}, states.arg(QStringLiteral("goodForm"))), kPages));
+    TestPageHolder::built.back().lock()->doCommand(9);
+    EXPECT_EQ(textOf(state->getLocalVariableProvidor(), QStringLiteral("$log")), QStringLiteral("submitted"));
+}
+
+TEST_F(WorkflowTest, RestoreRunsTheSameStateAgain)
+{
+    const auto first = start(workflow(QStringLiteral("<v name='$count' type='int'/><v name='$page' type='action'/>"), QStringLiteral(
+        "<action stateId='0'><doCommand><set variable='$count' value='0'/><goto stateId='1'/>"
+        "<restore state='$page'/><restore state='$unsetAction'/></doCommand>"
+        "<vars><v name='$unsetAction' type='action'/></vars></action>"
+        "<showPage stateId='1' pageId='list'><doCommand><set variable='$count' expression='$count+1'/>"
+        "<set variable='$page' value='$this'/></doCommand></showPage>")), kPages);
+    EXPECT_EQ(textOf(globals(), QStringLiteral("$count")), QStringLiteral("2"));
+    ASSERT_EQ(TestPageHolder::built.size(), 1u);
+    EXPECT_EQ(TestPageHolder::built[0].lock()->presented, 2);
+    EXPECT_EQ(NorvikModuleRuntime::pageProvider(item.get())->getShowedListPages().size(), 1);
+    EXPECT_EQ(failureMessages(), 0);
+    runList(QStringLiteral("<restore state='$nobody'/>"));
+    EXPECT_EQ(failureMessages(), 1);
+}
+
+TEST_F(WorkflowTest, PageCommandReachesTheHolderWithoutTheGlobals)
+{
+    start(workflow(QStringLiteral("<v name='$page' type='action'/><v name='$msg' type='string'/><v name='$plain' type='action'/>"),
+              QStringLiteral(
+        "<action stateId='0'><doCommand><set variable='$msg' value='hello'/><goto stateId='1'/>"
+        "<pageCommand page='$page' commandName='showMessage'><outputParams><p name='msg' value='$msg'/></outputParams></pageCommand>"
+        "<pageCommand page='$page' commandName='unknownToAll'/>"
+        "<set variable='$plain' value='$this'/></doCommand></action>"
+        "<showPage stateId='1' pageId='list'><doCommand><set variable='$page' value='$this'/></doCommand></showPage>")), kPages);
+    const auto holder = TestPageHolder::built.back().lock();
+    EXPECT_EQ(holder->pageCommands, QStringList({ "showMessage", "unknownToAll" }));
+    EXPECT_TRUE(messages().contains(QStringLiteral("hello")));
+    ASSERT_TRUE(holder->lastPageCommandScope);
+    EXPECT_FALSE(holder->lastPageCommandScope->getVariable(QStringLiteral("$msg")));
+    EXPECT_EQ(failureMessages(), 0);
+
+    const auto scope = globals();
+    runList(QStringLiteral("<pageCommand page='$plain' commandName='showMessage'/>"), scope);
+    runList(QStringLiteral("<pageCommand page='$missing' commandName='showMessage'/>"), scope);
+    EXPECT_EQ(failureMessages(), 2);
+}
+
+TEST_F(WorkflowTest, GotoFailures)
+{
+    load(workflow({}, QStringLiteral("<action stateId='0'/><action stateId='1'/>")));
+    const char* lists[] = {
+        "<goto stateId='1x'/>",
+        "<goto stateId='7'/>",
+        "<goto stateId='1'><outputParams><p name='$a' value='$undeclared'/></outputParams></goto>",
+    };
+    for (const char* list : lists) {
+        closeMessages();
+        EXPECT_TRUE(runList(QLatin1String(list), globals())->lastRunFailed()) << list;
+        EXPECT_EQ(failureMessages(), 1) << list;
+    }
+}
+
+TEST_F(WorkflowTest, EndlessGotoRecursionFailsInsteadOfExhaustingTheStack)
+{
+    start(workflow(QStringLiteral("<v name='$n' type='int'/>"), QStringLiteral(
+        "<action stateId='0'><doCommand><set variable='$n' expression='$n+1'/><goto stateId='0'/></doCommand></action>")));
+    EXPECT_GE(failureMessages(), 1);
+    EXPECT_GT(textOf(globals(), QStringLiteral("$n")).toInt(), 10);
+}
+
+TEST_F(WorkflowTest, GotoModuleStartsAnotherServiceWithTheCurrentGlobals)
+{
+    auto other = MobileServiceItem::create();
+    other->setServerID(88);
+    other->setContentType(MobileServiceItem::SERVICE_INTERNET);
+    other->setWorkflowContent(workflow(QStringLiteral("<v name='$otherGlobal' type='string'/>"), QStringLiteral(
+        "<action stateId='3'><doCommand><set variable='$fromCaller' value='written by the other service'/></doCommand></action>")));
+    other->setPageContent(QStringLiteral("<pages/>"));
+    QString askedKey;
+    NorvikModuleRuntime::setModuleFactory([&](int id, const QString& key) {
+        askedKey = QString::number(id) + key;
+        return other;
+    });
+    start(workflow(QStringLiteral("<v name='$msg' type='string'/>"), QStringLiteral(
+        "<action stateId='0'><doCommand><set variable='$msg' value='passed'/>"
+        "<gotoModule moduleId='88' stateId='3' key='k'><outputParams><p name='$fromCaller' value='$msg'/></outputParams>"
+        "</gotoModule></doCommand></action>")));
+    EXPECT_EQ(askedKey, QStringLiteral("88k"));
+    ASSERT_TRUE(NorvikModuleRuntime::workflowEngine(other.get()));
+    EXPECT_EQ(textOf(globals(), QStringLiteral("$msg")), QStringLiteral("written by the other service"));
+    EXPECT_EQ(failureMessages(), 0);
+    closeMessages();
+    runList(QStringLiteral("<gotoModule moduleId='x' stateId='0'/>"));
+    EXPECT_EQ(failureMessages(), 1);
+}
+
+TEST_F(WorkflowTest, RemovingAServiceReleasesItsStates)
+{
+    std::weak_ptr<NorvikWorkflowAction> weak = start(workflow({}, QStringLiteral("<showPage stateId='0' pageId='list'/>")), kPages);
+    EXPECT_FALSE(weak.expired());
+    NorvikModuleRuntime::removeModule(item.get());
+    EXPECT_TRUE(weak.expired());
+    EXPECT_TRUE(TestPageHolder::built[0].expired());
+}
+
+TEST_F(WorkflowTest, APageSignalReachesItsOwnStateEvenAfterTheWorkflowMovedOn)
+{
+    start(workflow(QStringLiteral("<v name='$log' type='string'/>"), QStringLiteral(
+        "<showPage stateId='0' pageId='list'><onSignals><s name='loaded'><doCommand><set variable='$log' value='zero'/>"
+        "</doCommand></s><s name='broken'/></onSignals><onCommands><c id='1'><doCommand><goto stateId='1'/></doCommand></c>"
+        "</onCommands></showPage><action stateId='1'><onSignals><s name='loaded'><doCommand><set variable='$log' value='one'/>"
+        "</doCommand></s></onSignals></action>")), kPages);
+    const auto holder = TestPageHolder::built[0].lock();
+    holder->doCommand(1);
+    holder->sendSignal(QStringLiteral("loaded"));
+    EXPECT_EQ(textOf(globals(), QStringLiteral("$log")), QStringLiteral("zero"));
+    holder->sendSignal(QStringLiteral("broken"));
+    EXPECT_EQ(failureMessages(), 1);
+}

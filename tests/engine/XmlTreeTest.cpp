@@ -1,0 +1,216 @@
+// The XML tree: parsing (and what it refuses), the three attribute reads,
+// dump, the path walk and the XML commands.
+
+#include "EngineFixture.h"
+
+#include "engine/GenericXmlParser.h"
+#include "engine/NorvikException.h"
+#include "engine/NorvikXMLUtils.h"
+#include "foundation/LanguageManager.h"
+
+using XmlTreeTest = EngineTest;
+
+TEST_F(XmlTreeTest, WhitespaceBetweenElementsIsDroppedAndTextKept)
+{
+    const auto root = NorvikXMLUtils::parseXMLFromString(QStringLiteral("<?xml version='1.0'?><!-- c --><r><a/>   <b>hi</b></r>"));
+    ASSERT_TRUE(root);
+    ASSERT_EQ(root->childCount(), 2);
+    EXPECT_EQ(root->children()[0]->nodeName(), QStringLiteral("a"));
+    ASSERT_EQ(root->children()[1]->childCount(), 1);
+    EXPECT_FALSE(root->children()[1]->children()[0]->isElement());
+    EXPECT_EQ(root->children()[1]->children()[0]->nodeValue(), QStringLiteral("hi"));
+    EXPECT_TRUE(root->children()[1]->children()[0]->nodeName().isNull());
+}
+
+TEST_F(XmlTreeTest, MalformedOrUnsafeTextsGiveNoTree)
+{
+    const QString deep = QStringLiteral("<a>").repeated(GenericXmlParser::kMaxDepth + 1)
+        + QStringLiteral("</a>").repeated(GenericXmlParser::kMaxDepth + 1);
+    const QString texts[] = {
+        QString(),
+        QStringLiteral(""),
+        QStringLiteral("not xml"),
+        QStringLiteral("<a><b></a>"),
+        QStringLiteral("<a>"),
+        QStringLiteral("<!DOCTYPE a [<!ENTITY x 'boom'>]><a>&x;</a>"),
+        QStringLiteral("<!DOCTYPE a SYSTEM 'file:///etc/passwd'><a/>"),
+        QStringLiteral("<a>&undeclared;</a>"),
+        deep,
+    };
+    for (const auto& text : texts)
+        EXPECT_FALSE(NorvikXMLUtils::parseXMLFromString(text)) << text.left(60).toStdString();
+    const QString fine = QStringLiteral("<a>").repeated(GenericXmlParser::kMaxDepth) + QStringLiteral("</a>").repeated(GenericXmlParser::kMaxDepth);
+    EXPECT_TRUE(NorvikXMLUtils::parseXMLFromString(fine));
+}
+
+TEST_F(XmlTreeTest, AttributeReadsRawNormalisedAndResolved)
+{
+    const QString persianYeh = QString(QChar(0x06CC));
+    const QString arabicYeh = QString(QChar(0x064A));
+    const auto node = NorvikXMLUtils::parseXMLFromString(
+        QStringLiteral("<e yeh='%1' ref='$v' missingRef='$none' empty='' lit='plain' refYeh='$n%1'/>").arg(persianYeh));
+    ASSERT_TRUE(node);
+    auto runner = NorvikCommandRunner::init(node, scopeOf(QStringLiteral("$v:string $n%1:string").arg(arabicYeh)), nullptr, item.get());
+    runner->getParamValue(QStringLiteral("$v"))->setStringValue(QStringLiteral("value"));
+    runner->getParamValue(QStringLiteral("$n") + arabicYeh)->setStringValue(QStringLiteral("found"));
+
+    struct Case {
+        const char* name;
+        QString raw, normalised, resolved;
+    };
+    const Case cases[] = {
+        { "yeh", persianYeh, arabicYeh, arabicYeh },
+        { "ref", QStringLiteral("$v"), QStringLiteral("$v"), QStringLiteral("value") },
+        { "missingRef", QStringLiteral("$none"), QStringLiteral("$none"), QString() },
+        { "empty", QStringLiteral(""), QStringLiteral(""), QStringLiteral("") },
+        { "lit", QStringLiteral("plain"), QStringLiteral("plain"), QStringLiteral("plain") },
+        { "refYeh", QStringLiteral("$n") + persianYeh, QStringLiteral("$n") + arabicYeh, QStringLiteral("found") },
+        { "absent", QString(), QString(), QString() },
+    };
+    for (const auto& c : cases) {
+        const QString name = QLatin1String(c.name);
+        EXPECT_EQ(node->getAttribute(name), c.raw) << c.name;
+        EXPECT_EQ(node->getAttribute(name).isNull(), c.raw.isNull()) << c.name;
+        EXPECT_EQ(node->getAttribute(nullptr, name), c.normalised) << c.name;
+        EXPECT_EQ(node->getAttribute(runner.get(), name), c.resolved) << c.name;
+        EXPECT_EQ(node->getAttribute(runner.get(), name).isNull(), c.resolved.isNull()) << c.name;
+    }
+}
+
+TEST_F(XmlTreeTest, AReferenceToAnAtTextIsLookedUpAsALanguageKey)
+{
+    LanguageManager::resetForTesting();
+    const auto node = NorvikXMLUtils::parseXMLFromString(QStringLiteral("<e a='$key' b='@Some.Key '/>"));
+    auto runner = NorvikCommandRunner::init(node, scopeOf(QStringLiteral("$key:string")), nullptr, item.get());
+    runner->getParamValue(QStringLiteral("$key"))->setStringValue(QStringLiteral("@Some.Key "));
+    const QString expected = LanguageManager::getInstance()->getKeyValue(QStringLiteral("@Some.Key "));
+    EXPECT_EQ(node->getAttribute(runner.get(), QStringLiteral("a")), expected);
+    EXPECT_EQ(node->getAttribute(runner.get(), QStringLiteral("b")), expected);
+    EXPECT_EQ(node->getAttribute(nullptr, QStringLiteral("b")), QStringLiteral("@Some.Key "));
+}
+
+TEST_F(XmlTreeTest, ImageReadsKeepAReferenceToAnImageVariable)
+{
+    const auto node = NorvikXMLUtils::parseXMLFromString(QStringLiteral("<e img='$pic' txt='$s'/>"));
+    auto runner = NorvikCommandRunner::init(node, scopeOf(QStringLiteral("$pic:image $s:string")), nullptr, item.get());
+    runner->getParamValue(QStringLiteral("$s"))->setStringValue(QStringLiteral("icon.png"));
+    EXPECT_EQ(node->getAttributeAsImage(runner.get(), QStringLiteral("img")), QStringLiteral("$pic"));
+    EXPECT_EQ(node->getAttributeAsImage(runner.get(), QStringLiteral("txt")), QStringLiteral("icon.png"));
+}
+
+TEST_F(XmlTreeTest, ANoScopeGenericFailsOnAReference)
+{
+    const auto node = NorvikXMLUtils::parseXMLFromString(QStringLiteral("<e a='$x' b='lit'/>"));
+    NorvikWorkflowEngine bare;
+    EXPECT_THROW(node->getAttribute(&bare, QStringLiteral("a")), NorvikNullReferenceException);
+    EXPECT_EQ(node->getAttribute(&bare, QStringLiteral("b")), QStringLiteral("lit"));
+}
+
+TEST_F(XmlTreeTest, DumpWritesEveryElementOpenAndClosedUnescaped)
+{
+    auto root = XmlNode::element(QStringLiteral("a"));
+    root->setAttribute(QStringLiteral("q"), QStringLiteral("say \"hi\""));
+    root->addChild(XmlNode::element(QStringLiteral("b")));
+    root->addChild(XmlNode::text(QStringLiteral("x<y")));
+    EXPECT_EQ(root->description(), QStringLiteral("<a q=\"say \"hi\"\"><b></b>x<y</a>"));
+}
+
+TEST_F(XmlTreeTest, PathWalks)
+{
+    const auto tree = NorvikXMLUtils::parseXMLFromString(QStringLiteral(
+        "<root><skip/><items><i>zero</i><i>one</i><i><name>two</name></i></items></root>"));
+    auto scope = scopeOf(QStringLiteral("$p:xmlpath $which:string"));
+    scope->getVariable(QStringLiteral("$which"))->setStringValue(QStringLiteral("items"));
+    auto runner = NorvikCommandRunner::init(XmlNode::element(QStringLiteral("doCommand")), scope, nullptr, item.get());
+    runner->run();
+    runner->executeCommand(QStringLiteral("xmlSetPath"),
+        NorvikXMLUtils::parseXMLFromString(QStringLiteral("<xmlSetPath toVariable='$p'><root/><child index='0'/></xmlSetPath>")));
+
+    struct Case {
+        const char* path;
+        const char* expectedName; // null: nothing found
+    };
+    const Case cases[] = {
+        { "<path><root/></path>", "root" },
+        { "<path/>", "root" },
+        { "<path><root/><node name='items'/><child index='2'/></path>", "i" },
+        { "<path><root/><node name='$which'/><child index='2'/><path pathVariable='$p'/></path>", "name" },
+        { "<path><root/><node name='items'/><child index='3'/></path>", nullptr },
+        { "<path><root/><node name='items'/><child index='-1'/></path>", nullptr },
+        { "<path><root/><node name='items'/><child index='x'/></path>", nullptr },
+        { "<path><root/><node name='none'/><child index='0'/></path>", nullptr },
+        { "<path><root/><path pathVariable='$unset'/></path>", nullptr },
+        { "<path><root/><other/><node name='skip'/></path>", "skip" },
+    };
+    for (const auto& c : cases) {
+        const auto path = NorvikXMLUtils::parseXMLFromString(QLatin1String(c.path));
+        const auto found = NorvikXMLUtils::findPathFromXML(*runner, tree, path.get());
+        if (!c.expectedName)
+            EXPECT_FALSE(found) << c.path;
+        else
+            EXPECT_TRUE(found && found->nodeName() == QLatin1String(c.expectedName)) << c.path;
+    }
+}
+
+TEST_F(XmlTreeTest, APathThatRefersToItselfIsBounded)
+{
+    auto scope = scopeOf(QStringLiteral("$loop:xmlpath"));
+    const auto runner = runList(QStringLiteral("<xmlSetPath toVariable='$loop'><root/><path pathVariable='$loop'/></xmlSetPath>"), scope);
+    const auto tree = NorvikXMLUtils::parseXMLFromString(QStringLiteral("<r/>"));
+    EXPECT_FALSE(NorvikXMLUtils::findPathFromXML(*runner, tree, scope->getVariable(QStringLiteral("$loop"))->getXmlPathValue().get()));
+}
+
+TEST_F(XmlTreeTest, QueryCommands)
+{
+    auto scope = scopeOf(QStringLiteral("$doc:xmlvalue $count:int $value:string $node:xmlvalue $name:string $bad:int $src:string"));
+    scope->getVariable(QStringLiteral("$src"))->setStringValue(QStringLiteral("junk before <r><a>text</a><b><c/></b>tail</r>"));
+    const auto runner = runList(QStringLiteral(
+        "<xmlConvertFromXMLString fromString='$src' toVariable='$doc'/>"
+        "<xmlGetChildCount toVariable='$count' fromXML='$doc'><path><r/></path></xmlGetChildCount>"
+        "<xmlGetNodeValue toVariable='$value' fromXML='$doc'><path><r/><node name='a'/></path></xmlGetNodeValue>"
+        "<xmlGetNode toVariable='$node' fromXML='$doc'><path><r/><child index='1'/></path></xmlGetNode>"
+        "<xmlGetNodeName toVariable='$name' nodeVariable='$node'/>"
+        "<xmlGetChildCount toVariable='$bad' fromXML='$doc'><path><r/><child index='3'/></path></xmlGetChildCount>"),
+        scope);
+    EXPECT_FALSE(runner->lastRunFailed());
+    EXPECT_EQ(textOf(scope, QStringLiteral("$count")), QStringLiteral("3"));
+    EXPECT_EQ(textOf(scope, QStringLiteral("$value")), QStringLiteral("text"));
+    EXPECT_EQ(textOf(scope, QStringLiteral("$name")), QStringLiteral("b"));
+    EXPECT_EQ(textOf(scope, QStringLiteral("$bad")), QStringLiteral("0"));
+
+    runList(QStringLiteral("<xmlGetNodeValue toVariable='$value' fromXML='$doc'><path><r/><node name='b'/></path></xmlGetNodeValue>"
+                           "<xmlGetNode toVariable='$node' fromXML='$nothing'><path><r/></path></xmlGetNode>"
+                           "<xmlGetNodeName toVariable='$name' nodeVariable='$node'/>"),
+        scope);
+    EXPECT_EQ(textOf(scope, QStringLiteral("$value")), QStringLiteral(""));
+    EXPECT_FALSE(scope->getVariable(QStringLiteral("$node"))->getXmlValue());
+    EXPECT_EQ(textOf(scope, QStringLiteral("$name")), QStringLiteral(""));
+    EXPECT_EQ(failureMessages(), 0);
+}
+
+TEST_F(XmlTreeTest, QueryCommandFailures)
+{
+    const char* lists[] = {
+        "<xmlGetChildCount toVariable='$undeclared' fromXML='$doc'><path/></xmlGetChildCount>",
+        "<xmlGetChildCount fromXML='$doc'><path/></xmlGetChildCount>",
+        "<xmlGetNode toVariable='$doc'><path/></xmlGetNode>",
+        "<xmlGetNodeName toVariable='$doc'/>",
+        "<xmlConvertFromXMLString fromString='&lt;broken' toVariable='$doc'/>",
+        "<xmlConvertFromXMLString fromString='&lt;ok/&gt;' toVariable='$undeclared'/>",
+    };
+    for (const char* list : lists) {
+        closeMessages();
+        EXPECT_TRUE(runList(QLatin1String(list), scopeOf(QStringLiteral("$doc:xmlvalue")))->lastRunFailed()) << list;
+        EXPECT_EQ(failureMessages(), 1) << list;
+    }
+}
+
+TEST_F(XmlTreeTest, ConvertingTheEmptyTextShowsTheConnectionMessageAndStoresNothing)
+{
+    auto scope = scopeOf(QStringLiteral("$doc:xmlvalue $empty:string"));
+    scope->getVariable(QStringLiteral("$empty"))->setStringValue(QStringLiteral(""));
+    EXPECT_FALSE(runList(QStringLiteral("<xmlConvertFromXMLString fromString='$empty' toVariable='$doc'/>"
+                                        "<xmlConvertFromXMLString fromString='$unset' toVariable='$doc'/>"), scope)->lastRunFailed());
+    EXPECT_EQ(messages(), QStringList { QStringLiteral(" خطا در اتصال به سرور مورد نظر") });
+    EXPECT_FALSE(scope->getVariable(QStringLiteral("$doc"))->getXmlValue());
+}

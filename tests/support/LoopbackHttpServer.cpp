@@ -1,0 +1,321 @@
+#include "LoopbackHttpServer.h"
+
+#include <QHostAddress>
+#include <QMutexLocker>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QtCore/qtestsupport_core.h>
+#include <QThread>
+
+struct LoopbackHttpServer::Connection {
+    QTcpSocket* socket = nullptr;
+    QByteArray buffer;
+    QByteArray heldBody;      // the rest of a body held back by holdAfter
+    bool closeAfterHeld = false;
+};
+
+namespace {
+
+QByteArray reasonFor(int status)
+{
+    switch (status) {
+    case 200: return "OK";
+    case 401: return "Unauthorized";
+    case 404: return "Not Found";
+    case 500: return "Internal Server Error";
+    default: return "Status";
+    }
+}
+
+} // namespace
+
+QByteArray LoopbackHttpServer::Request::path() const
+{
+    const qsizetype mark = target.indexOf('?');
+    return mark < 0 ? target : target.left(mark);
+}
+
+QByteArray LoopbackHttpServer::Request::query() const
+{
+    const qsizetype mark = target.indexOf('?');
+    return mark < 0 ? QByteArray() : target.mid(mark + 1);
+}
+
+QByteArray LoopbackHttpServer::Request::header(const QByteArray& name) const
+{
+    for (const auto& [key, value] : headers) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return {};
+}
+
+int LoopbackHttpServer::Request::headerCount(const QByteArray& name) const
+{
+    int count = 0;
+    for (const auto& header : headers)
+        count += header.first.compare(name, Qt::CaseInsensitive) == 0 ? 1 : 0;
+    return count;
+}
+
+LoopbackHttpServer::Response LoopbackHttpServer::Response::text(const QByteArray& body, int status,
+                                                                const QByteArray& contentType)
+{
+    Response response;
+    response.status = status;
+    response.reason = reasonFor(status);
+    response.headers = { { "Content-Type", contentType } };
+    response.body = body;
+    return response;
+}
+
+LoopbackHttpServer::Response LoopbackHttpServer::Response::bytes(const QByteArray& body,
+                                                                 const QByteArray& contentType)
+{
+    return text(body, 200, contentType);
+}
+
+LoopbackHttpServer::LoopbackHttpServer(Threading threading)
+{
+    m_context = new QObject;
+    if (threading == Threading::OwnThread) {
+        m_thread = std::make_unique<QThread>();
+        m_thread->start();
+        m_context->moveToThread(m_thread.get());
+    }
+    onServerThread([this] { startListening(); });
+}
+
+LoopbackHttpServer::~LoopbackHttpServer()
+{
+    onServerThread([this] {
+        closeConnections();
+        delete m_server;
+        m_server = nullptr;
+    });
+    if (m_thread) {
+        QObject* context = m_context;
+        QMetaObject::invokeMethod(context, [context] { delete context; }, Qt::BlockingQueuedConnection);
+        m_thread->quit();
+        m_thread->wait();
+    } else {
+        delete m_context;
+    }
+}
+
+void LoopbackHttpServer::onServerThread(const std::function<void()>& work) const
+{
+    if (!m_thread || QThread::currentThread() == m_thread.get())
+        work();
+    else
+        QMetaObject::invokeMethod(m_context, work, Qt::BlockingQueuedConnection);
+}
+
+void LoopbackHttpServer::startListening()
+{
+    m_server = new QTcpServer;
+    QObject::connect(m_server, &QTcpServer::newConnection, m_server, [this] { accept(); });
+    m_server->listen(QHostAddress::LocalHost, 0);
+    m_port = m_server->serverPort();
+}
+
+bool LoopbackHttpServer::isListening() const
+{
+    return m_port != 0;
+}
+
+quint16 LoopbackHttpServer::port() const
+{
+    return m_port;
+}
+
+QString LoopbackHttpServer::url(const QString& pathAndQuery) const
+{
+    return QStringLiteral("http://127.0.0.1:%1%2").arg(port()).arg(pathAndQuery);
+}
+
+QString LoopbackHttpServer::refusingUrl(const QString& pathAndQuery)
+{
+    // A port that was free a moment ago and is closed again refuses at once.
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const quint16 freePort = probe.serverPort();
+    probe.close();
+    return QStringLiteral("http://127.0.0.1:%1%2").arg(freePort).arg(pathAndQuery);
+}
+
+void LoopbackHttpServer::setResponse(const QByteArray& path, const Response& response)
+{
+    QMutexLocker locker(&m_lock);
+    m_responses.insert(path, response);
+}
+
+void LoopbackHttpServer::setDefaultResponse(const Response& response)
+{
+    QMutexLocker locker(&m_lock);
+    m_defaultResponse = response;
+}
+
+void LoopbackHttpServer::setHandler(std::function<Response(const Request&)> handler)
+{
+    QMutexLocker locker(&m_lock);
+    m_handler = std::move(handler);
+}
+
+QList<LoopbackHttpServer::Request> LoopbackHttpServer::requests() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_requests;
+}
+
+int LoopbackHttpServer::requestCount() const
+{
+    QMutexLocker locker(&m_lock);
+    return int(m_requests.size());
+}
+
+LoopbackHttpServer::Request LoopbackHttpServer::lastRequest() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_requests.isEmpty() ? Request() : m_requests.last();
+}
+
+void LoopbackHttpServer::clearRequests()
+{
+    QMutexLocker locker(&m_lock);
+    m_requests.clear();
+}
+
+bool LoopbackHttpServer::waitForRequests(int count, int timeoutMs) const
+{
+    return QTest::qWaitFor([&] { return requestCount() >= count; }, timeoutMs);
+}
+
+void LoopbackHttpServer::releaseHeldBodies()
+{
+    onServerThread([this] {
+        const auto connections = m_connections;  // a close may drop an entry
+        for (const auto& connection : connections) {
+            if (connection->heldBody.isEmpty())
+                continue;
+            connection->socket->write(connection->heldBody);
+            connection->heldBody.clear();
+            if (connection->closeAfterHeld)
+                connection->socket->disconnectFromHost();
+        }
+    });
+}
+
+void LoopbackHttpServer::closeAllConnections()
+{
+    onServerThread([this] { closeConnections(); });
+}
+
+void LoopbackHttpServer::closeConnections()
+{
+    const auto connections = m_connections;
+    m_connections.clear();
+    for (const auto& connection : connections) {
+        QObject::disconnect(connection->socket, nullptr, nullptr, nullptr);
+        connection->socket->abort();
+        connection->socket->deleteLater();
+    }
+}
+
+void LoopbackHttpServer::accept()
+{
+    while (QTcpSocket* socket = m_server->nextPendingConnection()) {
+        auto connection = std::make_shared<Connection>();
+        connection->socket = socket;
+        m_connections.append(connection);
+        Connection* raw = connection.get();
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, raw] { readFrom(*raw); });
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, [this, socket] { forget(socket); });
+    }
+}
+
+void LoopbackHttpServer::readFrom(Connection& connection)
+{
+    connection.buffer.append(connection.socket->readAll());
+    while (takeRequest(connection)) {
+    }
+}
+
+// Takes one complete request off the front of the buffer and answers it.
+bool LoopbackHttpServer::takeRequest(Connection& connection)
+{
+    const qsizetype headerEnd = connection.buffer.indexOf("\r\n\r\n");
+    if (headerEnd < 0)
+        return false;
+    Request request;
+    const QList<QByteArray> lines = connection.buffer.left(headerEnd).split('\n');
+    const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
+    request.method = requestLine.value(0);
+    request.target = requestLine.value(1);
+    request.version = requestLine.value(2);
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QByteArray line = lines[i].trimmed();
+        const qsizetype colon = line.indexOf(':');
+        if (colon > 0)
+            request.headers.append({ line.left(colon).trimmed(), line.mid(colon + 1).trimmed() });
+    }
+    const qsizetype bodyLength = request.header("Content-Length").toLongLong();
+    const qsizetype total = headerEnd + 4 + bodyLength;
+    if (connection.buffer.size() < total)
+        return false;
+    request.body = connection.buffer.mid(headerEnd + 4, bodyLength);
+    request.raw = connection.buffer.left(total);
+    connection.buffer.remove(0, total);
+    {
+        QMutexLocker locker(&m_lock);
+        m_requests.append(request);
+    }
+    answer(connection, responseFor(request));
+    return true;
+}
+
+LoopbackHttpServer::Response LoopbackHttpServer::responseFor(const Request& request) const
+{
+    std::function<Response(const Request&)> handler;
+    {
+        QMutexLocker locker(&m_lock);
+        if (!m_handler)
+            return m_responses.value(request.path(), m_defaultResponse);
+        handler = m_handler;
+    }
+    return handler(request);
+}
+
+void LoopbackHttpServer::answer(Connection& connection, const Response& response)
+{
+    if (response.behaviour == Behaviour::NeverAnswer)
+        return;
+    if (response.behaviour == Behaviour::CloseWithoutAnswer) {
+        connection.socket->disconnectFromHost();
+        return;
+    }
+    const bool withLength = response.behaviour == Behaviour::Answer;
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + response.reason + "\r\n";
+    for (const auto& [name, value] : response.headers)
+        head += name + ": " + value + "\r\n";
+    head += withLength ? "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n"
+                       : QByteArray("Connection: close\r\n");
+    head += "\r\n";
+
+    QByteArray body = response.body;
+    if (response.holdAfter >= 0 && response.holdAfter < body.size()) {
+        connection.heldBody = body.mid(response.holdAfter);
+        connection.closeAfterHeld = !withLength;
+        body.truncate(response.holdAfter);
+    }
+    connection.socket->write(head + body);
+    connection.socket->flush();
+    if (!withLength && connection.heldBody.isEmpty())
+        connection.socket->disconnectFromHost();
+}
+
+void LoopbackHttpServer::forget(QTcpSocket* socket)
+{
+    m_connections.removeIf([socket](const auto& connection) { return connection->socket == socket; });
+    socket->deleteLater();
+}

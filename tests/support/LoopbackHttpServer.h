@@ -1,0 +1,125 @@
+#pragma once
+// A small HTTP/1.1 server on 127.0.0.1 for tests that need a real peer: it
+// records every request exactly as it arrived (method, target, headers in
+// order, body, raw bytes) and answers from a table of canned responses keyed
+// by path. It runs on the test's own loop; nothing here blocks.
+//
+// A canned response can also misbehave on purpose: hold part of its body
+// until the test releases it, announce no length and close, close without
+// answering, or never answer at all.
+//
+// By default the server lives on the calling thread's loop. A server made
+// with OwnThread answers from a thread of its own, for code under test that
+// blocks the main thread while it waits for an answer.
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QMutex>
+
+#include <functional>
+#include <memory>
+
+class QObject;
+class QTcpServer;
+class QTcpSocket;
+class QThread;
+
+class LoopbackHttpServer {
+public:
+    struct Request {
+        QByteArray method;
+        QByteArray target;      // as written in the request line, query included
+        QByteArray version;
+        QList<QPair<QByteArray, QByteArray>> headers;  // in arrival order, repeats kept
+        QByteArray body;
+        QByteArray raw;         // request line, headers and body as received
+
+        QByteArray path() const;
+        QByteArray query() const;   // after the first "?", empty when none
+        // The first header of that name (case-insensitive); null when absent.
+        QByteArray header(const QByteArray& name) const;
+        int headerCount(const QByteArray& name) const;
+    };
+
+    enum class Behaviour {
+        Answer,             // status line, headers, Content-Length, body
+        AnswerWithoutLength, // no Content-Length: the body ends when the connection closes
+        CloseWithoutAnswer, // read the request, then close the connection
+        NeverAnswer,        // read the request and keep the connection open, silent
+    };
+
+    struct Response {
+        int status = 200;
+        QByteArray reason = "OK";
+        QList<QPair<QByteArray, QByteArray>> headers;
+        QByteArray body;
+        Behaviour behaviour = Behaviour::Answer;
+        // When >= 0: send only this many body bytes until releaseHeldBodies().
+        qsizetype holdAfter = -1;
+
+        static Response text(const QByteArray& body, int status = 200,
+                             const QByteArray& contentType = "text/plain; charset=utf-8");
+        static Response bytes(const QByteArray& body, const QByteArray& contentType);
+    };
+
+    enum class Threading { CallerThread, OwnThread };
+
+    explicit LoopbackHttpServer(Threading threading = Threading::CallerThread);
+    ~LoopbackHttpServer();
+    LoopbackHttpServer(const LoopbackHttpServer&) = delete;
+    LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
+
+    bool isListening() const;
+    quint16 port() const;
+    // "http://127.0.0.1:<port>" followed by the path (which may carry a query).
+    QString url(const QString& pathAndQuery = QStringLiteral("/")) const;
+    // A URL on 127.0.0.1 at a port that nobody listens on.
+    static QString refusingUrl(const QString& pathAndQuery = QStringLiteral("/"));
+
+    // The answer for requests whose path (target without its query) is `path`.
+    void setResponse(const QByteArray& path, const Response& response);
+    // The answer for every path without an entry; 404 "not found" unless set.
+    void setDefaultResponse(const Response& response);
+    // Decides the answer per request; it takes precedence over the table.
+    void setHandler(std::function<Response(const Request&)> handler);
+
+    QList<Request> requests() const;
+    int requestCount() const;
+    // The latest request; an empty one when none has come.
+    Request lastRequest() const;
+    void clearRequests();
+    // Runs the loop until `count` requests have arrived or the time is up.
+    bool waitForRequests(int count, int timeoutMs = 5000) const;
+
+    // Sends the rest of every body held back by Response::holdAfter.
+    void releaseHeldBodies();
+    // Drops every open connection (silent ones included).
+    void closeAllConnections();
+
+private:
+    struct Connection;
+    // Runs `work` on the server's thread and waits for it.
+    void onServerThread(const std::function<void()>& work) const;
+    void startListening();
+    void closeConnections();
+    void accept();
+    void readFrom(Connection& connection);
+    bool takeRequest(Connection& connection);
+    Response responseFor(const Request& request) const;
+    void answer(Connection& connection, const Response& response);
+    void forget(QTcpSocket* socket);
+
+    std::unique_ptr<QThread> m_thread;
+    QObject* m_context = nullptr;     // lives on the server's thread
+    QTcpServer* m_server = nullptr;   // made and destroyed on the server's thread
+    quint16 m_port = 0;
+    mutable QMutex m_lock;            // guards the table, the handler and the record
+    QHash<QByteArray, Response> m_responses;
+    Response m_defaultResponse = Response::text("not found", 404);
+    std::function<Response(const Request&)> m_handler;
+    QList<Request> m_requests;
+    QList<std::shared_ptr<Connection>> m_connections;
+};

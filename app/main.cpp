@@ -3,6 +3,7 @@
 #include "platform/DeviceInfo.h"
 #include "platform/LocationManager.h"
 #include "platform/PageHostWindow.h"
+#include "platform/PersianFonts.h"
 #include "platform/PlatformPaths.h"
 
 #include <QApplication>
@@ -46,6 +47,7 @@ int main(int argc, char** argv)
         LocationProvider::instance().setFixedCoordinate(coordinate);
     }
 
+    PersianFonts::install();
     NorvikWebRequestHook::install();
 
     PageHostWindow window(DeviceInfo::instance().screenBounds().size().toSize());

@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "gen/DataSourceDefinitionGenerator.h"
+#include "gen/DesignFilesGenerator.h"
 #include "gen/JsonSource.h"
 #include "gen/LanguageTableGenerator.h"
 #include "gen/PortalDbGenerator.h"
@@ -33,6 +34,7 @@ const Generator kGenerators[] = {
      }},
     {"d<id>.x", [](const QString& data, const QString& out) { generateDataSourceDefinitions(data, out); }},
     {"portalDB.sqlite", [](const QString&, const QString& out) { generatePortalDb(out + "/portalDB.sqlite"); }},
+    {"profiletest.x, styletest.x", [](const QString& data, const QString& out) { generateDesignFiles(data, out); }},
     {"p<id>.x, w<id>.x", [](const QString& data, const QString& out) { generateServiceTexts(data, out); }},
 };
 

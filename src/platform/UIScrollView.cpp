@@ -1,0 +1,78 @@
+#include "platform/UIScrollView.h"
+
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+const char* const kPlaneOwner = "brindleScrollPlaneOwner";
+}
+
+UIScrollView::UIScrollView(std::string_view kind, QWidget* parent)
+    : UIView(kind, parent)
+    , m_plane(new QWidget(this))
+{
+    m_plane->setProperty(kPlaneOwner, QVariant::fromValue<QObject*>(this));
+    m_plane->setAttribute(Qt::WA_NoSystemBackground);
+    m_plane->setLayoutDirection(Qt::RightToLeft);
+    placePlane();
+}
+
+UIScrollView* UIScrollView::scrollViewOfPlane(const QWidget* parent)
+{
+    if (!parent)
+        return nullptr;
+    return qobject_cast<UIScrollView*>(parent->property(kPlaneOwner).value<QObject*>());
+}
+
+void UIScrollView::setContentSize(const QSizeF& size)
+{
+    m_contentSize = size;
+    setContentOffset(m_contentOffset);
+}
+
+void UIScrollView::setContentOffset(const QPointF& offset)
+{
+    const qreal maxX = std::max<qreal>(0, m_contentSize.width() - width());
+    const qreal maxY = std::max<qreal>(0, m_contentSize.height() - height());
+    m_contentOffset = QPointF(std::clamp<qreal>(offset.x(), 0, maxX), std::clamp<qreal>(offset.y(), 0, maxY));
+    placePlane();
+}
+
+void UIScrollView::addSubview(QWidget* view)
+{
+    if (!view)
+        return;
+    view->setParent(m_plane);
+    view->raise();
+    view->show();
+}
+
+QList<QWidget*> UIScrollView::subviews() const
+{
+    return m_plane->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+}
+
+void UIScrollView::placePlane()
+{
+    const int w = std::max(width(), int(std::ceil(m_contentSize.width())));
+    const int h = std::max(height(), int(std::ceil(m_contentSize.height())));
+    m_plane->setGeometry(-int(std::lround(m_contentOffset.x())), -int(std::lround(m_contentOffset.y())), w, h);
+}
+
+void UIScrollView::resizeEvent(QResizeEvent* event)
+{
+    UIView::resizeEvent(event);
+    setContentOffset(m_contentOffset);
+}
+
+void UIScrollView::wheelEvent(QWheelEvent* event)
+{
+    if (!m_scrollEnabled || m_contentSize.height() <= height()) {
+        event->ignore();
+        return;
+    }
+    setContentOffset(m_contentOffset - QPointF(0, event->angleDelta().y() / 4.0));
+    event->accept();
+}

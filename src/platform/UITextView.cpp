@@ -1,0 +1,52 @@
+#include "platform/UITextView.h"
+
+#include "platform/PersianFonts.h"
+
+#include <QPainter>
+#include <QTextOption>
+
+UITextView::UITextView(std::string_view kind, QWidget* parent)
+    : UIView(kind, parent)
+    , m_font(PersianFonts::byekan(13))
+{
+}
+
+void UITextView::setText(const QString& text)
+{
+    m_text = text;
+    update();
+}
+
+void UITextView::setTextFont(const QFont& font)
+{
+    m_font = font;
+    update();
+}
+
+void UITextView::setTextColor(const QColor& colour)
+{
+    m_textColor = colour;
+    update();
+}
+
+void UITextView::setTextAlignment(Qt::Alignment alignment)
+{
+    m_alignment = alignment;
+    update();
+}
+
+void UITextView::paintEvent(QPaintEvent* event)
+{
+    UIView::paintEvent(event);
+    if (m_text.isEmpty())
+        return;
+    QPainter painter(this);
+    painter.setFont(m_font);
+    painter.setPen(m_textColor);
+    painter.setLayoutDirection(Qt::RightToLeft);
+    // Left and right mean the screen edges, whatever the text direction.
+    QTextOption option(m_alignment | Qt::AlignTop | Qt::AlignAbsolute);
+    option.setTextDirection(Qt::RightToLeft);
+    option.setWrapMode(QTextOption::WordWrap);
+    painter.drawText(QRectF(rect()), m_text, option);
+}

@@ -1,0 +1,37 @@
+// A text that is shown, not edited: drawn right to left in its font and colour,
+// aligned left, centre or right, wrapped at words, starting at the top.
+#pragma once
+
+#include "platform/UIView.h"
+
+#include <QFont>
+#include <QString>
+
+class UITextView : public UIView {
+    Q_OBJECT
+public:
+    static constexpr std::string_view kKind = "UITextView";
+
+    explicit UITextView(QWidget* parent = nullptr) : UITextView(kKind, parent) {}
+
+    const QString& text() const { return m_text; }
+    void setText(const QString& text);
+    QFont textFont() const { return m_font; }
+    void setTextFont(const QFont& font);
+    QColor textColor() const { return m_textColor; }
+    void setTextColor(const QColor& colour);
+    // Qt::AlignLeft, Qt::AlignHCenter or Qt::AlignRight.
+    Qt::Alignment textAlignment() const { return m_alignment; }
+    void setTextAlignment(Qt::Alignment alignment);
+    bool isEditable() const { return false; }
+
+protected:
+    UITextView(std::string_view kind, QWidget* parent);
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_text;
+    QFont m_font;
+    QColor m_textColor = Qt::black;
+    Qt::Alignment m_alignment = Qt::AlignRight;
+};

@@ -1,0 +1,18 @@
+// The older text content of the app package. No component of the system creates one; it keeps its fields and does nothing.
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <optional>
+
+namespace app {
+
+class TransparentTextContent {
+public:
+    static QString upImagePath() { return QStringLiteral(""); }
+    static void setUpImagePath(const QString&) {}
+    static QString downImagePath() { return QStringLiteral(""); }
+    static void setDownImagePath(const QString&) {}
+};
+
+} // namespace app

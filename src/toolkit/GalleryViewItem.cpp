@@ -1,0 +1,65 @@
+#include "toolkit/GalleryViewItem.h"
+
+#include "foundation/ZeltoUtils.h"
+#include "platform/PlatformPaths.h"
+
+#include <QFileInfo>
+
+GalleryViewItemPtr GalleryViewItem::init(int id, const QString& iconPath, const QString& title, const QString& rawTitle,
+                                         int highlightFontColor, const QString& iconText)
+{
+    auto item = std::make_shared<GalleryViewItem>();
+    item->m_highlightFontColor = highlightFontColor;
+    item->m_title = title;
+    item->m_rawTitle = rawTitle;
+    item->setIconPath(iconPath);
+    item->setIconAsBase64(iconText);
+    item->m_id = id;
+    return item;
+}
+
+GalleryViewItemPtr GalleryViewItem::initWithRawTitle(int id, const QString& rawTitle)
+{
+    auto item = std::make_shared<GalleryViewItem>();
+    item->m_rawTitle = rawTitle;
+    item->m_id = id;
+    return item;
+}
+
+GalleryViewItemPtr GalleryViewItem::initWithTitle(int id, const QString& title)
+{
+    return init(id, QString(), title, QString(), -1, QString());
+}
+
+void GalleryViewItem::setIconPath(const QString& path)
+{
+    m_iconPath = path.startsWith(QLatin1Char('/')) ? path.mid(1) : path;
+}
+
+void GalleryViewItem::setIcon(const QString& path)
+{
+    m_iconPath = path;
+    m_iconImg = QImage();
+}
+
+void GalleryViewItem::setIconAsBase64(const QString& text)
+{
+    if (text.isEmpty())
+        return;
+    // Base64 never holds ".", so a "." past the first unit can only mean a file name.
+    if (text.indexOf(QLatin1Char('.'), 1) > 0) {
+        m_iconImg = shippedImage(text);
+        return;
+    }
+    const QByteArray bytes = ZeltoUtils::dataFromBase64EncodedString(text);
+    m_iconImg = bytes.isEmpty() ? QImage() : QImage::fromData(bytes);
+}
+
+QImage GalleryViewItem::shippedImage(const QString& text)
+{
+    const QFileInfo name(ZeltoUtils::getFileName(text));
+    const QString path = PlatformPaths::instance().pathForResource(name.completeBaseName(), name.suffix());
+    if (path.isNull())
+        return {};
+    return QImage(path);
+}

@@ -1,0 +1,357 @@
+// The form column and its elements: geometry of the stack, the text and number
+// fields with the digit filter, the combo and lookup wheels with their values
+// and signal, the date wheels with the day clamp, and the placeholders.
+#include "engine/NorvikLocalVariableProvidor.h"
+#include "engine/NorvikWorkflowAction.h"
+#include "engine/NorvikXMLUtils.h"
+#include "foundation/QZPersianCal.h"
+#include "platform/DeviceInfo.h"
+#include "platform/PersianFonts.h"
+#include "platform/UIScrollView.h"
+#include "platform/UITextView.h"
+#include "toolkit/TobrinComboBox.h"
+#include "toolkit/TobrinDateBox.h"
+#include "toolkit/TobrinFilePathSelector.h"
+#include "toolkit/TobrinListLookup.h"
+#include "toolkit/TobrinNumberBox.h"
+#include "toolkit/TobrinTimeBox.h"
+#include "toolkit/TransparentForm.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+QList<ListViewItemPtr> threeItems()
+{
+    return { ListViewItem::init(10, QStringLiteral("اول")), ListViewItem::init(20, QStringLiteral("دوم")),
+             ListViewItem::init(30, QStringLiteral("سوم")) };
+}
+
+// A page state whose one signal writes "hit" into the caller's variable $hits.
+class RecordingState : public NorvikShowPageAction {
+public:
+    using NorvikShowPageAction::NorvikShowPageAction;
+    static std::shared_ptr<RecordingState> make(const NorvikVariableValuePtr& hits)
+    {
+        auto element = NorvikXMLUtils::parseXMLFromString(QStringLiteral(
+            "<showPage><onSignals><signal name='changed'><doCommand>"
+            "<setStringValue variable='$hits'><t value='hit'/></setStringValue>"
+            "</doCommand></signal></onSignals></showPage>"));
+        auto state = std::make_shared<RecordingState>(1, element);
+        auto scope = NorvikLocalVariableProvidor::init();
+        scope->setVariable(QStringLiteral("$hits"), hits);
+        state->init(scope, nullptr);
+        return state;
+    }
+};
+
+class FormTest : public ::testing::Test {
+protected:
+    void SetUp() override { host.setFrame(QRectF(0, 0, 320, 460)); }
+    void TearDown() override { DeviceInfo::instance().reset(); }
+    UIScrollView host;
+};
+
+TEST_F(FormTest, ElementsStackUnderTheirCaptions)
+{
+    TransparentForm form(&host);
+    EXPECT_EQ(form.getItemsCount(), 0);
+    EXPECT_EQ(form.getElement(0), nullptr);
+    EXPECT_THROW(form.getSelectedElement(), std::exception);
+
+    auto* name = new TobrinTextBox(&form, QString(), QStringLiteral("نام:"), QString(), QImage());
+    form.addElement(name, QStringLiteral("نام:"));
+    EXPECT_EQ(name->frame(), QRectF(4, 54, 312, 30));
+    EXPECT_EQ(form.top(), 54 + 30 + 7);
+
+    auto* comment = new TobrinTextBox(&form, QString(), TransparentForm::kCommentCaption, QString(), QImage());
+    form.addElement(comment, TransparentForm::kCommentCaption);
+    EXPECT_EQ(comment->frame(), QRectF(4, 91 + 54, 312, 80));
+    EXPECT_EQ(form.top(), 91 + 54 + 80 + 7);
+
+    // The wheel keeps its own height and the column follows it.
+    auto* combo = new TobrinComboBox(&form, nullptr, QString(), QString(), QStringLiteral("شهر"), threeItems(), 0, QImage());
+    form.addElement(combo, QStringLiteral("شهر"));
+    EXPECT_EQ(combo->height(), PickerView::kStandardHeight);
+    EXPECT_EQ(form.top(), 232 + 54 + PickerView::kStandardHeight + 7);
+
+    EXPECT_EQ(form.getItemsCount(), 3);
+    EXPECT_EQ(form.getElement(2), combo);
+    EXPECT_EQ(form.getSelectedElement(), name);
+
+    QList<UITextView*> captions;
+    for (QWidget* view : host.subviews()) {
+        if (auto* caption = qobject_cast<UITextView*>(view))
+            captions.append(caption);
+    }
+    ASSERT_EQ(captions.size(), 3);
+    EXPECT_EQ(captions.first()->frame(), QRectF(0, 0, 320, 50));
+    EXPECT_EQ(captions.first()->text(), QStringLiteral("\u202Bنام:"));
+    EXPECT_EQ(captions.first()->textAlignment(), Qt::AlignRight);
+    EXPECT_EQ(captions.at(1)->frame().y(), 91);
+    EXPECT_EQ(name->parentWidget(), host.contentPlane());
+}
+
+TEST_F(FormTest, ColumnFollowsTheOrientationAndTheLastHost)
+{
+    DeviceInfo::instance().setOrientation(DeviceOrientation::LandscapeRight);
+    TransparentForm first(&host);
+    UIScrollView otherHost;
+    TransparentForm second(&otherHost);
+    auto* box = new TobrinTextBox(&first, QString(), QStringLiteral("a"), QString(), QImage());
+    first.addElement(box, QStringLiteral("a"));
+    EXPECT_EQ(box->frame().width(), 480 - 8);
+    // The host slot is process-wide: the form made last owns it.
+    EXPECT_EQ(box->parentWidget(), otherHost.contentPlane());
+    EXPECT_EQ(TransparentForm::hostView(), &otherHost);
+}
+
+TEST(TextBoxTest, AlignmentFontAndKind)
+{
+    const struct { int language; Qt::Alignment alignment; } cases[] = {
+        { 0, Qt::AlignRight }, { 1, Qt::AlignRight }, { 2, Qt::AlignLeft }, { 3, Qt::AlignRight },
+    };
+    for (const auto& c : cases) {
+        TobrinTextBox box(nullptr, QString(), QStringLiteral("t"), QStringLiteral("متن"), QImage(), c.language);
+        EXPECT_EQ(box.textAlignment(), c.alignment) << c.language;
+        EXPECT_EQ(box.text(), QStringLiteral("متن"));
+        EXPECT_EQ(box.borderStyle(), TextField::BorderStyle::RoundedRect);
+        EXPECT_EQ(box.keyboardType(), TextField::KeyboardTypeDefault);
+        EXPECT_EQ(box.textFont().family(), QStringLiteral("BYekan"));
+        EXPECT_EQ(box.getTitleAsString(), QStringLiteral("t"));
+    }
+    TobrinTextBox text(nullptr, QString(), QString(), QString(), QImage());
+    TobrinNumberBox number(nullptr, QString(), QString(), QString(), QImage());
+    EXPECT_EQ(number.keyboardType(), TextField::KeyboardTypeNumberPad);
+    EXPECT_EQ(UIView::kindOf(&text), TobrinTextBox::kKind);
+    EXPECT_EQ(UIView::kindOf(&number), TobrinNumberBox::kKind);
+    number.setMinimum(-5);
+    number.setMaximum(99);
+    EXPECT_EQ(number.minimum(), -5);
+    EXPECT_EQ(number.maximum(), 99);
+}
+
+TEST(TextBoxTest, NumberPadFilterTakesOnlyWesternDigits)
+{
+    TobrinNumberBox number(nullptr, QString(), QString(), QString(), QImage());
+    TobrinTextBox text(nullptr, QString(), QString(), QString(), QImage());
+    const struct { QString replacement; bool number; bool text; } cases[] = {
+        { QStringLiteral("12a"), false, true },
+        { QStringLiteral(""), true, true },
+        { QStringLiteral("7"), true, true },
+        { QStringLiteral("0123"), true, true },
+        { QStringLiteral("۱"), false, true },
+        { QString(), false, true },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(number.shouldChangeCharactersInRange(&number, 0, 0, c.replacement), c.number) << c.replacement.toStdString();
+        EXPECT_EQ(text.shouldChangeCharactersInRange(&text, 0, 0, c.replacement), c.text);
+    }
+}
+
+TEST(TextBoxTest, TypedAndPastedTextGoesThroughTheDelegate)
+{
+    TobrinNumberBox number(nullptr, QString(), QString(), QStringLiteral("5"), QImage());
+    number.setFrame(QRectF(0, 0, 200, 30));
+    number.setDelegate(&number);
+    number.show();
+    number.lineEdit()->setFocus();
+    number.lineEdit()->end(false);
+    QTest::keyClicks(number.lineEdit(), QStringLiteral("1a2"));
+    EXPECT_EQ(number.text(), QStringLiteral("512"));
+    number.lineEdit()->insert(QStringLiteral("9x"));
+    EXPECT_EQ(number.text(), QStringLiteral("512"));
+    QTest::keyClick(number.lineEdit(), Qt::Key_Backspace);
+    EXPECT_EQ(number.text(), QStringLiteral("51"));
+
+    // Without a delegate nothing is filtered.
+    TobrinNumberBox free(nullptr, QString(), QString(), QString(), QImage());
+    free.show();
+    QTest::keyClicks(free.lineEdit(), QStringLiteral("a1"));
+    EXPECT_EQ(free.text(), QStringLiteral("a1"));
+}
+
+TEST(ComboBoxTest, ValuesFollowTheSelectedRow)
+{
+    TobrinComboBox combo(nullptr, nullptr, QString(), QString(), QStringLiteral("c"), threeItems(), 2, QImage());
+    EXPECT_EQ(combo.selectedIndex(), 2);
+    EXPECT_EQ(combo.selectedValue(), 30);
+    EXPECT_EQ(combo.selectedItem()->rawTitle(), QStringLiteral("سوم"));
+    EXPECT_EQ(combo.numberOfRowsInComponent(0), 3);
+    EXPECT_EQ(combo.titleForRow(1, 0), QStringLiteral("دوم"));
+    EXPECT_TRUE(combo.showsSelectionIndicator());
+
+    TobrinComboBox empty(nullptr, nullptr, QString(), QString(), QStringLiteral("c"), {}, 0, QImage());
+    EXPECT_EQ(empty.selectedIndex(), -1);
+    EXPECT_EQ(empty.selectedValue(), -1);
+    EXPECT_FALSE(empty.selectedItem());
+
+    TobrinListLookup lookup(nullptr, nullptr, QString(), QString(), QStringLiteral("l"), threeItems(), 1, QImage());
+    EXPECT_EQ(lookup.selectedValue(), 20);
+    EXPECT_EQ(UIView::kindOf(&lookup), TobrinListLookup::kKind);
+    EXPECT_NE(UIView::kindOf(&lookup), TobrinComboBox::kKind);
+}
+
+TEST(ComboBoxTest, PickingARowRaisesTheNamedSignalOnly)
+{
+    struct Case {
+        const char* name;
+        QString signal;
+        bool raised;
+    };
+    const Case cases[] = {
+        { "named signal", QStringLiteral("changed"), true },
+        { "empty name", QStringLiteral(""), false },
+        { "no name", QString(), false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto hits = NorvikVariableValue::fromString(QStringLiteral(""));
+        auto state = RecordingState::make(hits);
+        TobrinComboBox combo(nullptr, state, c.signal, QString(), QStringLiteral("c"), threeItems(), 0, QImage());
+        combo.setFrame(QRectF(0, 0, 300, 30));
+        combo.show();
+        // A tap one row below the band turns the wheel to the next row.
+        QTest::mouseClick(&combo, Qt::LeftButton, {}, QPoint(150, combo.height() / 2 + PickerView::kRowHeight));
+        EXPECT_EQ(combo.selectedIndex(), 1);
+        EXPECT_EQ(hits->getStringValue(), c.raised ? QStringLiteral("hit") : QStringLiteral(""));
+    }
+}
+
+TEST(ComboBoxTest, WheelTakesDragsAndWheelTurnsInsideAScrollingForm)
+{
+    UIScrollView host;
+    host.setFrame(QRectF(0, 0, 320, 300));
+    host.setContentSize(QSizeF(320, 2000));
+    TransparentForm form(&host);
+    auto* combo = new TobrinComboBox(&form, nullptr, QString(), QString(), QStringLiteral("c"), threeItems(), 0, QImage());
+    form.addElement(combo, QStringLiteral("c"));
+    host.show();
+    EXPECT_EQ(combo->findScrollableSuperview(), &host);
+
+    const QPoint centre(100, combo->height() / 2);
+    QTest::mousePress(combo, Qt::LeftButton, {}, centre);
+    QMouseEvent move(QEvent::MouseMove, QPointF(100, centre.y() - 2 * PickerView::kRowHeight),
+                     combo->mapToGlobal(QPointF(100, centre.y() - 2 * PickerView::kRowHeight)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(combo, &move);
+    QTest::mouseRelease(combo, Qt::LeftButton, {}, QPoint(100, centre.y() - 2 * PickerView::kRowHeight));
+    EXPECT_EQ(combo->selectedIndex(), 2);
+
+    QWheelEvent wheel(QPointF(100, 100), combo->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(combo, &wheel);
+    EXPECT_EQ(combo->selectedIndex(), 1);
+    EXPECT_EQ(host.contentOffset(), QPointF(0, 0));
+}
+
+TEST(DateBoxTest, DefaultTextOrTodaySetsTheWheels)
+{
+    TobrinDateBox date(nullptr, QString(), QStringLiteral("تاریخ"), QStringLiteral("1390/5/7"), QImage());
+    EXPECT_EQ(date.getText(), QStringLiteral("1390/05/07"));
+    EXPECT_EQ(date.titleForRow(1390 - 1357, 0), QStringLiteral("1390"));
+    EXPECT_EQ(date.titleForRow(4, 1), QStringLiteral("05"));
+    EXPECT_EQ(date.titleForRow(11, 1), QStringLiteral("12"));
+    EXPECT_EQ(date.titleForRow(6, 2), QStringLiteral("07"));
+    EXPECT_EQ(date.getTitleAsString(), QStringLiteral("تاریخ"));
+    EXPECT_EQ(date.numberOfRowsInComponent(1), 12);
+    EXPECT_EQ(date.numberOfRowsInComponent(2), 31);
+    EXPECT_EQ(date.numberOfComponents(), 3);
+
+    const Date today = QZPersianCal::persianCalendar().dateOf(QDateTime::currentDateTime());
+    EXPECT_EQ(date.numberOfRowsInComponent(0), today.year() + 10 - 1357 + 1);
+    const QString expected = QStringLiteral("%1/%2/%3").arg(today.year()).arg(today.month(), 2, 10, QLatin1Char('0')).arg(today.day(), 2, 10, QLatin1Char('0'));
+    for (const QString& empty : { QString(), QStringLiteral("") }) {
+        TobrinDateBox todayBox(nullptr, QString(), QString(), empty, QImage());
+        EXPECT_EQ(todayBox.getText(), expected);
+    }
+    // Parts outside the wheels stop them at the nearer end.
+    TobrinDateBox odd(nullptr, QString(), QString(), QStringLiteral("1300/13"), QImage());
+    EXPECT_EQ(odd.getText(), QStringLiteral("1357/12/01"));
+}
+
+TEST(DateBoxTest, DayIsClampedToTheMonthAfterEveryTurn)
+{
+    int leap = 0;
+    int common = 0;
+    for (int y = 1380; y < 1400 && (!leap || !common); ++y)
+        (QZPersianCal::isLeapYear(y) ? leap : common) = y;
+    ASSERT_TRUE(leap && common);
+    struct Case {
+        int year, month, day;
+        QString expected;
+    };
+    const Case cases[] = {
+        { 1390, 6, 31, QStringLiteral("1390/06/31") },
+        { 1390, 7, 31, QStringLiteral("1390/07/30") },
+        { 1390, 11, 31, QStringLiteral("1390/11/30") },
+        { 1390, 7, 30, QStringLiteral("1390/07/30") },
+        { common, 12, 31, QStringLiteral("%1/12/29").arg(common) },
+        { common, 12, 30, QStringLiteral("%1/12/29").arg(common) },
+        { leap, 12, 31, QStringLiteral("%1/12/30").arg(leap) },
+        { leap, 12, 29, QStringLiteral("%1/12/29").arg(leap) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected.toStdString());
+        TobrinDateBox date(nullptr, QString(), QString(), QStringLiteral("%1/%2/%3").arg(c.year).arg(c.month).arg(c.day), QImage());
+        // The initial date is not clamped; the user's next turn is.
+        EXPECT_EQ(date.selectedRowInComponent(2), c.day - 1);
+        date.userSelectRow(c.month - 1 == 0 ? 1 : c.month - 2, 1);
+        date.userSelectRow(c.month - 1, 1);
+        EXPECT_EQ(date.getText(), c.expected);
+    }
+    // Turning the year wheel re-applies the clamp: 30 Esfand of a leap year in a common year.
+    TobrinDateBox date(nullptr, QString(), QString(), QStringLiteral("%1/12/30").arg(leap), QImage());
+    date.userSelectRow(common - 1357, 0);
+    EXPECT_EQ(date.getText(), QStringLiteral("%1/12/29").arg(common));
+}
+
+TEST(PlaceholderElementsTest, FilePathAndTimeAnswerNothing)
+{
+    TobrinFilePathSelector path(nullptr, QString(), QStringLiteral("t"), QStringLiteral("/etc/passwd"));
+    EXPECT_EQ(path.getSelectedPath(), QStringLiteral(""));
+    EXPECT_EQ(path.numberOfRowsInComponent(0), 0);
+    EXPECT_EQ(path.selectedIndex(), -1);
+    EXPECT_EQ(path.frame().topLeft(), QPointF(10, 10));
+    EXPECT_EQ(UIView::kindOf(&path), TobrinFilePathSelector::kKind);
+
+    TobrinTimeBox time(nullptr, QString(), QStringLiteral("t"), QTime(10, 30), QImage());
+    EXPECT_TRUE(time.title().isNull());
+    EXPECT_EQ(time.text(), QStringLiteral(""));
+    time.setRequired(true);
+    EXPECT_TRUE(time.required());
+    EXPECT_EQ(UIView::kindOf(&time), TobrinTimeBox::kKind);
+}
+
+// A form with every element kind, drawn offscreen for a person to look at.
+TEST(FormPictureTest, SavesAPictureOfEveryElementKind)
+{
+    PersianFonts::install();
+    UIScrollView host;
+    host.setBackgroundColor(QColor(0xf0, 0xf0, 0xf0));
+    TransparentForm form(&host);
+    form.addElement(new TobrinTextBox(&form, QString(), QStringLiteral("نام:"), QStringLiteral("علی"), QImage()), QStringLiteral("نام:"));
+    form.addElement(new TobrinNumberBox(&form, QString(), QStringLiteral("سن:"), QStringLiteral("42"), QImage()), QStringLiteral("سن:"));
+    form.addElement(new TobrinComboBox(&form, nullptr, QString(), QString(), QStringLiteral("شهر:"), threeItems(), 1, QImage()), QStringLiteral("شهر:"));
+    form.addElement(new TobrinListLookup(&form, nullptr, QString(), QString(), QStringLiteral("نوع:"), threeItems(), 0, QImage()), QStringLiteral("نوع:"));
+    form.addElement(new TobrinDateBox(&form, QString(), QStringLiteral("تاریخ:"), QStringLiteral("1390/5/7"), QImage()), QStringLiteral("تاریخ:"));
+    form.addElement(new TobrinTimeBox(&form, QString(), QStringLiteral("ساعت:"), QTime(), QImage()), QStringLiteral("ساعت:"));
+    form.addElement(new TobrinFilePathSelector(&form, QString(), QStringLiteral("فایل:"), QString()), QStringLiteral("فایل:"));
+    form.addElement(new TobrinTextBox(&form, QString(), TransparentForm::kCommentCaption, QString(), QImage()), TransparentForm::kCommentCaption);
+    host.setFrame(QRectF(0, 0, 320, form.top()));
+    host.setContentSize(QSizeF(320, form.top()));
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/toolkit-png");
+    QDir().mkpath(folder);
+    const QImage picture = host.grab().toImage();
+    EXPECT_EQ(picture.height(), form.top());
+    EXPECT_TRUE(picture.save(folder + QStringLiteral("/form.png")));
+}
+
+} // namespace

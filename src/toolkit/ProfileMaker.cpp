@@ -1,6 +1,7 @@
 #include "toolkit/ProfileMaker.h"
 
 #include "foundation/ZeltoUtils.h"
+#include "platform/LinearLayoutView.h"
 #include "platform/PersianFonts.h"
 #include "platform/PlatformPaths.h"
 #include "platform/UIButton.h"
@@ -8,14 +9,20 @@
 #include "platform/UIScrollView.h"
 #include "platform/UITextView.h"
 #include "toolkit/LayoutParams.h"
+#include "toolkit/LinearLayoutAdditions.h"
 #include "toolkit/NorvikProfileManager.h"
 #include "toolkit/NorvikStyle.h"
+#include "toolkit/NorvikStyleManager.h"
 #include "toolkit/Portlet2Interface.h"
+#include "toolkit/ProfilePItems.h"
 #include "toolkit/ZeltoLayoutItem.h"
 #include "toolkit/ZeltoLinearLayout.h"
 
 #include <QFile>
 #include <QImage>
+#include <QPointer>
+
+#include <algorithm>
 
 namespace {
 
@@ -168,6 +175,59 @@ ZeltoLinearLayout* ProfileMaker::initAsProfileName(UIView* parent, NorvikProfile
     const QRectF frame = parent->frame();
     parent->setFrame(QRectF(frame.x(), frame.y(), frame.width(), layout->frame().height()));
     return layout;
+}
+
+void ProfileMaker::initSimpleElement(LinearLayoutView* parent, NorvikProfileElement& element, int pw, int ph, int count,
+    const NorvikScopePtr& scope, Portlet2Interface* page, int index, void*)
+{
+    if (!parent)
+        return;
+    auto* image = new UIImageView;
+    auto* button = new UIButton;
+    image->addSubview(button);
+    button->lower();
+    const LinearLayoutItemPtr wrapper = LinearLayoutItem::layoutItemForView(image);
+    element.setDefineObject(image);
+
+    LayoutParams params;
+    const QString styleName = ZeltoLayoutItem::resolveStyleName(element.getStyle(), scope);
+    if (const NorvikStylePtr style = NorvikStyleManager::getInstance().findStyle(styleName)) {
+        // The wrapper is none of the layout's view kinds: the style reaches only the params.
+        setItemStyle(pw, ph, nullptr, params, style.get());
+        const QRectF f = button->frame();
+        button->setFrame(QRectF(f.x(), f.y() + style->getPaddingTop(),
+            f.width() - style->getPaddingLeft() - style->getPaddingRight(), f.height()));
+    } else {
+        if (count > 0)
+            params.width = pw / count;
+        button->setBackgroundColor(QColor(Qt::yellow));
+    }
+
+    const QFont titleFont = PersianFonts::byekan(22);
+    button->setTitle(ZeltoLayoutItem::resolveText(element.getText(), scope));
+    button->setTitleFont(titleFont);
+    if (params.height == 0) {
+        const QSizeF screen = ZeltoUtils::getDynamicScreenSize().size();
+        params.height = int(1.5 * PersianFonts::measure(button->title(), titleFont, screen, PersianFonts::Wrap::Word).height());
+    }
+    LinearLayoutAdditions::setLayoutParams(*wrapper, params);
+    const QRectF f = parent->frame();
+    parent->setFrame(QRectF(f.x(), f.y(), f.width() + params.width, std::max(f.height(), qreal(params.height))));
+
+    const int commandId = ZeltoLayoutItem::resolveCommandId(element.getCommandid(), scope);
+    ProfilePItems::init(commandId, index, page); // made and dropped: nothing reads it
+    button->setTag(commandId);
+    if (commandId >= 0 && page) {
+        QPointer<Portlet2Interface> target(page);
+        button->addTarget(
+            [target](UIButton* sender) {
+                if (target)
+                    target->menuActions2(sender);
+            },
+            UIButton::Event::TouchDown);
+    }
+    parent->addItem(wrapper);
+    parent->setOrientation(LinearLayoutView::Orientation::Horizontal);
 }
 
 ProfileMaker::ProfileMaker(std::shared_ptr<NorvikWorkflowEngine> workflowEngine, XmlNodePtr pageNode, NorvikScopePtr scope)

@@ -18,6 +18,7 @@
 #include <memory>
 
 class LayoutParams;
+class LinearLayoutView;
 class NorvikStyle;
 class NorvikWorkflowEngine;
 class QImage;
@@ -37,6 +38,11 @@ public:
     // Applies a style to `params` and, by the view's exact class, to the view.
     static void setItemStyle(int pw, int ph, UIView* view, LayoutParams& params, const NorvikStyle* style);
     static void setTextViewStyles(UIView*, const NorvikStyle*) {}
+    // Lays one element out as a titled button on an image view, added to a
+    // platform linear layout that then runs horizontally. Nothing in the app
+    // calls it; profiles are laid out by initAsProfileName.
+    static void initSimpleElement(LinearLayoutView* parent, NorvikProfileElement& element, int pw, int ph, int count,
+        const NorvikScopePtr& scope, Portlet2Interface* page, int index, void* listener = nullptr);
     static void menuActions() {}
 
     // A shipped image by name (the name as given, else with ".png"); null when none.

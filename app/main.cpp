@@ -5,6 +5,7 @@
 #include "platform/PageHostWindow.h"
 #include "platform/PersianFonts.h"
 #include "platform/PlatformPaths.h"
+#include "portal/BrindleAppDelegate.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -51,6 +52,7 @@ int main(int argc, char** argv)
     NorvikWebRequestHook::install();
 
     PageHostWindow window(DeviceInfo::instance().screenBounds().size().toSize());
-    window.show();
+    BrindleAppDelegate delegate;
+    delegate.didFinishLaunching(&window);
     return app.exec();
 }

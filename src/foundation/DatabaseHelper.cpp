@@ -355,22 +355,24 @@ void DatabaseHelper::readGroups()
     HomeScreenHook::refreshGroupItemsButtons();
 }
 
-void DatabaseHelper::setActivation(const QString& mobileNo)
+bool DatabaseHelper::setActivation(const QString& mobileNo)
 {
     SqliteConnection store(storePath());
-    if (!store.isOpen())
-        return;
-    SqliteStatement insert(store.handle(), "INSERT INTO settings (mobileNo, activate) values (?, ?)");
-    insert.bindText(1, mobileNo);
-    insert.bindInt(2, 1);
-    if (insert.step() != SqliteStatement::Step::Done) {
+    bool stored = false;
+    if (store.isOpen()) {
+        SqliteStatement insert(store.handle(), "INSERT INTO settings (mobileNo, activate) values (?, ?)");
+        insert.bindText(1, mobileNo);
+        insert.bindInt(2, 1);
+        stored = insert.step() == SqliteStatement::Step::Done;
+    }
+    if (!stored) {
         ZeltoUtils::showMessageDialog(kActivationFailed);
-        return;
+        return false;
     }
     AlertView* alert = ZeltoUtils::showMessageDialog(kActivationDone);
     m_alertOfActivitation = alert;
     if (!alert)
-        return;
+        return true;
     // The alert is the timer's context: an alert the user closed first takes
     // its timer with it.
     QPointer<AlertView> guard(alert);
@@ -378,6 +380,7 @@ void DatabaseHelper::setActivation(const QString& mobileNo)
         if (guard)
             guard->dismissWithClickedButtonIndex(0, true);
     });
+    return true;
 }
 
 void DatabaseHelper::dismissAlert()

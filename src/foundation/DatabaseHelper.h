@@ -69,7 +69,8 @@ public:
     void readGroups();
 
     // Stores the sign-up row and tells the user how it went.
-    void setActivation(const QString& mobileNo);
+    // True only when the sign-up row was stored.
+    bool setActivation(const QString& mobileNo);
     // Closes the sign-up success alert if the user has not.
     void dismissAlert();
 

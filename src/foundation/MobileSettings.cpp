@@ -7,6 +7,10 @@ QString MobileSettings::s_SMS_MESSAGE = QStringLiteral("");
 bool MobileSettings::s_DisplayFirstCalendar = true;
 const QString MobileSettings::kDefaultDebugMobileNo = QStringLiteral("09120000000");
 QString MobileSettings::s_debugMobileNo = MobileSettings::kDefaultDebugMobileNo;
+const QString MobileSettings::kDefaultSmsFallbackMessage = QStringLiteral("KouwpkcCdnurwlirxpzWclr");
+const QString MobileSettings::kDefaultSmsFallbackNumber = QStringLiteral("30007650");
+QString MobileSettings::s_smsFallbackMessage = MobileSettings::kDefaultSmsFallbackMessage;
+QString MobileSettings::s_smsFallbackNumber = MobileSettings::kDefaultSmsFallbackNumber;
 
 MobileSettings& MobileSettings::getInstance()
 {

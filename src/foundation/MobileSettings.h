@@ -40,6 +40,14 @@ public:
     static void setDebugMobileNo(const QString& number) { s_debugMobileNo = number; }
     static const QString kDefaultDebugMobileNo;
 
+    // What "SMSSend" sends, and to whom, when its message is empty.
+    static QString smsFallbackMessage() { return s_smsFallbackMessage; }
+    static void setSmsFallbackMessage(const QString& text) { s_smsFallbackMessage = text; }
+    static QString smsFallbackNumber() { return s_smsFallbackNumber; }
+    static void setSmsFallbackNumber(const QString& number) { s_smsFallbackNumber = number; }
+    static const QString kDefaultSmsFallbackMessage;
+    static const QString kDefaultSmsFallbackNumber;
+
     static void saveSettings(const MobileSettings&) {}
 
     QString smsNumber() const { return m_smsNumber; }
@@ -163,4 +171,6 @@ private:
     static QString s_SMS_MESSAGE;
     static bool s_DisplayFirstCalendar;
     static QString s_debugMobileNo;
+    static QString s_smsFallbackMessage;
+    static QString s_smsFallbackNumber;
 };

@@ -46,7 +46,9 @@ void UITextView::paintEvent(QPaintEvent* event)
     painter.setLayoutDirection(Qt::RightToLeft);
     // Left and right mean the screen edges, whatever the text direction.
     QTextOption option(m_alignment | Qt::AlignTop | Qt::AlignAbsolute);
-    option.setTextDirection(Qt::RightToLeft);
+    // Like the phone's labels, a text runs in the direction of its first strong
+    // letter: Persian right to left, a Gregorian date such as "20 Mar 2024" left to right.
+    option.setTextDirection(Qt::LayoutDirectionAuto);
     option.setWrapMode(QTextOption::WordWrap);
     painter.drawText(QRectF(rect()), m_text, option);
 }

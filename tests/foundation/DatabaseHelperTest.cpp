@@ -239,7 +239,7 @@ TEST_F(DatabaseHelperTest, GroupsAreReplacedAndReloaded)
 TEST_F(DatabaseHelperTest, ActivationStoresTheRowAndClosesItsAlert)
 {
     DatabaseHelper helper;
-    helper.setActivation(QStringLiteral("09121234567"));
+    EXPECT_TRUE(helper.setActivation(QStringLiteral("09121234567")));
     EXPECT_EQ(folder.countRows("SELECT COUNT(*) FROM settings WHERE mobileNo = '09121234567' AND activate = 1"), 1);
     const QString done = QStringLiteral("فعال سازی با موفقیت انجام شد");
     ASSERT_EQ(alertsSaying(done).size(), 1);
@@ -253,7 +253,7 @@ TEST_F(DatabaseHelperTest, FailedActivationSaysFailAndNothingElse)
 {
     ASSERT_TRUE(folder.execOnWorkingStore("DROP TABLE settings"));
     DatabaseHelper helper;
-    helper.setActivation(QStringLiteral("09121234567"));
+    EXPECT_FALSE(helper.setActivation(QStringLiteral("09121234567")));
     EXPECT_EQ(alertsSaying(QStringLiteral("fail")).size(), 1);
     EXPECT_TRUE(alertsSaying(QStringLiteral("فعال سازی با موفقیت انجام شد")).isEmpty());
     EXPECT_EQ(helper.alertOfActivitation(), nullptr);

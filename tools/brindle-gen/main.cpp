@@ -10,6 +10,8 @@
 #include "gen/JsonSource.h"
 #include "gen/LanguageTableGenerator.h"
 #include "gen/PortalDbGenerator.h"
+#include "gen/PortalImagesGenerator.h"
+#include "gen/PrayerTimesGenerator.h"
 #include "gen/ServiceTextGenerator.h"
 #include "gen/ServicesBinGenerator.h"
 #include "gen/SettingsBinGenerator.h"
@@ -36,6 +38,13 @@ const Generator kGenerators[] = {
     {"portalDB.sqlite", [](const QString&, const QString& out) { generatePortalDb(out + "/portalDB.sqlite"); }},
     {"profiletest.x, styletest.x", [](const QString& data, const QString& out) { generateDesignFiles(data, out); }},
     {"p<id>.x, w<id>.x", [](const QString& data, const QString& out) { generateServiceTexts(data, out); }},
+    {"ptt<programType>.bin", [](const QString& data, const QString& out) {
+         generatePrayerTimesTable(readJsonSource(data + "/prayertimes.json").object(), out);
+     }},
+    {"portal images", [](const QString& data, const QString& out) {
+         generatePortalImages(readJsonSource(data + "/settings.json").object(),
+             readJsonSource(data + "/services.json").object(), out);
+     }},
 };
 
 } // namespace

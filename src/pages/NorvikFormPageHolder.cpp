@@ -1,0 +1,8 @@
+#include "pages/NorvikFormPageHolder.h"
+
+#include "pages/NorvikFormPage.h"
+
+void NorvikFormPageHolder::createPageObject()
+{
+    adoptPage(new NorvikFormPage(this));
+}

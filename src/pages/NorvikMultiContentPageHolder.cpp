@@ -1,0 +1,8 @@
+#include "pages/NorvikMultiContentPageHolder.h"
+
+#include "pages/NorvikMultiContentPage.h"
+
+void NorvikMultiContentPageHolder::createPageObject()
+{
+    adoptPage(new NorvikMultiContentPage(this));
+}

@@ -1,0 +1,203 @@
+#include "pages/NorvikPageHolderBase.h"
+
+#include "engine/NorvikException.h"
+#include "engine/NorvikVariableValue.h"
+#include "engine/ZezoruZoradaWorkflowEngine.h"
+#include "foundation/ZeltoUtils.h"
+#include "pages/PageHost.h"
+#include "pages/Portlet2.h"
+#include "platform/UIView.h"
+#include "toolkit/ProfileMaker.h"
+
+NorvikPageHolderBase::NorvikPageHolderBase(XmlNodePtr pageElement, std::shared_ptr<NorvikShowPageAction> action,
+    NorvikScopePtr parameterScope, MobileServiceItem* serviceItem)
+    : NorvikPageHolder(std::move(pageElement), std::move(action), std::move(parameterScope), serviceItem)
+{
+}
+
+NorvikPageHolderBase::~NorvikPageHolderBase()
+{
+    if (m_page && m_page->view() && !m_page->view()->parentWidget())
+        delete m_page.data();
+}
+
+void NorvikPageHolderBase::init()
+{
+    setAttributes();
+    createPageObject();
+    initPage();
+    if (m_page) {
+        auto engine = ZezoruZoradaWorkflowEngine::init(_module());
+        m_page->setProfileMaker(std::make_unique<ProfileMaker>(engine, xmlPage(), getLocalVariableProvidor()));
+    }
+}
+
+void NorvikPageHolderBase::setAttributes()
+{
+    NorvikPageHolder::init();
+    if (xmlPage())
+        setPageCustomAttributes(*xmlPage());
+}
+
+void NorvikPageHolderBase::initPage()
+{
+    if (m_page)
+        m_page->initPage();
+}
+
+void NorvikPageHolderBase::adoptPage(Portlet2* page)
+{
+    m_page = page;
+    setGenericPage(page);
+    if (page)
+        page->readPageAttributes();
+}
+
+void NorvikPageHolderBase::showPage()
+{
+    // The title first, so the caption is there when the view loads.
+    if (m_page)
+        m_page->setPageTitle(caption());
+    NorvikPageHolder::showPage();
+}
+
+void NorvikPageHolderBase::presentPage()
+{
+    if (!m_page)
+        return;
+    m_page->loadViewIfNeeded();
+    UIView* view = m_page->view();
+    QWidget* host = PageHost::hostView();
+    if (!view || !host)
+        return;
+    if (view->parentWidget() != host) {
+        view->setParent(host);
+        view->show();
+    }
+    view->raise();
+}
+
+std::optional<int> NorvikPageHolderBase::getSubmitCommandId() const
+{
+    const CommandPtr command = getSubmitCommand();
+    return command ? std::optional<int>(command->getID()) : std::nullopt;
+}
+
+CommandPtr NorvikPageHolderBase::getSubmitCommand() const
+{
+    return m_page ? m_page->getSubmitCommand() : nullptr;
+}
+
+bool NorvikPageHolderBase::isValidPage()
+{
+    return m_page ? m_page->isValidPage() : true;
+}
+
+bool NorvikPageHolderBase::runPageCommand(NorvikCommandRunner& runner, const QString& commandName,
+    const NorvikScopePtr& parameterScope)
+{
+    if (commandName == QLatin1String("showMessage")) {
+        pageCommandShowMessage(parameterScope);
+        return true;
+    }
+    return m_page ? m_page->runPageCommand(runner, commandName, parameterScope) : false;
+}
+
+void NorvikPageHolderBase::pageCommandShowMessage(const NorvikScopePtr& scope)
+{
+    NorvikVariableValuePtr message;
+    if (scope) {
+        message = scope->getVariable(QStringLiteral("msg"));
+        if (!message)
+            message = scope->getVariable(QStringLiteral("$msg"));
+    }
+    const QString text = message ? message->getStringValue() : QString();
+    if (m_page)
+        m_page->showMessageDialog(text);
+    else
+        ZeltoUtils::showMessageDialog(text);
+    ZeltoUtils::stopProgressBar();
+    ZeltoUtils::stopWaiting();
+}
+
+void NorvikPageHolderBase::addCommand(int id, const QString& caption, bool, int position)
+{
+    if (m_page)
+        m_page->addCommand(Command::init(id, caption), position);
+}
+
+XmlNodePtr NorvikPageHolderBase::commandsElement() const
+{
+    const XmlNodePtr generic = xmlPage() ? xmlPage()->getChildNodeByTag(QStringLiteral("generic")) : nullptr;
+    return generic ? generic->getChildNodeByTag(QStringLiteral("commands")) : nullptr;
+}
+
+int NorvikPageHolderBase::readCommandNumber(const QString& text, const QString& what) const
+{
+    const std::optional<int> value = NorvikVariableValue::parseDecimalInt(text);
+    if (!value)
+        throw NorvikNumberFormatException(QStringLiteral("the page %1 has a %2 that is not a number: \"%3\"")
+                                              .arg(xmlPage()->getAttribute(QStringLiteral("id")), what, text));
+    return *value;
+}
+
+bool NorvikPageHolderBase::commandGetsButton(int, const XmlNode&) const
+{
+    return true;
+}
+
+void NorvikPageHolderBase::setPageCommands()
+{
+    const XmlNodePtr commands = commandsElement();
+    if (!commands || !m_page)
+        return;
+    int rightCount = 0;
+    for (const XmlNodePtr& child : commands->children()) {
+        if (!child->isElement())
+            continue;
+        const int id = readCommandNumber(child->getAttribute(this, QStringLiteral("id")), QStringLiteral("command id"));
+        const QString commandCaption = child->getAttribute(this, QStringLiteral("caption"));
+        const bool right = child->getAttribute(this, QStringLiteral("position")) != QLatin1String("left");
+        const bool hidden = child->getAttribute(this, QStringLiteral("hidden")) == QLatin1String("true");
+        if (!hidden && commandGetsButton(id, *commands))
+            addCommand(id, commandCaption, false, right ? 1 : 0);
+        if (right)
+            ++rightCount;
+    }
+    const QString defaultText = commands->getAttribute(this, QStringLiteral("defaultCommandId"));
+    if (!defaultText.isEmpty())
+        m_page->setSubmitCommand(Command::init(readCommandNumber(defaultText, QStringLiteral("defaultCommandId")), QString()));
+    const QString returnText = commands->getAttribute(this, QStringLiteral("returnCommandId"));
+    if (!returnText.isNull())
+        setBackCommandId(readCommandNumber(returnText, QStringLiteral("returnCommandId")));
+    if (rightCount >= 2 && m_page->getMenu() && !m_page->getMenu()->rightMenu().isEmpty())
+        m_page->addOptionsMenuItem();
+    m_page->loadMenu();
+    m_page->setSubmitCommandId(ZeltoUtils::toInt32(defaultText, 0));
+}
+
+void NorvikPageHolderBase::androidInitDefaultCommands()
+{
+    const XmlNodePtr commands = commandsElement();
+    if (!commands || !m_page)
+        return;
+    const QString defaultText = commands->getAttribute(this, QStringLiteral("defaultCommandId"));
+    if (!defaultText.isEmpty())
+        m_page->setSubmitCommandId(readCommandNumber(defaultText, QStringLiteral("defaultCommandId")));
+    const QString returnText = commands->getAttribute(this, QStringLiteral("returnCommandId"));
+    if (!returnText.isNull())
+        setBackCommandId(readCommandNumber(returnText, QStringLiteral("returnCommandId")));
+}
+
+bool NorvikPageHolderBase::androidHandleOnBackPressed()
+{
+    if (backCommandId() == -1)
+        return false;
+    dobackCommand();
+    return true;
+}
+
+void NorvikPageHolderBase::dobackCommand()
+{
+    doCommand(backCommandId());
+}

@@ -1,0 +1,8 @@
+#include "pages/NorvikTreeviewPageHolder.h"
+
+#include "pages/NorvikTreeviewPage.h"
+
+void NorvikTreeviewPageHolder::createPageObject()
+{
+    adoptPage(new NorvikTreeviewPage(this));
+}

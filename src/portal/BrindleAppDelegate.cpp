@@ -1,0 +1,95 @@
+#include "portal/BrindleAppDelegate.h"
+
+#include "foundation/DatabaseHelper.h"
+#include "foundation/MobileSettings.h"
+#include "foundation/ZeltoUtils.h"
+#include "pages/PageHolderRegistry.h"
+#include "platform/PageHostWindow.h"
+#include "platform/UIView.h"
+#include "portal/BrindleViewController.h"
+#include "portal/ListOfServices.h"
+#include "portal/MobileServiceRunner.h"
+#include "portal/NorvikSystemCommandRunner.h"
+
+#include <QThread>
+
+#include <exception>
+
+namespace {
+
+BrindleAppDelegate::Waiter& waiter()
+{
+    static BrindleAppDelegate::Waiter wait = [](std::chrono::milliseconds ms) { QThread::msleep(ulong(ms.count())); };
+    return wait;
+}
+
+} // namespace
+
+BrindleAppDelegate::BrindleAppDelegate(QObject* parent)
+    : QObject(parent)
+{
+}
+
+BrindleAppDelegate::~BrindleAppDelegate() = default;
+
+void BrindleAppDelegate::setWaiter(Waiter wait)
+{
+    waiter() = std::move(wait);
+}
+
+QWidget* BrindleAppDelegate::contentViewOf(QWidget* window)
+{
+    if (auto* host = qobject_cast<PageHostWindow*>(window))
+        return host->contentView();
+    return window;
+}
+
+bool BrindleAppDelegate::didFinishLaunching(QWidget* window)
+{
+    m_window = window;
+    MobileServiceRunner::install();
+    NorvikSystemCommandRunner::install();
+    PageHolderRegistry::registerAll();
+
+    waiter()(kLaunchWait);
+    m_badgeNumber = 0;
+    // A local notification in the launch options is not looked at.
+    const MobileSettings& settings = MobileSettings::getInstance();
+    const int menuType = settings.defaultMenu() ? settings.defaultMenu()->_MenuType() : Menu()._MenuType();
+    m_homeNibName = BrindleViewController::nibNameFor(menuType, ZeltoUtils::isIpad());
+    initial();
+
+    m_viewController = new BrindleViewController(m_homeNibName);
+    m_viewController->setParent(this);
+    UIView* home = m_viewController->view();
+    const QRectF frame = home->frame();
+    home->setFrame(QRectF(frame.x(), 20.0, frame.width(), frame.height()));
+
+    if (QWidget* content = contentViewOf(window)) {
+        home->setParent(content);
+        home->lower();
+        home->show();
+    }
+    if (window)
+        window->show();
+    return true;
+}
+
+void BrindleAppDelegate::initial()
+{
+    setServices();
+    DatabaseHelper store;
+    store.GetDocumentDirectory();
+    store.CopyDbToDocumentsFolder();
+    store.insertWithArray(ListOfServices::getSystemsArray());
+}
+
+void BrindleAppDelegate::setServices()
+{
+    try {
+        ListOfServices::readServices();
+    } catch (const std::exception&) {
+        // The entries read before the end are still seeded.
+        ZeltoUtils::showMessageDialog(QStringLiteral("فهرست سرویس‌های برنامه خراب است."));
+    }
+}

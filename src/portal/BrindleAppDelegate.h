@@ -1,0 +1,53 @@
+#pragma once
+// The application around everything else: the launch order that reads the
+// options, seeds the store on a first launch and builds the home screen
+// before the window is first shown.
+//
+// Launch: a 1.0 s wait, the icon badge cleared, the options record made, the
+// home layout chosen by the default menu's type, the seed list read and the
+// store seeded (initial), the home screen made and its view loaded (which
+// starts the default service and lays the sign-up screen over it), the view
+// moved 20 points down below the status bar, and the window shown.
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <chrono>
+#include <functional>
+
+class BrindleViewController;
+class QWidget;
+
+class BrindleAppDelegate : public QObject {
+    Q_OBJECT
+public:
+    using Waiter = std::function<void(std::chrono::milliseconds)>;
+
+    explicit BrindleAppDelegate(QObject* parent = nullptr);
+    ~BrindleAppDelegate() override;
+
+    // Runs the launch with `window` as the main window (its content view holds
+    // the home screen's view). Answers true.
+    bool didFinishLaunching(QWidget* window);
+    // The seed list and the store (steps of the launch).
+    void initial();
+    void setServices();
+
+    BrindleViewController* viewController() const { return m_viewController; }
+    int applicationIconBadgeNumber() const { return m_badgeNumber; }
+    // The home layout chosen at launch.
+    const QString& homeNibName() const { return m_homeNibName; }
+
+    // The launch's blocking wait (the main thread sleeps); tests record it instead.
+    static void setWaiter(Waiter waiter);
+    static constexpr std::chrono::milliseconds kLaunchWait{1000};
+
+private:
+    static QWidget* contentViewOf(QWidget* window);
+
+    QPointer<QWidget> m_window;
+    BrindleViewController* m_viewController = nullptr;
+    int m_badgeNumber = -1;
+    QString m_homeNibName;
+};

@@ -1,0 +1,45 @@
+#pragma once
+// The embedded shelf table: rows of 90 points (times the tablet scale), each a
+// board with up to two service icons. A touch picks the column under it,
+// ignores the gaps between icons, shrinks the touched icon to 0.8 for 0.2 s
+// and then selects the row, which runs the service at the picked position.
+
+#include "platform/UIImageView.h"
+#include "platform/UIView.h"
+#include "portal/ServicesListPage.h"
+
+#include <QPointer>
+#include <QPointF>
+
+
+class ServicesListTableView : public UIView {
+    Q_OBJECT
+public:
+    static constexpr std::string_view kKind = "ServicesListTableView";
+    explicit ServicesListTableView(const QRectF& frame, QWidget* parent = nullptr);
+
+    // Delegate and data source.
+    void setPage(ServicesListPage* page) { m_page = page; }
+    ServicesListPage* page() const { return m_page; }
+    void reloadData();
+    // The cell view of a row (null past the end).
+    UIView* cellAt(int row) const;
+    int numberOfRows() const { return int(m_cells.size()); }
+    double rowHeight() const;
+
+    // Hit and feedback for a touch at a point of the table; answers whether a
+    // row was selected.
+    bool touchesBegan(const QPointF& point);
+    void revertSize();
+    UIImageView* selectedIcon() const { return m_selectedIcon; }
+    UIView* selectedCell() const { return m_selectedCell; }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    QPointer<ServicesListPage> m_page;
+    QList<UIView*> m_cells;
+    QPointer<UIView> m_selectedCell;
+    QPointer<UIImageView> m_selectedIcon;
+};

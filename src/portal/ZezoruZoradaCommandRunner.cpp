@@ -1,0 +1,448 @@
+#include "portal/ZezoruZoradaCommandRunner.h"
+
+#include "content/OwghatPage.h"
+#include "engine/NorvikCommandRunner.h"
+#include "engine/NorvikException.h"
+#include "engine/NorvikModuleRuntime.h"
+#include "engine/NorvikPageProvider.h"
+#include "engine/NorvikWorkflowAction.h"
+#include "foundation/Clock.h"
+#include "foundation/Date.h"
+#include "foundation/DateUtils.h"
+#include "foundation/MobileSettings.h"
+#include "foundation/QZPersianCal.h"
+#include "foundation/StringUtils.h"
+#include "foundation/ZeltoUtils.h"
+#include "platform/UIView.h"
+#include "portal/BrindleViewController.h"
+#include "portal/MobileServiceRunner.h"
+#include "portal/SystemCommandArguments.h"
+#include "portal/ZeltoMembership.h"
+#include "toolkit/ModalDialog.h"
+#include "toolkit/Portlet2Interface.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QRandomGenerator>
+
+namespace {
+
+// Captions under which "backToPortal" leaves the service on screen: the
+// sign-up page and a request's result page.
+const QString kMembershipCaptionEnd = QStringLiteral("\u0639\u0636\u0648\u064A\u062A");
+const QString kRequestResultCaption = QStringLiteral("\u0646\u062A\u064A\u062C\u0647 \u062F\u0631\u062E\u0648\u0627\u0633\u062A");
+
+const QString kArabicKaf = QStringLiteral("\u0643");
+const QString kPersianKaf = QStringLiteral("\u06A9");
+
+QString textOf(const NorvikScopePtr& params, const QString& name)
+{
+    const auto value = params ? params->getVariable(name) : nullptr;
+    return value ? value->getStringValue() : QString();
+}
+
+// The views of the service's pages, newest first; empties the list.
+QList<UIView*> takeShownPageViews(MobileServiceItem* item)
+{
+    QList<UIView*> views;
+    NorvikPageProvider* provider = NorvikModuleRuntime::pageProvider(item);
+    if (!provider)
+        return views;
+    for (const QPointer<QObject>& shown : provider->getShowedListPages()) {
+        auto* page = qobject_cast<Portlet2Interface*>(shown.data());
+        if (page && page->view())
+            views.append(page->view());
+    }
+    provider->getShowedListPages().clear();
+    return views;
+}
+
+// A page's view owns the page: taking the view off the host and deleting it
+// releases the page. The deletion waits for the event being handled, which
+// may be a tap on that very page.
+void releasePageView(UIView* view)
+{
+    UIView::removeFromSuperview(view);
+    view->deleteLater();
+}
+
+bool writeDownloadsFile(const QString& fileName, const QByteArray& bytes)
+{
+    // Only a plain file name reaches the downloads folder; anything else writes nothing.
+    const QString path = ZeltoUtils::getDownloadsFilePath(fileName);
+    if (path.isNull())
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return file.write(bytes) == bytes.size();
+}
+
+// Year, month and day at units 0-3, 5-6 and 8-9 of a Gregorian date text.
+Date gregorianFromUnits(const QString& text)
+{
+    if (text.size() < 10)
+        throw NorvikException(QStringLiteral("the Gregorian date is too short: %1").arg(text));
+    return Date(ZeltoUtils::toInt32(text.mid(0, 4)), ZeltoUtils::toInt32(text.mid(5, 2)), ZeltoUtils::toInt32(text.mid(8, 2)));
+}
+
+} // namespace
+
+const ZezoruZoradaCommandRunner::Entry ZezoruZoradaCommandRunner::kCommands[] = {
+    { "showCalendar", &ZezoruZoradaCommandRunner::laterWork },
+    { "getPhoneSpecialKey", &ZezoruZoradaCommandRunner::getPhoneSpecialKey },
+    { "backToPortal", &ZezoruZoradaCommandRunner::runBackToPortal },
+    { "moduleFinished", &ZezoruZoradaCommandRunner::runModuleFinished },
+    { "androidFinishPage", &ZezoruZoradaCommandRunner::doNothing },
+    { "showNahjBook", &ZezoruZoradaCommandRunner::laterWork },
+    { "showVerselinBook", &ZezoruZoradaCommandRunner::laterWork },
+    { "showSahifeBook", &ZezoruZoradaCommandRunner::laterWork },
+    { "showPrayTimesPage", &ZezoruZoradaCommandRunner::showPrayTimesPage },
+    { "showAboutPage", &ZezoruZoradaCommandRunner::doNothing },
+    { "showCityDBSearch", &ZezoruZoradaCommandRunner::laterWork },
+    { "showCityDB", &ZezoruZoradaCommandRunner::laterWork },
+    { "webServiceCall", &ZezoruZoradaCommandRunner::webServiceCall },
+    { "getWeatherPicName", &ZezoruZoradaCommandRunner::getWeatherPicName },
+    { "removeDateSlashes", &ZezoruZoradaCommandRunner::removeDateSlashes },
+    { "addDateSlashes", &ZezoruZoradaCommandRunner::addDateSlashes },
+    { "getDate", &ZezoruZoradaCommandRunner::getDate },
+    { "getPrevYear", &ZezoruZoradaCommandRunner::getPrevYear },
+    { "greg2jalali", &ZezoruZoradaCommandRunner::greg2jalali },
+    { "setScale", &ZezoruZoradaCommandRunner::setScale },
+    { "fetchImage", &ZezoruZoradaCommandRunner::fetchImage },
+    { "addImage", &ZezoruZoradaCommandRunner::addImage },
+    { "resetImgTable", &ZezoruZoradaCommandRunner::resetImgTable },
+    { "gtojYear", &ZezoruZoradaCommandRunner::gtojYear },
+    { "gtoj", &ZezoruZoradaCommandRunner::gtoj },
+    { "changePersianK", &ZezoruZoradaCommandRunner::changePersianK },
+    { "checkNationalCode", &ZezoruZoradaCommandRunner::runCheckNationalCode },
+    { "ShowUpdatedServices", &ZezoruZoradaCommandRunner::laterWork },
+    { "ShowNewServices", &ZezoruZoradaCommandRunner::laterWork },
+    { "ShowAvailableListServices", &ZezoruZoradaCommandRunner::laterWork },
+    { "PlaySound", &ZezoruZoradaCommandRunner::laterWork },
+    { "StopSound", &ZezoruZoradaCommandRunner::laterWork },
+    { "PlaySoundSetEndToPart", &ZezoruZoradaCommandRunner::laterWork },
+    { "checkInternetConnection", &ZezoruZoradaCommandRunner::checkInternetConnection },
+    { "getRandomNumber", &ZezoruZoradaCommandRunner::getRandomNumber },
+    { "saveToFile", &ZezoruZoradaCommandRunner::runSaveToFile },
+    { "saveImageToFile", &ZezoruZoradaCommandRunner::runSaveImageToFile },
+    { "androidApplicationInstalled", &ZezoruZoradaCommandRunner::androidApplicationInstalled },
+    { "playVideoOnline", &ZezoruZoradaCommandRunner::laterWork },
+    { "ShowDialogModal", &ZezoruZoradaCommandRunner::showDialogModal },
+};
+
+ZezoruZoradaCommandRunner& ZezoruZoradaCommandRunner::getInstance()
+{
+    if (!s_instance)
+        s_instance = std::make_unique<ZezoruZoradaCommandRunner>();
+    return *s_instance;
+}
+
+void ZezoruZoradaCommandRunner::resetForTesting()
+{
+    s_instance.reset();
+}
+
+QStringList ZezoruZoradaCommandRunner::commandNames()
+{
+    QStringList names;
+    for (const Entry& entry : kCommands)
+        names.append(QLatin1String(entry.name));
+    return names;
+}
+
+void ZezoruZoradaCommandRunner::runSystemCommand(const QString& name, const NorvikScopePtr& params,
+    NorvikCommandRunner& runner, MobileServiceItem* item)
+{
+    for (const Entry& entry : kCommands) {
+        if (name == QLatin1String(entry.name)) {
+            (this->*entry.run)(SystemCommandArguments(params, runner), item);
+            return;
+        }
+    }
+}
+
+// The screens of later work: nothing happens until they come.
+void ZezoruZoradaCommandRunner::laterWork(const SystemCommandArguments&, MobileServiceItem*)
+{
+}
+
+void ZezoruZoradaCommandRunner::doNothing(const SystemCommandArguments&, MobileServiceItem*)
+{
+}
+
+void ZezoruZoradaCommandRunner::getPhoneSpecialKey(const SystemCommandArguments& args, MobileServiceItem*)
+{
+    if (auto target = args.outTarget(QStringLiteral("toVariable")))
+        target->setValue(*NorvikVariableValue::init(NorvikVariableValue::_STRING));
+}
+
+void ZezoruZoradaCommandRunner::runBackToPortal(const SystemCommandArguments&, MobileServiceItem* item)
+{
+    backToPortal(item);
+}
+
+void ZezoruZoradaCommandRunner::runModuleFinished(const SystemCommandArguments&, MobileServiceItem* item)
+{
+    moduleFinished(item);
+}
+
+void ZezoruZoradaCommandRunner::backToPortal(MobileServiceItem* item)
+{
+    const QString caption = ZeltoUtils::getCurrentPageCaption();
+    if (caption.endsWith(kMembershipCaptionEnd) || caption == kRequestResultCaption)
+        return;
+    if (!item)
+        return;
+    // Our views run no layer animations, so there are none to stop first.
+    for (UIView* view : takeShownPageViews(item))
+        releasePageView(view);
+    if (!item->_KEY().isEmpty())
+        MobileServiceRunner::removeModule(item);
+}
+
+void ZezoruZoradaCommandRunner::moduleFinished(MobileServiceItem* item)
+{
+    for (UIView* view : takeShownPageViews(item)) {
+        view->setFrame(QRectF());
+        releasePageView(view);
+    }
+}
+
+void ZezoruZoradaCommandRunner::showPrayTimesPage(const SystemCommandArguments&, MobileServiceItem*)
+{
+    PortalViewController* host = BrindleViewController::getInstance();
+    if (!host)
+        return;
+    auto* page = new OwghatPage(host);
+    page->view()->setFrame(ZeltoUtils::getDynamicScreenSize());
+    host->view()->addSubview(page->view());
+}
+
+void ZezoruZoradaCommandRunner::webServiceCall(const SystemCommandArguments&, MobileServiceItem*)
+{
+    // The portal's web-service client comes with later work; until then only
+    // a signed-out user's call does something: it asks the user to sign up.
+    if (MobileSettings::getInstance().activate())
+        return;
+    PortalViewController* host = BrindleViewController::getInstance();
+    if (!host)
+        return;
+    auto* membership = new ZeltoMembership(ZeltoMembership::kNibName, host);
+    UIView* hostView = host->view();
+    membership->view()->setFrame(hostView->bounds());
+    hostView->addSubview(membership->view());
+}
+
+QString ZezoruZoradaCommandRunner::weatherPictureName(int pictureId)
+{
+    struct Range {
+        int last;
+        int number;
+    };
+    static constexpr Range kRanges[] = { { 2, 2 }, { 12, 9 }, { 18, 16 }, { 25, 24 }, { 30, 26 }, { 34, 32 },
+        { 40, 9 }, { 47, 16 } };
+    int number = 34;
+    if (pictureId >= 0) {
+        for (const Range& range : kRanges) {
+            if (pictureId <= range.last) {
+                number = range.number;
+                break;
+            }
+        }
+    }
+    return QStringLiteral("we/we_%1d.png").arg(number);
+}
+
+void ZezoruZoradaCommandRunner::getWeatherPicName(const SystemCommandArguments& args, MobileServiceItem*)
+{
+    args.out(QStringLiteral("outputVar"), weatherPictureName(args.inInt(QStringLiteral("picId"))));
+}
+
+void ZezoruZoradaCommandRunner::removeDateSlashes(const SystemCommandArguments& args, MobileServiceItem*)
+{
+    args.out(QStringLiteral("dateString"), StringUtils::removeChar(args.in(QStringLiteral("slashedDate")), QLatin1Char('/')));
+}
+
+void ZezoruZoradaCommandRunner::addDateSlashes(const SystemCommandArguments& args, MobileServiceItem*)
+{
+    const QString text = args.in(QStringLiteral("dateString"));
+    const qsizetype length = text.size();
+    if (length < 4)
+        throw NorvikException(QStringLiteral("addDateSlashes: the date is too short: %1").arg(text));
+    args.out(QStringLiteral("slashedDate"),
+        text.mid(0, 4) + QLatin1Char('/') + text.mid(length - 4, 2) + QLatin1Char('/') + text.mid(length - 2, 2));
+}
+
+void ZezoruZoradaCommandRunner::getDate(const SystemCommandArguments& args, MobileServiceItem*)
+{
+    args.out(QStringLiteral("date"), args.in(QStringLiteral("dateString")).left(8));
+}
+
+void ZezoruZoradaCommandRunner::getPrevYear(const SystemCommandArguments& args, MobileServiceItem*)
+{
+    const Date today = QZPersianCal::persianCalendar().dateOf(Clock::now());
+    const int year = today.year() - 1;
+    int day = today.day();
+    // 30 Esfand has no counterpart in a year that is not leap.
+    if (today.month() == 12 && day == 30 && !DateUtils::isLeapYear(year))
+        day = 29;
+    args.out(QStringLiteral("prevDate"), QStringLiteral("%1/%2/%3").arg(year).arg(today.month()).arg(day));
+}
+
+int ZezoruZoradaCommandRunner::setMonth(const QString& text)
+{
+    static const char* const kMonths[] = { "jan", "feb", "mar", "apr", "may", "jun", "jul", "aug", "sep", "oct",
+        "nov", "dec" };
+    for (int index = 0; index < 12; ++index) {
+        if (text.compare(QLatin1String(kMonths[index]), Qt::CaseInsensitive) == 0)
+            return index + 1;
+    }
+    return 0;
+}
+
+void ZezoruZoradaCommandRunner::greg2jalali(const SystemCommandArguments& args, MobileServiceItem*)
+{
+    const QStringList words = StringUtils::Split(args.in(QStringLiteral("gregDate")), QStringLiteral(" "));
+    if (words.size() < 4)
+        throw NorvikException(QStringLiteral("greg2jalali: the date has fewer than four words"));
+    const Date gregorian(ZeltoUtils::toInt32(words[3]), setMonth(words[2]), ZeltoUtils::toInt32(words[1]));
+    args.out(QStringLiteral("jalaliDate"), DateUtils::gregorian2Jalali(gregorian).description().mid(5));
+}
+
+void ZezoruZoradaCommandRunner::setScale(const SystemCommandArguments& args, MobileServiceItem*)
+{
+    args.out(QStringLiteral("scaleValue"), QStringLiteral("2"));
+}
+
+void ZezoruZoradaCommandRunner::fetchImage(const SystemCommandArguments& args, MobileServiceItem*)
+{
+    const QImage image = m_imgTable.value(args.in(QStringLiteral("key")));
+    if (auto target = args.outTarget(QStringLiteral("image")))
+        target->setImageValue(image);
+}
+
+void ZezoruZoradaCommandRunner::addImage(const SystemCommandArguments& args, MobileServiceItem*)
+{
+    const auto image = args.bound(QStringLiteral("image"));
+    m_imgTable.insert(args.in(QStringLiteral("key")), image ? image->getImageValue() : QImage());
+}
+
+void ZezoruZoradaCommandRunner::resetImgTable(const SystemCommandArguments&, MobileServiceItem*)
+{
+    m_imgTable.clear();
+}
+
+void ZezoruZoradaCommandRunner::gtojYear(const SystemCommandArguments& args, MobileServiceItem*)
+{
+    try {
+        const Date jalali = DateUtils::gregorian2Jalali(gregorianFromUnits(args.in(QStringLiteral("gDate"))));
+        args.out(QStringLiteral("to"), QString::number(jalali.year()));
+    } catch (const std::exception&) {
+        // A date that cannot be read ends the command quietly.
+    }
+}
+
+void ZezoruZoradaCommandRunner::gtoj(const SystemCommandArguments& args, MobileServiceItem*)
+{
+    try {
+        const Date jalali = DateUtils::gregorian2Jalali(gregorianFromUnits(args.in(QStringLiteral("gDate"))));
+        args.out(QStringLiteral("to"), jalali.description());
+    } catch (const std::exception&) {
+        // A date that cannot be read ends the command quietly.
+    }
+}
+
+void ZezoruZoradaCommandRunner::changePersianK(const SystemCommandArguments& args, MobileServiceItem*)
+{
+    QString title = args.in(QStringLiteral("title"));
+    StringUtils::replaceString(title, kArabicKaf, kPersianKaf);
+    args.out(QStringLiteral("title"), title);
+}
+
+bool ZezoruZoradaCommandRunner::checkNationalCode(const QString& text)
+{
+    if (text.size() < 8 || text.size() > 10)
+        return false;
+    const QString code = QString(10 - text.size(), QLatin1Char('0')) + text;
+    int sum = 0;
+    for (int index = 0; index < 10; ++index) {
+        const QChar unit = code.at(index);
+        if (unit < QLatin1Char('0') || unit > QLatin1Char('9'))
+            return false;
+        if (index < 9)
+            sum += (unit.unicode() - u'0') * (10 - index);
+    }
+    const int remainder = sum % 11;
+    const int check = code.at(9).unicode() - u'0';
+    return remainder < 2 ? check == remainder : check == 11 - remainder;
+}
+
+void ZezoruZoradaCommandRunner::runCheckNationalCode(const SystemCommandArguments& args, MobileServiceItem*)
+{
+    const bool passes = checkNationalCode(args.in(QStringLiteral("variable")));
+    args.out(QStringLiteral("result"), passes ? QStringLiteral("true") : QStringLiteral("false"));
+}
+
+void ZezoruZoradaCommandRunner::raiseSignal(const SystemCommandArguments& args, const QString& signalArgument)
+{
+    if (const auto& action = args.runner().getAction())
+        action->doSignal(args.in(signalArgument));
+}
+
+void ZezoruZoradaCommandRunner::checkInternetConnection(const SystemCommandArguments& args, MobileServiceItem*)
+{
+    raiseSignal(args, QStringLiteral("connectedSignal"));
+}
+
+void ZezoruZoradaCommandRunner::androidApplicationInstalled(const SystemCommandArguments& args, MobileServiceItem*)
+{
+    raiseSignal(args, QStringLiteral("installedSignal"));
+}
+
+void ZezoruZoradaCommandRunner::getRandomNumber(const SystemCommandArguments& args, MobileServiceItem*)
+{
+    const int maximum = args.inInt(QStringLiteral("maximum"));
+    if (maximum == 0)
+        throw NorvikException(QStringLiteral("getRandomNumber: the maximum is 0"));
+    // The process-wide generator is seeded once per launch.
+    const int drawn = int(QRandomGenerator::global()->generate() & 0x7fffffffu);
+    args.out(QStringLiteral("toVariable"), QString::number(drawn % maximum));
+}
+
+void ZezoruZoradaCommandRunner::saveToFile(const NorvikScopePtr& params)
+{
+    writeDownloadsFile(textOf(params, QStringLiteral("fileName")), textOf(params, QStringLiteral("data")).toUtf8());
+}
+
+void ZezoruZoradaCommandRunner::saveImageToFile(const NorvikScopePtr& params)
+{
+    const auto image = params ? params->getVariable(QStringLiteral("image")) : nullptr;
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (image && !image->getImageValue().isNull())
+        image->getImageValue().save(&buffer, "PNG");
+    writeDownloadsFile(textOf(params, QStringLiteral("fileName")), png.toBase64());
+}
+
+void ZezoruZoradaCommandRunner::runSaveToFile(const SystemCommandArguments& args, MobileServiceItem*)
+{
+    saveToFile(args.params());
+}
+
+void ZezoruZoradaCommandRunner::runSaveImageToFile(const SystemCommandArguments& args, MobileServiceItem*)
+{
+    saveImageToFile(args.params());
+}
+
+void ZezoruZoradaCommandRunner::showDialogModal(const SystemCommandArguments& args, MobileServiceItem* item)
+{
+    NorvikCommandRunner& runner = args.runner();
+    auto* dialog = new ModalDialog(runner.shared_from_this(), runner.getLocalVariableProvidor(),
+        args.in(QStringLiteral("okElement")), args.in(QStringLiteral("cancelElement")), args.in(QStringLiteral("okSignal")),
+        args.in(QStringLiteral("cancelSignal")), args.in(QStringLiteral("profile")), item);
+    dialog->show();
+    ZeltoUtils::stopWaiting();
+    ZeltoUtils::stopProgressBar();
+}

@@ -1,0 +1,95 @@
+// The portal's system commands: every name the engine-level runner does not
+// know. One shared runner serves every service, so its image table lasts from
+// one command (and one service) to the next. It opens the built-in screens,
+// ends a service ("backToPortal", "moduleFinished"), lays the sign-up screen
+// over a signed-out user's web-service call, shows a design-profile dialog,
+// and computes dates, names and checks for a service.
+//
+// The calendar, book, city-guide, catalogue, player and download screens and
+// the portal's web-service client come with later work: until then their
+// names do nothing, like a name the runner does not know.
+#pragma once
+
+#include "engine/NorvikLocalVariableProvidor.h"
+
+#include <QHash>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class MobileServiceItem;
+class NorvikCommandRunner;
+class SystemCommandArguments;
+
+class ZezoruZoradaCommandRunner {
+public:
+    static ZezoruZoradaCommandRunner& getInstance();
+    // Drops the shared runner, as in a fresh process (tests).
+    static void resetForTesting();
+
+    void runSystemCommand(const QString& name, const NorvikScopePtr& params, NorvikCommandRunner& runner,
+        MobileServiceItem* item);
+
+    // The forty names, in the order they are tested.
+    static QStringList commandNames();
+
+    // The month number of a three-letter English month name in any case; 0 for any other text.
+    static int setMonth(const QString& text);
+    // Whether a national ID of 8, 9 or 10 digits passes its check digit.
+    static bool checkNationalCode(const QString& text);
+    // "we/we_%dd.png" with the picture number of a weather code.
+    static QString weatherPictureName(int pictureId);
+    // The two file commands (into the Documents folder's "Downloads/").
+    static void saveToFile(const NorvikScopePtr& params);
+    static void saveImageToFile(const NorvikScopePtr& params);
+
+    // The page-ending commands, also run by the prayer page's back action (no item).
+    static void backToPortal(MobileServiceItem* item);
+    static void moduleFinished(MobileServiceItem* item);
+
+    const QHash<QString, QImage>& imgTable() const { return m_imgTable; }
+
+private:
+    using Command = void (ZezoruZoradaCommandRunner::*)(const SystemCommandArguments& args, MobileServiceItem* item);
+    struct Entry {
+        const char* name;
+        Command run;
+    };
+    static const Entry kCommands[];
+
+    void laterWork(const SystemCommandArguments& args, MobileServiceItem* item);
+    void doNothing(const SystemCommandArguments& args, MobileServiceItem* item);
+    void getPhoneSpecialKey(const SystemCommandArguments& args, MobileServiceItem* item);
+    void runBackToPortal(const SystemCommandArguments& args, MobileServiceItem* item);
+    void runModuleFinished(const SystemCommandArguments& args, MobileServiceItem* item);
+    void showPrayTimesPage(const SystemCommandArguments& args, MobileServiceItem* item);
+    void webServiceCall(const SystemCommandArguments& args, MobileServiceItem* item);
+    void getWeatherPicName(const SystemCommandArguments& args, MobileServiceItem* item);
+    void removeDateSlashes(const SystemCommandArguments& args, MobileServiceItem* item);
+    void addDateSlashes(const SystemCommandArguments& args, MobileServiceItem* item);
+    void getDate(const SystemCommandArguments& args, MobileServiceItem* item);
+    void getPrevYear(const SystemCommandArguments& args, MobileServiceItem* item);
+    void greg2jalali(const SystemCommandArguments& args, MobileServiceItem* item);
+    void setScale(const SystemCommandArguments& args, MobileServiceItem* item);
+    void fetchImage(const SystemCommandArguments& args, MobileServiceItem* item);
+    void addImage(const SystemCommandArguments& args, MobileServiceItem* item);
+    void resetImgTable(const SystemCommandArguments& args, MobileServiceItem* item);
+    void gtojYear(const SystemCommandArguments& args, MobileServiceItem* item);
+    void gtoj(const SystemCommandArguments& args, MobileServiceItem* item);
+    void changePersianK(const SystemCommandArguments& args, MobileServiceItem* item);
+    void runCheckNationalCode(const SystemCommandArguments& args, MobileServiceItem* item);
+    void checkInternetConnection(const SystemCommandArguments& args, MobileServiceItem* item);
+    void getRandomNumber(const SystemCommandArguments& args, MobileServiceItem* item);
+    void runSaveToFile(const SystemCommandArguments& args, MobileServiceItem* item);
+    void runSaveImageToFile(const SystemCommandArguments& args, MobileServiceItem* item);
+    void androidApplicationInstalled(const SystemCommandArguments& args, MobileServiceItem* item);
+    void showDialogModal(const SystemCommandArguments& args, MobileServiceItem* item);
+
+    static void raiseSignal(const SystemCommandArguments& args, const QString& signalArgument);
+
+    QHash<QString, QImage> m_imgTable;
+
+    static inline std::unique_ptr<ZezoruZoradaCommandRunner> s_instance;
+};

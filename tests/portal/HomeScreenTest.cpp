@@ -1,0 +1,198 @@
+// The home screen built from the sample set: the three dates and four prayer
+// times of an injected today, the group buttons on their baseline, the
+// sign-up gate, the rotation rules, and pictures of both layouts.
+#include "PortalFixture.h"
+
+#include "foundation/Clock.h"
+#include "foundation/Menu.h"
+#include "foundation/MobileSettings.h"
+#include "platform/PageHostWindow.h"
+#include "platform/UIButton.h"
+#include "platform/UIImageView.h"
+#include "platform/UIScrollView.h"
+#include "platform/UITextView.h"
+#include "portal/BrindleAppDelegate.h"
+#include "portal/BrindleViewController.h"
+#include "portal/ZeltoMembership.h"
+#include "toolkit/ProfileMaker.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+class HomeScreenTest : public PortalFixture {
+protected:
+    void SetUp() override
+    {
+        PortalFixture::SetUp();
+        signUpInStore();
+    }
+    void TearDown() override
+    {
+        Clock::reset();
+        PortalFixture::TearDown();
+    }
+};
+
+QStringList labelTexts(const BrindleViewController* home)
+{
+    return {home->tarikheShamsi()->text(), home->tarikheGhamari()->text(), home->tarikheMiladi()->text(),
+        home->azaneSobh()->text(), home->tolueAftab()->text(), home->azaneZohr()->text(), home->azaneMaghreb()->text()};
+}
+
+} // namespace
+
+TEST_F(HomeScreenTest, DatesAndPrayerTimesOfToday)
+{
+    struct Case {
+        QDate today;
+        QStringList labels;  // Jalali, Hijri, Gregorian, dawn, sunrise, noon, evening
+    };
+    const Case cases[] = {
+        // 1 Farvardin: the table's first record.
+        {{2024, 3, 20}, {"1403/01/01", "10 رمضان 1445", "20 Mar 2024", "05:46", "07:07", "13:11", "19:32"}},
+        // 30 Esfand of a leap year lies past the 365 records: the last one answers.
+        {{2025, 3, 20}, {"1403/12/30", "20 رمضان 1446", "20 Mar 2025", "04:48", "06:08", "12:11", "18:32"}},
+        // Inside the observed Hijri months (1389-1394).
+        {{2013, 3, 21}, {"1392/01/01", "9 جمادي الاول 1434", "21 Mar 2013", "05:46", "07:07", "13:11", "19:32"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.today.toString(Qt::ISODate).toStdString());
+        resetProcessState();
+        Clock::setNow(QDateTime(c.today, QTime(9, 30)));
+        BrindleViewController* home = launch();
+        EXPECT_EQ(labelTexts(home), c.labels);
+    }
+}
+
+TEST_F(HomeScreenTest, MissingPrayerTableLeavesTheLabelsEmpty)
+{
+    Clock::setNow(QDateTime(QDate(2024, 3, 20), QTime(9, 30)));
+    removeResource("ptt0.bin");
+    BrindleViewController* home = launch();
+    EXPECT_EQ(home->tarikheShamsi()->text(), QStringLiteral("1403/01/01"));
+    EXPECT_EQ(home->azaneSobh()->text(), QString());
+    EXPECT_EQ(home->azaneMaghreb()->text(), QString());
+}
+
+TEST_F(HomeScreenTest, GroupButtonsStandOnOneBaseline)
+{
+    struct Case {
+        bool tablet;
+        int menuType;
+        int width, space, baseline, height;
+        QSizeF desk;
+    };
+    const Case cases[] = {
+        {false, Menu::MENU_TYPE_DOWN, 55, 20, 80, 70, {450, 80}},
+        {false, Menu::MENU_TYPE_LIBRARY, 55, 20, 70, 70, {450, 80}},
+        {true, Menu::MENU_TYPE_DOWN, 123, 45, 180, 156, {1008, 210}},
+        {true, Menu::MENU_TYPE_LIBRARY, 123, 45, 170, 156, {1008, 210}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "tablet " << c.tablet << " menu " << c.menuType);
+        resetProcessState();
+        setMenuType(c.menuType);
+        BrindleViewController* home = launch(c.tablet);
+        const auto& buttons = home->groupItemButtons();
+        ASSERT_EQ(buttons.size(), 6);
+        EXPECT_EQ(home->scrollViewDesk()->contentSize(), c.desk);
+        for (int i = 0; i < buttons.size(); ++i) {
+            EXPECT_EQ(buttons[i]->tag(), i + 1);
+            EXPECT_EQ(buttons[i]->frame(), QRectF(c.space + i * (c.width + c.space), c.baseline - c.height, c.width, c.height));
+        }
+        EXPECT_EQ(buttons[2]->accessibleName(), QStringLiteral("گردشگری"));
+    }
+}
+
+TEST_F(HomeScreenTest, MissingGroupImageFallsBackToTheUpdateImage)
+{
+    removeResource("i5.png");
+    BrindleViewController* home = launch();
+    auto imageOf = [](UIButton* button) { return button->findChild<UIImageView*>()->image(); };
+    EXPECT_EQ(imageOf(home->groupItemButtons()[4]), ProfileMaker::bundleImage("iu.png"));
+    EXPECT_EQ(imageOf(home->groupItemButtons()[3]), ProfileMaker::bundleImage("i4.png"));
+    EXPECT_NE(imageOf(home->groupItemButtons()[3]), imageOf(home->groupItemButtons()[4]));
+}
+
+TEST_F(HomeScreenTest, SignUpGateLaysTheMembershipScreenOverTheHome)
+{
+    struct Case {
+        int programType;
+        bool signedUp;
+        bool gate;
+    };
+    const Case cases[] = {{0, false, true}, {0, true, false}, {1, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "program " << c.programType << " signed up " << c.signedUp);
+        resetProcessState();
+        QFile::remove(documents() + "/portalDB.sqlite");
+        if (c.signedUp)
+            signUpInStore();
+        writeSettings([&](QJsonObject& s) { s.insert("programType", c.programType); });
+        BrindleViewController* home = launch();
+        const auto screens = home->findChildren<ZeltoMembership*>();
+        ASSERT_EQ(screens.size(), c.gate ? 1 : 0);
+        if (c.gate) {
+            EXPECT_EQ(screens[0]->view()->parentWidget(), home->view());
+            EXPECT_EQ(screens[0]->view()->frame(), home->view()->bounds());
+            EXPECT_EQ(screens[0]->nibName(), QStringLiteral("Membership"));
+        }
+    }
+}
+
+TEST_F(HomeScreenTest, LeavingTheSignUpScreenStopsTheGateOfALaterHomeScreen)
+{
+    QFile::remove(documents() + "/portalDB.sqlite");
+    BrindleViewController* home = launch();
+    auto* membership = home->findChild<ZeltoMembership*>();
+    ASSERT_TRUE(membership);
+    membership->prevPage();
+    EXPECT_TRUE(ZeltoMembership::isFromMembership());
+    BrindleViewController later(home->nibName());
+    later.view();
+    EXPECT_EQ(later.findChildren<ZeltoMembership*>().size(), 0);
+}
+
+TEST_F(HomeScreenTest, RotationFollowsTheRotationModeAndMovesTheEmblem)
+{
+    for (int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        resetProcessState();
+        writeSettings([&](QJsonObject& s) { s.insert("rotationMode", mode); });
+        BrindleViewController* home = launch();
+        EXPECT_TRUE(home->shouldAutorotateToInterfaceOrientation(DeviceOrientation::Portrait));
+        EXPECT_FALSE(home->shouldAutorotateToInterfaceOrientation(DeviceOrientation::PortraitUpsideDown));
+        EXPECT_EQ(home->shouldAutorotateToInterfaceOrientation(DeviceOrientation::LandscapeLeft), mode == 1);
+        EXPECT_EQ(home->armView()->parentWidget(), nullptr) << "asking about landscape hides the emblem";
+        home->willRotateToInterfaceOrientation(DeviceOrientation::PortraitUpsideDown);
+        EXPECT_EQ(home->armView()->parentWidget(), nullptr);
+        home->willRotateToInterfaceOrientation(DeviceOrientation::Portrait);
+        EXPECT_EQ(home->armView()->parentWidget(), home->view());
+        EXPECT_EQ(home->view()->subviews().indexOf(home->armView()), 1);
+    }
+}
+
+TEST_F(HomeScreenTest, PicturesOfBothLayouts)
+{
+    Clock::setNow(QDateTime(QDate(2024, 3, 20), QTime(9, 30)));
+    struct Case {
+        int menuType;
+        bool tablet;
+        const char* file;
+    };
+    const Case cases[] = {
+        {Menu::MENU_TYPE_DOWN, false, "home-type-0-phone.png"},
+        {Menu::MENU_TYPE_LIBRARY, false, "home-type-1-phone.png"},
+        {Menu::MENU_TYPE_DOWN, true, "home-type-0-tablet.png"},
+        {Menu::MENU_TYPE_LIBRARY, true, "home-type-1-tablet.png"},
+    };
+    for (const Case& c : cases) {
+        resetProcessState();
+        setMenuType(c.menuType);
+        launch(c.tablet);
+        savePng(window.get(), QString::fromLatin1(c.file));
+        EXPECT_FALSE(window->grab().isNull());
+    }
+}

@@ -1,0 +1,129 @@
+// The launch order on a temporary Documents folder: the wait, the options,
+// the seeding of a first launch, a restart that keeps the store, the home
+// layout by menu type and device, and launches that go on past bad files.
+#include "PortalFixture.h"
+
+#include "foundation/DatabaseHelper.h"
+#include "foundation/Menu.h"
+#include "foundation/MobileSettings.h"
+#include "platform/PageHostWindow.h"
+#include "platform/UIView.h"
+#include "portal/BrindleAppDelegate.h"
+#include "portal/BrindleViewController.h"
+#include "portal/ListOfServices.h"
+
+#include "gen/JsonSource.h"
+#include "gen/ServicesBinGenerator.h"
+
+#include <QFile>
+#include <QJsonArray>
+
+namespace {
+
+class LaunchTest : public PortalFixture {};
+
+QList<int> storedIds()
+{
+    QList<int> ids;
+    for (const auto& item : DatabaseHelper().readFromDatabase())
+        ids << item->serverID();
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+} // namespace
+
+TEST_F(LaunchTest, FirstLaunchSeedsTheStoreAndARestartKeepsIt)
+{
+    BrindleViewController* home = launch();
+    ASSERT_TRUE(home);
+    EXPECT_EQ(waits, std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(1000)});
+    EXPECT_FALSE(settingsExistedAtWait) << "the wait comes before the options are read";
+    EXPECT_EQ(delegate->applicationIconBadgeNumber(), 0);
+    EXPECT_EQ(ListOfServices::getSystemsArray().size(), 5);
+    EXPECT_EQ(storedIds(), QList<int>({1001, 1002, 1003, 1004, 1005}));
+    EXPECT_TRUE(QFile::exists(documents() + "/portalDB.sqlite"));
+    // The home view is loaded before the window shows, 20 points down in its content view.
+    EXPECT_EQ(BrindleViewController::getRealInstance(), home);
+    EXPECT_EQ(BrindleViewController::getInstance(), home);
+    EXPECT_EQ(home->view()->parentWidget(), window->contentView());
+    EXPECT_EQ(home->view()->frame(), QRectF(0, 20, 320, 460));
+    EXPECT_TRUE(window->isVisible());
+
+    ASSERT_TRUE(DatabaseHelper().deleteService(1004));
+    resetProcessState();
+    launch();
+    EXPECT_EQ(ListOfServices::getSystemsArray().size(), 5) << "the seed list is read at every launch";
+    EXPECT_EQ(storedIds(), QList<int>({1001, 1002, 1003, 1005})) << "a store with rows is not seeded again";
+}
+
+TEST_F(LaunchTest, HomeLayoutFollowsTheMenuTypeAndTheDevice)
+{
+    struct Case {
+        int menuType;
+        bool tablet;
+        const char* nib;
+        QRectF frame;
+    };
+    const Case cases[] = {
+        {Menu::MENU_TYPE_DOWN, false, "BrindleViewController-type-0", {0, 20, 320, 460}},
+        {Menu::MENU_TYPE_SIMPLE, false, "BrindleViewController-type-0", {0, 20, 320, 460}},
+        {Menu::MENU_TYPE_LIBRARY, false, "BrindleViewController-type-1", {0, 20, 320, 460}},
+        {Menu::MENU_TYPE_DOWN, true, "BrindleViewController-type-0~ipad", {0, 20, 768, 1004}},
+        {Menu::MENU_TYPE_LIBRARY, true, "BrindleViewController-type-1~ipad", {0, 20, 768, 1004}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nib);
+        resetProcessState();
+        setMenuType(c.menuType);
+        BrindleViewController* home = launch(c.tablet);
+        EXPECT_EQ(delegate->homeNibName(), QString::fromLatin1(c.nib));
+        EXPECT_EQ(home->nibName(), QString::fromLatin1(c.nib));
+        EXPECT_EQ(home->view()->frame(), c.frame);
+        EXPECT_EQ(home->scrollViewServices() != nullptr, c.menuType == Menu::MENU_TYPE_LIBRARY);
+    }
+}
+
+TEST_F(LaunchTest, BadShippedFilesShowAMessageAndTheLaunchGoesOn)
+{
+    // Two entries under a count of five: the file ends where the third should start.
+    QJsonObject source = readJsonSource(QStringLiteral(BRINDLE_DATA_DIR "/services.json")).object();
+    QJsonArray services = source.value("services").toArray();
+    source.insert("services", QJsonArray{services.at(0), services.at(1)});
+    QByteArray shortList = buildServicesBin(source);
+    shortList[0] = 5;
+    writeResource("d.bin", shortList);
+    writeSettings([](QJsonObject& s) { s.insert("defaultModule", 4242); });
+
+    BrindleViewController* home = launch();
+    ASSERT_TRUE(home);
+    EXPECT_EQ(storedIds(), QList<int>({1001, 1002}));
+    EXPECT_EQ(visibleAlertCount(), 2) << alertMessages().join(" | ").toStdString();
+    EXPECT_EQ(home->groupItemButtons().size(), 6);
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(LaunchTest, SeedListReaderKeepsFileOrderAndRaisesOnAShortFile)
+{
+    QFile seeds(resources() + "/d.bin");
+    ASSERT_TRUE(seeds.open(QIODevice::ReadOnly));
+    const QByteArray whole = seeds.readAll();
+
+    ListOfServices::readServicesFrom(QByteArray(4, '\0'));
+    EXPECT_TRUE(ListOfServices::getSystemsArray().isEmpty());
+
+    ListOfServices::readServicesFrom(whole);
+    const auto& seeds5 = ListOfServices::getSystemsArray();
+    ASSERT_EQ(seeds5.size(), 5);
+    EXPECT_EQ(seeds5[2]->serverID(), 1003);
+    EXPECT_EQ(seeds5[2]->showPlace(), 3);
+    EXPECT_EQ(seeds5[2]->contentType(), MobileServiceItem::SERVICE_INTERNAL);
+    EXPECT_EQ(seeds5[2]->pageContent(), QStringLiteral("p1003.x"));
+    EXPECT_EQ(seeds5[2]->version(), QStringLiteral("1.2"));
+    EXPECT_TRUE(seeds5[2]->hasIcon());
+    EXPECT_FALSE(seeds5[1]->hasIcon());
+
+    ListOfServices::reset();
+    EXPECT_ANY_THROW(ListOfServices::readServicesFrom(whole.left(whole.size() - 1)));
+    EXPECT_EQ(ListOfServices::getSystemsArray().size(), 4);
+}

@@ -1,0 +1,173 @@
+#include "PortalFixture.h"
+
+#include "engine/NorvikModuleRuntime.h"
+#include "engine/NorvikPageHolderFactory.h"
+#include "foundation/Clock.h"
+#include "foundation/DatabaseHelper.h"
+#include "foundation/GroupItem.h"
+#include "foundation/HalvetIslamicDate.h"
+#include "foundation/MobileSettings.h"
+#include "foundation/ZeltoUtils.h"
+#include "gen/JsonSource.h"
+#include "gen/SettingsBinGenerator.h"
+#include "pages/Portlet2.h"
+#include "platform/AlertView.h"
+#include "platform/DeviceInfo.h"
+#include "platform/PageHostWindow.h"
+#include "platform/PlatformPaths.h"
+#include "portal/BrindleAppDelegate.h"
+#include "portal/BrindleViewController.h"
+#include "portal/ListOfServices.h"
+#include "portal/MobileServiceRunner.h"
+#include "portal/NorvikSystemCommandRunner.h"
+#include "portal/ZeltoMembership.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+
+void PortalFixture::SetUp()
+{
+    QDir(root.path()).mkpath("res");
+    QDir(root.path()).mkpath("docs");
+    const QDir sample(QStringLiteral(BRINDLE_SAMPLE_DIR));
+    for (const QString& name : sample.entryList(QDir::Files))
+        QFile::copy(sample.filePath(name), QDir(resources()).filePath(name));
+    resetProcessState();
+    BrindleAppDelegate::setWaiter([this](std::chrono::milliseconds ms) {
+        waits.push_back(ms);
+        settingsExistedAtWait = MobileSettings::instance() != nullptr;
+    });
+}
+
+void PortalFixture::TearDown()
+{
+    window.reset();
+    delegate.reset();
+    resetProcessState();
+    BrindleAppDelegate::setWaiter(nullptr);
+    PlatformPaths::instance().reset();
+}
+
+void PortalFixture::resetProcessState()
+{
+    for (AlertView* alert : AlertView::visibleAlerts())
+        alert->dismissWithClickedButtonIndex(0, false);
+    window.reset();
+    delegate.reset();
+    NorvikModuleRuntime::reset();
+    MobileServiceRunner::reset();
+    ListOfServices::reset();
+    BrindleViewController::resetForTesting();
+    ZeltoMembership::resetForTesting();
+    NorvikSystemCommandRunner::resetForTesting();
+    MobileSettings::resetInstance();
+    GroupItem::reset();
+    HalvetIslamicDate::reset();
+    ZeltoUtils::resetForTesting();
+    DeviceInfo::instance().reset();
+    PlatformPaths::instance().setResourcesDir(resources());
+    PlatformPaths::instance().setDocumentsDir(documents());
+}
+
+void PortalFixture::writeSettings(const std::function<void(QJsonObject&)>& change)
+{
+    QJsonObject settings = readJsonSource(QStringLiteral(BRINDLE_DATA_DIR "/settings.json")).object();
+    change(settings);
+    generateSettingsBin(settings, QDir(resources()).filePath("s1.bin"));
+}
+
+void PortalFixture::setMenuType(int type)
+{
+    writeSettings([type](QJsonObject& s) {
+        QJsonObject menu = s.value("menu").toObject();
+        QJsonObject section = menu.value("sectionA").toObject();
+        section.insert("type", type);
+        menu.insert("sectionA", section);
+        s.insert("menu", menu);
+    });
+}
+
+void PortalFixture::removeResource(const QString& name)
+{
+    QFile::remove(QDir(resources()).filePath(name));
+}
+
+void PortalFixture::writeResource(const QString& name, const QByteArray& bytes)
+{
+    QFile file(QDir(resources()).filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+void PortalFixture::signUpInStore()
+{
+    DatabaseHelper::ensureWorkingStore();
+    DatabaseHelper().setActivation(QStringLiteral("09131234567"));
+    DatabaseHelper().dismissAlert();
+    for (AlertView* alert : AlertView::visibleAlerts())
+        alert->dismissWithClickedButtonIndex(0, false);
+    MobileSettings::resetInstance();
+}
+
+void PortalFixture::storeService(int id, int group, const QString& title, int definitionsOf)
+{
+    MobileServiceItem item;
+    item.setServerID(id);
+    item.setShowPlace(group);
+    item.setDescription(title);
+    item.setContentType(MobileServiceItem::SERVICE_INTERNAL);
+    item.setPageContent(QStringLiteral("p%1.x").arg(definitionsOf));
+    item.setWorkflowContent(QStringLiteral("w%1.x").arg(definitionsOf));
+    item.setDataCPath(QStringLiteral("d%1.x").arg(definitionsOf));
+    item.setVersion(QStringLiteral("1.0"));
+    DatabaseHelper::ensureWorkingStore();
+    DatabaseHelper().insertDownloadedServices(item);
+}
+
+BrindleViewController* PortalFixture::launch(bool tablet)
+{
+    DeviceInfo::instance().setIdiom(tablet ? DeviceIdiom::Tablet : DeviceIdiom::Phone);
+    window = std::make_unique<PageHostWindow>(DeviceInfo::instance().screenBounds().size().toSize());
+    delegate = std::make_unique<BrindleAppDelegate>();
+    delegate->didFinishLaunching(window.get());
+    return delegate->viewController();
+}
+
+QWidget* PortalFixture::hostView() const
+{
+    PortalViewController* host = BrindleViewController::getInstance();
+    return host ? host->view() : nullptr;
+}
+
+int PortalFixture::visibleAlertCount() const
+{
+    return int(AlertView::visibleAlerts().size());
+}
+
+QStringList PortalFixture::alertMessages() const
+{
+    QStringList messages;
+    for (AlertView* alert : AlertView::visibleAlerts())
+        messages << alert->message();
+    return messages;
+}
+
+QStringList PortalFixture::pageCaptions(QWidget* view)
+{
+    QStringList captions;
+    if (!view)
+        return captions;
+    for (QObject* child : view->children()) {
+        for (auto* page : child->findChildren<Portlet2*>(QString(), Qt::FindDirectChildrenOnly))
+            captions << page->title();
+    }
+    return captions;
+}
+
+void PortalFixture::savePng(QWidget* widget, const QString& name) const
+{
+    const QString dir = QStringLiteral(BRINDLE_SAMPLE_DIR "/../test-output/portal");
+    QDir().mkpath(dir);
+    widget->grab().save(QDir(dir).filePath(name));
+}

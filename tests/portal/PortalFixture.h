@@ -1,0 +1,62 @@
+// A launch of the portal on temporary folders: the resources folder is a copy
+// of the generated sample set (options rewritten per test from
+// data/settings.json), the Documents folder starts empty. Every piece of
+// process-wide state the launch touches is reset on both ends, so a second
+// launch in one test is a restart of the app on the same Documents folder.
+#pragma once
+
+#include "foundation/MobileServiceItem.h"
+#include "platform/PageHostWindow.h"
+#include "portal/BrindleAppDelegate.h"
+
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class BrindleViewController;
+class QWidget;
+
+class PortalFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    QString resources() const { return root.filePath("res"); }
+    QString documents() const { return root.filePath("docs"); }
+
+    // data/settings.json with `change` applied, written as the sample's s1.bin.
+    void writeSettings(const std::function<void(QJsonObject&)>& change);
+    void setMenuType(int type);
+    void removeResource(const QString& name);
+    void writeResource(const QString& name, const QByteArray& bytes);
+    // Signs the user up in the working store before the launch reads it.
+    void signUpInStore();
+    // A stored service that runs the definitions of a shipped one.
+    void storeService(int id, int group, const QString& title, int definitionsOf);
+
+    // Launches on a fresh window; `tablet` picks the device.
+    BrindleViewController* launch(bool tablet = false);
+    // Forgets the process state as a new process would (the folders stay).
+    void resetProcessState();
+
+    QWidget* hostView() const;
+    int visibleAlertCount() const;
+    QStringList alertMessages() const;
+    // The captions of the engine pages on a view, bottom to top.
+    static QStringList pageCaptions(QWidget* view);
+    // Page attributes are read with the Persian yeh made Arabic.
+    static QString yeh(QString text) { return text.replace(QChar(0x06CC), QChar(0x064A)); }
+    void savePng(QWidget* widget, const QString& name) const;
+
+    QTemporaryDir root;
+    std::unique_ptr<PageHostWindow> window;
+    std::unique_ptr<BrindleAppDelegate> delegate;
+    std::vector<std::chrono::milliseconds> waits;
+    bool settingsExistedAtWait = true;
+};

@@ -1,0 +1,12 @@
+// The pictures of the portal shell in the sample set: the group buttons
+// "i<id>.png" (one per group of data/settings.json), "ie.png" and "iu.png",
+// the service icons "<id>.bon" (one per service of data/services.json, and
+// "0.bon", "200.bon", "300.bon" for the update group), the list rows, the
+// shelf board, the toolbars, the backgrounds and the home screen's emblem.
+// Plain drawn shapes in the theme's colours.
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+void generatePortalImages(const QJsonObject& settings, const QJsonObject& services, const QString& outDir);

@@ -1,5 +1,7 @@
 #include "platform/AlertView.h"
 
+#include <QApplication>
+
 #include "platform/AlertViewDelegate.h"
 
 #include <QHBoxLayout>
@@ -104,8 +106,24 @@ void AlertView::setAccessoryView(QWidget* view)
 
 void AlertView::showAlert()
 {
+    adjustSize();
+    // Alerts stand over the app's window, as on the phone, also where no window
+    // manager makes that window the active one.
+    if (const QWidget* host = hostWindow())
+        move(host->geometry().center() - rect().center());
     show();
     raise();
+}
+
+const QWidget* AlertView::hostWindow()
+{
+    if (const QWidget* active = QApplication::activeWindow(); active && !qobject_cast<const QDialog*>(active))
+        return active;
+    for (const QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible() && !qobject_cast<const QDialog*>(widget))
+            return widget;
+    }
+    return nullptr;
 }
 
 void AlertView::dismissWithClickedButtonIndex(int buttonIndex, bool)

@@ -59,6 +59,8 @@ signals:
     void dismissed(int buttonIndex);
 
 private:
+    // The window the alert is centred over: the active one, else the first shown.
+    static const QWidget* hostWindow();
     void tapped(int buttonIndex);
     void finishDismiss(int buttonIndex);
 

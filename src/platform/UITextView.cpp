@@ -50,5 +50,7 @@ void UITextView::paintEvent(QPaintEvent* event)
     // letter: Persian right to left, a Gregorian date such as "20 Mar 2024" left to right.
     option.setTextDirection(Qt::LayoutDirectionAuto);
     option.setWrapMode(QTextOption::WordWrap);
-    painter.drawText(QRectF(rect()), m_text, option);
+    // The phone's text views keep their lines 5 points in from either side.
+    constexpr qreal kLinePadding = 5;
+    painter.drawText(QRectF(rect()).adjusted(kLinePadding, 0, -kLinePadding, 0), m_text, option);
 }

@@ -1,4 +1,10 @@
 // brindle [--resources DIR] [--documents DIR] [--device phone|tablet] [--location LAT,LON]
+//
+// BRINDLE_EXIT_AFTER_FIRST_PAINT (for the start-up benchmark, bench/startup.cpp):
+//   "1"            launch as usual but without the launch's 1.0 s wait;
+//   "empty-window" show the bare window without launching (the floor).
+// Either way the app prints "first-paint-ms N" (milliseconds since main began)
+// once the window's first frame is painted, and quits.
 #include "engine/NorvikWebRequestHook.h"
 #include "platform/DeviceInfo.h"
 #include "platform/LocationManager.h"
@@ -10,11 +16,48 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QStandardPaths>
+#include <QTimer>
 #include <cstdio>
+
+namespace {
+
+// Reports the first painted frame of the window it watches, then quits.
+class FirstPaintReporter : public QObject {
+public:
+    explicit FirstPaintReporter(const QElapsedTimer& sinceStart)
+        : m_sinceStart(sinceStart)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !m_seen) {
+            m_seen = true;
+            // The children are painted in the same pass: the frame is done once this event is.
+            QTimer::singleShot(0, this, [this] {
+                std::printf("first-paint-ms %.3f\n", double(m_sinceStart.nsecsElapsed()) / 1e6);
+                std::fflush(stdout);
+                QCoreApplication::exit(0);
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    const QElapsedTimer& m_sinceStart;
+    bool m_seen = false;
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    QElapsedTimer sinceStart;
+    sinceStart.start();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("brindle"));
     QApplication::setLayoutDirection(Qt::RightToLeft);
@@ -52,6 +95,16 @@ int main(int argc, char** argv)
     NorvikWebRequestHook::install();
 
     PageHostWindow window(DeviceInfo::instance().screenBounds().size().toSize());
+    const QByteArray firstPaintProbe = qgetenv("BRINDLE_EXIT_AFTER_FIRST_PAINT");
+    FirstPaintReporter firstPaintReporter(sinceStart);
+    if (!firstPaintProbe.isEmpty())
+        window.installEventFilter(&firstPaintReporter);
+    if (firstPaintProbe == "empty-window") {
+        window.show();
+        return app.exec();
+    }
+    if (!firstPaintProbe.isEmpty())
+        BrindleAppDelegate::setWaiter([](std::chrono::milliseconds) {});
     BrindleAppDelegate delegate;
     delegate.didFinishLaunching(&window);
     return app.exec();

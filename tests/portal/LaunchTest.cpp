@@ -17,6 +17,8 @@
 
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonObject>
+#include <algorithm>
 
 namespace {
 
@@ -31,6 +33,16 @@ QList<int> storedIds()
     return ids;
 }
 
+// The ids of the sample build's seed list, in file order.
+QList<int> sampleIds()
+{
+    QList<int> ids;
+    const QJsonArray services = readJsonSource(QStringLiteral(BRINDLE_DATA_DIR "/services.json"))["services"].toArray();
+    for (const auto& service : services)
+        ids << service.toObject()["id"].toInt();
+    return ids;
+}
+
 } // namespace
 
 TEST_F(LaunchTest, FirstLaunchSeedsTheStoreAndARestartKeepsIt)
@@ -40,8 +52,11 @@ TEST_F(LaunchTest, FirstLaunchSeedsTheStoreAndARestartKeepsIt)
     EXPECT_EQ(waits, std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(1000)});
     EXPECT_FALSE(settingsExistedAtWait) << "the wait comes before the options are read";
     EXPECT_EQ(delegate->applicationIconBadgeNumber(), 0);
-    EXPECT_EQ(ListOfServices::getSystemsArray().size(), 5);
-    EXPECT_EQ(storedIds(), QList<int>({1001, 1002, 1003, 1004, 1005}));
+    QList<int> seeded = sampleIds();
+    ASSERT_TRUE(seeded.contains(1004));
+    EXPECT_EQ(ListOfServices::getSystemsArray().size(), seeded.size());
+    std::sort(seeded.begin(), seeded.end());
+    EXPECT_EQ(storedIds(), seeded);
     EXPECT_TRUE(QFile::exists(documents() + "/portalDB.sqlite"));
     // The home view is loaded before the window shows, 20 points down in its content view.
     EXPECT_EQ(BrindleViewController::getRealInstance(), home);
@@ -53,8 +68,9 @@ TEST_F(LaunchTest, FirstLaunchSeedsTheStoreAndARestartKeepsIt)
     ASSERT_TRUE(DatabaseHelper().deleteService(1004));
     resetProcessState();
     launch();
-    EXPECT_EQ(ListOfServices::getSystemsArray().size(), 5) << "the seed list is read at every launch";
-    EXPECT_EQ(storedIds(), QList<int>({1001, 1002, 1003, 1005})) << "a store with rows is not seeded again";
+    EXPECT_EQ(ListOfServices::getSystemsArray().size(), seeded.size()) << "the seed list is read at every launch";
+    seeded.removeOne(1004);
+    EXPECT_EQ(storedIds(), seeded) << "a store with rows is not seeded again";
 }
 
 TEST_F(LaunchTest, HomeLayoutFollowsTheMenuTypeAndTheDevice)
@@ -113,17 +129,17 @@ TEST_F(LaunchTest, SeedListReaderKeepsFileOrderAndRaisesOnAShortFile)
     EXPECT_TRUE(ListOfServices::getSystemsArray().isEmpty());
 
     ListOfServices::readServicesFrom(whole);
-    const auto& seeds5 = ListOfServices::getSystemsArray();
-    ASSERT_EQ(seeds5.size(), 5);
-    EXPECT_EQ(seeds5[2]->serverID(), 1003);
-    EXPECT_EQ(seeds5[2]->showPlace(), 3);
-    EXPECT_EQ(seeds5[2]->contentType(), MobileServiceItem::SERVICE_INTERNAL);
-    EXPECT_EQ(seeds5[2]->pageContent(), QStringLiteral("p1003.x"));
-    EXPECT_EQ(seeds5[2]->version(), QStringLiteral("1.2"));
-    EXPECT_TRUE(seeds5[2]->hasIcon());
-    EXPECT_FALSE(seeds5[1]->hasIcon());
+    const auto& read = ListOfServices::getSystemsArray();
+    ASSERT_EQ(read.size(), sampleIds().size());
+    EXPECT_EQ(read[2]->serverID(), 1003);
+    EXPECT_EQ(read[2]->showPlace(), 3);
+    EXPECT_EQ(read[2]->contentType(), MobileServiceItem::SERVICE_INTERNAL);
+    EXPECT_EQ(read[2]->pageContent(), QStringLiteral("p1003.x"));
+    EXPECT_EQ(read[2]->version(), QStringLiteral("1.2"));
+    EXPECT_TRUE(read[2]->hasIcon());
+    EXPECT_FALSE(read[1]->hasIcon());
 
     ListOfServices::reset();
     EXPECT_ANY_THROW(ListOfServices::readServicesFrom(whole.left(whole.size() - 1)));
-    EXPECT_EQ(ListOfServices::getSystemsArray().size(), 4);
+    EXPECT_EQ(ListOfServices::getSystemsArray().size(), sampleIds().size() - 1);
 }

@@ -12,6 +12,7 @@
 #include "gen/PortalDbGenerator.h"
 #include "gen/PortalImagesGenerator.h"
 #include "gen/PrayerTimesGenerator.h"
+#include "gen/SampleImagesGenerator.h"
 #include "gen/ServiceTextGenerator.h"
 #include "gen/ServicesBinGenerator.h"
 #include "gen/SettingsBinGenerator.h"
@@ -45,6 +46,7 @@ const Generator kGenerators[] = {
          generatePortalImages(readJsonSource(data + "/settings.json").object(),
              readJsonSource(data + "/services.json").object(), out);
      }},
+    {"sample pictures", [](const QString&, const QString& out) { generateSampleImages(out); }},
 };
 
 } // namespace

@@ -1,0 +1,319 @@
+// Start-up against the floor: a fresh process of the app (build/app/brindle
+// on a new Documents folder, a first launch on the sample set) to the home
+// screen's first painted frame, and a tap on a sample service to its first
+// page painted, each next to the same app binary painting its empty window.
+//
+// The app's BRINDLE_EXIT_AFTER_FIRST_PAINT hook drops the launch's 1.0 s
+// blocking wait, prints its first paint and quits; the spawned runs are timed
+// here, from the spawn to that line. The tap runs in this process on one
+// launched portal (the user signed up), the launch's wait replaced by none.
+// Every figure is the median of kRepeats runs.
+
+#include "engine/NorvikModuleRuntime.h"
+#include "engine/NorvikPageProvider.h"
+#include "engine/NorvikWebRequestHook.h"
+#include "foundation/DatabaseHelper.h"
+#include "foundation/MobileSettings.h"
+#include "platform/AlertView.h"
+#include "platform/DeviceInfo.h"
+#include "platform/PageHostWindow.h"
+#include "platform/PersianFonts.h"
+#include "platform/PlatformPaths.h"
+#include "platform/UIView.h"
+#include "portal/BrindleAppDelegate.h"
+#include "portal/MobileServiceRunner.h"
+#include "portal/ZezoruZoradaCommandRunner.h"
+#include "toolkit/Portlet2Interface.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QEventLoop>
+#include <QPointer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace {
+
+constexpr int kRepeats = 7;
+constexpr int kTimeoutMs = 30000;
+// "اخبار شهری": a list page filled from its shipped data source.
+constexpr int kSampleService = 1004;
+
+std::string& lastError()
+{
+    static std::string error;
+    return error;
+}
+
+// Seconds from spawning the app with the probe set to its "first-paint-ms" line.
+std::optional<double> spawnToFirstPaint(const char* probe)
+{
+    QTemporaryDir documents;
+    QProcess app;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("BRINDLE_EXIT_AFTER_FIRST_PAINT"), QString::fromLatin1(probe));
+    app.setProcessEnvironment(environment);
+    const QStringList arguments { QStringLiteral("--documents"), documents.path(), QStringLiteral("--resources"),
+        QStringLiteral(BRINDLE_SAMPLE_DIR), QStringLiteral("--device"), QStringLiteral("phone") };
+
+    QElapsedTimer clock;
+    clock.start();
+    app.start(QStringLiteral(BRINDLE_APP_PATH), arguments);
+    QByteArray output;
+    while (!output.contains('\n') && clock.elapsed() < kTimeoutMs) {
+        if (!app.waitForReadyRead(int(kTimeoutMs - clock.elapsed())))
+            break;
+        output += app.readAllStandardOutput();
+    }
+    const double seconds = double(clock.nsecsElapsed()) / 1e9;
+    if (!app.waitForFinished(kTimeoutMs))
+        app.kill();
+    app.waitForFinished();
+    if (!output.startsWith("first-paint-ms ")) {
+        lastError() = "the app printed no first paint: " + app.readAllStandardError().left(300).toStdString();
+        return std::nullopt;
+    }
+    return seconds;
+}
+
+void runSpawned(benchmark::State& state, const char* probe)
+{
+    for (auto _ : state) {
+        const std::optional<double> seconds = spawnToFirstPaint(probe);
+        if (!seconds) {
+            state.SkipWithError(lastError().c_str());
+            break;
+        }
+        state.SetIterationTime(*seconds);
+    }
+}
+
+// Answers once a widget inside `root` (or `root` itself) has been painted and
+// the painting pass that did it is over.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(QWidget* root)
+        : m_root(root)
+    {
+        qApp->installEventFilter(this);
+    }
+
+    // Runs the loop until the paint or the deadline; false at the deadline.
+    bool wait()
+    {
+        QTimer::singleShot(kTimeoutMs, &m_loop, [this] { m_loop.exit(1); });
+        return m_painted || m_loop.exec() == 0;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !m_seen && m_root && watched->isWidgetType()) {
+            auto* widget = static_cast<QWidget*>(watched);
+            if (widget == m_root || m_root->isAncestorOf(widget)) {
+                m_seen = true;
+                QTimer::singleShot(0, this, [this] {
+                    m_painted = true;
+                    m_loop.exit(0);
+                });
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QWidget> m_root;
+    QEventLoop m_loop;
+    bool m_seen = false;
+    bool m_painted = false;
+};
+
+// The portal launched once in this process on the sample set, a signed-up user.
+class LaunchedPortal {
+public:
+    LaunchedPortal()
+    {
+        DeviceInfo::instance().setIdiom(DeviceIdiom::Phone);
+        PlatformPaths::instance().setResourcesDir(QStringLiteral(BRINDLE_SAMPLE_DIR));
+        PlatformPaths::instance().setDocumentsDir(m_documents.path());
+        PersianFonts::install();
+        NorvikWebRequestHook::install();
+        DatabaseHelper::ensureWorkingStore();
+        DatabaseHelper().setActivation(QStringLiteral("09131234567"));
+        DatabaseHelper().dismissAlert();
+        dismissAlerts();
+        MobileSettings::resetInstance();
+
+        BrindleAppDelegate::setWaiter([](std::chrono::milliseconds) {});
+        m_window = std::make_unique<PageHostWindow>(DeviceInfo::instance().screenBounds().size().toSize());
+        PaintWatch homePainted(m_window.get());
+        m_delegate = std::make_unique<BrindleAppDelegate>();
+        m_delegate->didFinishLaunching(m_window.get());
+        m_ready = homePainted.wait();
+        dismissAlerts();
+    }
+
+    ~LaunchedPortal()
+    {
+        m_delegate.reset();
+        m_window.reset();
+    }
+
+    bool ready() const { return m_ready; }
+
+private:
+    static void dismissAlerts()
+    {
+        for (AlertView* alert : AlertView::visibleAlerts())
+            alert->dismissWithClickedButtonIndex(0, false);
+    }
+
+    QTemporaryDir m_documents;
+    std::unique_ptr<PageHostWindow> m_window;
+    std::unique_ptr<BrindleAppDelegate> m_delegate;
+    bool m_ready = false;
+};
+
+std::unique_ptr<LaunchedPortal>& portal()
+{
+    static std::unique_ptr<LaunchedPortal> launched;
+    return launched;
+}
+
+UIView* newestPageView(MobileServiceItem* item)
+{
+    NorvikPageProvider* pages = NorvikModuleRuntime::pageProvider(item);
+    if (!pages || pages->getShowedListPages().isEmpty())
+        return nullptr;
+    auto* page = qobject_cast<Portlet2Interface*>(pages->getShowedListPages().last().data());
+    return page ? page->view() : nullptr;
+}
+
+// Seconds from the tap (showService of the stored record) to its first page painted.
+std::optional<double> tapToFirstPage(int serviceId)
+{
+    const MobileServiceItemPtr item = DatabaseHelper().getServiceItem(serviceId);
+    if (!item) {
+        lastError() = "the sample service is not in the store";
+        return std::nullopt;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    const bool shown = MobileServiceRunner::showService(item);
+    UIView* page = shown ? newestPageView(item.get()) : nullptr;
+    std::optional<double> seconds;
+    if (page && PaintWatch(page).wait())
+        seconds = double(clock.nsecsElapsed()) / 1e9;
+    else
+        lastError() = "the service showed no painted page";
+    // Back on the home screen for the next tap.
+    ZezoruZoradaCommandRunner::moduleFinished(item.get());
+    MobileServiceRunner::removeModule(item.get());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return seconds;
+}
+
+void BM_HomeFirstPaint(benchmark::State& state)
+{
+    runSpawned(state, "1");
+}
+
+void BM_EmptyWindowFirstPaint(benchmark::State& state)
+{
+    runSpawned(state, "empty-window");
+}
+
+void BM_ServiceFirstPage(benchmark::State& state)
+{
+    if (!portal())
+        portal() = std::make_unique<LaunchedPortal>();
+    if (!portal()->ready()) {
+        state.SkipWithError("the home screen was not painted");
+        return;
+    }
+    for (auto _ : state) {
+        const std::optional<double> seconds = tapToFirstPage(int(state.range(0)));
+        if (!seconds) {
+            state.SkipWithError(lastError().c_str());
+            break;
+        }
+        state.SetIterationTime(*seconds);
+    }
+}
+
+BENCHMARK(BM_EmptyWindowFirstPaint)
+    ->UseManualTime()->Iterations(1)->Repetitions(kRepeats)->DisplayAggregatesOnly()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HomeFirstPaint)
+    ->UseManualTime()->Iterations(1)->Repetitions(kRepeats)->DisplayAggregatesOnly()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ServiceFirstPage)->Arg(kSampleService)
+    ->UseManualTime()->Iterations(1)->Repetitions(kRepeats)->DisplayAggregatesOnly()->Unit(benchmark::kMillisecond);
+
+class MedianReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (!run.error_occurred && run.aggregate_name == "median")
+                m_medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+        }
+    }
+
+    void printSummary() const
+    {
+        const double floor = medianOf("BM_EmptyWindowFirstPaint");
+        const double home = medianOf("BM_HomeFirstPaint");
+        const double service = medianOf("BM_ServiceFirstPage");
+        std::printf("\nstart-up, medians of %d runs (the launch's 1.0 s wait replaced by none, not counted):\n", kRepeats);
+        printLine("floor: fresh process to the empty window painted", floor, 0);
+        printLine("fresh process to the home screen painted (first launch)", home, floor);
+        printLine("tap on a service to its first page painted", service, floor);
+    }
+
+private:
+    double medianOf(const std::string& name) const
+    {
+        const auto found = m_medians.find(name);
+        return found == m_medians.end() ? -1 : found->second;
+    }
+
+    static void printLine(const char* what, double ms, double floor)
+    {
+        if (ms < 0)
+            std::printf("  %-58s not measured\n", what);
+        else if (floor > 0)
+            std::printf("  %-58s %9.2f ms  (%.2f x floor)\n", what, ms, ms / floor);
+        else
+            std::printf("  %-58s %9.2f ms\n", what, ms);
+    }
+
+    std::map<std::string, double> m_medians;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printSummary();
+    portal().reset();
+    benchmark::Shutdown();
+    return 0;
+}

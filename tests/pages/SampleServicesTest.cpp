@@ -1,0 +1,454 @@
+// The built-in sample services, each run from the generated sample set on the
+// offscreen page host and driven with taps and typing from its first state to
+// its end ("backToPortal" or "moduleFinished"). Every page a service shows is
+// kept as a picture under the build folder (sample-pages/), and the pages
+// are checked for what a person would see: the caption, the rows, the
+// pictures, the texts the workflow read back.
+
+#include "PageFixture.h"
+#include "RowPageSupport.h"
+
+#include "engine/NorvikPageProvider.h"
+#include "engine/NorvikSystemCommandHook.h"
+#include "pages/AspectFitImageView.h"
+#include "pages/GalleryTableCell.h"
+#include "pages/NorvikFormPage.h"
+#include "pages/NorvikGalleryPage.h"
+#include "pages/NorvikImagePage.h"
+#include "pages/NorvikListviewPage.h"
+#include "pages/NorvikMenuPage.h"
+#include "pages/NorvikMultiContentPage.h"
+#include "pages/NorvikSplashPage.h"
+#include "pages/NorvikTablePage.h"
+#include "pages/NorvikTreeviewPage.h"
+#include "platform/PlatformPaths.h"
+#include "platform/UIImageView.h"
+#include "platform/UIScrollView.h"
+#include "toolkit/TobrinTextBox.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QTest>
+#include <QWebEngineView>
+#include <QWheelEvent>
+
+using namespace rowpages;
+
+namespace {
+
+// The engine keeps texts with the Arabic yeh and kaf; a person reads the Persian letters.
+QString persian(QString text)
+{
+    return text.replace(QChar(0x064A), QChar(0x06CC)).replace(QChar(0x0643), QChar(0x06A9));
+}
+
+// What the portal does for the two commands that end a service: the
+// service's pages leave the host (later, since the command may run from
+// inside a page's own event) and the shown-page list empties.
+class EndOfService : public NorvikSystemCommandHook {
+public:
+    void runSystemCommand(const QString& name, const NorvikScopePtr&, NorvikCommandRunner&, MobileServiceItem* item) override
+    {
+        commands.append(name);
+        if (name != QLatin1String("backToPortal") && name != QLatin1String("moduleFinished"))
+            return;
+        if (auto* provider = NorvikModuleRuntime::pageProvider(item)) {
+            for (const auto& shown : provider->getShowedListPages()) {
+                auto* page = qobject_cast<Portlet2*>(shown.data());
+                if (page && page->view()) {
+                    UIView::removeFromSuperview(page->view());
+                    page->view()->deleteLater();
+                }
+            }
+            provider->getShowedListPages().clear();
+        }
+    }
+    QStringList commands;
+};
+
+constexpr int kDeadline = 5000;
+
+} // namespace
+
+class SampleServicesTest : public PageTest {
+protected:
+    void SetUp() override
+    {
+        PageTest::SetUp();
+        PlatformPaths::instance().setResourcesDir(QStringLiteral(BRINDLE_SAMPLE_DIR));
+        NorvikSystemCommandHook::install(end);
+    }
+    void TearDown() override
+    {
+        NorvikSystemCommandHook::install(nullptr);
+        PageTest::TearDown();
+    }
+
+    // Starts the built-in service as the portal would; false when the sample set does not have it.
+    bool open(int id)
+    {
+        const QDir sample(QStringLiteral(BRINDLE_SAMPLE_DIR));
+        const QString pages = QStringLiteral("p%1.x").arg(id);
+        const QString workflow = QStringLiteral("w%1.x").arg(id);
+        if (!sample.exists(pages) || !sample.exists(workflow))
+            return false;
+        item->setServerID(id);
+        item->setContentType(MobileServiceItem::SERVICE_INTERNAL);
+        item->setPageContent(pages);
+        item->setWorkflowContent(workflow);
+        item->setDataCPath(QStringLiteral("d%1.x").arg(id));
+        EXPECT_TRUE(NorvikModuleRuntime::showService(item.get())) << id;
+        EXPECT_EQ(failureMessages(), 0) << messages().join(QLatin1Char('|')).toStdString();
+        return true;
+    }
+
+    // The page a person sees: the topmost page view on the host (a page
+    // shown again is raised there, though it keeps its place in the
+    // service's shown-page list).
+    Portlet2* topPage() const
+    {
+        const QObjectList stack = host->contentView()->children();
+        const QList<Portlet2*> pages = shownPages();
+        for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
+            for (Portlet2* page : pages) {
+                if (page->view() == *it && page->view()->isVisible())
+                    return page;
+            }
+        }
+        return nullptr;
+    }
+
+    // The page in front once it is of the kind and has the caption; null (and a failure) when it never comes.
+    template <class Page>
+    Page* showing(const QString& caption)
+    {
+        Page* page = nullptr;
+        const bool shown = QTest::qWaitFor([&] {
+            page = dynamic_cast<Page*>(topPage());
+            return page && persian(page->title()) == persian(caption);
+        }, kDeadline);
+        Portlet2* front = topPage();
+        EXPECT_TRUE(shown) << "waiting for " << caption.toStdString() << "; in front: "
+                           << (front ? front->metaObject()->className() : "nothing") << " "
+                           << (front ? front->title().toStdString() : std::string());
+        return shown ? page : nullptr;
+    }
+
+    // A picture of the host as it is now: <build>/tests/sample-pages/<name>.png.
+    void snap(const QString& name) const
+    {
+        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/sample-pages");
+        QDir().mkpath(folder);
+        EXPECT_TRUE(host->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"))) << name.toStdString();
+    }
+
+    void tap(int commandId)
+    {
+        Portlet2* page = topPage();
+        ASSERT_TRUE(tapToolbar(page, commandId)) << "no button " << commandId << " on "
+                                                 << (page ? page->title().toStdString() : std::string("nothing"));
+    }
+
+    // The service ended with the command and every one of its pages left the host.
+    void expectEnded(const char* command)
+    {
+        EXPECT_EQ(end->commands, QStringList({ QLatin1String(command) }));
+        EXPECT_TRUE(shownPages().isEmpty());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return host->contentView()->findChildren<Portlet2*>().isEmpty(); }, kDeadline));
+        EXPECT_EQ(failureMessages(), 0) << messages().join(QLatin1Char('|')).toStdString();
+    }
+
+    // The texts of an article page, in order, as shown.
+    static QStringList articleTexts(Portlet2* page)
+    {
+        QStringList texts;
+        for (auto* view : page->scvMain()->findChildren<UITextView*>())
+            texts.append(persian(view->text()).remove(QChar(0x200F)).remove(QChar(0x202C)).remove(QChar(0x202B)));
+        return texts;
+    }
+    static int pictureCount(Portlet2* page)
+    {
+        int count = 0;
+        for (auto* view : page->scvMain()->findChildren<UIImageView*>())
+            count += view->image().isNull() ? 0 : 1;
+        return count;
+    }
+
+    std::shared_ptr<EndOfService> end = std::make_shared<EndOfService>();
+};
+
+// Bill payment: the form refuses an empty bill id with its message, takes
+// typed ids, and the result page shows them.
+TEST_F(SampleServicesTest, BillPaymentForm)
+{
+    if (!open(1001))
+        GTEST_SKIP() << "service 1001 is not in the sample set";
+    auto* form = showing<NorvikFormPage>(QStringLiteral("پرداخت قبوض"));
+    ASSERT_TRUE(form);
+    snap(QStringLiteral("1001-form"));
+
+    tap(1);
+    EXPECT_EQ(messages(), QStringList({ QStringLiteral("وارد کردن  شناسه قبض الزامی است .") }));
+    closeMessages();
+    for (const auto& [name, digits] : { std::pair { "billId", "1234567890" }, std::pair { "payId", "24500" } }) {
+        auto* field = qobject_cast<TobrinTextBox*>(form->formElement(QLatin1String(name)));
+        ASSERT_TRUE(field) << name;
+        QTest::keyClicks(field->lineEdit(), QLatin1String(digits));
+    }
+    snap(QStringLiteral("1001-form-filled"));
+    tap(1);
+    ASSERT_TRUE(showing<NorvikMultiContentPage>(QStringLiteral("نتیجه پرداخت")));
+    const QString summary = globalText(QStringLiteral("$summary"));
+    EXPECT_TRUE(summary.contains(QStringLiteral("1234567890")) && summary.contains(QStringLiteral("24500")))
+        << summary.toStdString();
+    snap(QStringLiteral("1001-result"));
+    tap(2);
+    expectEnded("backToPortal");
+}
+
+// Emergency numbers: a list from a data source; a tap shows the number, the
+// list comes back, and the back command leaves.
+TEST_F(SampleServicesTest, EmergencyNumbersList)
+{
+    if (!open(1002))
+        GTEST_SKIP() << "service 1002 is not in the sample set";
+    auto* list = showing<NorvikListviewPage>(QStringLiteral("تلفن‌های ضروری"));
+    ASSERT_TRUE(list);
+    ASSERT_GE(list->listItems().size(), 2);
+    EXPECT_EQ(list->tv()->numberOfRows(), list->listItems().size());
+    snap(QStringLiteral("1002-list"));
+
+    const QString chosen = list->listItems()[1].title();
+    tapRow(list->tv(), 1);
+    ASSERT_TRUE(showing<NorvikMultiContentPage>(QStringLiteral("شماره تماس")));
+    EXPECT_TRUE(persian(globalText(QStringLiteral("$details"))).startsWith(persian(chosen) + QStringLiteral(": ")));
+    snap(QStringLiteral("1002-number"));
+    tap(1);
+    ASSERT_TRUE(showing<NorvikListviewPage>(QStringLiteral("تلفن‌های ضروری")));
+    tap(2);
+    expectEnded("backToPortal");
+}
+
+// Sights menu: each row opens its article; the back command returns to the menu.
+TEST_F(SampleServicesTest, SightsMenu)
+{
+    if (!open(1003))
+        GTEST_SKIP() << "service 1003 is not in the sample set";
+    auto* menu = showing<NorvikMenuPage>(QStringLiteral("جاذبه‌های گردشگری"));
+    ASSERT_TRUE(menu);
+    const QList<ListItems> rows = menu->listItems();
+    ASSERT_FALSE(rows.isEmpty());
+    snap(QStringLiteral("1003-menu"));
+    for (int row = 0; row < rows.size(); ++row) {
+        SCOPED_TRACE(row);
+        tapRow(menu->tv(), row);
+        ASSERT_TRUE(showing<NorvikMultiContentPage>(rows[row].title()));
+        EXPECT_FALSE(articleTexts(topPage()).isEmpty());
+        snap(QStringLiteral("1003-sight-%1").arg(row + 1));
+        tap(9);
+        ASSERT_EQ(showing<NorvikMenuPage>(QStringLiteral("جاذبه‌های گردشگری")), menu);
+    }
+    tap(9);
+    expectEnded("backToPortal");
+}
+
+TEST_F(SampleServicesTest, CityNewsArticle)
+{
+    if (!open(1004))
+        GTEST_SKIP() << "service 1004 is not in the sample set";
+    auto* article = showing<NorvikMultiContentPage>(QStringLiteral("اخبار شهری"));
+    ASSERT_TRUE(article);
+    EXPECT_TRUE(articleTexts(article).join(QString()).contains(persian(globalText(QStringLiteral("$headline")))));
+    snap(QStringLiteral("1004-article"));
+    tap(2);
+    expectEnded("backToPortal");
+}
+
+// Installment planner: the list shows the rows of its permanent table; the
+// toolbar recomputes (three more rows), and the back command leaves.
+TEST_F(SampleServicesTest, InstallmentPlannerList)
+{
+    if (!open(1005))
+        GTEST_SKIP() << "service 1005 is not in the sample set";
+    auto* list = showing<NorvikListviewPage>(globalText(QStringLiteral("$summary")));
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->listItems().size(), 5);
+    EXPECT_EQ(persian(list->listItems()[0].title()), QStringLiteral("قسط اول"));
+    EXPECT_EQ(persian(list->listItems()[4].title()), QStringLiteral("خرداد"));
+    EXPECT_EQ(toolbarIds(list), QList<int>({ 1, 9 }));
+    snap(QStringLiteral("1005-installments"));
+
+    tap(1);
+    auto* again = showing<NorvikListviewPage>(QStringLiteral("جمع اقساط: 4200 در 8 قسط"));
+    ASSERT_TRUE(again);
+    EXPECT_NE(again, list);
+    EXPECT_EQ(again->listItems().size(), 8);
+    tap(9);
+    expectEnded("backToPortal");
+}
+
+// City districts: opening districts and a street with quarters; a quarter
+// tap shows what the data source tells of it; back to the tree, another
+// leaf, and the end.
+TEST_F(SampleServicesTest, DistrictsTree)
+{
+    if (!open(1006))
+        GTEST_SKIP() << "service 1006 is not in the sample set";
+    auto* tree = showing<NorvikTreeviewPage>(QStringLiteral("مناطق شهرداری"));
+    ASSERT_TRUE(tree);
+    auto titles = [tree] {
+        QStringList shown;
+        for (const auto& node : tree->listItems())
+            shown.append(persian(node->Title()));
+        return shown;
+    };
+    EXPECT_EQ(titles(), QStringList({ "منطقه ۱", "منطقه ۳", "منطقه ۵", "منطقه ۶", "ساختمان مرکزی شهرداری" }));
+    EXPECT_EQ(toolbarIds(tree), QList<int>({ 9 })) << "the hidden default command has no button";
+    snap(QStringLiteral("1006-districts"));
+
+    tapRow(tree->tv(), 1);
+    tapRow(tree->tv(), 4);
+    EXPECT_EQ(titles(), QStringList({ "منطقه ۱", "منطقه ۳", "محله نقش جهان", "محله بیدآباد", "خیابان چهارباغ",
+                            "چهارباغ عباسی", "چهارباغ پایین", "منطقه ۵", "منطقه ۶", "ساختمان مرکزی شهرداری" }));
+    tree->tv()->scrollToRow(0);
+    snap(QStringLiteral("1006-districts-open"));
+
+    tapRow(tree->tv(), 5);
+    auto* quarter = showing<NorvikMultiContentPage>(QStringLiteral("چهارباغ عباسی"));
+    ASSERT_TRUE(quarter);
+    EXPECT_EQ(globalText(QStringLiteral("$sel")), QStringLiteral("311"));
+    const QString info = persian(globalText(QStringLiteral("$info")));
+    EXPECT_TRUE(info.startsWith(QStringLiteral("چهارباغ عباسی، خیابان درختکاری‌شده"))) << info.toStdString();
+    EXPECT_TRUE(articleTexts(quarter).join(QString()).contains(info));
+    snap(QStringLiteral("1006-quarter"));
+
+    tap(1);
+    ASSERT_EQ(showing<NorvikTreeviewPage>(QStringLiteral("مناطق شهرداری")), tree);
+    tapRow(tree->tv(), 9);
+    ASSERT_TRUE(showing<NorvikMultiContentPage>(QStringLiteral("ساختمان مرکزی شهرداری")));
+    tap(9);
+    expectEnded("moduleFinished");
+}
+
+// Sights gallery: six pictures in three columns; a touch on the second one
+// opens it on a page that zooms; back to the gallery and out.
+TEST_F(SampleServicesTest, SightsGalleryAndZoomablePicture)
+{
+    if (!open(1007))
+        GTEST_SKIP() << "service 1007 is not in the sample set";
+    auto* gallery = showing<NorvikGalleryPage>(QStringLiteral("گالری دیدنی‌ها"));
+    ASSERT_TRUE(gallery);
+    ASSERT_EQ(gallery->listItems().size(), 6);
+    EXPECT_EQ(gallery->tv()->numberOfRows(), 2);
+    for (const auto& sight : gallery->listItems())
+        EXPECT_FALSE(sight->iconImg().isNull()) << sight->title().toStdString();
+    snap(QStringLiteral("1007-gallery"));
+
+    const int w = GalleryTableCell::columnWidth(3);
+    QTest::mouseClick(gallery->tv(), Qt::LeftButton, {}, QPoint(w + w / 2, int(gallery->tv()->rectForRow(0).top() + 30)));
+    auto* photo = showing<NorvikImagePage>(QStringLiteral("سی و سه پل"));
+    ASSERT_TRUE(photo);
+    EXPECT_EQ(globalText(QStringLiteral("$pic")), QStringLiteral("sight2.png"));
+    EXPECT_EQ(photo->getImage().size(), QSize(240, 166));
+    EXPECT_EQ(photo->maximumZoomScale(), 4.0);
+    snap(QStringLiteral("1007-photo"));
+
+    // Ctrl and the wheel zoom as two fingers would.
+    AspectFitImageView* view = photo->viewForZoomingInScrollView();
+    ASSERT_TRUE(view);
+    QWheelEvent wheel(QPointF(160, 150), view->mapToGlobal(QPointF(160, 150)), QPoint(), QPoint(0, 120), Qt::NoButton,
+        Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(view, &wheel);
+    EXPECT_GT(photo->zoomScale(), 1.0);
+    snap(QStringLiteral("1007-photo-zoomed"));
+
+    tap(1);
+    ASSERT_EQ(showing<NorvikGalleryPage>(QStringLiteral("گالری دیدنی‌ها")), gallery);
+    tap(9);
+    expectEnded("backToPortal");
+}
+
+// Bus lines: the table in the web view, its head, six lines and the note row.
+TEST_F(SampleServicesTest, BusLinesTable)
+{
+    if (!open(1008))
+        GTEST_SKIP() << "service 1008 is not in the sample set";
+    auto* table = showing<NorvikTablePage>(QStringLiteral("خطوط اتوبوس"));
+    ASSERT_TRUE(table);
+    QWebEngineView* web = table->webView();
+    ASSERT_TRUE(web);
+    auto ask = [web](const QString& script) {
+        QVariant answer;
+        bool answered = false;
+        web->page()->runJavaScript(script, [&](const QVariant& result) {
+            answer = result;
+            answered = true;
+        });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return answered; }, 20000)) << script.toStdString();
+        return answer;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ask(QStringLiteral("!!document.getElementById('tb1')")).toBool(); }, 30000));
+    EXPECT_EQ(ask(QStringLiteral("document.getElementById('tb1').rows.length")).toInt(), 8);
+    EXPECT_EQ(persian(ask(QStringLiteral("document.getElementById('tb1').rows[1].cells[1].textContent")).toString()),
+        QStringLiteral("امام حسین – کاوه"));
+    EXPECT_TRUE(QTest::qWaitFor([web] {
+        const QImage shot = web->grab().toImage();
+        for (int y = 0; y < shot.height(); y += 2) {
+            for (int x = 0; x < shot.width(); x += 2) {
+                if (qGray(shot.pixel(x, y)) < 60)
+                    return true;
+            }
+        }
+        return false;
+    }, 20000));
+    snap(QStringLiteral("1008-bus-lines"));
+    tap(9);
+    expectEnded("moduleFinished");
+}
+
+// History: an article of text and pictures, then a text page with pictures, and back.
+TEST_F(SampleServicesTest, HistoryArticleWithPictures)
+{
+    if (!open(1009))
+        GTEST_SKIP() << "service 1009 is not in the sample set";
+    auto* history = showing<NorvikMultiContentPage>(QStringLiteral("تاریخچه اصفهان"));
+    ASSERT_TRUE(history);
+    EXPECT_EQ(pictureCount(history), 2);
+    const QStringList texts = articleTexts(history);
+    ASSERT_EQ(texts.size(), 4) << texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(texts[0], QStringLiteral("اصفهان، نصف جهان"));
+    snap(QStringLiteral("1009-history"));
+    history->scvMain()->setContentOffset(QPointF(0, history->scvMain()->contentSize().height() - 200));
+    snap(QStringLiteral("1009-history-end"));
+
+    tap(1);
+    auto* river = showing<NorvikMultiContentPage>(QStringLiteral("زاینده‌رود و پل‌ها"));
+    ASSERT_TRUE(river);
+    EXPECT_EQ(pictureCount(river), 2);
+    EXPECT_EQ(articleTexts(river).size(), 3);
+    snap(QStringLiteral("1009-river"));
+    tap(1);
+    ASSERT_EQ(showing<NorvikMultiContentPage>(QStringLiteral("تاریخچه اصفهان")), history);
+    tap(9);
+    expectEnded("backToPortal");
+}
+
+// City map: the opening picture moves on by itself to the zoomable map.
+TEST_F(SampleServicesTest, SplashThenCityMap)
+{
+    if (!open(1010))
+        GTEST_SKIP() << "service 1010 is not in the sample set";
+    auto* splash = dynamic_cast<NorvikSplashPage*>(topPage());
+    ASSERT_TRUE(splash);
+    ASSERT_TRUE(splash->imgView());
+    EXPECT_FALSE(splash->imgView()->image().isNull());
+    snap(QStringLiteral("1010-splash"));
+
+    auto* map = showing<NorvikImagePage>(QStringLiteral("نقشه شهر"));
+    ASSERT_TRUE(map);
+    EXPECT_EQ(map->getImage().size(), QSize(480, 640));
+    EXPECT_EQ(map->maximumZoomScale(), 4.0);
+    snap(QStringLiteral("1010-map"));
+    tap(9);
+    expectEnded("moduleFinished");
+}

@@ -21,6 +21,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -58,6 +59,10 @@ int main(int argc, char** argv)
 {
     QElapsedTimer sinceStart;
     sinceStart.start();
+    // The web engine's sandbox refuses to start for root, and the table page
+    // would take the app down with it; the pages it shows are our own HTML.
+    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("brindle"));
     QApplication::setLayoutDirection(Qt::RightToLeft);

@@ -69,10 +69,20 @@ void UIScrollView::resizeEvent(QResizeEvent* event)
 
 void UIScrollView::wheelEvent(QWheelEvent* event)
 {
-    if (!m_scrollEnabled || m_contentSize.height() <= height()) {
+    const bool tall = m_contentSize.height() > height();
+    const bool wide = m_contentSize.width() > width();
+    if (!m_scrollEnabled || (!tall && !wide)) {
         event->ignore();
         return;
     }
-    setContentOffset(m_contentOffset - QPointF(0, event->angleDelta().y() / 4.0));
+    // A plain wheel scrolls whichever way the content overflows, so a strip
+    // that only scrolls sideways (the home screen's group buttons) turns with it too.
+    const QPoint delta = event->angleDelta();
+    QPointF step(delta.x() / 4.0, delta.y() / 4.0);
+    if (!tall)
+        step = QPointF(delta.x() ? step.x() : step.y(), 0);
+    else if (!wide)
+        step.setX(0);
+    setContentOffset(m_contentOffset - step);
     event->accept();
 }

@@ -1,5 +1,6 @@
 // A view that clips what is placed on it and, when scrolling is on and its
-// content size is larger than itself, scrolls that content with the wheel.
+// content size is larger than itself, scrolls that content with the wheel
+// (sideways too, for content that is only wider than the view).
 // Subviews live on an inner content plane that moves by the content offset;
 // subviews() and addSubview() see only them, never the plane.
 #pragma once

@@ -63,14 +63,6 @@ NorvikFormPage::NorvikFormPage(NorvikPageHolderBase* holder)
 
 NorvikFormPage::~NorvikFormPage() = default;
 
-void NorvikFormPage::commandAction(const CommandPtr& command)
-{
-    if (!command)
-        return;
-    if (auto* pageHolder = holder())
-        pageHolder->doCommand(command->getID());
-}
-
 void NorvikFormPage::viewDidLoad()
 {
     initContent();
@@ -204,28 +196,27 @@ QList<ListViewItemPtr> NorvikFormPage::listItems(const XmlNode& element, bool wi
     return items;
 }
 
-void NorvikFormPage::createLookupList(TransparentForm& form, const XmlNode& element)
+template <class ChoiceControl>
+void NorvikFormPage::createChoiceControl(TransparentForm& form, const XmlNode& element, bool withIds)
 {
     const Common common = readCommon(element);
     const int row = std::max(0, int(ZeltoUtils::toInt32(common.defaultValue)));
     NorvikPageHolderBase* pageHolder = holder();
-    auto* control = new TobrinListLookup(&form, pageHolder ? pageHolder->action() : nullptr,
-        read(element, QStringLiteral("selectedChangeSignal")), common.icon, common.caption, listItems(element, true), row,
-        QImage());
+    auto* control = new ChoiceControl(&form, pageHolder ? pageHolder->action() : nullptr,
+        read(element, QStringLiteral("selectedChangeSignal")), common.icon, common.caption, listItems(element, withIds),
+        row, QImage());
     control->setRequired(common.required);
     enter(form, common, control);
 }
 
+void NorvikFormPage::createLookupList(TransparentForm& form, const XmlNode& element)
+{
+    createChoiceControl<TobrinListLookup>(form, element, true);
+}
+
 void NorvikFormPage::createCombobox(TransparentForm& form, const XmlNode& element)
 {
-    const Common common = readCommon(element);
-    const int row = std::max(0, int(ZeltoUtils::toInt32(common.defaultValue)));
-    NorvikPageHolderBase* pageHolder = holder();
-    auto* control = new TobrinComboBox(&form, pageHolder ? pageHolder->action() : nullptr,
-        read(element, QStringLiteral("selectedChangeSignal")), common.icon, common.caption, listItems(element, false), row,
-        QImage());
-    control->setRequired(common.required);
-    enter(form, common, control);
+    createChoiceControl<TobrinComboBox>(form, element, false);
 }
 
 void NorvikFormPage::createTextbox(TransparentForm& form, const XmlNode& element)

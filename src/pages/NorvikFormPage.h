@@ -34,7 +34,7 @@ public:
     explicit NorvikFormPage(NorvikPageHolderBase* holder);
     ~NorvikFormPage() override;
 
-    void commandAction(const CommandPtr& command) override;
+    void commandAction(const CommandPtr& command) override { runHolderCommand(command); }
     // "formGetElementValue" (answering NO, as for every name).
     bool runPageCommand(NorvikCommandRunner& runner, const QString& name, const NorvikScopePtr& scope) override;
     // The first failing control shows its message; NO then.
@@ -75,6 +75,9 @@ private:
 
     void createLookupList(TransparentForm& form, const XmlNode& element);
     void createCombobox(TransparentForm& form, const XmlNode& element);
+    // The lookup list and the combo box are built alike; only the kind of control and the ids differ.
+    template <class ChoiceControl>
+    void createChoiceControl(TransparentForm& form, const XmlNode& element, bool withIds);
     void createTextbox(TransparentForm& form, const XmlNode& element);
     void createNumberbox(TransparentForm& form, const XmlNode& element);
     void createDateBox(TransparentForm& form, const XmlNode& element);

@@ -15,7 +15,6 @@
 #include <QBuffer>
 
 #include <cmath>
-#include <exception>
 
 namespace {
 const QString kSkippedTitle = QStringLiteral("System.String");
@@ -28,30 +27,16 @@ NorvikGalleryPage::NorvikGalleryPage(NorvikPageHolderBase* holder)
 
 void NorvikGalleryPage::viewDidLoad()
 {
-    // A failure reading the items leaves the page whole (an empty grid, its
-    // toolbar) and is reported once the page is built.
-    std::exception_ptr failure;
-    try {
-        initListView();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (auto* h = holder())
-        h->setPageCommands();
-    if (failure)
-        std::rethrow_exception(failure);
+    loadRowsThenCommands([this] { initListView(); });
 }
 
 void NorvikGalleryPage::initListView()
 {
     UIScrollView* content = initTheme();
-    const QRectF frame = content->frame();
-    m_tv = new GalleryTableView(QRectF(frame.x(), 0, frame.width(), frame.height() + kTableOverhang));
-    m_tv->setBackgroundColor(std::nullopt);
+    m_tv = new GalleryTableView(rowTableFrame(content, -kTableOverhang));
     m_tv->setRowHeight(kNominalRowHeight);
-    m_tv->setDataSource(this);
     m_tv->setTouchListener([this](int row, int column) { touched(row, column); });
-    content->addSubview(m_tv);
+    placeRowTable(m_tv, content, this, RowTableSizing::Fixed);
     m_listItems = androidInitListviewItems();
     m_tv->setColumns(m_columnsNumbers);
     m_tv->reloadData();
@@ -105,12 +90,6 @@ bool NorvikGalleryPage::runPageCommand(NorvikCommandRunner& runner, const QStrin
     else if (name == QLatin1String("listviewGetSelectedTitle"))
         PageCommandParameter::writeText(runner, scope, QStringLiteral("selectedTitle"), m_androidSelectedTitle);
     return false;
-}
-
-void NorvikGalleryPage::commandAction(const CommandPtr& command)
-{
-    if (auto* h = holder(); h && command)
-        h->doCommand(command->getID());
 }
 
 int NorvikGalleryPage::numberOfRowsInSection(UITableView*, int)
@@ -174,9 +153,5 @@ void NorvikGalleryPage::didSelectRowAtIndexPath(UITableView*, int)
     ZeltoUtils::setSelectedImage(item.iconImg());
     m_androidSelectedTitle = item.title();
     m_androidItemIds = item.id();
-    const CommandPtr submit = getSubmitCommand();
-    if (!submit || submit->getID() == -1)
-        return;
-    if (auto* h = holder())
-        h->doCommand(submit->getID());
+    runSubmitCommand();
 }

@@ -25,7 +25,7 @@ public:
 
     explicit NorvikGalleryPage(NorvikPageHolderBase* holder);
 
-    void commandAction(const CommandPtr& command) override;
+    void commandAction(const CommandPtr& command) override { runHolderCommand(command); }
     // "listviewGetSelectedId", "listviewGetSelectedImage", "listviewGetSelectedTitle"; every answer is NO.
     bool runPageCommand(NorvikCommandRunner& runner, const QString& name, const NorvikScopePtr& scope) override;
 

@@ -33,14 +33,6 @@ void NorvikImagePage::readPageAttributes()
     m_img = path.isEmpty() ? QImage() : ProfileMaker::bundleImage(ZeltoUtils::getFileName(path));
 }
 
-void NorvikImagePage::commandAction(const CommandPtr& command)
-{
-    if (!command)
-        return;
-    if (auto* pageHolder = holder())
-        pageHolder->doCommand(command->getID());
-}
-
 void NorvikImagePage::viewDidLoad()
 {
     initImage();

@@ -21,7 +21,7 @@ public:
     explicit NorvikImagePage(NorvikPageHolderBase* holder) : Portlet2(holder) {}
 
     void readPageAttributes() override;
-    void commandAction(const CommandPtr& command) override;
+    void commandAction(const CommandPtr& command) override { runHolderCommand(command); }
 
     // Null when the page has no picture.
     const QImage& getImage() const { return m_img; }

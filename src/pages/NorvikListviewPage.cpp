@@ -11,8 +11,6 @@
 #include "toolkit/NorvikProfileManager.h"
 #include "toolkit/ProfileMaker.h"
 
-#include <exception>
-
 namespace {
 // The name of the text field type, which some services leave in a title by mistake.
 const QString kSkippedTitle = QStringLiteral("System.String");
@@ -25,29 +23,14 @@ NorvikListviewPage::NorvikListviewPage(NorvikPageHolderBase* holder)
 
 void NorvikListviewPage::viewDidLoad()
 {
-    // A failure reading the rows leaves the page whole (no rows, its toolbar)
-    // and is reported once the page is built.
-    std::exception_ptr failure;
-    try {
-        initListView();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (auto* h = holder())
-        h->setPageCommands();
-    if (failure)
-        std::rethrow_exception(failure);
+    loadRowsThenCommands([this] { initListView(); });
 }
 
 void NorvikListviewPage::initListView()
 {
     UIScrollView* content = initTheme();
-    const QRectF frame = content->frame();
-    m_tv = new UITableView(QRectF(frame.x(), 0, frame.width(), frame.height()));
-    m_tv->setBackgroundColor(std::nullopt);
-    m_tv->setDataSource(this);
-    content->addSubview(m_tv);
-    m_tv->followSizeOf(content);
+    m_tv = new UITableView(rowTableFrame(content, 0));
+    placeRowTable(m_tv, content, this, RowTableSizing::FollowsContent);
     m_listItems = androidInitListviewItems();
     m_tv->reloadData();
 }
@@ -100,12 +83,6 @@ bool NorvikListviewPage::runPageCommand(NorvikCommandRunner& runner, const QStri
             m_tv->reloadData();
     }
     return false;
-}
-
-void NorvikListviewPage::commandAction(const CommandPtr& command)
-{
-    if (auto* h = holder(); h && command)
-        h->doCommand(command->getID());
 }
 
 void NorvikListviewPage::clickFromZeltoLayoutItem(UIButton* sender)
@@ -200,9 +177,5 @@ void NorvikListviewPage::didSelectRowAtIndexPath(UITableView*, int row)
         return;
     m_androidSelectedTitle = m_listItems[row].title();
     m_androidItemIds = m_listItems[row].id();
-    const CommandPtr submit = getSubmitCommand();
-    if (!submit || submit->getID() == -1)
-        return;
-    if (auto* h = holder())
-        h->doCommand(submit->getID());
+    runSubmitCommand();
 }

@@ -22,7 +22,7 @@ public:
 
     PageKind pageKind() const override { return PageKind::NorvikListviewPage; }
     void clickFromZeltoLayoutItem(UIButton* sender) override;
-    void commandAction(const CommandPtr& command) override;
+    void commandAction(const CommandPtr& command) override { runHolderCommand(command); }
     // "listviewGetSelectedId", "listviewGetSelectedTitle", "listviewSetDatasource";
     // "listViewGoToId" and "changeCommandStyle" do nothing. Every answer is NO:
     // only the holder's own "showMessage" answers YES.

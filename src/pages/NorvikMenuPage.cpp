@@ -7,8 +7,6 @@
 #include "pages/PageDataSource.h"
 #include "platform/UIScrollView.h"
 
-#include <exception>
-
 NorvikMenuPage::NorvikMenuPage(NorvikPageHolderBase* holder)
     : Portlet2(holder)
 {
@@ -16,29 +14,14 @@ NorvikMenuPage::NorvikMenuPage(NorvikPageHolderBase* holder)
 
 void NorvikMenuPage::viewDidLoad()
 {
-    // A malformed "options" leaves the page whole (no rows, its toolbar) and
-    // is reported once the page is built.
-    std::exception_ptr failure;
-    try {
-        initListView();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (auto* h = holder())
-        h->setPageCommands();
-    if (failure)
-        std::rethrow_exception(failure);
+    loadRowsThenCommands([this] { initListView(); });
 }
 
 void NorvikMenuPage::initListView()
 {
     UIScrollView* content = initTheme();
-    const QRectF frame = content->frame();
-    m_tv = new UITableView(QRectF(frame.x(), 0, frame.width(), frame.height() - kTableShortfall));
-    m_tv->setBackgroundColor(std::nullopt);
-    m_tv->setDataSource(this);
-    content->addSubview(m_tv);
-    m_tv->followSizeOf(content);
+    m_tv = new UITableView(rowTableFrame(content, kTableShortfall));
+    placeRowTable(m_tv, content, this, RowTableSizing::FollowsContent);
     m_listItems = androidInitListviewItems();
     m_tv->reloadData();
 }
@@ -66,12 +49,6 @@ bool NorvikMenuPage::runPageCommand(NorvikCommandRunner& runner, const QString& 
     else if (name == QLatin1String("listviewGetSelectedTitle"))
         PageCommandParameter::writeText(runner, scope, QStringLiteral("selectedTitle"), m_androidSelectedTitle);
     return false;
-}
-
-void NorvikMenuPage::commandAction(const CommandPtr& command)
-{
-    if (auto* h = holder(); h && command)
-        h->doCommand(command->getID());
 }
 
 int NorvikMenuPage::numberOfRowsInSection(UITableView*, int)

@@ -19,7 +19,7 @@ public:
 
     explicit NorvikMenuPage(NorvikPageHolderBase* holder);
 
-    void commandAction(const CommandPtr& command) override;
+    void commandAction(const CommandPtr& command) override { runHolderCommand(command); }
     // "listviewGetSelectedId", "listviewGetSelectedTitle"; every answer is NO.
     bool runPageCommand(NorvikCommandRunner& runner, const QString& name, const NorvikScopePtr& scope) override;
 

@@ -40,14 +40,6 @@ void NorvikMultiContentPage::readPageAttributes()
     m_isJustified = justified.isNull() || justified == QLatin1String("true");
 }
 
-void NorvikMultiContentPage::commandAction(const CommandPtr& command)
-{
-    if (!command)
-        return;
-    if (auto* pageHolder = holder())
-        pageHolder->doCommand(command->getID());
-}
-
 QString NorvikMultiContentPage::getImagePath(const XmlNode& imageElement) const
 {
     QString childName;

@@ -27,7 +27,7 @@ public:
     explicit NorvikMultiContentPage(NorvikPageHolderBase* holder) : Portlet2(holder) {}
 
     void readPageAttributes() override;
-    void commandAction(const CommandPtr& command) override;
+    void commandAction(const CommandPtr& command) override { runHolderCommand(command); }
 
     // Kept for the page; nothing lays text out by it.
     bool isJustified() const { return m_isJustified; }

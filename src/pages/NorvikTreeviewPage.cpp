@@ -12,7 +12,6 @@
 #include "toolkit/ProfileMaker.h"
 
 #include <algorithm>
-#include <exception>
 
 NorvikTreeviewPage::NorvikTreeviewPage(NorvikPageHolderBase* holder)
     : Portlet2(holder)
@@ -21,18 +20,7 @@ NorvikTreeviewPage::NorvikTreeviewPage(NorvikPageHolderBase* holder)
 
 void NorvikTreeviewPage::viewDidLoad()
 {
-    // A failure reading the rows leaves the page whole (no rows, its toolbar)
-    // and is reported once the page is built.
-    std::exception_ptr failure;
-    try {
-        initTreeView();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (auto* h = holder())
-        h->setPageCommands();
-    if (failure)
-        std::rethrow_exception(failure);
+    loadRowsThenCommands([this] { initTreeView(); });
 }
 
 void NorvikTreeviewPage::initTreeView()
@@ -42,10 +30,7 @@ void NorvikTreeviewPage::initTreeView()
     // Kept within the content area, so that the last rows can be scrolled to.
     const double height = std::min(screen.height() - kTableShortfall, content->frame().height());
     m_tv = new UITableView(QRectF(0, 0, screen.width(), height));
-    m_tv->setBackgroundColor(std::nullopt);
-    m_tv->setDataSource(this);
-    content->addSubview(m_tv);
-    m_tv->followSizeOf(content);
+    placeRowTable(m_tv, content, this, RowTableSizing::FollowsContent);
     androidInitTreeviewItems();
     m_tv->reloadData();
 }
@@ -150,12 +135,6 @@ void NorvikTreeviewPage::reload()
         m_tv->reloadData();
 }
 
-void NorvikTreeviewPage::commandAction(const CommandPtr& command)
-{
-    if (auto* h = holder(); h && command)
-        h->doCommand(command->getID());
-}
-
 void NorvikTreeviewPage::clickFromZeltoLayoutItem(UIButton* sender)
 {
     // Rows built before a modal dialog opened stay bound; the dialog still has the page.
@@ -230,11 +209,7 @@ void NorvikTreeviewPage::didSelectRowAtIndexPath(UITableView*, int row)
     m_androidSelectedTitle = node->Title();
     m_androidSelectedId = node->id();
     if (!node->HasChild()) {
-        const CommandPtr submit = getSubmitCommand();
-        if (submit && submit->getID() != -1) {
-            if (auto* h = holder())
-                h->doCommand(submit->getID());
-        }
+        runSubmitCommand();
         return;
     }
     if (node->isExpanded())

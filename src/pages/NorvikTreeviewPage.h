@@ -27,7 +27,7 @@ public:
 
     PageKind pageKind() const override { return PageKind::NorvikTreeviewPage; }
     void clickFromZeltoLayoutItem(UIButton* sender) override;
-    void commandAction(const CommandPtr& command) override;
+    void commandAction(const CommandPtr& command) override { runHolderCommand(command); }
     // "treeviewGetSelectedId", "treeviewGetSelectedTitle", "treeviewSetDatasource"
     // (the new data source's top rows replace the tree) and "treeviewClean"
     // (empties the tree); every answer is NO.

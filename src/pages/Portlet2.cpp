@@ -6,6 +6,7 @@
 #include "foundation/StringUtils.h"
 #include "foundation/ZeltoUtils.h"
 #include "pages/NorvikPageHolderBase.h"
+#include "pages/UITableView.h"
 #include "pages/UIToolbar.h"
 #include "platform/AlertView.h"
 #include "platform/PersianFonts.h"
@@ -16,6 +17,8 @@
 #include "toolkit/LayoutParams.h"
 #include "toolkit/NorvikStyleManager.h"
 #include "toolkit/ProfileMaker.h"
+
+#include <exception>
 
 namespace {
 
@@ -276,6 +279,49 @@ void Portlet2::setSubmitCommand(const CommandPtr& command)
 CommandPtr Portlet2::getSubmitCommand() const
 {
     return m_menu ? m_menu->submitCommand() : nullptr;
+}
+
+void Portlet2::runHolderCommand(const CommandPtr& command) const
+{
+    if (auto* pageHolder = holder(); pageHolder && command)
+        pageHolder->doCommand(command->getID());
+}
+
+void Portlet2::runSubmitCommand() const
+{
+    const CommandPtr submit = getSubmitCommand();
+    if (submit && submit->getID() != -1)
+        runHolderCommand(submit);
+}
+
+void Portlet2::loadRowsThenCommands(const std::function<void()>& buildRows)
+{
+    std::exception_ptr failure;
+    try {
+        buildRows();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (auto* pageHolder = holder())
+        pageHolder->setPageCommands();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+QRectF Portlet2::rowTableFrame(const UIScrollView* content, double heightShortfall)
+{
+    const QRectF frame = content->frame();
+    return QRectF(frame.x(), 0, frame.width(), frame.height() - heightShortfall);
+}
+
+void Portlet2::placeRowTable(UITableView* table, UIScrollView* content, UITableViewDataSource* dataSource,
+    RowTableSizing sizing)
+{
+    table->setBackgroundColor(std::nullopt);
+    table->setDataSource(dataSource);
+    content->addSubview(table);
+    if (sizing == RowTableSizing::FollowsContent)
+        table->followSizeOf(content);
 }
 
 bool Portlet2::shouldAutorotateToInterfaceOrientation(DeviceOrientation orientation) const

@@ -22,8 +22,10 @@
 #include "toolkit/Portlet2Interface.h"
 
 #include <QPointer>
+#include <QRectF>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -34,6 +36,8 @@ class ProfileMaker;
 class UIButton;
 class UIImageView;
 class UIScrollView;
+class UITableView;
+class UITableViewDataSource;
 class UITextView;
 class UIToolbar;
 class UIView;
@@ -152,6 +156,22 @@ public:
 protected:
     // The page type's set-up; runs once, from loadViewIfNeeded.
     virtual void viewDidLoad() {}
+
+    // The row pages' set-up: builds the rows, then sets the page's commands
+    // whatever came of it, so that a failure leaves the page whole (no rows,
+    // its toolbar); the failure is raised once the page is built.
+    void loadRowsThenCommands(const std::function<void()>& buildRows);
+    // The content view's frame moved to its own top, `heightShortfall` points
+    // shorter (a negative shortfall reaches below it).
+    static QRectF rowTableFrame(const UIScrollView* content, double heightShortfall);
+    enum class RowTableSizing { FollowsContent, Fixed };
+    // Puts a row table on the content view, clear, its rows from `dataSource`.
+    static void placeRowTable(UITableView* table, UIScrollView* content, UITableViewDataSource* dataSource,
+        RowTableSizing sizing);
+    // Runs the command through the holder while the page's state runs.
+    void runHolderCommand(const CommandPtr& command) const;
+    // Runs the page's submit command, when it has one with an id.
+    void runSubmitCommand() const;
 
 private:
     void buildOutlets();

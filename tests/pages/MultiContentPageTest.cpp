@@ -189,7 +189,7 @@ TEST_F(MultiContentPageTest, SearchAndTextPagesShowTheSameArticleWithTheirComman
         "<workflow><globalVars><v name='$log' type='string'/></globalVars><workflowActions>"
         "<showPage stateId='0' pageId='m'><onCommands><c id='3'><doCommand><set variable='$log' value='back'/></doCommand></c>"
         "</onCommands></showPage></workflowActions></workflow>");
-    for (const QString type : { QStringLiteral("search"), QStringLiteral("textPage"), QStringLiteral("multiContentPage") }) {
+    for (const QString& type : { QStringLiteral("search"), QStringLiteral("textPage"), QStringLiteral("multiContentPage") }) {
         start(workflow, QStringLiteral("<pages><%1 id='m' caption='برج میلاد' justified='false' pageStyle='$log'>"
                                        "<generic><commands><c id='3' caption='بازگشت'/></commands></generic>"
                                        "<content>%2</content></%1></pages>").arg(type, content));

@@ -126,11 +126,12 @@ TEST_F(SplashPageTest, MovesToTheNextStateWhenItsTimeIsUp)
 
 TEST_F(SplashPageTest, WaitsWholeSeconds)
 {
-    start(workflow(kStates), pagesWith(QStringLiteral("src='city.png' waitingTime='1999' nextState='1'")));
+    // The clock starts before the page so that a slow start cannot eat into the wait.
     QElapsedTimer clock;
     clock.start();
+    start(workflow(kStates), pagesWith(QStringLiteral("src='city.png' waitingTime='1999' nextState='1'")));
     EXPECT_TRUE(QTest::qWaitFor([&] { return arrived(); }, 5000));
-    EXPECT_GE(clock.elapsed(), 950);
+    EXPECT_GE(clock.elapsed(), 950); // a coarse timer may fire up to 5% early
 }
 
 TEST_F(SplashPageTest, TimerDoesNothingOnceTheWorkflowHasMovedOn)

@@ -7,6 +7,8 @@
 #include "foundation/Date.h"
 #include "foundation/DateUtils.h"
 
+#include "support/PeerRatioReporter.h"
+
 #include <QDate>
 
 #include <benchmark/benchmark.h>
@@ -14,10 +16,7 @@
 #include <unicode/locid.h>
 #include <unicode/timezone.h>
 
-#include <cstdio>
-#include <map>
 #include <memory>
-#include <string>
 #include <vector>
 
 namespace {
@@ -60,108 +59,51 @@ Date icuConvert(icu::Calendar& from, icu::Calendar& to, const Date& date)
     return Date(to.get(UCAL_EXTENDED_YEAR, status), to.get(UCAL_MONTH, status) + 1, to.get(UCAL_DATE, status));
 }
 
-void BM_DateUtils_GregorianToJalali(benchmark::State& state)
+using Conversion = Date (*)(const Date&);
+
+// One direction over every day of `from`; ICU goes through its two calendars.
+void BM_DateUtils(benchmark::State& state, std::vector<Date> Days::*from, Conversion convert)
 {
-    const Days& days = allDays();
+    const std::vector<Date>& days = allDays().*from;
     for (auto _ : state) {
-        for (const Date& g : days.gregorian)
-            benchmark::DoNotOptimize(DateUtils::gregorian2Jalali(g));
+        for (const Date& day : days)
+            benchmark::DoNotOptimize(convert(day));
     }
-    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(days.gregorian.size()));
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(days.size()));
 }
 
-void BM_Icu_GregorianToJalali(benchmark::State& state)
+void BM_Icu(benchmark::State& state, std::vector<Date> Days::*from, bool toPersian)
 {
-    const Days& days = allDays();
+    const std::vector<Date>& days = allDays().*from;
     auto gregorian = icuCalendar("en@calendar=gregorian");
     auto persian = icuCalendar("fa_IR@calendar=persian");
     if (!gregorian || !persian) {
         state.SkipWithError("ICU calendars unavailable");
         return;
     }
+    icu::Calendar& source = toPersian ? *gregorian : *persian;
+    icu::Calendar& target = toPersian ? *persian : *gregorian;
     for (auto _ : state) {
-        for (const Date& g : days.gregorian)
-            benchmark::DoNotOptimize(icuConvert(*gregorian, *persian, g));
+        for (const Date& day : days)
+            benchmark::DoNotOptimize(icuConvert(source, target, day));
     }
-    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(days.gregorian.size()));
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(days.size()));
 }
 
-void BM_DateUtils_JalaliToGregorian(benchmark::State& state)
-{
-    const Days& days = allDays();
-    for (auto _ : state) {
-        for (const Date& j : days.jalali)
-            benchmark::DoNotOptimize(DateUtils::jalali2Gregorian(j));
-    }
-    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(days.jalali.size()));
-}
-
-void BM_Icu_JalaliToGregorian(benchmark::State& state)
-{
-    const Days& days = allDays();
-    auto gregorian = icuCalendar("en@calendar=gregorian");
-    auto persian = icuCalendar("fa_IR@calendar=persian");
-    if (!gregorian || !persian) {
-        state.SkipWithError("ICU calendars unavailable");
-        return;
-    }
-    for (auto _ : state) {
-        for (const Date& j : days.jalali)
-            benchmark::DoNotOptimize(icuConvert(*persian, *gregorian, j));
-    }
-    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(days.jalali.size()));
-}
-
-BENCHMARK(BM_DateUtils_GregorianToJalali)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Icu_GregorianToJalali)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DateUtils_JalaliToGregorian)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Icu_JalaliToGregorian)->Unit(benchmark::kMillisecond);
-
-// Keeps the days per second of every run for the closing summary.
-class RateReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const auto rate = run.counters.find("items_per_second");
-            if (!run.error_occurred && rate != run.counters.end())
-                m_rates[run.benchmark_name()] = rate->second.value;
-        }
-    }
-
-    void printSummary() const
-    {
-        printLine("Gregorian -> Jalali", "BM_DateUtils_GregorianToJalali", "BM_Icu_GregorianToJalali");
-        printLine("Jalali -> Gregorian", "BM_DateUtils_JalaliToGregorian", "BM_Icu_JalaliToGregorian");
-    }
-
-private:
-    void printLine(const char* what, const std::string& ours, const std::string& icu) const
-    {
-        const auto a = m_rates.find(ours);
-        const auto b = m_rates.find(icu);
-        if (a == m_rates.end() || b == m_rates.end() || b->second <= 0) {
-            std::printf("%s: not measured\n", what);
-            return;
-        }
-        std::printf("%s: DateUtils %.0f days/s, ICU %.0f days/s, ratio DateUtils/ICU %.2f\n", what, a->second,
-                    b->second, a->second / b->second);
-    }
-
-    std::map<std::string, double> m_rates;
-};
+BENCHMARK_CAPTURE(BM_DateUtils, GregorianToJalali, &Days::gregorian, &DateUtils::gregorian2Jalali)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Icu, GregorianToJalali, &Days::gregorian, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DateUtils, JalaliToGregorian, &Days::jalali, &DateUtils::jalali2Gregorian)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Icu, JalaliToGregorian, &Days::jalali, false)->Unit(benchmark::kMillisecond);
 
 }
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RateReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printSummary();
-    benchmark::Shutdown();
-    return 0;
+    PeerRatioReporter reporter(PeerRatioReporter::Measure::ItemsPerSecond, "days/s");
+    return reporter.run(argc, argv, [&] {
+        reporter.printRatio("Gregorian -> Jalali", { "BM_DateUtils/GregorianToJalali", "DateUtils" },
+            { "BM_Icu/GregorianToJalali", "ICU" });
+        reporter.printRatio("Jalali -> Gregorian", { "BM_DateUtils/JalaliToGregorian", "DateUtils" },
+            { "BM_Icu/JalaliToGregorian", "ICU" });
+    });
 }

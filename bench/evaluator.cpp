@@ -11,14 +11,14 @@
 #include "engine/NorvikEvaluator.h"
 #include "engine/XmlNode.h"
 
+#include "support/PeerRatioReporter.h"
+
 #include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 #include <muParser.h>
 
 #include <cmath>
-#include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -92,46 +92,13 @@ void BM_MuParser(benchmark::State& state)
 BENCHMARK(BM_NorvikEvaluator)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MuParser)->Unit(benchmark::kMicrosecond);
 
-// Keeps the expressions per second of every run for the closing line.
-class RateReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const auto rate = run.counters.find("items_per_second");
-            if (!run.error_occurred && rate != run.counters.end())
-                m_rates[run.benchmark_name()] = rate->second.value;
-        }
-    }
-
-    void printSummary() const
-    {
-        const auto ours = m_rates.find("BM_NorvikEvaluator");
-        const auto peer = m_rates.find("BM_MuParser");
-        if (ours == m_rates.end() || peer == m_rates.end() || peer->second <= 0) {
-            std::printf("expressions: not measured\n");
-            return;
-        }
-        std::printf("expressions: NorvikEvaluator %.0f/s, muparser %.0f/s, ratio NorvikEvaluator/muparser %.3f\n",
-                    ours->second, peer->second, ours->second / peer->second);
-    }
-
-private:
-    std::map<std::string, double> m_rates;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RateReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printSummary();
-    benchmark::Shutdown();
-    return 0;
+    PeerRatioReporter reporter(PeerRatioReporter::Measure::ItemsPerSecond, "expressions/s");
+    return reporter.run(argc, argv, [&] {
+        reporter.printRatio("expressions", { "BM_NorvikEvaluator", "NorvikEvaluator" }, { "BM_MuParser", "muparser" });
+    });
 }

@@ -5,15 +5,16 @@
 #include "gen/LanguageTableGenerator.h"
 #include "platform/PlatformPaths.h"
 
+#include "support/PeerRatioReporter.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QHash>
 #include <QTemporaryDir>
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
-#include <set>
 #include <string>
 
 namespace {
@@ -75,45 +76,14 @@ void BM_QHashValue(benchmark::State& state)
 }
 BENCHMARK(BM_QHashValue);
 
-// Prints the usual table, then how many times slower the table lookup is.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        // One time per benchmark: the median when repetitions are asked for.
-        for (const Run& run : runs) {
-            const std::string name = run.run_name.function_name;
-            if (run.run_type == Run::RT_Iteration && !m_fromMedian.count(name))
-                m_times[name] = run.GetAdjustedRealTime();
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                m_times[name] = run.GetAdjustedRealTime();
-                m_fromMedian.insert(name);
-            }
-        }
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        const auto ours = m_times.find("BM_LanguageManagerGetKeyValue");
-        const auto peer = m_times.find("BM_QHashValue");
-        if (ours != m_times.end() && peer != m_times.end() && peer->second > 0)
-            std::printf("ratio LanguageManager::getKeyValue / QHash::value: %.2f\n", ours->second / peer->second);
-    }
-
-private:
-    std::map<std::string, double> m_times;
-    std::set<std::string> m_fromMedian;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    PeerRatioReporter reporter;
+    return reporter.run(argc, argv, [&] {
+        reporter.printRatio("key lookup (" + std::to_string(kKeyCount) + " keys)",
+            { "BM_LanguageManagerGetKeyValue", "LanguageManager::getKeyValue" }, { "BM_QHashValue", "QHash::value" });
+    });
 }

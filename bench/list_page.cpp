@@ -27,6 +27,9 @@
 #include "platform/UIView.h"
 #include "toolkit/ProfileMaker.h"
 
+#include "support/OffscreenApplication.h"
+#include "support/PeerRatioReporter.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QListWidget>
@@ -35,9 +38,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <map>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -266,70 +268,28 @@ BENCHMARK(BM_QListWidgetFirstFrame)->Iterations(20)->Unit(benchmark::kMillisecon
 BENCHMARK(BM_ListPageScrollToEnd)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QListWidgetScrollToEnd)->Iterations(10)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (!run.error_occurred)
-                m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        }
-    }
-
-    void printSummary() const
-    {
-        line("first frame", find("BM_ListPageFirstFrame"), find("BM_QListWidgetFirstFrame"));
-        line("scroll to the end", find("BM_ListPageScrollToEnd"), find("BM_QListWidgetScrollToEnd"));
-    }
-
-private:
-    static void line(const char* what, double ours, double peer)
-    {
-        if (ours <= 0 || peer <= 0) {
-            std::printf("list page, %s: not measured\n", what);
-            return;
-        }
-        std::printf("list page, %s (%d rows): list page %.2f ms, QListWidget %.2f ms, ratio list page/QListWidget %.2f\n",
-            what, kRows, ours, peer, ours / peer);
-    }
-
-    // Names carry the iteration count ("BM_ListPageFirstFrame/iterations:20").
-    double find(const std::string& prefix) const
-    {
-        for (const auto& [name, time] : m_times) {
-            if (name.rfind(prefix + "/", 0) == 0 || name == prefix)
-                return time;
-        }
-        return 0;
-    }
-
-    std::map<std::string, double> m_times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    OffscreenApplication app(argc, argv);
     PersianFonts::install();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     int status = 0;
     {
         Stage stage;
         g_stage = &stage;
-        RatioReporter reporter;
-        benchmark::RunSpecifiedBenchmarks(&reporter);
-        reporter.printSummary();
+        PeerRatioReporter reporter;
+        status = reporter.run(argc, argv, [&] {
+            const std::string rows = " (" + std::to_string(kRows) + " rows)";
+            reporter.printRatio("list page, first frame" + rows, { "BM_ListPageFirstFrame", "list page" },
+                { "BM_QListWidgetFirstFrame", "QListWidget" });
+            reporter.printRatio("list page, scroll to the end" + rows, { "BM_ListPageScrollToEnd", "list page" },
+                { "BM_QListWidgetScrollToEnd", "QListWidget" });
+        });
         g_stage = nullptr;
         stage.clearPages();
         NorvikModuleRuntime::reset();
     }
     MobileSettings::resetInstance();
-    benchmark::Shutdown();
     return status;
 }

@@ -12,16 +12,17 @@
 #include "toolkit/NorvikStyleManager.h"
 #include "toolkit/ProfileMaker.h"
 
-#include <QApplication>
+#include "support/OffscreenApplication.h"
+#include "support/PeerRatioReporter.h"
+
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <map>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -154,59 +155,16 @@ void BM_QWidgetByHand(benchmark::State& state)
 BENCHMARK(BM_ProfileLayout)->Iterations(kIterations)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_QWidgetByHand)->Iterations(kIterations)->Unit(benchmark::kMicrosecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (!run.error_occurred)
-                m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        }
-    }
-
-    void printSummary() const
-    {
-        const auto ours = find("BM_ProfileLayout");
-        const auto peer = find("BM_QWidgetByHand");
-        if (ours <= 0 || peer <= 0) {
-            std::printf("profile layout: not measured\n");
-            return;
-        }
-        std::printf("profile layout (30 elements, %d builds each): profile %.1f us, by hand %.1f us, "
-                    "ratio profile/by hand %.2f\n",
-            kIterations, ours, peer, ours / peer);
-    }
-
-private:
-    // Names carry the iteration count ("BM_ProfileLayout/iterations:1000").
-    double find(const std::string& prefix) const
-    {
-        for (const auto& [name, time] : m_times) {
-            if (name.rfind(prefix + "/", 0) == 0 || name == prefix)
-                return time;
-        }
-        return 0;
-    }
-
-    std::map<std::string, double> m_times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    OffscreenApplication app(argc, argv);
     PersianFonts::install();
     DesignFolder design;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printSummary();
-    benchmark::Shutdown();
-    return 0;
+    PeerRatioReporter reporter;
+    return reporter.run(argc, argv, [&] {
+        reporter.printRatio("profile layout (30 elements, " + std::to_string(kIterations) + " builds each)",
+            { "BM_ProfileLayout", "profile" }, { "BM_QWidgetByHand", "by hand" });
+    });
 }

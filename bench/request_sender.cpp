@@ -7,20 +7,19 @@
 #include "engine/NorvikRequestSender.h"
 #include "foundation/MobileSettings.h"
 
+#include "support/OffscreenApplication.h"
+#include "support/PeerRatioReporter.h"
+
 // The loopback server is the tests' own; it has no library of the benchmarks.
 #include "../tests/support/LoopbackHttpServer.cpp"
 
-#include <QApplication>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <functional>
-#include <map>
-#include <set>
-#include <string>
 
 namespace {
 
@@ -98,54 +97,22 @@ void BM_QNetworkAccessManager(benchmark::State& state)
 }
 BENCHMARK(BM_QNetworkAccessManager)->Unit(benchmark::kMillisecond);
 
-// Prints the usual table, then how many times slower the sender is.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const std::string name = run.run_name.function_name;
-            if (run.run_type == Run::RT_Iteration && !m_fromMedian.count(name))
-                m_times[name] = run.GetAdjustedRealTime();
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                m_times[name] = run.GetAdjustedRealTime();
-                m_fromMedian.insert(name);
-            }
-        }
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        const auto ours = m_times.find("BM_NorvikRequestSender");
-        const auto peer = m_times.find("BM_QNetworkAccessManager");
-        if (ours != m_times.end() && peer != m_times.end() && peer->second > 0)
-            std::printf("ratio NorvikRequestSender / QNetworkAccessManager (1,000 GETs): %.2f\n",
-                ours->second / peer->second);
-    }
-
-private:
-    std::map<std::string, double> m_times;
-    std::set<std::string> m_fromMedian;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    OffscreenApplication app(argc, argv);
     auto settings = MobileSettings::init();
     settings->setProgramType(MobileSettings::PROGRAM_BRINDLE1);
     MobileSettings::setInstance(std::move(settings));
     LoopbackHttpServer loopback;
     loopback.setDefaultResponse(LoopbackHttpServer::Response::text("پاسخ کوتاه سرور"));
     s_server = &loopback;
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    PeerRatioReporter reporter;
+    const int status = reporter.run(argc, argv, [&] {
+        reporter.printRatio("1,000 GETs", { "BM_NorvikRequestSender", "NorvikRequestSender" },
+            { "BM_QNetworkAccessManager", "QNetworkAccessManager" });
+    });
     s_server = nullptr;
-    return 0;
+    return status;
 }

@@ -11,14 +11,15 @@
 #include "foundation/DatabaseHelper.h"
 #include "foundation/MobileServiceItem.h"
 
-#include <QApplication>
+#include "support/OffscreenApplication.h"
+#include "support/PeerRatioReporter.h"
+
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
-#include <cstdio>
-#include <map>
+#include <string>
 
 namespace {
 
@@ -103,46 +104,14 @@ void BM_PugixmlParse(benchmark::State& state)
 BENCHMARK(BM_NorvikLoadService)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PugixmlParse)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (!run.error_occurred)
-                m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        }
-    }
-
-    void printSummary() const
-    {
-        const auto ours = m_times.find("BM_NorvikLoadService");
-        const auto peer = m_times.find("BM_PugixmlParse");
-        if (ours == m_times.end() || peer == m_times.end() || peer->second <= 0) {
-            std::printf("service loading: not measured\n");
-            return;
-        }
-        std::printf("service loading (%d states): engine %.3f ms, pugixml %.3f ms, ratio engine/pugixml %.1f\n", kStates,
-            ours->second, peer->second, ours->second / peer->second);
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
-
 }
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printSummary();
-    benchmark::Shutdown();
-    return 0;
+    OffscreenApplication app(argc, argv);
+    PeerRatioReporter reporter;
+    return reporter.run(argc, argv, [&] {
+        reporter.printRatio("service loading (" + std::to_string(kStates) + " states)", { "BM_NorvikLoadService", "engine" },
+            { "BM_PugixmlParse", "pugixml" });
+    });
 }

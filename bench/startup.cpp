@@ -25,6 +25,9 @@
 #include "portal/ZezoruZoradaCommandRunner.h"
 #include "toolkit/Portlet2Interface.h"
 
+#include "support/OffscreenApplication.h"
+#include "support/PeerRatioReporter.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -37,9 +40,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -257,63 +260,33 @@ BENCHMARK(BM_HomeFirstPaint)
 BENCHMARK(BM_ServiceFirstPage)->Arg(kSampleService)
     ->UseManualTime()->Iterations(1)->Repetitions(kRepeats)->DisplayAggregatesOnly()->Unit(benchmark::kMillisecond);
 
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (!run.error_occurred && run.aggregate_name == "median")
-                m_medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-    }
+void printLine(const char* what, std::optional<double> ms, std::optional<double> floor)
+{
+    if (!ms)
+        std::printf("  %-58s not measured\n", what);
+    else if (floor && *floor > 0)
+        std::printf("  %-58s %9.2f ms  (%.2f x floor)\n", what, *ms, *ms / *floor);
+    else
+        std::printf("  %-58s %9.2f ms\n", what, *ms);
+}
 
-    void printSummary() const
-    {
-        const double floor = medianOf("BM_EmptyWindowFirstPaint");
-        const double home = medianOf("BM_HomeFirstPaint");
-        const double service = medianOf("BM_ServiceFirstPage");
-        std::printf("\nstart-up, medians of %d runs (the launch's 1.0 s wait replaced by none, not counted):\n", kRepeats);
-        printLine("floor: fresh process to the empty window painted", floor, 0);
-        printLine("fresh process to the home screen painted (first launch)", home, floor);
-        printLine("tap on a service to its first page painted", service, floor);
-    }
-
-private:
-    double medianOf(const std::string& name) const
-    {
-        const auto found = m_medians.find(name);
-        return found == m_medians.end() ? -1 : found->second;
-    }
-
-    static void printLine(const char* what, double ms, double floor)
-    {
-        if (ms < 0)
-            std::printf("  %-58s not measured\n", what);
-        else if (floor > 0)
-            std::printf("  %-58s %9.2f ms  (%.2f x floor)\n", what, ms, ms / floor);
-        else
-            std::printf("  %-58s %9.2f ms\n", what, ms);
-    }
-
-    std::map<std::string, double> m_medians;
-};
+void printSummary(const PeerRatioReporter& medians)
+{
+    const std::optional<double> floor = medians.figure("BM_EmptyWindowFirstPaint");
+    std::printf("\nstart-up, medians of %d runs (the launch's 1.0 s wait replaced by none, not counted):\n", kRepeats);
+    printLine("floor: fresh process to the empty window painted", floor, std::nullopt);
+    printLine("fresh process to the home screen painted (first launch)", medians.figure("BM_HomeFirstPaint"), floor);
+    printLine("tap on a service to its first page painted", medians.figure("BM_ServiceFirstPage"), floor);
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    OffscreenApplication app(argc, argv);
     QApplication::setLayoutDirection(Qt::RightToLeft);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printSummary();
+    PeerRatioReporter reporter;
+    const int status = reporter.run(argc, argv, [&] { printSummary(reporter); });
     portal().reset();
-    benchmark::Shutdown();
-    return 0;
+    return status;
 }

@@ -9,14 +9,16 @@
 #include "foundation/MobileServiceItem.h"
 #include "gen/DataSourceDefinitionGenerator.h"
 
-#include <QApplication>
+#include "support/OffscreenApplication.h"
+#include "support/PeerRatioReporter.h"
+
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <lua.hpp>
 
 #include <cstdio>
-#include <map>
+#include <string>
 
 namespace {
 
@@ -96,46 +98,14 @@ void BM_LuaLoop(benchmark::State& state)
 BENCHMARK(BM_NorvikWorkflowLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LuaLoop)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (!run.error_occurred)
-                m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        }
-    }
-
-    void printSummary() const
-    {
-        const auto ours = m_times.find("BM_NorvikWorkflowLoop");
-        const auto peer = m_times.find("BM_LuaLoop");
-        if (ours == m_times.end() || peer == m_times.end() || peer->second <= 0) {
-            std::printf("workflow loop: not measured\n");
-            return;
-        }
-        std::printf("workflow loop (%d passes): engine %.1f ms, Lua 5.4 %.1f ms, ratio engine/Lua %.1f\n", kPasses,
-            ours->second, peer->second, ours->second / peer->second);
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
-
 }
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printSummary();
-    benchmark::Shutdown();
-    return 0;
+    OffscreenApplication app(argc, argv);
+    PeerRatioReporter reporter;
+    return reporter.run(argc, argv, [&] {
+        reporter.printRatio("workflow loop (" + std::to_string(kPasses) + " passes)", { "BM_NorvikWorkflowLoop", "engine" },
+            { "BM_LuaLoop", "Lua 5.4" });
+    });
 }

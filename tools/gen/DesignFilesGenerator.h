@@ -8,7 +8,5 @@
 
 // The "x" form of a design text.
 QByteArray buildDesignFile(const QString& xmlText);
-// An RGBA PNG of the given size, every pixel from `pixel(x, y)` as 0xAARRGGBB.
-QByteArray buildPng(int width, int height, quint32 (*pixel)(int x, int y, int width, int height));
 // Writes profiletest.x, styletest.x and the images into the output folder.
 void generateDesignFiles(const QString& dataDir, const QString& outDir);

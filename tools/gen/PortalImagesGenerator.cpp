@@ -1,7 +1,7 @@
 #include "PortalImagesGenerator.h"
 
 #include "BinaryWriter.h"
-#include "DesignFilesGenerator.h"
+#include "Pictures.h"
 
 #include <QJsonArray>
 
@@ -12,17 +12,6 @@ namespace {
 
 // buildPng takes a plain function; the colour of the picture being drawn.
 quint32 g_fill = 0xFF0E8A96u;
-
-quint32 blend(quint32 a, quint32 b, double t)
-{
-    quint32 out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        const double ca = (a >> shift) & 0xFF;
-        const double cb = (b >> shift) & 0xFF;
-        out |= quint32(std::lround(ca + (cb - ca) * t)) << shift;
-    }
-    return out;
-}
 
 bool insideRounded(int x, int y, int w, int h, double r)
 {

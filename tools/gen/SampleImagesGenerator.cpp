@@ -1,24 +1,12 @@
 #include "SampleImagesGenerator.h"
 
 #include "BinaryWriter.h"
-#include "DesignFilesGenerator.h"
+#include "Pictures.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-quint32 blend(quint32 a, quint32 b, double t)
-{
-    t = std::clamp(t, 0.0, 1.0);
-    quint32 out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        const double ca = (a >> shift) & 0xFF;
-        const double cb = (b >> shift) & 0xFF;
-        out |= quint32(std::lround(ca + (cb - ca) * t)) << shift;
-    }
-    return out;
-}
 
 quint32 sky(double v) { return blend(0xFF6FB7E9u, 0xFFF3E7C9u, v / 0.8); }
 
@@ -277,13 +265,6 @@ quint32 pageHeader(int, int y, int, int h)
     return y >= h - 2 ? 0xFF084E56u : blend(0xFF0E8A96u, 0xFF0B6E79u, double(y) / h);
 }
 
-struct Picture {
-    const char* name;
-    int width;
-    int height;
-    quint32 (*pixel)(int, int, int, int);
-};
-
 const Picture kPictures[] = {
     {"sight1.png", 240, 166, mosque},
     {"sight2.png", 240, 166, siOSePol},
@@ -308,8 +289,5 @@ QStringList sampleImageNames()
 
 void generateSampleImages(const QString& outDir)
 {
-    for (const Picture& picture : kPictures) {
-        writeFileBytes(outDir + QLatin1Char('/') + QLatin1String(picture.name),
-            buildPng(picture.width, picture.height, picture.pixel));
-    }
+    writePictures(kPictures, outDir);
 }

@@ -10,7 +10,6 @@
 #include "engine/NorvikWorkflowAction.h"
 #include "engine/ZezoruZoradaPageProvider.h"
 #include "engine/ZezoruZoradaWorkflowEngine.h"
-#include "foundation/DatabaseHelper.h"
 #include "foundation/MobileServiceItem.h"
 #include "foundation/SoftManager.h"
 
@@ -29,12 +28,6 @@ QHash<const MobileServiceItem*, ModuleObjects>& running()
 {
     static QHash<const MobileServiceItem*, ModuleObjects> table;
     return table;
-}
-
-QHash<QString, MobileServiceItemPtr>& moduleCache()
-{
-    static QHash<QString, MobileServiceItemPtr> cache;
-    return cache;
 }
 
 NorvikModuleRuntime::ModuleFactory& moduleFactory()
@@ -63,26 +56,6 @@ void releaseObjects(ModuleObjects& objects)
 {
     if (objects.workflowEngine)
         objects.workflowEngine->release();
-}
-
-MobileServiceItemPtr defaultModule(int serviceId, const QString& keySuffix)
-{
-    const QString key = QString::number(serviceId) + keySuffix;
-    if (auto cached = moduleCache().value(key))
-        return cached;
-    MobileServiceItemPtr item = DatabaseHelper().getServiceItem(serviceId);
-    if (!item) {
-        item = MobileServiceItem::create();
-        item->setServerID(serviceId);
-        item->setContentType(MobileServiceItem::SERVICE_INTERNAL);
-        item->setPageContent(QStringLiteral("p%1.x").arg(serviceId));
-        item->setWorkflowContent(QStringLiteral("w%1.x").arg(serviceId));
-        item->setDataCPath(QStringLiteral("d%1.x").arg(serviceId));
-    }
-    item->set_KEY(key);
-    if (!key.isEmpty())
-        moduleCache().insert(key, item);
-    return item;
 }
 
 }
@@ -192,7 +165,7 @@ void NorvikModuleRuntime::setModuleFactory(ModuleFactory factory)
 std::shared_ptr<MobileServiceItem> NorvikModuleRuntime::createModule(int serviceId, const QString& keySuffix)
 {
     const QString suffix = keySuffix.isNull() ? QStringLiteral("") : keySuffix;
-    auto item = moduleFactory() ? moduleFactory()(serviceId, suffix) : defaultModule(serviceId, suffix);
+    auto item = moduleFactory() ? moduleFactory()(serviceId, suffix) : nullptr;
     if (!item)
         throw NorvikNullReferenceException(QStringLiteral("no service %1").arg(serviceId));
     return item;
@@ -216,6 +189,5 @@ void NorvikModuleRuntime::reset()
     running().clear();
     for (auto& objects : all)
         releaseObjects(objects);
-    moduleCache().clear();
     moduleFactory() = nullptr;
 }

@@ -43,9 +43,9 @@ public:
     // Releases the service's objects (the saved tables stay in the store).
     static void removeModule(MobileServiceItem* item);
 
-    // The record for another service (gotoModule). The portal installs its
-    // own (module cache, then the store); without one, a built-in record with
-    // the shipped paths "p%i.x", "w%i.x", "d%i.x", cached under the key.
+    // The record for another service (gotoModule), from the factory the portal
+    // installs (its module cache, then the store, then the shipped files);
+    // without a factory, or when it finds nothing, the command fails.
     using ModuleFactory = std::function<std::shared_ptr<MobileServiceItem>(int serviceId, const QString& keySuffix)>;
     static void setModuleFactory(ModuleFactory factory);
     static std::shared_ptr<MobileServiceItem> createModule(int serviceId, const QString& keySuffix);

@@ -55,8 +55,8 @@ public:
     void setGenericPage(QObject* page) { m_genericPage = page; }
     const QString& caption() const { return m_caption; }
     void setCaption(const QString& caption) { m_caption = caption; }
-    int backCommandId() const { return m_backCommandId; }
-    void setBackCommandId(int id) { m_backCommandId = id; }
+    int androidBackCommandId() const { return m_androidBackCommandId; }
+    void setAndroidBackCommandId(int id) { m_androidBackCommandId = id; }
 
 protected:
     // Adds the page's view to the page host (once) and brings it to the front.
@@ -67,7 +67,7 @@ private:
     std::weak_ptr<NorvikShowPageAction> m_action;
     QPointer<QObject> m_genericPage;
     QString m_caption;
-    int m_backCommandId = -1;
+    int m_androidBackCommandId = -1;
 };
 
 using NorvikPageHolderPtr = std::shared_ptr<NorvikPageHolder>;

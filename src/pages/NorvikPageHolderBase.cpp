@@ -169,7 +169,7 @@ void NorvikPageHolderBase::setPageCommands()
         m_page->setSubmitCommand(Command::init(readCommandNumber(defaultText, QStringLiteral("defaultCommandId")), QString()));
     const QString returnText = commands->getAttribute(this, QStringLiteral("returnCommandId"));
     if (!returnText.isNull())
-        setBackCommandId(readCommandNumber(returnText, QStringLiteral("returnCommandId")));
+        setAndroidBackCommandId(readCommandNumber(returnText, QStringLiteral("returnCommandId")));
     if (rightCount >= 2 && m_page->getMenu() && !m_page->getMenu()->rightMenu().isEmpty())
         m_page->addOptionsMenuItem();
     m_page->loadMenu();
@@ -186,12 +186,12 @@ void NorvikPageHolderBase::androidInitDefaultCommands()
         m_page->setSubmitCommandId(readCommandNumber(defaultText, QStringLiteral("defaultCommandId")));
     const QString returnText = commands->getAttribute(this, QStringLiteral("returnCommandId"));
     if (!returnText.isNull())
-        setBackCommandId(readCommandNumber(returnText, QStringLiteral("returnCommandId")));
+        setAndroidBackCommandId(readCommandNumber(returnText, QStringLiteral("returnCommandId")));
 }
 
 bool NorvikPageHolderBase::androidHandleOnBackPressed()
 {
-    if (backCommandId() == -1)
+    if (androidBackCommandId() == -1)
         return false;
     dobackCommand();
     return true;
@@ -199,5 +199,5 @@ bool NorvikPageHolderBase::androidHandleOnBackPressed()
 
 void NorvikPageHolderBase::dobackCommand()
 {
-    doCommand(backCommandId());
+    doCommand(androidBackCommandId());
 }

@@ -5,6 +5,10 @@
 
 #include "engine/NorvikException.h"
 #include "engine/NorvikVariableValue.h"
+#include "foundation/ZeltoUtils.h"
+#include "platform/AlertView.h"
+
+#include <QTest>
 
 class CommandRunnerTest : public EngineTest {
 protected:
@@ -24,6 +28,18 @@ TEST_F(CommandRunnerTest, FirstFailureEndsTheListOnceAndKeepsEarlierWrites)
     EXPECT_TRUE(runner->lastRunFailed());
     EXPECT_EQ(textOf(scope, QStringLiteral("$a")), QStringLiteral("one"));
     EXPECT_TRUE(scope->getVariable(QStringLiteral("$b"))->getStringValue().isNull());
+    EXPECT_EQ(failureMessages(), 1);
+}
+
+TEST_F(CommandRunnerTest, AFailureClosesTheWaitAndProgressBoxes)
+{
+    const auto shown = [](AlertView* box) { return box && box->isVisible(); };
+    ZeltoUtils::showWaiting();
+    ZeltoUtils::showProgressBar();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(ZeltoUtils::waitBox()) || shown(ZeltoUtils::progressBox()); }, 5000));
+    EXPECT_TRUE(runList(QStringLiteral("<set variable='$missing' value='x'/>"))->lastRunFailed());
+    EXPECT_FALSE(shown(ZeltoUtils::waitBox()));
+    EXPECT_FALSE(shown(ZeltoUtils::progressBox()));
     EXPECT_EQ(failureMessages(), 1);
 }
 

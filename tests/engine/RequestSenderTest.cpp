@@ -5,6 +5,7 @@
 
 #include "foundation/DataScanException.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTimer>
@@ -290,6 +291,31 @@ TEST_F(RequestSenderTest, ScreensOfThePortalShowNoProgress)
     ASSERT_TRUE(QTest::qWaitFor([&] { return receiver.calls() == 1; }, 5000));
     // The box was reset to 0 when the request started and never moved.
     EXPECT_EQ(ZeltoUtils::progressValue(), 0.0f);
+}
+
+TEST_F(RequestSenderTest, ASilentCheckOpensNoBox)
+{
+    server.setDefaultResponse(Server::Response::text("ok"));
+    for (const bool showWaiting : { true, false }) {
+        SCOPED_TRACE(showWaiting ? "showing" : "silent");
+        receiver.answers.clear();
+        auto* sender = NorvikRequestSender::initNewServices(server.url("/check"), QString(), &receiver,
+            NorvikRequestSender::GET, {}, false);
+        EXPECT_TRUE(sender->showWaiting());  // every constructor opens the box unless told not to
+        sender->setShowWaiting(showWaiting);
+        sender->start();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return receiver.calls() == 1; }, 5000));
+        QCoreApplication::processEvents();
+        // Closing the box after an answer is the receiver's business, so a
+        // box that was opened is still there; a silent one had its loop
+        // passes to appear and did not.
+        if (showWaiting)
+            EXPECT_TRUE(waitForBoxes());
+        else
+            EXPECT_FALSE(boxesShown());
+        ZeltoUtils::stopProgressBar();
+        ZeltoUtils::stopWaiting();
+    }
 }
 
 TEST_F(RequestSenderTest, AReceiverThatGoesAwayIsNotCalled)

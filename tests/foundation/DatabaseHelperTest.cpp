@@ -71,12 +71,18 @@ TEST_F(DatabaseHelperTest, WorkingCopyIsMadeOnceAndKeptAcrossRestarts)
     first.CopyDbToDocumentsFolder();
     ASSERT_TRUE(QFile::exists(folder.workingStore()));
     first.insertDownloadedServices(downloaded(500, QStringLiteral("قبض")));
+    ASSERT_TRUE(first.setActivation(QStringLiteral("09121234567")));
+    ASSERT_TRUE(TobrinDatabaseHelper::getInstance().saveTobrinTable(QStringLiteral("500_notes"), QByteArray("rows")));
 
-    // The next launch copies nothing over what the store holds.
+    // The next launch copies nothing over what the store holds: the installed
+    // service, the sign-up row and the saved data source are all still there.
     MobileSettings::resetInstance();
     DatabaseHelper second;
     second.CopyDbToDocumentsFolder();
     EXPECT_EQ(second.getServiceItem(500)->description(), QStringLiteral("قبض"));
+    EXPECT_EQ(TobrinDatabaseHelper::getInstance().loadTobrinTable(QStringLiteral("500_notes")), QByteArray("rows"));
+    EXPECT_TRUE(MobileSettings::getInstance().activate());
+    EXPECT_EQ(MobileSettings::getInstance().mobileNo(), QStringLiteral("09121234567"));
     EXPECT_TRUE(alertsSaying(QStringLiteral("Unable to copy database.")).isEmpty());
 }
 

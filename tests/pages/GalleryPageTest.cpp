@@ -135,6 +135,40 @@ TEST_F(GalleryPageTest, TouchChoosesTheItemUnderIt)
     EXPECT_EQ(failureMessages(), 0);
 }
 
+// Two galleries of one service: what a touch chose on one is that page's alone.
+TEST_F(GalleryPageTest, EachGalleryKeepsItsOwnChoice)
+{
+    installImage(QStringLiteral("g.png"), solidImage(QSize(29, 20), Qt::green));
+    const QString gallery = QStringLiteral("<gallery id='%1' caption='%2' datasource='$pics' displayField='title' "
+                                           "valueField='code' imageField='pic' columnsNumbers='3'><generic>"
+                                           "<commands defaultCommandId='5'><command id='5' caption='نمایش'/></commands>"
+                                           "</generic></gallery>");
+    start(QStringLiteral("<workflow><globalVars><v name='$pics' type='datasource'/></globalVars><workflowActions>"
+                         "<action stateId='0'><doCommand><dataSourceSelect fromDataSourceName='Pics' toDataSourceName='$pics'/>"
+                         "<goto stateId='1'/></doCommand></action>"
+                         "<showPage stateId='1' pageId='a'><onCommands><command id='5'><doCommand><goto stateId='2'/>"
+                         "</doCommand></command></onCommands></showPage>"
+                         "<showPage stateId='2' pageId='b'/></workflowActions></workflow>"),
+        pages(gallery.arg(QStringLiteral("a"), QStringLiteral("اول")) + gallery.arg(QStringLiteral("b"), QStringLiteral("دوم"))),
+        pictures());
+    auto* first = frontPageAs<NorvikGalleryPage>();
+    ASSERT_TRUE(first);
+    QTest::mouseClick(first->tv(), Qt::LeftButton, {}, place(first, 1, 1));
+    auto* second = frontPageAs<NorvikGalleryPage>();
+    ASSERT_TRUE(second);
+    ASSERT_NE(second, first);
+    EXPECT_EQ(first->getSelectedId(), 5);
+    EXPECT_EQ(first->getSelectedTitle(), QStringLiteral("موزه"));
+    EXPECT_EQ(second->getSelectedTitle(), QString());
+
+    // An empty slot on the second chooses nothing there and leaves the first's choice.
+    const int before = second->getSelectedId();
+    QTest::mouseClick(second->tv(), Qt::LeftButton, {}, place(second, 2, 1));
+    EXPECT_EQ(second->getSelectedId(), before);
+    EXPECT_EQ(first->getSelectedId(), 5);
+    EXPECT_EQ(failureMessages(), 0);
+}
+
 // A touched picture shrinks to 80 % and returns to its own size; two quick
 // touches leave it at its full size.
 TEST_F(GalleryPageTest, TouchedPictureShrinksAndReturns)

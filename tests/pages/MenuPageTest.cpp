@@ -5,6 +5,7 @@
 #include "RowPageSupport.h"
 
 #include "pages/NorvikMenuPage.h"
+#include "pages/NorvikPageHolderBase.h"
 #include "platform/UIScrollView.h"
 
 using namespace rowpages;
@@ -56,6 +57,34 @@ TEST_F(MenuPageTest, TapRunsTheRowsCommand)
         EXPECT_EQ(globalText(QStringLiteral("$title")), QString::fromUtf8(tap.title));
     }
     EXPECT_EQ(page->getSelectedId(), 3);
+    EXPECT_EQ(failureMessages(), 0);
+}
+
+// Two menu pages of one service: building the second leaves the first with its
+// own rows, and a tap on the first, shown again, chooses from those rows.
+TEST_F(MenuPageTest, EachMenuPageKeepsItsOwnRows)
+{
+    installImage(QStringLiteral("menu_item.png"), solidImage(QSize(320, 44), QColor(0xDD, 0xE6, 0xEE)));
+    start(QStringLiteral("<workflow><workflowActions>"
+                         "<showPage stateId='0' pageId='a'><onCommands><c id='3'><doCommand><goto stateId='1'/></doCommand></c>"
+                         "</onCommands></showPage><showPage stateId='1' pageId='b'/></workflowActions></workflow>"),
+        QStringLiteral("<pages><menu id='a' caption='اول'><options><o id='3' caption='بعدی'/><o id='4' caption='چهارم'/>"
+                       "</options></menu><menu id='b' caption='دوم'><options><o id='7' caption='تنها'/></options></menu></pages>"));
+    auto* first = frontPageAs<NorvikMenuPage>();
+    ASSERT_TRUE(first);
+    tapRow(first->tv(), 0);
+    auto* second = frontPageAs<NorvikMenuPage>();
+    ASSERT_TRUE(second);
+    ASSERT_NE(second, first);
+    EXPECT_EQ(second->tv()->numberOfRows(), 1);
+
+    first->holder()->showPage();
+    ASSERT_EQ(first->tv()->numberOfRows(), 2);
+    EXPECT_EQ(rowTexts(first->tv(), 1), QStringList({ QStringLiteral("چهارم") }));
+    tapRow(first->tv(), 1);
+    EXPECT_EQ(first->getSelectedId(), 4);
+    EXPECT_EQ(first->getSelectedTitle(), QStringLiteral("چهارم"));
+    EXPECT_NE(second->getSelectedId(), 4) << "the other page's choice is its own";
     EXPECT_EQ(failureMessages(), 0);
 }
 

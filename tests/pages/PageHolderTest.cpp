@@ -183,7 +183,7 @@ TEST_F(PageHolderTest, SetPageCommandsFillsTheToolbarFromTheCommandList)
         const CommandPtr submit = page->getSubmitCommand();
         EXPECT_EQ(submit ? submit->getID() : -1, c.submitCommand);
         EXPECT_EQ(page->submitCommandId(), c.submitCommandId);
-        EXPECT_EQ(page->holder()->backCommandId(), c.backCommandId);
+        EXPECT_EQ(page->holder()->androidBackCommandId(), c.backCommandId);
         EXPECT_EQ(page->toolbar()->parentWidget() != nullptr, c.toolbarOnPage);
         const qreal contentHeight = 480 - Portlet2::kHeaderHeight - (c.toolbarOnPage ? Portlet2::kToolbarHeight : 0);
         EXPECT_EQ(page->scvMain()->frame().height(), contentHeight);

@@ -76,6 +76,40 @@ TEST_F(HomeScreenTest, MissingPrayerTableLeavesTheLabelsEmpty)
     EXPECT_EQ(home->azaneMaghreb()->text(), QString());
 }
 
+// A table cut short: the days it still has answer, a later day takes the
+// last record, and a table without one whole record leaves the labels empty;
+// none of it stops the launch or shows a message.
+TEST_F(HomeScreenTest, ShortPrayerTableShowsWhatItHasAndTheLaunchGoesOn)
+{
+    const auto record = [](int dawnMinute) {
+        QByteArray bytes;
+        for (int v : {5, dawnMinute, 6, 30, 12, 10, 18, 0, 18, 20, 24, 15})
+            bytes.append(char(v));
+        return bytes;
+    };
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        QStringList prayers;  // dawn, sunrise, noon, evening
+    };
+    const Case cases[] = {
+        {"two records", record(1) + record(2), {"05:02", "06:30", "12:10", "18:20"}},
+        {"two records and a half", record(1) + record(2) + record(3).left(5), {"05:02", "06:30", "12:10", "18:20"}},
+        {"half a record", record(1).left(7), {"", "", "", ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetProcessState();
+        Clock::setNow(QDateTime(QDate(2024, 10, 22), QTime(9, 30)));  // 1 Aban 1403, day 217
+        writeResource("ptt0.bin", c.bytes);
+        BrindleViewController* home = launch();
+        ASSERT_TRUE(home);
+        EXPECT_EQ(labelTexts(home).mid(3), c.prayers);
+        EXPECT_EQ(home->tarikheShamsi()->text(), QStringLiteral("1403/08/01"));
+        EXPECT_EQ(visibleAlertCount(), 0) << alertMessages().join(" | ").toStdString();
+    }
+}
+
 TEST_F(HomeScreenTest, GroupButtonsStandOnOneBaseline)
 {
     struct Case {

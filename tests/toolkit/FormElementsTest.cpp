@@ -347,7 +347,7 @@ TEST(FormPictureTest, SavesAPictureOfEveryElementKind)
     form.addElement(new TobrinTextBox(&form, QString(), TransparentForm::kCommentCaption, QString(), QImage()), TransparentForm::kCommentCaption);
     host.setFrame(QRectF(0, 0, 320, form.top()));
     host.setContentSize(QSizeF(320, form.top()));
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/toolkit-png");
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/toolkit-pictures");
     QDir().mkpath(folder);
     const QImage picture = host.grab().toImage();
     EXPECT_EQ(picture.height(), form.top());

@@ -8,6 +8,7 @@
 #include "platform/PlatformPaths.h"
 
 #include <QFile>
+#include <QImage>
 
 #include <functional>
 
@@ -230,5 +231,13 @@ TEST_F(ProfileFilesTest, TheSampleDesignFilesLoad)
                 checkStyles(*child);
         };
         checkStyles(*profile);
+    }
+    // Every picture the sample styles name is shipped with them and reads.
+    for (const NorvikStylePtr& style : styles().styleList()) {
+        for (const QString& image : { style->getBackgroundImage(), style->getBackgroundImageSelected() }) {
+            if (image.isEmpty())
+                continue;
+            EXPECT_FALSE(QImage(QStringLiteral(BRINDLE_SAMPLE_DIR "/") + image).isNull()) << image.toStdString();
+        }
     }
 }

@@ -283,7 +283,7 @@ TEST(TablePictureTest, SavesAPictureOfTheTableHtml)
     QPainter painter(&picture);
     document.drawContents(&painter);
     painter.end();
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/toolkit-png");
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/toolkit-pictures");
     QDir().mkpath(folder);
     EXPECT_TRUE(picture.save(folder + QStringLiteral("/table.png")));
 }

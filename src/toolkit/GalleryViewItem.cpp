@@ -31,17 +31,6 @@ GalleryViewItemPtr GalleryViewItem::initWithTitle(int id, const QString& title)
     return init(id, QString(), title, QString(), -1, QString());
 }
 
-void GalleryViewItem::setIconPath(const QString& path)
-{
-    m_iconPath = path.startsWith(QLatin1Char('/')) ? path.mid(1) : path;
-}
-
-void GalleryViewItem::setIcon(const QString& path)
-{
-    m_iconPath = path;
-    m_iconImg = QImage();
-}
-
 void GalleryViewItem::setIconAsBase64(const QString& text)
 {
     if (text.isEmpty())

@@ -20,14 +20,3 @@ ListViewItemPtr ListViewItem::init(int id, const QString& iconPath, const QStrin
     item->m_id = id;
     return item;
 }
-
-void ListViewItem::setIconPath(const QString& path)
-{
-    m_iconPath = path.startsWith(QLatin1Char('/')) ? path.mid(1) : path;
-}
-
-void ListViewItem::setIcon(const QString& path)
-{
-    m_iconPath = path;
-    m_iconImg = QImage();
-}

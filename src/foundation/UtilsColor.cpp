@@ -177,27 +177,32 @@ QList<float> Color::getColorComponents() const
     return m_fvalue ? *m_fvalue : getRGBColorComponents();
 }
 
-void Color::testColorValueRange(int r, int g, int b, int a)
+namespace {
+
+// The names of the channels outside 0..max, in the order the message gives them.
+template <typename T>
+QString channelsOutOfRange(T r, T g, T b, T a, T max)
 {
-    const auto out = [](int v) { return v < 0 || v > 255; };
+    const auto out = [max](T v) { return v < T(0) || v > max; };
     QString which;
     if (out(a)) which += QStringLiteral(" Alpha");
     if (out(r)) which += QStringLiteral(" Red");
     if (out(g)) which += QStringLiteral(" Green");
     if (out(b)) which += QStringLiteral(" Blue");
-    if (!which.isEmpty())
+    return which;
+}
+
+} // namespace
+
+void Color::testColorValueRange(int r, int g, int b, int a)
+{
+    if (const QString which = channelsOutOfRange(r, g, b, a, 255); !which.isEmpty())
         raiseRange(which);
 }
 
 void Color::testColorValueRange(float r, float g, float b, float a)
 {
-    const auto out = [](float v) { return v < 0.0f || v > 1.0f; };
-    QString which;
-    if (out(a)) which += QStringLiteral(" Alpha");
-    if (out(r)) which += QStringLiteral(" Red");
-    if (out(g)) which += QStringLiteral(" Green");
-    if (out(b)) which += QStringLiteral(" Blue");
-    if (!which.isEmpty())
+    if (const QString which = channelsOutOfRange(r, g, b, a, 1.0f); !which.isEmpty())
         raiseRange(which);
 }
 

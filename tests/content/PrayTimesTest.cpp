@@ -1,11 +1,12 @@
 // The prayer-time table: full, short and missing files, the hour 24 of
-// midnight, the place name, lookups past the last record, and the prayer page.
+// midnight, the place name, lookups past the last record, the shipped table
+// against the sun, and the prayer page.
 #include "content/OwghatPage.h"
 #include "content/PrayTimes.h"
 #include "foundation/Clock.h"
 #include "foundation/Date.h"
+#include "foundation/DateUtils.h"
 #include "foundation/MobileSettings.h"
-#include "gen/PrayerTimesGenerator.h"
 #include "platform/PlatformPaths.h"
 #include "platform/UITextView.h"
 #include "platform/UIView.h"
@@ -15,6 +16,10 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <array>
+#include <cmath>
+#include <numbers>
 
 #include <gtest/gtest.h>
 
@@ -92,28 +97,126 @@ TEST(PrayTimesTest, LooksUpByJalaliDayOfYear)
     EXPECT_EQ(PrayTimes(dawn24).times()[0].time1().hour(), 24) << "only midnight's 24 becomes 0";
 }
 
-TEST(PrayTimesTest, GeneratedSampleTableForIsfahan)
+namespace {
+
+// The sun by the NOAA solar calculator's formulas (after Meeus), a reckoning
+// of its own beside the generator's almanac: declination in degrees and the
+// equation of time in minutes at a Julian day.
+struct Sun {
+    double declination;
+    double equationOfTime;
+};
+
+double rad(double d) { return d * std::numbers::pi / 180; }
+double deg(double r) { return r * 180 / std::numbers::pi; }
+
+Sun sunAt(double julianDay)
 {
-    CityPlace isfahan{QStringLiteral("اصفهان"), 32.6546, 51.6680, 3.5, true, QDate(2024, 3, 20)};
-    const PrayTimes t(buildPrayerTimesTable(isfahan));
-    ASSERT_EQ(t.times().size(), 365);
-    EXPECT_EQ(t.location(), QStringLiteral("اصفهان"));
-    // 1 Farvardin 1403 (daylight saving) and 29 Esfand 1403 (standard time).
-    EXPECT_EQ(times(t.times()[0]), QStringLiteral("05:46 07:07 13:11 19:15 19:32 00:31"));
-    EXPECT_EQ(times(t.times()[364]), QStringLiteral("04:48 06:08 12:11 18:14 18:32 23:31"));
+    const double c = (julianDay - 2451545) / 36525;
+    const double meanLongitude = std::fmod(280.46646 + c * (36000.76983 + c * 0.0003032), 360);
+    const double anomaly = 357.52911 + c * (35999.05029 - 0.0001537 * c);
+    const double eccentricity = 0.016708634 - c * (0.000042037 + 0.0000001267 * c);
+    const double centre = std::sin(rad(anomaly)) * (1.914602 - c * (0.004817 + 0.000014 * c))
+        + std::sin(rad(2 * anomaly)) * (0.019993 - 0.000101 * c) + std::sin(rad(3 * anomaly)) * 0.000289;
+    const double node = 125.04 - 1934.136 * c;
+    const double apparentLongitude = meanLongitude + centre - 0.00569 - 0.00478 * std::sin(rad(node));
+    const double meanObliquity = 23 + (26 + (21.448 - c * (46.815 + c * (0.00059 - c * 0.001813))) / 60) / 60;
+    const double obliquity = meanObliquity + 0.00256 * std::cos(rad(node));
+    const double y = std::pow(std::tan(rad(obliquity / 2)), 2);
+    const double l = rad(meanLongitude);
+    const double m = rad(anomaly);
+    const double e = eccentricity;
+    const double equationOfTime = 4
+        * deg(y * std::sin(2 * l) - 2 * e * std::sin(m) + 4 * e * y * std::sin(m) * std::cos(2 * l)
+            - 0.5 * y * y * std::sin(4 * l) - 1.25 * e * e * std::sin(2 * m));
+    return {deg(std::asin(std::sin(rad(obliquity)) * std::sin(rad(apparentLongitude)))), equationOfTime};
+}
+
+// Isfahan on Iran Standard Time, UTC+3:30 all year.
+constexpr double kLatitude = 32.6546;
+constexpr double kLongitude = 51.6680;
+constexpr double kZoneMinutes = 210;
+
+enum class Side { Morning, Noon, Evening };
+
+// Minutes after the day's local midnight at which the sun's centre stands
+// `depression` degrees below the horizon (at transit for Noon), the sun taken
+// again at each answer until it settles.
+double sunEvent(const QDate& day, double depression, Side side)
+{
+    const double midnightUtc = double(day.toJulianDay()) - 0.5;
+    double utc = 720;
+    for (int i = 0; i < 5; ++i) {
+        const Sun sun = sunAt(midnightUtc + utc / 1440);
+        double hourAngle = 0;
+        if (side != Side::Noon) {
+            const double lat = rad(kLatitude);
+            const double decl = rad(sun.declination);
+            const double cosine = (std::sin(rad(-depression)) - std::sin(lat) * std::sin(decl))
+                / (std::cos(lat) * std::cos(decl));
+            hourAngle = deg(std::acos(cosine)) * (side == Side::Morning ? 1 : -1);
+        }
+        utc = 720 - 4 * (kLongitude + hourAngle) - sun.equationOfTime;
+    }
+    return utc + kZoneMinutes;
+}
+
+// The six times of a Gregorian day in minutes after its local midnight.
+std::array<double, 6> sunTimes(const QDate& day)
+{
+    const double sunset = sunEvent(day, 0.833, Side::Evening);
+    const double nextDawn = sunEvent(day.addDays(1), 17.7, Side::Morning) + 1440;
+    return {sunEvent(day, 17.7, Side::Morning), sunEvent(day, 0.833, Side::Morning), sunEvent(day, 0, Side::Noon),
+        sunset, sunEvent(day, 4.5, Side::Evening), (sunset + nextDawn) / 2};
+}
+
+QByteArray shippedTable()
+{
+    QFile file(QStringLiteral(BRINDLE_SAMPLE_DIR "/ptt0.bin"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+// The sample build ships the table of 1405 in Isfahan: every time of every
+// day within 2 minutes of the sun, and rounded to the nearest minute, so that
+// over the year no time runs early or late on average.
+TEST(PrayTimesTest, ShippedTableFollowsTheSunAllYear)
+{
+    const PrayTimes table(shippedTable());
+    ASSERT_EQ(table.times().size(), PrayTimes::kDays);
+    EXPECT_EQ(table.location(), QStringLiteral("اصفهان"));
+    std::array<double, 6> bias{};
+    for (int i = 0; i < PrayTimes::kDays; ++i) {
+        const Date jalali = DateUtils::forwardDays(Date(1405, 1, 1), i);
+        const Date g = DateUtils::jalali2Gregorian(jalali);
+        SCOPED_TRACE(jalali.description().toStdString());
+        const PrayTime record = *table.getTimes(jalali);
+        const ZeltoTime* shown[] = {&record.time1(), &record.time2(), &record.time3(), &record.time4(),
+            &record.time5(), &record.time6()};
+        const std::array<double, 6> sun = sunTimes(QDate(g.year(), g.month(), g.day()));
+        for (int t = 0; t < 6; ++t) {
+            // Midnight falls on either side of 00:00.
+            const bool nextDay = t == 5 && shown[t]->hour() < 12;
+            const int minutes = shown[t]->hour() * 60 + shown[t]->minute() + (nextDay ? 1440 : 0);
+            EXPECT_NEAR(minutes, sun[t], 2) << "time" << t + 1;
+            bias[t] += (minutes - sun[t]) / PrayTimes::kDays;
+        }
+    }
+    for (int t = 0; t < 6; ++t)
+        EXPECT_NEAR(bias[t], 0, 0.25) << "time" << t + 1 << " is not rounded to the nearest minute";
 }
 
 TEST(PrayTimesTest, PrayerPageShowsTodaysSixTimes)
 {
     QTemporaryDir dir;
-    CityPlace isfahan{QStringLiteral("اصفهان"), 32.6546, 51.6680, 3.5, true, QDate(2024, 3, 20)};
     QFile file(dir.filePath("ptt0.bin"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(buildPrayerTimesTable(isfahan));
+    file.write(shippedTable());
     file.close();
     PlatformPaths::instance().setResourcesDir(dir.path());
     MobileSettings::setInstance(MobileSettings::init());
-    Clock::setNow(QDateTime(QDate(2024, 3, 20), QTime(8, 0)));
+    Clock::setNow(QDateTime(QDate(2026, 3, 21), QTime(8, 0)));
 
     bool left = false;
     OwghatPage::setBackToPortal([&] { left = true; });
@@ -121,8 +224,8 @@ TEST(PrayTimesTest, PrayerPageShowsTodaysSixTimes)
     auto* page = new OwghatPage(&host);
     page->view()->setParent(&host);
     EXPECT_EQ(page->text()->text(),
-        QStringLiteral("تاریخ : 1403/01/01\nاذان صبح: 05:46\nطلوع آفتاب: 07:07\nاذان ظهر: 13:11\n"
-                       "غروب آفتاب: 19:15\nاذان مغرب: 19:32\nنيمه شب: 00:31\n"));
+        QStringLiteral("تاریخ : 1405/01/01\nاذان صبح: 04:45\nطلوع آفتاب: 06:06\nاذان ظهر: 12:11\n"
+                       "غروب آفتاب: 18:15\nاذان مغرب: 18:33\nنيمه شب: 23:30\n"));
     QPointer<OwghatPage> leaving = page;
     page->prevPage();
     EXPECT_EQ(page->view()->parentWidget(), nullptr);

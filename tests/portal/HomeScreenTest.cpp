@@ -51,11 +51,11 @@ TEST_F(HomeScreenTest, DatesAndPrayerTimesOfToday)
     };
     const Case cases[] = {
         // 1 Farvardin: the table's first record.
-        {{2024, 3, 20}, {"1403/01/01", "10 رمضان 1445", "20 Mar 2024", "05:46", "07:07", "13:11", "19:32"}},
+        {{2024, 3, 20}, {"1403/01/01", "10 رمضان 1445", "20 Mar 2024", "04:45", "06:06", "12:11", "18:33"}},
         // 30 Esfand of a leap year lies past the 365 records: the last one answers.
-        {{2025, 3, 20}, {"1403/12/30", "20 رمضان 1446", "20 Mar 2025", "04:48", "06:08", "12:11", "18:32"}},
+        {{2025, 3, 20}, {"1403/12/30", "20 رمضان 1446", "20 Mar 2025", "04:47", "06:08", "12:11", "18:32"}},
         // Inside the observed Hijri months (1389-1394).
-        {{2013, 3, 21}, {"1392/01/01", "9 جمادي الاول 1434", "21 Mar 2013", "05:46", "07:07", "13:11", "19:32"}},
+        {{2013, 3, 21}, {"1392/01/01", "9 جمادي الاول 1434", "21 Mar 2013", "04:45", "06:06", "12:11", "18:33"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.today.toString(Qt::ISODate).toStdString());
@@ -63,6 +63,29 @@ TEST_F(HomeScreenTest, DatesAndPrayerTimesOfToday)
         Clock::setNow(QDateTime(c.today, QTime(9, 30)));
         BrindleViewController* home = launch();
         EXPECT_EQ(labelTexts(home), c.labels);
+    }
+}
+
+// The shipped table is the sun's over Isfahan on UTC+3:30 all year: no hour
+// more in the first half of the year.
+TEST_F(HomeScreenTest, PrayerTimesOfFarvardinAndDeyFollowTheSun)
+{
+    struct Case {
+        QDate today;
+        QString jalali;
+        QString prayers;  // dawn, sunrise, noon, evening
+    };
+    const Case cases[] = {
+        {{2026, 3, 21}, "1405/01/01", "04:45 06:06 12:11 18:33"},
+        {{2026, 12, 22}, "1405/10/01", "05:35 07:02 12:02 17:21"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.jalali.toStdString());
+        resetProcessState();
+        Clock::setNow(QDateTime(c.today, QTime(21, 0)));
+        BrindleViewController* home = launch();
+        EXPECT_EQ(home->tarikheShamsi()->text(), c.jalali);
+        EXPECT_EQ(labelTexts(home).mid(3).join(' '), c.prayers);
     }
 }
 

@@ -53,18 +53,23 @@ struct DaySun {
 
 } // namespace
 
-std::array<double, 6> computePrayerTimes(const CityPlace& place, const QDate& day, double timezone)
+std::array<double, 6> computePrayerTimes(const CityPlace& place, const QDate& day)
 {
-    const double jd = double(day.toJulianDay()) - 0.5 - place.longitude / (15 * 24);
-    const DaySun sun{jd, place.latitude};
-    // Local times from the day's first guesses (5, 6, 12, 18, 18 o'clock).
-    const double shift = timezone - place.longitude / 15;
+    // The sun at the place's local mean midnight, and the shift from local
+    // solar hours to the city's clock.
+    const auto sunOf = [&](const QDate& d) {
+        return DaySun{double(d.toJulianDay()) - 0.5 - place.longitude / (15 * 24), place.latitude};
+    };
+    const double shift = place.timezone - place.longitude / 15;
+    const DaySun sun = sunOf(day);
+    // Each time from its first guess (5, 6, 12, 18, 18 o'clock).
     const double dawn = sun.angleTime(kDawnAngle, 5 / 24.0, true) + shift;
     const double sunrise = sun.angleTime(kHorizonAngle, 6 / 24.0, true) + shift;
     const double noon = sun.midDay(12 / 24.0) + shift;
     const double sunset = sun.angleTime(kHorizonAngle, 18 / 24.0, false) + shift;
     const double evening = sun.angleTime(kEveningAngle, 18 / 24.0, false) + shift;
-    const double midnight = sunset + (dawn + 24 - sunset) / 2;
+    const double nextDawn = sunOf(day.addDays(1)).angleTime(kDawnAngle, 5 / 24.0, true) + shift;
+    const double midnight = (sunset + nextDawn + 24) / 2;
     return {dawn, sunrise, noon, sunset, evening, midnight};
 }
 
@@ -72,9 +77,10 @@ QByteArray buildPrayerTimesTable(const CityPlace& place)
 {
     BinaryWriter w;
     for (int i = 0; i < 365; ++i) {
-        const double zone = place.timezone + (place.daylightSaving && i < 186 ? 1 : 0);
-        const std::array<double, 6> times = computePrayerTimes(place, place.firstDay.addDays(i), zone);
+        const std::array<double, 6> times = computePrayerTimes(place, place.firstDay.addDays(i));
         for (int t = 0; t < 6; ++t) {
+            // Every time, midnight too, to the nearest minute, as the printed
+            // calendars give them.
             const int minutes = int(std::lround(times[t] * 60));
             int hour = minutes / 60;
             // Only midnight may be written as hour 24; the reader takes it as 0.
@@ -98,12 +104,12 @@ void generatePrayerTimesTable(const QJsonObject& source, const QString& outDir)
     place.name = source.value("place").toString();
     place.latitude = source.value("latitude").toDouble(1000);
     place.longitude = source.value("longitude").toDouble(1000);
-    place.timezone = source.value("timezone").toDouble();
-    place.daylightSaving = source.value("daylightSaving").toBool();
+    place.timezone = source.value("timezone").toDouble(1000);
     place.firstDay = QDate::fromString(source.value("firstDay").toString(), Qt::ISODate);
     if (place.name.isEmpty() || place.name.size() > 255 || std::abs(place.latitude) > 66
-        || std::abs(place.longitude) > 180 || !place.firstDay.isValid())
-        throw std::runtime_error("prayertimes.json needs a place (up to 255 units), latitude, longitude and firstDay");
+        || std::abs(place.longitude) > 180 || std::abs(place.timezone) > 14 || !place.firstDay.isValid())
+        throw std::runtime_error(
+            "prayertimes.json needs a place (up to 255 units), latitude, longitude, timezone and firstDay");
     const int programType = source.value("programType").toInt();
     writeFileBytes(QStringLiteral("%1/ptt%2.bin").arg(outDir).arg(programType), buildPrayerTimesTable(place));
 }

@@ -1,10 +1,13 @@
 // brindle [--resources DIR] [--documents DIR] [--device phone|tablet] [--location LAT,LON]
 //
-// BRINDLE_EXIT_AFTER_FIRST_PAINT (for the start-up benchmark, bench/startup.cpp):
-//   "1"            launch as usual but without the launch's 1.0 s wait;
-//   "empty-window" show the bare window without launching (the floor).
-// Either way the app prints "first-paint-ms N" (milliseconds since main began)
-// once the window's first frame is painted, and quits.
+// BRINDLE_EXIT_AFTER_FIRST_PAINT (for the start-up benchmark and the launch
+// memory test):
+//   "1"         launch as usual but without the launch's 1.0 s wait;
+//   "with-wait" launch exactly as usual.
+// Either way, once the window's first frame is painted, the app prints
+// "first-paint-ms N" (milliseconds since main began), "vmrss-kb N" (its
+// resident memory then) and "mapped-library NAME" for every shared library it
+// has mapped, and quits.
 #include "engine/NorvikWebRequestHook.h"
 #include "platform/DeviceInfo.h"
 #include "platform/LocationManager.h"
@@ -18,12 +21,40 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTimer>
 #include <cstdio>
 #include <unistd.h>
 
 namespace {
+
+void printMemory()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("VmRSS:"))
+                std::printf("vmrss-kb %s\n", line.mid(6).trimmed().split(' ').value(0).constData());
+        }
+    }
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return;
+    QSet<QString> seen;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const int path = line.indexOf('/');
+        if (path < 0 || !line.contains(".so"))
+            continue;
+        const QString name = QFileInfo(QString::fromLocal8Bit(line.mid(path))).fileName();
+        if (!seen.contains(name)) {
+            seen.insert(name);
+            std::printf("mapped-library %s\n", qPrintable(name));
+        }
+    }
+}
 
 // Reports the first painted frame of the window it watches, then quits.
 class FirstPaintReporter : public QObject {
@@ -41,6 +72,7 @@ protected:
             // The children are painted in the same pass: the frame is done once this event is.
             QTimer::singleShot(0, this, [this] {
                 std::printf("first-paint-ms %.3f\n", double(m_sinceStart.nsecsElapsed()) / 1e6);
+                printMemory();
                 std::fflush(stdout);
                 QCoreApplication::exit(0);
             });
@@ -104,11 +136,7 @@ int main(int argc, char** argv)
     FirstPaintReporter firstPaintReporter(sinceStart);
     if (!firstPaintProbe.isEmpty())
         window.installEventFilter(&firstPaintReporter);
-    if (firstPaintProbe == "empty-window") {
-        window.show();
-        return app.exec();
-    }
-    if (!firstPaintProbe.isEmpty())
+    if (firstPaintProbe == "1")
         BrindleAppDelegate::setWaiter([](std::chrono::milliseconds) {});
     BrindleAppDelegate delegate;
     delegate.didFinishLaunching(&window);

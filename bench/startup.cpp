@@ -1,13 +1,16 @@
 // Start-up against the floor: a fresh process of the app (build/app/brindle
 // on a new Documents folder, a first launch on the sample set) to the home
-// screen's first painted frame, and a tap on a sample service to its first
-// page painted, each next to the same app binary painting its empty window.
+// screen's first painted frame, next to the floor, a separate minimal Qt
+// Widgets program painting an empty window of the same size (no fonts, no web
+// engine, no data). The app is measured twice: without the launch's 1.0 s
+// wait (what the app itself costs) and with it (what a user waits). A tap on a
+// sample service to its first page painted is measured in this process.
 //
-// The app's BRINDLE_EXIT_AFTER_FIRST_PAINT hook drops the launch's 1.0 s
-// blocking wait, prints its first paint and quits; the spawned runs are timed
-// here, from the spawn to that line. The tap runs in this process on one
-// launched portal (the user signed up), the launch's wait replaced by none.
-// Every figure is the median of kRepeats runs.
+// The app's BRINDLE_EXIT_AFTER_FIRST_PAINT hook prints its first paint and
+// quits; the spawned runs are timed here, from the spawn to that line. The tap
+// runs on one launched portal (the user signed up), the launch's wait replaced
+// by none. Every figure is the median of kRepeats runs; the last line is the
+// launch without the wait against the floor.
 
 #include "engine/NorvikModuleRuntime.h"
 #include "engine/NorvikPageProvider.h"
@@ -58,7 +61,7 @@ std::string& lastError()
 }
 
 // Seconds from spawning the app with the probe set to its "first-paint-ms" line.
-std::optional<double> spawnToFirstPaint(const char* probe)
+std::optional<double> spawnToFirstPaint(const QString& program, const char* probe)
 {
     QTemporaryDir documents;
     QProcess app;
@@ -70,7 +73,7 @@ std::optional<double> spawnToFirstPaint(const char* probe)
 
     QElapsedTimer clock;
     clock.start();
-    app.start(QStringLiteral(BRINDLE_APP_PATH), arguments);
+    app.start(program, arguments);
     QByteArray output;
     while (!output.contains('\n') && clock.elapsed() < kTimeoutMs) {
         if (!app.waitForReadyRead(int(kTimeoutMs - clock.elapsed())))
@@ -88,10 +91,10 @@ std::optional<double> spawnToFirstPaint(const char* probe)
     return seconds;
 }
 
-void runSpawned(benchmark::State& state, const char* probe)
+void runSpawned(benchmark::State& state, const QString& program, const char* probe)
 {
     for (auto _ : state) {
-        const std::optional<double> seconds = spawnToFirstPaint(probe);
+        const std::optional<double> seconds = spawnToFirstPaint(program, probe);
         if (!seconds) {
             state.SkipWithError(lastError().c_str());
             break;
@@ -227,12 +230,17 @@ std::optional<double> tapToFirstPage(int serviceId)
 
 void BM_HomeFirstPaint(benchmark::State& state)
 {
-    runSpawned(state, "1");
+    runSpawned(state, QStringLiteral(BRINDLE_APP_PATH), "1");
+}
+
+void BM_LaunchWithWaitFirstPaint(benchmark::State& state)
+{
+    runSpawned(state, QStringLiteral(BRINDLE_APP_PATH), "with-wait");
 }
 
 void BM_EmptyWindowFirstPaint(benchmark::State& state)
 {
-    runSpawned(state, "empty-window");
+    runSpawned(state, QStringLiteral(BRINDLE_FLOOR_PATH), "");
 }
 
 void BM_ServiceFirstPage(benchmark::State& state)
@@ -257,6 +265,8 @@ BENCHMARK(BM_EmptyWindowFirstPaint)
     ->UseManualTime()->Iterations(1)->Repetitions(kRepeats)->DisplayAggregatesOnly()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HomeFirstPaint)
     ->UseManualTime()->Iterations(1)->Repetitions(kRepeats)->DisplayAggregatesOnly()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LaunchWithWaitFirstPaint)
+    ->UseManualTime()->Iterations(1)->Repetitions(kRepeats)->DisplayAggregatesOnly()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ServiceFirstPage)->Arg(kSampleService)
     ->UseManualTime()->Iterations(1)->Repetitions(kRepeats)->DisplayAggregatesOnly()->Unit(benchmark::kMillisecond);
 
@@ -273,10 +283,13 @@ void printLine(const char* what, std::optional<double> ms, std::optional<double>
 void printSummary(const PeerRatioReporter& medians)
 {
     const std::optional<double> floor = medians.figure("BM_EmptyWindowFirstPaint");
-    std::printf("\nstart-up, medians of %d runs (the launch's 1.0 s wait replaced by none, not counted):\n", kRepeats);
-    printLine("floor: fresh process to the empty window painted", floor, std::nullopt);
-    printLine("fresh process to the home screen painted (first launch)", medians.figure("BM_HomeFirstPaint"), floor);
+    std::printf("\nstart-up, medians of %d runs:\n", kRepeats);
+    printLine("floor: a bare Qt Widgets program to its empty window painted", floor, std::nullopt);
+    printLine("fresh process to the home screen painted, without the 1.0 s wait", medians.figure("BM_HomeFirstPaint"), floor);
+    printLine("fresh process to the home screen painted, with the 1.0 s wait", medians.figure("BM_LaunchWithWaitFirstPaint"), floor);
     printLine("tap on a service to its first page painted", medians.figure("BM_ServiceFirstPage"), floor);
+    medians.printRatio("launch without the wait against the floor", { "BM_HomeFirstPaint", "home screen" },
+        { "BM_EmptyWindowFirstPaint", "empty window" });
 }
 
 } // namespace

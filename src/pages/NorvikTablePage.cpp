@@ -4,10 +4,10 @@
 #include "foundation/ZeltoUtils.h"
 #include "pages/NorvikPageHolderBase.h"
 #include "platform/UIScrollView.h"
+#include "platform/WebView.h"
 #include "toolkit/Table.h"
 
 #include <QUrl>
-#include <QWebEngineView>
 
 void NorvikTablePage::readPageAttributes()
 {
@@ -51,7 +51,7 @@ void NorvikTablePage::viewDidLoad()
 {
     initContent();
     UIScrollView* content = initTheme();
-    m_webView = new QWebEngineView;
+    m_webView = new WebView;
     m_webView->setGeometry(UIView::toPixels(ZeltoUtils::getDynamicScreenSize()));
     m_webView->setHtml(androidGetTableContent(), QUrl());
     content->addSubview(m_webView);

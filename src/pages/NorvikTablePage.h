@@ -7,7 +7,7 @@
 
 #include <QPointer>
 
-#include <QWebEngineView>
+#include "platform/WebView.h"
 
 class NorvikTablePage : public TobrinTablePage {
     Q_OBJECT
@@ -21,7 +21,7 @@ public:
     void initAttribs(Table& table) const override;
 
     // Null until the view loads.
-    QWebEngineView* webView() const { return m_webView; }
+    WebView* webView() const { return m_webView; }
 
     // Colour texts as read; null when the page element lacks the attribute.
     const QString& textColor() const { return m_textColor; }
@@ -39,5 +39,5 @@ private:
     QString m_rowBackgroundColor;
     QString m_rowAlterBackgroundColor;
     QString m_firstRowBackgroundColor;
-    QPointer<QWebEngineView> m_webView;
+    QPointer<WebView> m_webView;
 };

@@ -29,7 +29,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QTest>
-#include <QWebEngineView>
+#include "platform/WebView.h"
 #include <QWheelEvent>
 
 using namespace rowpages;
@@ -375,12 +375,12 @@ TEST_F(SampleServicesTest, BusLinesTable)
         GTEST_SKIP() << "service 1008 is not in the sample set";
     auto* table = showing<NorvikTablePage>(QStringLiteral("خطوط اتوبوس"));
     ASSERT_TRUE(table);
-    QWebEngineView* web = table->webView();
+    WebView* web = table->webView();
     ASSERT_TRUE(web);
     auto ask = [web](const QString& script) {
         QVariant answer;
         bool answered = false;
-        web->page()->runJavaScript(script, [&](const QVariant& result) {
+        web->runJavaScript(script, [&](const QVariant& result) {
             answer = result;
             answered = true;
         });

@@ -8,8 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QTest>
-#include <QWebEnginePage>
-#include <QWebEngineView>
+#include "platform/WebView.h"
 
 namespace {
 
@@ -136,7 +135,7 @@ TEST_F(TablePageTest, TheWebEngineShowsTheTableAndRunsItsScript)
                        "<tr><td>منطقه یک</td><td>021-111</td></tr><tr><td>منطقه دو</td><td>021-222</td></tr>"
                        "</tbody></table>"));
     ASSERT_TRUE(page);
-    QWebEngineView* view = page->webView();
+    WebView* view = page->webView();
     ASSERT_TRUE(view);
     EXPECT_EQ(view->geometry(), QRect(0, 0, 320, 480));
 
@@ -144,7 +143,7 @@ TEST_F(TablePageTest, TheWebEngineShowsTheTableAndRunsItsScript)
     auto ask = [view](const QString& script) {
         QVariant answer;
         bool answered = false;
-        view->page()->runJavaScript(script, [&](const QVariant& result) {
+        view->runJavaScript(script, [&](const QVariant& result) {
             answer = result;
             answered = true;
         });

@@ -1,0 +1,139 @@
+#include "platform/WebView.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPluginLoader>
+#include <QResizeEvent>
+
+namespace {
+
+struct EngineState {
+    bool tried = false;
+    WebEngineFactory* factory = nullptr;
+    QString error;
+};
+
+EngineState& engine()
+{
+    static EngineState state;
+    return state;
+}
+
+// The plugin sits in "plugins" beside the folder of the program (build/app,
+// build/tests and build/bench all have build/plugins there); a packaged app or
+// a test may point elsewhere with BRINDLE_PLUGIN_DIR.
+QStringList pluginFolders()
+{
+    QStringList folders;
+    const QString fromEnvironment = qEnvironmentVariable("BRINDLE_PLUGIN_DIR");
+    if (!fromEnvironment.isEmpty())
+        folders << fromEnvironment;
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    folders << programFolder + QStringLiteral("/../plugins") << programFolder + QStringLiteral("/plugins");
+#ifdef BRINDLE_PLUGIN_DIR
+    folders << QStringLiteral(BRINDLE_PLUGIN_DIR);
+#endif
+    return folders;
+}
+
+WebEngineFactory* loadFactory(QString& error)
+{
+    for (const QString& folder : pluginFolders()) {
+        const QString path = QDir(folder).absoluteFilePath(QStringLiteral("libbrindle_webengine.so"));
+        if (!QFileInfo::exists(path))
+            continue;
+        QPluginLoader loader(path);
+        QObject* instance = loader.instance();
+        if (auto* factory = qobject_cast<WebEngineFactory*>(instance))
+            return factory;
+        error = loader.errorString();
+        return nullptr;
+    }
+    error = QStringLiteral("libbrindle_webengine.so was not found in: %1").arg(pluginFolders().join(QStringLiteral(", ")));
+    return nullptr;
+}
+
+} // namespace
+
+WebView::WebView(QWidget* parent)
+    : QWidget(parent)
+{
+    WebEngineFactory* engineFactory = factory();
+    if (!engineFactory) {
+        showUnavailable();
+        return;
+    }
+    m_page = engineFactory->createPage(this);
+    m_page->widget()->setGeometry(rect());
+    m_page->setLoadFinished([this](bool ok) { emit loadFinished(ok); });
+}
+
+WebView::~WebView() = default;
+
+void WebView::setHtml(const QString& html, const QUrl& baseUrl)
+{
+    if (m_page)
+        m_page->setHtml(html, baseUrl);
+    else
+        QMetaObject::invokeMethod(this, [this] { emit loadFinished(false); }, Qt::QueuedConnection);
+}
+
+void WebView::load(const QUrl& url)
+{
+    if (m_page)
+        m_page->load(url);
+    else
+        QMetaObject::invokeMethod(this, [this] { emit loadFinished(false); }, Qt::QueuedConnection);
+}
+
+void WebView::runJavaScript(const QString& script, ScriptResult done)
+{
+    if (m_page)
+        m_page->runJavaScript(script, std::move(done));
+}
+
+void WebView::setNavigationPolicy(NavigationPolicy policy)
+{
+    if (m_page)
+        m_page->setNavigationPolicy(std::move(policy));
+}
+
+bool WebView::isEngineLoaded()
+{
+    return engine().factory != nullptr;
+}
+
+QString WebView::loadError()
+{
+    return engine().error;
+}
+
+void WebView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_page)
+        m_page->widget()->setGeometry(rect());
+    if (m_unavailable)
+        m_unavailable->setGeometry(rect());
+}
+
+WebEngineFactory* WebView::factory()
+{
+    EngineState& state = engine();
+    if (!state.tried) {
+        state.tried = true;
+        state.factory = loadFactory(state.error);
+        if (!state.factory)
+            qWarning("brindle: the web engine could not be loaded: %s", qPrintable(state.error));
+    }
+    return state.factory;
+}
+
+void WebView::showUnavailable()
+{
+    m_unavailable = new QLabel(QStringLiteral("این صفحه را نمی‌توان نمایش داد."), this);
+    m_unavailable->setAlignment(Qt::AlignCenter);
+    m_unavailable->setWordWrap(true);
+    m_unavailable->setGeometry(rect());
+}

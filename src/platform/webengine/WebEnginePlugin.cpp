@@ -1,0 +1,89 @@
+#include "WebEnginePlugin.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QUrl>
+#include <QVariant>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+// Qt WebEngine's own start-up step, which QtWebEngineWidgets runs before the
+// application object exists when it is linked into the program. Loaded later,
+// as here, the step is run by hand before the first page: it sets up the GL
+// context that the engine shares between its views.
+namespace QtWebEngineCore {
+Q_DECL_IMPORT void initialize();
+}
+
+namespace {
+
+void initializeEngineOnce()
+{
+    static const bool initialized = [] {
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+        QtWebEngineCore::initialize();
+        return true;
+    }();
+    Q_UNUSED(initialized);
+}
+
+class PolicyPage : public QWebEnginePage {
+public:
+    using QWebEnginePage::QWebEnginePage;
+
+    WebEnginePage::NavigationPolicy policy;
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override
+    {
+        return !policy || policy(url, isMainFrame);
+    }
+};
+
+class EnginePage : public QWebEngineView, public WebEnginePage {
+public:
+    explicit EnginePage(QWidget* parent)
+        : QWebEngineView(parent)
+        , m_page(new PolicyPage(this))
+    {
+        setPage(m_page);
+        connect(this, &QWebEngineView::loadFinished, this, [this](bool ok) {
+            if (m_loadFinished)
+                m_loadFinished(ok);
+        });
+        show();
+    }
+
+    QWidget* widget() override { return this; }
+    void setHtml(const QString& html, const QUrl& baseUrl) override { QWebEngineView::setHtml(html, baseUrl); }
+    void load(const QUrl& url) override { QWebEngineView::load(url); }
+
+    void runJavaScript(const QString& script, ScriptResult done) override
+    {
+        if (!done) {
+            m_page->runJavaScript(script);
+            return;
+        }
+        // The engine may answer after the view is gone: the guard drops that answer.
+        QPointer<QWebEngineView> alive(this);
+        m_page->runJavaScript(script, [alive, done = std::move(done)](const QVariant& result) {
+            if (alive)
+                done(result);
+        });
+    }
+
+    void setNavigationPolicy(NavigationPolicy policy) override { m_page->policy = std::move(policy); }
+    void setLoadFinished(LoadFinished handler) override { m_loadFinished = std::move(handler); }
+
+private:
+    PolicyPage* m_page;
+    LoadFinished m_loadFinished;
+};
+
+} // namespace
+
+WebEnginePage* WebEnginePlugin::createPage(QWidget* parent)
+{
+    initializeEngineOnce();
+    return new EnginePage(parent);
+}

@@ -17,9 +17,8 @@
 // an authentication challenge is answered without a credential. Every HTTP
 // status is an answer: its body goes to the receiver. A redirect with a place
 // to go is followed (never from https down to http); one without is answered
-// by its own body. A sender
-// deletes itself once its request has ended; a sender that is never started
-// belongs to its creator.
+// by its own body. A sender deletes itself once its request has ended; a
+// sender that is never started belongs to its creator.
 
 #include <QByteArray>
 #include <QImage>

@@ -131,10 +131,11 @@ void NorvikWebRequestManager::gotResponse(const QString& answer)
 {
     if (m_isCanceled)
         return;
-    // No usable answer: nothing is left to wait on, so both boxes close (the
-    // request opened the progress box, or the wait box in its place), or the
-    // warning would sit behind a modal box until the user cancels it.
-    if (answer.isNull() || answer.isEmpty() || answer.compare(QLatin1String("invalid"), Qt::CaseInsensitive) == 0) {
+    // No usable answer (none, not text, empty, or "invalid"): nothing is left
+    // to wait on, so both boxes close (the request opened the progress box, or
+    // the wait box in its place), or the warning would sit behind a modal box
+    // until the user cancels it.
+    if (answer.isEmpty() || answer.compare(QLatin1String("invalid"), Qt::CaseInsensitive) == 0) {
         ZeltoUtils::stopWaiting();
         ZeltoUtils::stopProgressBar();
         showAlert(answer.isEmpty() ? kServerErrorMessage : kNoAccessMessage);

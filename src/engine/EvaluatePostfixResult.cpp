@@ -5,8 +5,9 @@
 
 #include <QByteArray>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 
 namespace {
@@ -62,6 +63,32 @@ qsizetype numberLength(const QString& text, qsizetype start)
     return at - start;
 }
 
+// A number past the range of a double, as strtod gives it: an infinity when
+// its first significant digit stands above the units, else zero.
+double readOutOfRange(const QByteArray& number)
+{
+    const bool negative = number.startsWith('-');
+    const qsizetype exponentAt = std::max(number.indexOf('e'), number.indexOf('E'));
+    const QByteArray mantissa = exponentAt < 0 ? number : number.left(exponentAt);
+    const qsizetype point = mantissa.contains('.') ? mantissa.indexOf('.') : mantissa.size();
+    qsizetype firstDigit = 0;
+    while (firstDigit < mantissa.size() && (mantissa.at(firstDigit) < '1' || mantissa.at(firstDigit) > '9'))
+        ++firstDigit;
+    long long magnitude = firstDigit < point ? point - firstDigit : point - firstDigit + 1;
+    if (exponentAt >= 0) {
+        QByteArray exponent = number.mid(exponentAt + 1);
+        if (exponent.startsWith('+'))
+            exponent.remove(0, 1);
+        int value = 0;
+        const auto [end, error] = std::from_chars(exponent.constData(), exponent.constData() + exponent.size(), value);
+        if (error == std::errc::result_out_of_range)
+            value = exponent.startsWith('-') ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
+        magnitude += value;
+    }
+    const double result = magnitude > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    return negative ? -result : result;
+}
+
 } // namespace
 
 double EvaluatePostfixResult::readNumber(const QString& text)
@@ -79,8 +106,16 @@ double EvaluatePostfixResult::readNumber(const QString& text)
     const qsizetype length = numberLength(text, start);
     if (length == 0)
         return 0;
-    const QByteArray number = text.mid(start, length).toLatin1();
-    return std::strtod(number.constData(), nullptr);
+    // from_chars reads the C locale's form whatever the process locale is; it
+    // takes no "+", and the length above has already bounded the number.
+    QByteArray number = text.mid(start, length).toLatin1();
+    if (number.startsWith('+'))
+        number.remove(0, 1);
+    double value = 0;
+    const auto [end, error] = std::from_chars(number.constData(), number.constData() + number.size(), value);
+    if (error == std::errc::result_out_of_range)
+        return readOutOfRange(number);
+    return value;
 }
 
 QString EvaluatePostfixResult::formatIntermediate(double value)
@@ -89,7 +124,13 @@ QString EvaluatePostfixResult::formatIntermediate(double value)
         return QStringLiteral("nan");
     if (std::isinf(value))
         return value > 0 ? QStringLiteral("inf") : QStringLiteral("-inf");
-    return QString::asprintf("%01.1f", value);
+    // to_chars rounds as C's printf does, on the binary value (0.25 is a tie
+    // and gives 0.2), and writes a point whatever the process locale is.
+    char buffer[std::numeric_limits<double>::max_exponent10 + 8];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 1);
+    if (error != std::errc())
+        return QStringLiteral("nan");
+    return QString::fromLatin1(buffer, end - buffer);
 }
 
 double EvaluatePostfixResult::pow(double x, double n)

@@ -69,6 +69,10 @@ int NorvikDataSource::getFieldIndex(const QString& name) const
 {
     if (name == QLatin1String("id"))
         return NorvikDataSourceRow::ROWID_INDEX;
+    // No name is no field's name, not even a field named by the empty text
+    // (which QString would take as equal); it raises nothing.
+    if (name.isNull())
+        return -1;
     for (int index = 0; index < getFieldCount(); ++index) {
         if ((*m_fields)[size_t(index)].name() == name)
             return index;
@@ -78,6 +82,8 @@ int NorvikDataSource::getFieldIndex(const QString& name) const
 
 QString NorvikDataSource::getRowFieldValue(const NorvikDataSourceRow& row, const QString& name) const
 {
+    if (name.isNull())
+        return QStringLiteral("");
     for (int index = 0; index < getFieldCount(); ++index) {
         if ((*m_fields)[size_t(index)].name() == name)
             return row.getFieldValue(index);

@@ -54,7 +54,7 @@ public:
     // Null when the index is negative or not below the field count.
     const NorvikDataSourceField* getField(int index) const;
     int getFieldCount() const { return int(m_fields->size()); }
-    // -1 for "id" and for a name that no field has.
+    // -1 for "id", for a name that no field has and for no name at all.
     int getFieldIndex(const QString& name) const;
     // By field name only; the empty text when no field has the name.
     QString getRowFieldValue(const NorvikDataSourceRow& row, const QString& name) const;

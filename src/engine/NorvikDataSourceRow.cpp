@@ -33,7 +33,9 @@ QString NorvikDataSourceRow::getFieldValue(int index) const
 QString NorvikDataSourceRow::getFieldValue(const QString& name) const
 {
     // The row asks the field list of the data source that built it, which is
-    // what that data source's getRowFieldValue looks at.
+    // what that data source's getRowFieldValue looks at. No name finds no field.
+    if (name.isNull())
+        return QStringLiteral("");
     for (size_t index = 0; index < m_fields->size(); ++index) {
         if ((*m_fields)[index].name() == name)
             return getFieldValue(int(index));

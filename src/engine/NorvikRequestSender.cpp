@@ -38,15 +38,40 @@ std::optional<QUrl> sendableUrl(const QString& text)
     return url;
 }
 
-// Errors that only tell an HTTP error status: the body that came with the
-// status is still the answer. Everything else (refused, reset, timed out,
-// TLS refused, proxy trouble) means no answer came.
+// Whether an answer came: any HTTP status with its whole body, an error
+// status included. Qt reports an error status as an error of its own
+// (content, protocol, server, or proxy authentication for 407; a 301 with no
+// place to go as an unknown protocol), but the reply then still carries the
+// status. A network error (refused, reset, cut off mid-body, timed out, TLS
+// refused) and a response that broke the protocol part way mean no answer,
+// status or not.
 bool isHttpStatusOnly(const QNetworkReply& reply)
 {
     const int code = reply.error();
-    const bool statusError = (code >= 201 && code <= 299) || (code >= 401 && code <= 499);
-    return code == QNetworkReply::NoError
-        || (statusError && reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid());
+    if (code == QNetworkReply::NoError)
+        return true;
+    if (!reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
+        return false;
+    const bool networkError = code < QNetworkReply::ProxyConnectionRefusedError;
+    return !networkError && code != QNetworkReply::ProtocolFailure;
+}
+
+// Redirects are followed here rather than by the network stack, which drops
+// the body of a redirect status that names no place to go; that body is the
+// answer then.
+constexpr int kMaxRedirects = 20;
+
+QNetworkRequest requestFor(const QUrl& url, int timeoutMs)
+{
+    QNetworkRequest request(url);
+    request.setTransferTimeout(timeoutMs);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    return request;
+}
+
+bool isRedirectStatus(int status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
 // A null QString when the bytes are not UTF-8; the empty (non-null) text for no bytes.
@@ -243,8 +268,7 @@ void NorvikRequestSender::performPOSTRequest(const QString& url, const QString& 
     body.replace(QLatin1Char('\''), QLatin1Char('"'));
     const QByteArray bytes = body.toUtf8();
 
-    QNetworkRequest request(*target);
-    request.setTransferTimeout(kPostTimeoutMs);
+    QNetworkRequest request = requestFor(*target, kPostTimeoutMs);
     request.setRawHeader("Content-Type", body.startsWith(QLatin1String("<?xml"))
             ? QByteArrayLiteral("text/xml; charset=utf-8")
             : QByteArrayLiteral("application/x-www-form-urlencoded; charset=utf-8"));
@@ -259,8 +283,7 @@ void NorvikRequestSender::performGETRequest(const QString& url, const QString& d
         showConnectionAlert();
         return;
     }
-    QNetworkRequest request(*target);
-    request.setTransferTimeout(s_defaultTimeoutMs);
+    QNetworkRequest request = requestFor(*target, s_defaultTimeoutMs);
     // The same field given two values, the way the server has always seen it.
     request.setRawHeader("Content-Type", "application/x-www-form-urlencoded, text/xml; charset=utf-8");
     request.setRawHeader("Content-Length", "0");
@@ -320,6 +343,8 @@ void NorvikRequestSender::reportProgress()
 void NorvikRequestSender::didFinish()
 {
     QNetworkReply* reply = m_reply;
+    if (followRedirect(*reply))
+        return;
     if (!isHttpStatusOnly(*reply)) {
         didFail(reply->errorString());
         return;
@@ -334,6 +359,39 @@ void NorvikRequestSender::didFinish()
         NorvikCommandRunner::reportFailure();
     }
     end();
+}
+
+// A redirect status with a place to go is followed as the platform's URL
+// loading follows it: 307 and 308 repeat a POST with its body, every other
+// redirect asks for the new place with a GET. Only http and https are
+// followed, never from https down to http, and at most kMaxRedirects times.
+bool NorvikRequestSender::followRedirect(QNetworkReply& reply)
+{
+    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QVariant location = reply.attribute(QNetworkRequest::RedirectionTargetAttribute);
+    if (!isRedirectStatus(status) || location.toUrl().isEmpty())
+        return false;
+    const QUrl from = reply.url();
+    const QString next = from.resolved(location.toUrl()).toString(QUrl::FullyEncoded);
+    const auto target = sendableUrl(next);
+    if (++m_redirects > kMaxRedirects) {
+        didFail(QStringLiteral("Too many redirects."));
+        return true;
+    }
+    if (!target || (from.scheme() == u"https" && target->scheme() != u"https")) {
+        didFail(QStringLiteral("A redirect to a place that is not followed: ") + next);
+        return true;
+    }
+    const bool repeatsThePost = (status == 307 || status == 308)
+        && reply.operation() == QNetworkAccessManager::PostOperation;
+    reply.disconnect(this);
+    reply.deleteLater();
+    m_reply = nullptr;
+    if (repeatsThePost)
+        performPOSTRequest(next, m_sendData);
+    else
+        performGETRequest(next, QString());
+    return true;
 }
 
 void NorvikRequestSender::didFail(const QString& reason)

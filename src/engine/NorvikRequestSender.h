@@ -14,9 +14,11 @@
 // of the service (timers, other requests, input) runs before the answer.
 //
 // Only http and https URLs are sent, certificate and host checks stay on, and
-// an authentication challenge is answered without a credential. A sender
-// deletes itself once its request has ended; a sender that is never started
-// belongs to its creator.
+// an authentication challenge is answered without a credential. Every HTTP
+// status is an answer: its body goes to the receiver. A redirect with a place
+// to go is followed (never from https down to http); one without is answered
+// by its own body. A sender deletes itself once its request has ended; a
+// sender that is never started belongs to its creator.
 
 #include <QByteArray>
 #include <QImage>
@@ -121,6 +123,7 @@ private:
     void didReceiveResponse();
     void didReceiveData();
     void didFinish();
+    bool followRedirect(QNetworkReply& reply);
     void didFail(const QString& reason);
 
     void reportProgress();
@@ -149,5 +152,6 @@ private:
     bool m_showWaiting = true;
     bool m_started = false;
     bool m_ended = false;
+    int m_redirects = 0;
     QNetworkReply* m_reply = nullptr;
 };

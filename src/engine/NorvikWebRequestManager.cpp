@@ -131,21 +131,14 @@ void NorvikWebRequestManager::gotResponse(const QString& answer)
 {
     if (m_isCanceled)
         return;
-    if (answer.isNull()) {
-        // An answer that is not text is a server fault, not something to wait on.
+    // No usable answer (none, not text, empty, or "invalid"): nothing is left
+    // to wait on, so both boxes close (the request opened the progress box, or
+    // the wait box in its place), or the warning would sit behind a modal box
+    // until the user cancels it.
+    if (answer.isEmpty() || answer.compare(QLatin1String("invalid"), Qt::CaseInsensitive) == 0) {
         ZeltoUtils::stopWaiting();
         ZeltoUtils::stopProgressBar();
-        showAlert(kServerErrorMessage);
-        return;
-    }
-    if (answer.compare(QLatin1String("invalid"), Qt::CaseInsensitive) == 0) {
-        ZeltoUtils::stopWaiting();
-        showAlert(kNoAccessMessage);
-        return;
-    }
-    if (answer.isEmpty()) {
-        ZeltoUtils::stopWaiting();
-        showAlert(kServerErrorMessage);
+        showAlert(answer.isEmpty() ? kServerErrorMessage : kNoAccessMessage);
         return;
     }
     // An image that could not be read is no answer: nothing is set, no signal.

@@ -1,6 +1,7 @@
 // Parsing front end, the path walk and the XML query commands, and parameter
 // binding. The parse entry points swallow every failure into "no tree"; the
-// query commands raise only for a missing target, which the runner reports.
+// query commands raise only for a missing target or a path nested past its
+// bound, which the runner reports.
 
 #include "engine/NorvikXMLUtils.h"
 
@@ -10,32 +11,43 @@
 #include "engine/NorvikModuleRuntime.h"
 #include "engine/NorvikWorkflowEngine.h"
 #include "foundation/ZeltoUtils.h"
+#include "platform/PlatformPaths.h"
 
+#include <QFile>
 #include <QXmlStreamReader>
 
 XmlNodePtr NorvikXMLUtils::parseXMLFromString(const QString& text)
 {
     if (text.isNull())
         return nullptr;
-    return parseXML(text.toUtf8());
-}
-
-XmlNodePtr NorvikXMLUtils::parseXML(const QByteArray& utf8)
-{
-    if (utf8.isNull())
-        return nullptr;
     try {
-        QXmlStreamReader parser(utf8);
+        // A reader over characters: Qt then ignores the declared encoding, which
+        // would otherwise decode the text a second time (no tree for "utf-16",
+        // mojibake for "windows-1256").
+        QXmlStreamReader parser(text);
         return GenericXmlParser::parseXML(parser, true);
     } catch (const std::exception&) {
         return nullptr;
     }
 }
 
+XmlNodePtr NorvikXMLUtils::parseXML(const QString& name)
+{
+    const QString path = PlatformPaths::instance().pathForResource(name, QStringLiteral("xml"));
+    if (path.isNull())
+        return nullptr;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return nullptr;
+    return parseXMLFromString(QString::fromUtf8(file.readAll()));
+}
+
 XmlNodePtr NorvikXMLUtils::findPathFromXML(NorvikCommandRunner& runner, const XmlNodePtr& root, const XmlNode* pathElement)
 {
     try {
         return walk(runner, root, pathElement, 0);
+    } catch (const NorvikDefinitionException&) {
+        throw;
     } catch (const std::exception&) {
         return nullptr;
     }
@@ -45,7 +57,9 @@ XmlNodePtr NorvikXMLUtils::findPathFromXML(NorvikCommandRunner& runner, const Xm
 // the steps are the children after it.
 XmlNodePtr NorvikXMLUtils::walk(NorvikCommandRunner& runner, const XmlNodePtr& root, const XmlNode* pathElement, int depth)
 {
-    if (!root || !pathElement || depth > kMaxPathDepth)
+    if (depth > kMaxPathDepth)
+        throw NorvikDefinitionException(QStringLiteral("XML path steps nested too deeply"));
+    if (!root || !pathElement)
         return nullptr;
     XmlNodePtr current = root;
     const auto& steps = pathElement->children();

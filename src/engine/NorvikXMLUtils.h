@@ -6,7 +6,6 @@
 #include "engine/NorvikLocalVariableProvidor.h"
 #include "engine/XmlNode.h"
 
-#include <QByteArray>
 #include <QString>
 
 class MobileServiceItem;
@@ -14,15 +13,21 @@ class NorvikCommandRunner;
 
 class NorvikXMLUtils {
 public:
-    // Bound on nested `path` steps of one walk; a walk past it finds nothing.
+    // Bound on nested `path` steps of one walk; a walk past it fails.
     static constexpr int kMaxPathDepth = 64;
 
     // Never raise: any failure (a null text, text that is not well-formed,
     // a DTD, nesting too deep) gives a null tree. Whitespace-only text is dropped.
+    // The text is read as the characters it holds: an encoding declaration
+    // ("utf-16", "windows-1256") changes nothing.
     static XmlNodePtr parseXMLFromString(const QString& text);
-    static XmlNodePtr parseXML(const QByteArray& utf8);
+    // The shipped resource "name.xml" read as UTF-8 text and parsed as above;
+    // null when there is no such resource.
+    static XmlNodePtr parseXML(const QString& name);
 
-    // The node the path element addresses from `root`, or null.
+    // The node the path element addresses from `root`, or null. A walk whose
+    // `path` steps nest past kMaxPathDepth raises NorvikDefinitionException,
+    // which fails the command that walks it.
     static XmlNodePtr findPathFromXML(NorvikCommandRunner& runner, const XmlNodePtr& root, const XmlNode* pathElement);
 
     static void getChildCountFromXML(NorvikCommandRunner& runner, const XmlNode& command);

@@ -2,6 +2,21 @@
 
 #include "platform/LocationManager.h"
 
+#include <charconv>
+
+namespace {
+
+// "%f": six decimals, rounded as C's printf rounds the binary value, with a
+// point whatever the process locale is.
+QString sixDecimals(double value)
+{
+    char buffer[400];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
+    return error == std::errc() ? QString::fromLatin1(buffer, end - buffer) : QString();
+}
+
+} // namespace
+
 GeoLocation::GeoLocation() = default;
 GeoLocation::~GeoLocation() = default;
 
@@ -28,7 +43,6 @@ void GeoLocation::startSignificantChangeUpdates()
 
 void GeoLocation::locationUpdated(const Coordinate& newest)
 {
-    // "%f": six decimals.
-    m_lat = QString::asprintf("%f", newest.latitude);
-    m_lon = QString::asprintf("%f", newest.longitude);
+    m_lat = sixDecimals(newest.latitude);
+    m_lon = sixDecimals(newest.longitude);
 }

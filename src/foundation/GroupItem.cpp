@@ -1,5 +1,6 @@
 #include "foundation/GroupItem.h"
 
+#include "foundation/DataScanException.h"
 #include "foundation/IOReader.h"
 
 #include <algorithm>
@@ -14,11 +15,18 @@ int GroupItem::s_ExitId = 0;
 QList<GroupItem> GroupItem::load(IOReader& stream)
 {
     s_list.clear();
-    const int32_t count = stream.readInt();
-    for (int32_t i = 0; i < count; ++i) {
-        const QString title = stream.readString();
-        const int32_t id = stream.readInt();
-        s_list.append(GroupItem(id, title));
+    try {
+        const int32_t count = stream.readInt();
+        for (int32_t i = 0; i < count; ++i) {
+            const QString title = stream.readString();
+            const int32_t id = stream.readInt();
+            s_list.append(GroupItem(id, title));
+        }
+    } catch (const DataScanException&) {
+        // The groups read so far stay; the fixed entries must still lie above
+        // them, or update and exit would share a loaded group's id.
+        recomputeFixedIds();
+        throw;
     }
     recomputeFixedIds();
     return s_list;

@@ -32,7 +32,7 @@ public:
     // Reads the group block of the options file: replaces the class-level
     // list with the file's groups and returns it. A short file raises
     // DataScanException, leaving the groups read so far in the list and the
-    // fixed ids unchanged.
+    // fixed ids above them.
     static QList<GroupItem> load(IOReader& stream);
 
     static const QList<GroupItem>& list() { return s_list; }

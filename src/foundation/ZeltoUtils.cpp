@@ -1,6 +1,7 @@
 #include "foundation/ZeltoUtils.h"
 
 #include "foundation/MobileSettings.h"
+#include "foundation/StringUtils.h"
 #include "platform/AlertView.h"
 #include "platform/DeviceInfo.h"
 #include "platform/PlatformPaths.h"
@@ -44,12 +45,15 @@ SharedState& state()
 constexpr int kProgressSteps = 1000;
 
 // The number formatter of the device in decimal style: grouping separators are
-// accepted, anything else that is not a plain decimal number is refused.
+// accepted, anything else that is not a plain decimal number is refused. The
+// format is fixed (a point, comma groups), whatever the process locale says;
+// Persian and Arabic-Indic digits read as the digits they are, since users and
+// servers of a Persian app write both. The text is not empty.
 std::optional<double> parseDecimal(const QString& text)
 {
     static const QLocale locale(QLocale::English, QLocale::UnitedStates);
     bool ok = false;
-    const double value = locale.toDouble(text.trimmed(), &ok);
+    const double value = locale.toDouble(StringUtils::persianToWesternNumbers(text).trimmed(), &ok);
     if (!ok || !std::isfinite(value))
         return std::nullopt;
     return value;
@@ -173,14 +177,20 @@ QColor ZeltoUtils::UIColorFromRGB(int rgb)
 
 QByteArray ZeltoUtils::dataFromBase64EncodedString(const QString& text)
 {
-    if (text.isEmpty())
-        return {};
+    // MIME and most servers wrap Base64 in lines; the breaks and blanks carry
+    // nothing, so they are dropped before the strict decode.
+    QByteArray encoded;
+    encoded.reserve(text.size());
     for (QChar unit : text) {
         if (unit.unicode() > 0x7F)
             return {};
+        if (!unit.isSpace())
+            encoded.append(char(unit.unicode()));
     }
+    if (encoded.isEmpty())
+        return {};
     const QByteArray::FromBase64Result decoded
-        = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        = QByteArray::fromBase64Encoding(encoded, QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
         return {};
     return decoded.decoded.isNull() ? QByteArray("") : decoded.decoded;

@@ -124,27 +124,31 @@ TEST_F(ControlFlowTest, ForRunsFromUpToButNotTo)
     struct Case {
         const char* from;
         const char* to;
+        bool bodySets100;  // the body overwrites the loop variable after logging it
         const char* visited;
         const char* after;
     };
     const Case cases[] = {
-        { "0", "3", "0,1,2,", "2" },
-        { "3", "3", "", "unchanged" },
-        { "5", "2", "", "unchanged" },
-        { "-2", "0", "-2,-1,", "-1" },
+        { "0", "3", false, "0,1,2,", "2" },
+        { "3", "3", false, "", "unchanged" },
+        { "5", "2", false, "", "unchanged" },
+        { "-2", "0", false, "-2,-1,", "-1" },
+        // The count does not follow the variable: every pass still runs, and
+        // the body's last write is what stays.
+        { "0", "3", true, "0,1,2,", "100" },
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + ".." + c.to + (c.bodySets100 ? " setting 100" : ""));
         auto scope = scopeOf(QStringLiteral("$i:int $log:string"));
         scope->getVariable(QStringLiteral("$i"))->setStringValue(QStringLiteral("unchanged"));
         scope->getVariable(QStringLiteral("$log"))->setStringValue(QStringLiteral(""));
+        const QString overwrite = c.bodySets100 ? QStringLiteral("<set variable='$i' value='100'/>") : QString();
         runList(QStringLiteral("<for variable='$i' from='%1' to='%2'><doCommand>"
                                "<setStringValue variable='$log'><v value='$log'/><v value='$i'/><v value=','/></setStringValue>"
-                               "<set variable='$i' value='100'/></doCommand></for>").arg(QLatin1String(c.from), QLatin1String(c.to)),
+                               "%3</doCommand></for>").arg(QLatin1String(c.from), QLatin1String(c.to), overwrite),
             scope);
-        EXPECT_EQ(textOf(scope, QStringLiteral("$log")), QLatin1String(c.visited)) << c.from << ".." << c.to;
-        const QString after = textOf(scope, QStringLiteral("$i"));
-        EXPECT_TRUE(after == QLatin1String(c.after) || (QLatin1String(c.after) != QLatin1String("unchanged") && after == QLatin1String("100")))
-            << c.from << ".." << c.to << " " << after.toStdString();
+        EXPECT_EQ(textOf(scope, QStringLiteral("$log")).toStdString(), c.visited);
+        EXPECT_EQ(textOf(scope, QStringLiteral("$i")).toStdString(), c.after);
     }
     EXPECT_EQ(failureMessages(), 0);
 }

@@ -133,6 +133,21 @@ TEST(DataSourceTest, FieldsAreReadByIndexOrByName)
     withId->insertRow(idRow);
     EXPECT_EQ(idRow->getFieldValue("id"), "own");
     EXPECT_EQ(withId->getFieldIndex("id"), -1);
+
+    // No name at all is no field's name, even beside a field named by the
+    // empty text, and it raises nothing.
+    NorvikDataSourcePtr unnamed = NorvikDataSource::init("U", false, 0, "1", {});
+    unnamed->addField({"", NorvikDataSourceField::TYPE_STRING, ""});
+    unnamed->addField({"name", NorvikDataSourceField::TYPE_STRING, ""});
+    NorvikDataSourceSlots unnamedValues = unnamed->createEmptyNameValueStructure();
+    NorvikDataSource::prepareRowForStore(unnamedValues, "", "blank");
+    const NorvikDataSourceRowPtr unnamedRow = NorvikDataSourceRow::init(unnamed, unnamedValues);
+    unnamed->insertRow(unnamedRow);
+    EXPECT_EQ(unnamed->getFieldIndex(QString()), -1);
+    EXPECT_EQ(unnamed->getFieldIndex(""), 0);
+    EXPECT_EQ(unnamedRow->getFieldValue(QString()), "");
+    EXPECT_EQ(unnamedRow->getFieldValue(""), "blank");
+    EXPECT_EQ(table->getFieldIndex(QString()), -1);
 }
 
 TEST(DataSourceTest, SampleValuesMatchWithWildcardsAtTheEnds)

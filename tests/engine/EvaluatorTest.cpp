@@ -7,8 +7,11 @@
 #include "engine/NorvikEvaluationException.h"
 #include "engine/NorvikEvaluator.h"
 #include "engine/NorvikXMLUtils.h"
+#include "support/CommaDecimalLocale.h"
 
 #include <QStringList>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -51,36 +54,50 @@ protected:
 
 } // namespace
 
+const struct {
+    const char* expression;
+    const char* postfix;
+    const char* result;
+} kWorkedExamples[] = {
+    {"1+2*3", "1 2 3 * +", "7"},
+    {"10-2*3-1", "10 2 3 * 1 - -", "5"},
+    {"10-4-3", "10 4 - 3 -", "3"},
+    {"8/4/2", "8 4 / 2 /", "1"},
+    {"2-(3-4)", "2 3 4 - -", "3"},
+    {"(2+3)*(4-1)", "2 3 + 4 1 - *", "15"},
+    {"2*3^2", "2 3 2 ^ *", "18"},
+    {"3^2*2", "3 2 2 * ^", "81"},
+    {"2^3+1", "2 3 1 + ^", "16"},
+    {"7/2", "7 2 /", "3.5"},
+    {"10/3*3", "10 3 / 3 *", "9.9"},
+    {"100/8", "100 8 /", "12.5"},
+    {"3.14159", "3.14159", "3.14159"},
+    {"$a*$b", "$a $b *", "10"},
+    {"2*($a-1)", "2 $a 1 - *", "6"},
+    {"7%3", "7 3", "3"},
+    {"0-5*2", "0 5 2 * -", "-10"},
+    {"f()", "f()", "0"},
+};
+
 TEST_F(EvaluatorTest, WorkedExamples)
 {
-    const struct {
-        const char* expression;
-        const char* postfix;
-        const char* result;
-    } examples[] = {
-        {"1+2*3", "1 2 3 * +", "7"},
-        {"10-2*3-1", "10 2 3 * 1 - -", "5"},
-        {"10-4-3", "10 4 - 3 -", "3"},
-        {"8/4/2", "8 4 / 2 /", "1"},
-        {"2-(3-4)", "2 3 4 - -", "3"},
-        {"(2+3)*(4-1)", "2 3 + 4 1 - *", "15"},
-        {"2*3^2", "2 3 2 ^ *", "18"},
-        {"3^2*2", "3 2 2 * ^", "81"},
-        {"2^3+1", "2 3 1 + ^", "16"},
-        {"7/2", "7 2 /", "3.5"},
-        {"10/3*3", "10 3 / 3 *", "9.9"},
-        {"100/8", "100 8 /", "12.5"},
-        {"3.14159", "3.14159", "3.14159"},
-        {"$a*$b", "$a $b *", "10"},
-        {"2*($a-1)", "2 $a 1 - *", "6"},
-        {"7%3", "7 3", "3"},
-        {"0-5*2", "0 5 2 * -", "-10"},
-        {"f()", "f()", "0"},
-    };
-    for (const auto& example : examples) {
+    for (const auto& example : kWorkedExamples) {
         EXPECT_EQ(postfixOf(example.expression), example.postfix) << example.expression;
         EXPECT_EQ(evaluate(example.expression), example.result) << example.expression;
     }
+}
+
+// A decimal comma in the process locale must not change a number read or
+// written: under it, strtod read 3.5 as 3 and printf wrote 3,5.
+TEST_F(EvaluatorTest, WorkedExamplesUnderACommaDecimalLocale)
+{
+    const CommaDecimalLocale comma;
+    if (!comma.isActive())
+        GTEST_SKIP() << CommaDecimalLocale::skipReason();
+    for (const auto& example : kWorkedExamples)
+        EXPECT_EQ(evaluate(example.expression), example.result) << example.expression << " under " << comma.name();
+    EXPECT_EQ(evaluate("1/4"), "0.2");
+    EXPECT_DOUBLE_EQ(EvaluatePostfixResult::readNumber("2.5x"), 2.5);
 }
 
 TEST_F(EvaluatorTest, FailureTable)
@@ -139,6 +156,12 @@ TEST_F(EvaluatorTest, NumbersVariablesAndCallsReadAsTheSystemReadsThem)
         {"0-2.5", "-2.5"},
         {"1/3", "0.3"},             // rounded to one decimal before it is the result
         {"0.05+0", "0.1"},
+        {"1/4", "0.2"},             // exact ties round as C's printf does
+        {"5/4", "1.2"},
+        {"1/4*100", "20"},
+        {"9/4+0", "2.2"},
+        {"3/4", "0.8"},
+        {"0-1/4", "-0.2"},
         {"1/0", "inf"},
         {"(1/0)*0", "nan"},
         {"1.0000001^3000000", "1.3"},
@@ -177,6 +200,7 @@ TEST_F(EvaluatorTest, NumberReadingTakesTheLeadingDecimalNumber)
     } cases[] = {
         {"12abc", 12}, {"  7", 7}, {"abc", 0}, {"", 0}, {"-3.5", -3.5}, {"1e2x", 100},
         {"1e", 1},     {".5", 0.5}, {"5.", 5}, {".", 0}, {"+2", 2},     {"0x10", 0},
+        {"1e400", HUGE_VAL}, {"-1e400", -HUGE_VAL}, {"1e-400", 0}, {"0.001e-400", 0},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(EvaluatePostfixResult::readNumber(c.text), c.value) << c.text;

@@ -6,9 +6,13 @@
 #include "foundation/DataScanException.h"
 
 #include <QCoreApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -95,9 +99,40 @@ TEST_F(RequestSenderTest, EachModeAndDataBecomeTheirRequest)
     }
 }
 
+// The replies in flight on the application's network stack.
+QList<QNetworkReply*> repliesInFlight()
+{
+    QList<QNetworkReply*> replies;
+    for (auto* network : QCoreApplication::instance()->findChildren<QNetworkAccessManager*>(Qt::FindDirectChildrenOnly))
+        replies += network->findChildren<QNetworkReply*>();
+    return replies;
+}
+
 TEST_F(RequestSenderTest, PostCarriesTheLongTimeOut)
 {
-    EXPECT_EQ(NorvikRequestSender::kPostTimeoutMs, 6000 * 1000);
+    // Both answers stall after their first byte for longer than a GET may wait.
+    NorvikRequestSender::setDefaultTimeoutMs(300);
+    Server::Response stalled = Server::Response::text("slow answer");
+    stalled.holdAfter = 1;
+    server.setDefaultResponse(stalled);
+    RecordingReceiver posted;
+    QPointer<NorvikRequestSender> post = send("/post", "a=1", NorvikRequestSender::POST, &posted);
+    QPointer<NorvikRequestSender> get = send("/get", "", NorvikRequestSender::GET);
+    QSignalSpy getFailed(get.data(), &NorvikRequestSender::failed);
+    ASSERT_TRUE(server.waitForRequests(2));
+
+    QList<int> timeouts;
+    for (QNetworkReply* reply : repliesInFlight())
+        timeouts.append(reply->request().transferTimeout());
+    std::sort(timeouts.begin(), timeouts.end());
+    EXPECT_EQ(timeouts, (QList<int> { 300, 6000 * 1000 }));
+
+    ASSERT_TRUE(getFailed.wait(5000));
+    ASSERT_FALSE(post.isNull()) << "the POST gave up with the GET";
+    server.releaseHeldBodies();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return posted.calls() == 1; }, 5000));
+    EXPECT_EQ(posted.answers.value(0), QStringLiteral("slow answer"));
+    EXPECT_EQ(receiver.calls(), 0);
 }
 
 TEST_F(RequestSenderTest, AnswerArrivesFromTheLoopNeverInsideStart)
@@ -145,6 +180,88 @@ TEST_F(RequestSenderTest, AnswersAreDecodedForEachReceiverKind)
     // The challenge was answered without a credential: no second try.
     for (const Server::Request& request : server.requests())
         EXPECT_EQ(request.headerCount("Authorization"), 0);
+}
+
+// An error status is no failure: whatever the status, the body that came
+// with it is the answer.
+TEST_F(RequestSenderTest, EveryStatusDeliversItsBody)
+{
+    const struct {
+        int status;
+        const char* reason;
+    } statuses[] = {
+        { 200, "OK" }, { 301, "Moved Permanently" }, { 400, "Bad Request" }, { 401, "Unauthorized" },
+        { 404, "Not Found" }, { 407, "Proxy Authentication Required" }, { 418, "I'm a teapot" },
+        { 500, "Internal Server Error" }, { 503, "Service Unavailable" },
+    };
+    for (const auto& c : statuses) {
+        SCOPED_TRACE(c.status);
+        // The 301 names no place to go, so there is nothing to follow.
+        Server::Response response = Server::Response::text("body of " + QByteArray::number(c.status), c.status);
+        response.reason = c.reason;
+        server.setDefaultResponse(response);
+        RecordingReceiver newServices;
+        RecordingReceiver client;
+        QPointer<NorvikRequestSender> get = send("/s", "", NorvikRequestSender::GET, &newServices);
+        QPointer<NorvikRequestSender> post = NorvikRequestSender::init(server.url("/s"), "<?xml version='1.0'?><q/>",
+            &client, NorvikRequestSender::WEBSERVICE, {}, false);
+        QSignalSpy getFailed(get.data(), &NorvikRequestSender::failed);
+        QSignalSpy postFailed(post.data(), &NorvikRequestSender::failed);
+        post->start();
+        ASSERT_TRUE(waitUntilGone(get));
+        ASSERT_TRUE(waitUntilGone(post));
+        EXPECT_EQ(getFailed.count() + postFailed.count(), 0);
+        EXPECT_EQ(newServices.answers, QList<QString> { "body of " + QString::number(c.status) });
+        EXPECT_EQ(client.answers, QList<QString> { "body of " + QString::number(c.status) });
+    }
+}
+
+TEST_F(RequestSenderTest, RedirectsAreFollowed)
+{
+    const auto redirect = [](int status, const QByteArray& to) {
+        Server::Response response = Server::Response::text("moved", status);
+        response.headers.append(qMakePair(QByteArray("Location"), to));
+        return response;
+    };
+    server.setResponse("/new", Server::Response::text("arrived"));
+    const struct {
+        const char* name;
+        int status;
+        int mode;
+        QByteArray method;  // of the request that follows
+        QByteArray body;
+    } cases[] = {
+        { "a GET moved for good", 301, NorvikRequestSender::GET, "GET", "" },
+        { "a POST found elsewhere asks with a GET", 302, NorvikRequestSender::POST, "GET", "" },
+        { "see other", 303, NorvikRequestSender::WEBSERVICE, "GET", "" },
+        { "a temporary redirect repeats the POST", 307, NorvikRequestSender::POST, "POST", "a=\"1\"" },
+        { "a permanent redirect repeats the POST", 308, NorvikRequestSender::WEBSERVICE, "POST", "a=\"1\"" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.setResponse("/old", redirect(c.status, "/new?k=1"));
+        server.clearRequests();
+        RecordingReceiver answered;
+        send("/old", "a='1'", c.mode, &answered);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return answered.calls() == 1; }, 5000));
+        EXPECT_EQ(answered.answers.value(0), QStringLiteral("arrived"));
+        ASSERT_EQ(server.requestCount(), 2);
+        EXPECT_EQ(server.lastRequest().target, "/new?k=1");
+        EXPECT_EQ(server.lastRequest().method, c.method);
+        EXPECT_EQ(server.lastRequest().body, c.body);
+    }
+
+    // A redirect to itself ends as a failed connection, and so does one away
+    // from http.
+    for (const QByteArray& to : { QByteArray("/loop"), QByteArray("ftp://127.0.0.1/x") }) {
+        SCOPED_TRACE(to.toStdString());
+        server.setResponse("/loop", redirect(302, to));
+        QPointer<NorvikRequestSender> sender = send("/loop", "", NorvikRequestSender::GET);
+        QSignalSpy failed(sender.data(), &NorvikRequestSender::failed);
+        ASSERT_TRUE(waitUntilGone(sender));
+        EXPECT_EQ(failed.count(), 1);
+        EXPECT_EQ(receiver.calls(), 0);
+    }
 }
 
 struct FailureCase {

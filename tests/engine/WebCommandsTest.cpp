@@ -206,8 +206,8 @@ TEST_F(WebCommandsTest, EachKindOfAnswerHasItsEffect)
     const AnswerCase cases[] = {
         { "a usable answer", Server::Response::text("پاسخ"), false, QStringLiteral("پاسخ"), "[done]", {}, true },
         { "a fault with status 500", Server::Response::text(fault.toUtf8(), 500), false, fault, "[done]", {}, true },
-        { "INVALID", Server::Response::text("INVALID"), false, "before", "", { kNoAccess }, true },
-        { "the empty answer", Server::Response::text(""), false, "before", "", { kServerError }, true },
+        { "INVALID", Server::Response::text("INVALID"), false, "before", "", { kNoAccess }, false },
+        { "the empty answer", Server::Response::text(""), false, "before", "", { kServerError }, false },
         { "not UTF-8", Server::Response::bytes("\xff\xfe\xfd", "text/plain"), false, "before", "", { kServerError },
             false },
         { "refused", Server::Response::text("x"), true, "before", "", {}, false },
@@ -228,8 +228,8 @@ TEST_F(WebCommandsTest, EachKindOfAnswerHasItsEffect)
         EXPECT_EQ(alertTexts(), c.alerts);
         dismissAlerts();
         QCoreApplication::processEvents();
-        // "invalid" and the empty answer close only the wait box: with the
-        // progress box on, that one stays.
+        // A usable answer leaves the box for the next page to close; every
+        // answer that ends in a warning or nothing closes it.
         EXPECT_EQ(boxesShown(), c.boxesStayOpen);
         ZeltoUtils::stopProgressBar();
         ZeltoUtils::stopWaiting();

@@ -7,8 +7,36 @@
 #include "engine/NorvikException.h"
 #include "engine/NorvikXMLUtils.h"
 #include "foundation/LanguageManager.h"
+#include "gen/LanguageTableGenerator.h"
+#include "platform/PlatformPaths.h"
 
-using XmlTreeTest = EngineTest;
+#include <QFile>
+
+// The engine fixture with a bundle folder of its own for shipped files.
+class XmlTreeTest : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        ASSERT_TRUE(resources.isValid());
+        PlatformPaths::instance().setResourcesDir(resources.path());
+        LanguageManager::resetForTesting();
+    }
+    void TearDown() override
+    {
+        LanguageManager::resetForTesting();
+        PlatformPaths::instance().reset();
+        EngineTest::TearDown();
+    }
+    void ship(const QString& fileName, const QByteArray& bytes)
+    {
+        QFile file(resources.filePath(fileName));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    QTemporaryDir resources;
+};
 
 TEST_F(XmlTreeTest, WhitespaceBetweenElementsIsDroppedAndTextKept)
 {
@@ -41,6 +69,36 @@ TEST_F(XmlTreeTest, MalformedOrUnsafeTextsGiveNoTree)
         EXPECT_FALSE(NorvikXMLUtils::parseXMLFromString(text)) << text.left(60).toStdString();
     const QString fine = QStringLiteral("<a>").repeated(GenericXmlParser::kMaxDepth) + QStringLiteral("</a>").repeated(GenericXmlParser::kMaxDepth);
     EXPECT_TRUE(NorvikXMLUtils::parseXMLFromString(fine));
+}
+
+// The text is characters already: a declaration of another encoding must not
+// make the parser decode it again.
+TEST_F(XmlTreeTest, ADeclaredEncodingChangesNothing)
+{
+    for (const char* encoding : { "utf-8", "utf-16", "UTF-16LE", "windows-1256", "iso-8859-1", "unknown-x" }) {
+        const auto root = NorvikXMLUtils::parseXMLFromString(
+            QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?><r t='یک'>سلام دنیا</r>").arg(QLatin1String(encoding)));
+        ASSERT_TRUE(root) << encoding;
+        EXPECT_EQ(root->getAttribute(QStringLiteral("t")), QStringLiteral("یک")) << encoding;
+        ASSERT_EQ(root->childCount(), 1) << encoding;
+        EXPECT_EQ(root->children()[0]->nodeValue(), QStringLiteral("سلام دنیا")) << encoding;
+    }
+}
+
+TEST_F(XmlTreeTest, ABundleResourceIsReadAsUtf8Text)
+{
+    ship(QStringLiteral("menu.xml"),
+        QStringLiteral("<?xml version='1.0' encoding='windows-1256'?>\n<menu>\n  <item title='خانه'/>\n</menu>\n").toUtf8());
+    const auto root = NorvikXMLUtils::parseXML(QStringLiteral("menu"));
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->nodeName(), QStringLiteral("menu"));
+    ASSERT_EQ(root->childCount(), 1);
+    EXPECT_EQ(root->children()[0]->getAttribute(QStringLiteral("title")), QStringLiteral("خانه"));
+
+    ship(QStringLiteral("broken.xml"), QByteArray("<menu>"));
+    EXPECT_FALSE(NorvikXMLUtils::parseXML(QStringLiteral("broken")));
+    EXPECT_FALSE(NorvikXMLUtils::parseXML(QStringLiteral("absent")));
+    EXPECT_FALSE(NorvikXMLUtils::parseXML(QStringLiteral("../menu")));
 }
 
 TEST_F(XmlTreeTest, AttributeReadsRawNormalisedAndResolved)
@@ -79,13 +137,16 @@ TEST_F(XmlTreeTest, AttributeReadsRawNormalisedAndResolved)
 
 TEST_F(XmlTreeTest, AReferenceToAnAtTextIsLookedUpAsALanguageKey)
 {
-    LanguageManager::resetForTesting();
-    const auto node = NorvikXMLUtils::parseXMLFromString(QStringLiteral("<e a='$key' b='@Some.Key '/>"));
+    LanguageTableSource table;
+    table.languages = { { QStringLiteral("فارسی"), true } };
+    table.keys = { { QStringLiteral("@some.key"), { QStringLiteral("کلید") } } };
+    ship(QStringLiteral("L.bin"), buildLanguageTable(table));
+    const auto node = NorvikXMLUtils::parseXMLFromString(QStringLiteral("<e a='$key' b='@Some.Key ' c='@absent'/>"));
     auto runner = NorvikCommandRunner::init(node, scopeOf(QStringLiteral("$key:string")), nullptr, item.get());
     runner->getParamValue(QStringLiteral("$key"))->setStringValue(QStringLiteral("@Some.Key "));
-    const QString expected = LanguageManager::getInstance()->getKeyValue(QStringLiteral("@Some.Key "));
-    EXPECT_EQ(node->getAttribute(runner.get(), QStringLiteral("a")), expected);
-    EXPECT_EQ(node->getAttribute(runner.get(), QStringLiteral("b")), expected);
+    EXPECT_EQ(node->getAttribute(runner.get(), QStringLiteral("a")), QStringLiteral("کلید"));
+    EXPECT_EQ(node->getAttribute(runner.get(), QStringLiteral("b")), QStringLiteral("کلید"));
+    EXPECT_EQ(node->getAttribute(runner.get(), QStringLiteral("c")), QStringLiteral("@absent"));
     EXPECT_EQ(node->getAttribute(nullptr, QStringLiteral("b")), QStringLiteral("@Some.Key "));
 }
 
@@ -152,12 +213,21 @@ TEST_F(XmlTreeTest, PathWalks)
     }
 }
 
-TEST_F(XmlTreeTest, APathThatRefersToItselfIsBounded)
+TEST_F(XmlTreeTest, APathThatRefersToItselfFailsItsCommand)
 {
-    auto scope = scopeOf(QStringLiteral("$loop:xmlpath"));
+    auto scope = scopeOf(QStringLiteral("$loop:xmlpath $doc:xmlvalue $count:int $after:string"));
     const auto runner = runList(QStringLiteral("<xmlSetPath toVariable='$loop'><root/><path pathVariable='$loop'/></xmlSetPath>"), scope);
     const auto tree = NorvikXMLUtils::parseXMLFromString(QStringLiteral("<r/>"));
-    EXPECT_FALSE(NorvikXMLUtils::findPathFromXML(*runner, tree, scope->getVariable(QStringLiteral("$loop"))->getXmlPathValue().get()));
+    EXPECT_THROW(NorvikXMLUtils::findPathFromXML(*runner, tree, scope->getVariable(QStringLiteral("$loop"))->getXmlPathValue().get()),
+                 NorvikDefinitionException);
+
+    scope->getVariable(QStringLiteral("$doc"))->setXmlValue(tree);
+    scope->getVariable(QStringLiteral("$count"))->setStringValue(QStringLiteral("7"));
+    EXPECT_TRUE(runList(QStringLiteral("<xmlGetChildCount toVariable='$count' fromXML='$doc'><path><r/><path pathVariable='$loop'/></path></xmlGetChildCount>"
+                                       "<setStringValue variable='$after'><part value='ran'/></setStringValue>"), scope)->lastRunFailed());
+    EXPECT_EQ(failureMessages(), 1);
+    EXPECT_EQ(textOf(scope, QStringLiteral("$count")), QStringLiteral("7"));
+    EXPECT_NE(textOf(scope, QStringLiteral("$after")), QStringLiteral("ran")) << "the rest of the list is skipped";
 }
 
 TEST_F(XmlTreeTest, QueryCommands)

@@ -142,8 +142,10 @@ TEST_F(DatabaseHelperTest, SeedingHappensOnlyWhileServicesIsEmpty)
 TEST_F(DatabaseHelperTest, ServiceListOrders)
 {
     DatabaseHelper helper;
+    // Titles of three lengths, so that the length order is decided (SQLite keeps
+    // no order among equal keys) and differs from the alphabetical one.
     helper.insertWithArray({ builtIn(1, QStringLiteral("ب ب ب"), 1), builtIn(2, QStringLiteral("الف"), 1),
-                             builtIn(3, QStringLiteral("پ پ"), 1) });
+                             builtIn(3, QStringLiteral("پ"), 1) });
     const auto ids = [&](const QString& clause) {
         QList<int> out;
         for (const auto& item : helper.readFromDatabase(clause))
@@ -151,7 +153,7 @@ TEST_F(DatabaseHelperTest, ServiceListOrders)
         return out;
     };
     EXPECT_EQ(ids(DatabaseHelper::kOrderByDescription), QList<int>({ 2, 1, 3 }));
-    EXPECT_EQ(ids(DatabaseHelper::kOrderByDescriptionLength), QList<int>({ 2, 3, 1 }));
+    EXPECT_EQ(ids(DatabaseHelper::kOrderByDescriptionLength), QList<int>({ 3, 2, 1 }));
     // Nothing but the known orders reaches the statement.
     EXPECT_TRUE(ids(QStringLiteral("; DELETE FROM services")).isEmpty());
     EXPECT_EQ(ids(QString()).size(), 3);

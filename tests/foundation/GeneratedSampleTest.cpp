@@ -1,9 +1,10 @@
 // The shipped files of the sample build, as the generator made them from
-// data/, read back field by field by the readers that the app uses.
+// data/, read back field by field by the readers that the app uses. The seed
+// list "d.bin" has its reader in the portal and is checked there
+// (tests/portal/GeneratedSeedListTest.cpp).
 #include "StoreTestFolder.h"
 
 #include "foundation/DatabaseHelper.h"
-#include "foundation/IOReader.h"
 #include "foundation/MobileSettings.h"
 #include "foundation/TobrinDatabaseHelper.h"
 #include "gen/JsonSource.h"
@@ -94,55 +95,6 @@ TEST_F(GeneratedSampleTest, OptionsFileMatchesItsSource)
     EXPECT_EQ(r.widgetBitmapFileName(), s["widgetBitmapFileName"].toString());
     // The shipped store has no sign-up row.
     EXPECT_FALSE(r.activate());
-}
-
-TEST_F(GeneratedSampleTest, SeedListMatchesItsSourceAndSeedsTheShippedStore)
-{
-    QFile file(PlatformPaths::instance().pathForResource("d", "bin"));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    IOReader in(file.readAll());
-    QList<MobileServiceItemPtr> seed;
-    const int count = in.readInt();
-    for (int i = 0; i < count; ++i) {
-        auto item = MobileServiceItem::create();
-        item->setServerID(in.readInt());
-        item->setShowPlace(in.readInt());
-        item->setContentType(in.readInt());
-        item->setDescription(in.readString());
-        item->setType(in.readInt());
-        item->setInfo(in.readString());
-        item->setDataCPath(in.readString());
-        item->setPageContent(in.readString());
-        item->setWorkflowContent(in.readString());
-        item->setVersion(in.readString());
-        item->setHasIcon(in.readBoolean());
-        seed.append(item);
-    }
-    EXPECT_TRUE(in.atEnd());
-
-    DatabaseHelper helper;
-    helper.CopyDbToDocumentsFolder();
-    helper.insertWithArray(seed);
-    const QList<MobileServiceItemPtr> stored = helper.readFromDatabase();
-    const QJsonArray services = source("services.json")["services"].toArray();
-    ASSERT_EQ(seed.size(), services.size());
-    ASSERT_EQ(stored.size(), services.size());
-    for (int i = 0; i < services.size(); ++i) {
-        SCOPED_TRACE(i);
-        const QJsonObject s = services[i].toObject();
-        const MobileServiceItem& item = *stored[i];
-        EXPECT_EQ(item.serverID(), s["id"].toInt());
-        EXPECT_EQ(item.showPlace(), s["group"].toInt());
-        EXPECT_EQ(item.contentType(), s["contentType"].toInt());
-        EXPECT_EQ(item.description(), s["title"].toString());
-        EXPECT_EQ(item.type(), s["type"].toInt());
-        EXPECT_EQ(item.info(), s["info"].toString());
-        EXPECT_EQ(item.dataCPath(), s["dataPath"].toString());
-        EXPECT_EQ(item.pageContent(), s["pages"].toString());
-        EXPECT_EQ(item.workflowContent(), s["workflow"].toString());
-        EXPECT_EQ(item.version(), s["version"].toString());
-        EXPECT_EQ(item.hasIcon(), s["hasIcon"].toBool());
-    }
 }
 
 TEST_F(GeneratedSampleTest, ShippedStoreHasTheTablesInTheirColumnOrders)

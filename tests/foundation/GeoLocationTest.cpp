@@ -20,6 +20,14 @@ TEST(GeoLocationTest, KeepsTheNewestCoordinateAsSixDecimalTexts)
     EXPECT_TRUE(QTest::qWaitFor([&location] { return !location.getLat().isNull(); }, 5000));
     EXPECT_EQ(location.getLat(), QStringLiteral("32.654600"));
     EXPECT_EQ(location.getLon(), QStringLiteral("51.668000"));
+
+    // 32.0078125 is exact in binary and a tie at the seventh decimal: "%f"
+    // rounds it to even.
+    LocationProvider::instance().setFixedCoordinate(Coordinate { 32.0078125, -51.5 });
+    location.startStandardUpdates();
+    EXPECT_TRUE(QTest::qWaitFor([&location] { return location.getLat() != QStringLiteral("32.654600"); }, 5000));
+    EXPECT_EQ(location.getLat(), QStringLiteral("32.007812"));
+    EXPECT_EQ(location.getLon(), QStringLiteral("-51.500000"));
     LocationProvider::instance().setFixedCoordinate(std::nullopt);
 }
 

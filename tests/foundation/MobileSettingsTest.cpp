@@ -147,6 +147,8 @@ TEST_F(MobileSettingsTest, ShortFileKeepsWhatWasReadBeforeTheEnd)
               EXPECT_FALSE(r.groupItems().has_value());
               EXPECT_FALSE(r.defaultTheme().has_value());
               EXPECT_EQ(GroupItem::getCount(), 1);  // the groups read before the end stay
+              EXPECT_EQ(GroupItem::_UpdateId(), 2);  // with update and exit above them
+              EXPECT_EQ(GroupItem::_ExitId(), 3);
           } },
         { "marqueeNewsUrl", -2,  // inside the menu's last colour
           [](const MobileSettings& r) {

@@ -77,7 +77,7 @@ TEST_F(GroupItemTest, EmptyBlockAndReplacedLists)
     EXPECT_EQ(GroupItem::getAtPosition(1)._Base64Icon(), QByteArray("\x89PNG", 4));
 }
 
-TEST_F(GroupItemTest, ShortBlockKeepsTheGroupsReadAndTheOldFixedIds)
+TEST_F(GroupItemTest, ShortBlockKeepsTheGroupsReadWithTheFixedIdsAboveThem)
 {
     GroupItem::setList({ GroupItem::init(40, QStringLiteral("قبلی")) });
     const QByteArray block = buildGroupBlock(groups({ { 4, "الف" }, { 9, "ب" } }));
@@ -85,8 +85,19 @@ TEST_F(GroupItemTest, ShortBlockKeepsTheGroupsReadAndTheOldFixedIds)
     EXPECT_THROW(GroupItem::load(reader), DataScanException);
     ASSERT_EQ(GroupItem::getCount(), 1);
     EXPECT_EQ(GroupItem::getAtPosition(0)._GroupId(), 4);
-    EXPECT_EQ(GroupItem::_UpdateId(), 41);
-    EXPECT_EQ(GroupItem::_ExitId(), 42);
+    EXPECT_EQ(GroupItem::_UpdateId(), 5);
+    EXPECT_EQ(GroupItem::_ExitId(), 6);
+
+    // From the start-up state a group 0 that was read must not share its id
+    // with the update and exit entries.
+    GroupItem::reset();
+    const QByteArray fromZero = buildGroupBlock(groups({ { 0, "الف" }, { 1, "ب" } }));
+    IOReader shortReader(fromZero.left(fromZero.size() - 2));
+    EXPECT_THROW(GroupItem::load(shortReader), DataScanException);
+    ASSERT_EQ(GroupItem::getCount(), 1);
+    EXPECT_EQ(GroupItem::_UpdateId(), 1);
+    EXPECT_EQ(GroupItem::_ExitId(), 2);
+    EXPECT_EQ(GroupItem::getAtPosition(1)._Title(), QStringLiteral("به روز رسانی"));
 }
 
 TEST(MenuTest, SectionsColumnsAndAlpha)

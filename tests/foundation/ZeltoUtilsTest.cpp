@@ -27,6 +27,10 @@ TEST(ZeltoUtilsTest, TextToIntegerNeverRaises)
         { QStringLiteral(" 7 "), 0, 7 },
         { QStringLiteral("12abc"), 5, 0 },
         { QStringLiteral("99999999999"), 0, std::numeric_limits<int32_t>::max() },
+        { QStringLiteral("۱۲"), 5, 12 },          // Persian digits
+        { QStringLiteral("٣٤"), 5, 34 },          // Arabic-Indic digits
+        { QStringLiteral("-۱,۲۳۴"), 0, -1234 },
+        { QStringLiteral("۱۲abc"), 5, 0 },
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ZeltoUtils::toInt32(c.text, c.defaultValue), c.result) << c.text.toStdString();
@@ -41,6 +45,8 @@ TEST(ZeltoUtilsTest, TextToDoubleAndBoolean)
     EXPECT_DOUBLE_EQ(ZeltoUtils::toDouble(QString()), 0.0);
     EXPECT_DOUBLE_EQ(ZeltoUtils::toDouble(QStringLiteral("2.5")), 2.5);
     EXPECT_DOUBLE_EQ(ZeltoUtils::toDouble(QStringLiteral("x")), 0.0);
+    EXPECT_DOUBLE_EQ(ZeltoUtils::toDouble(QStringLiteral("۲.۵")), 2.5);
+    EXPECT_DOUBLE_EQ(ZeltoUtils::toDouble(QStringLiteral("٠.٧٥")), 0.75);
 
     const struct {
         QString text;
@@ -70,6 +76,10 @@ TEST(ZeltoUtilsTest, NumbersColoursAndBase64)
     EXPECT_EQ(ZeltoUtils::dataFromBase64EncodedString(QStringLiteral("QUI=")), QByteArray("AB"));
     EXPECT_TRUE(ZeltoUtils::dataFromBase64EncodedString(QStringLiteral("")).isNull());
     EXPECT_TRUE(ZeltoUtils::dataFromBase64EncodedString(QStringLiteral("Q$I=")).isNull());
+    // Wrapped as MIME and servers send it: the breaks and blanks carry nothing.
+    EXPECT_EQ(ZeltoUtils::dataFromBase64EncodedString(QStringLiteral("QUJD\r\nREVG\nR0g=\n")), QByteArray("ABCDEFGH"));
+    EXPECT_EQ(ZeltoUtils::dataFromBase64EncodedString(QStringLiteral(" QUJD REVG\tR0g= ")), QByteArray("ABCDEFGH"));
+    EXPECT_TRUE(ZeltoUtils::dataFromBase64EncodedString(QStringLiteral(" \n ")).isNull());
 }
 
 TEST(ZeltoUtilsTest, FileNamesAndUrlPaths)

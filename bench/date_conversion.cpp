@@ -99,7 +99,7 @@ BENCHMARK_CAPTURE(BM_Icu, JalaliToGregorian, &Days::jalali, false)->Unit(benchma
 
 int main(int argc, char** argv)
 {
-    PeerRatioReporter reporter(PeerRatioReporter::Measure::ItemsPerSecond, "days/s");
+    PeerRatioReporter reporter;
     return reporter.run(argc, argv, [&] {
         reporter.printRatio("Gregorian -> Jalali", { "BM_DateUtils/GregorianToJalali", "DateUtils" },
             { "BM_Icu/GregorianToJalali", "ICU" });

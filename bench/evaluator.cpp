@@ -5,7 +5,8 @@
 // is given the evaluator's names ("$a", "$b", "f") and a "%" operator so that
 // every expression parses on both sides; their results differ where the
 // evaluator's own rules differ, which is not what is measured. At the end it
-// prints the expressions per second of each and the ratio.
+// prints the time of one pass over the expressions on each side and the ratio
+// ours/peer (below 1: ours is faster).
 
 #include "engine/NorvikCommandRunner.h"
 #include "engine/NorvikEvaluator.h"
@@ -97,7 +98,7 @@ BENCHMARK(BM_MuParser)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    PeerRatioReporter reporter(PeerRatioReporter::Measure::ItemsPerSecond, "expressions/s");
+    PeerRatioReporter reporter;
     return reporter.run(argc, argv, [&] {
         reporter.printRatio("expressions", { "BM_NorvikEvaluator", "NorvikEvaluator" }, { "BM_MuParser", "muparser" });
     });

@@ -1,6 +1,11 @@
-// Looking up every key of a 2,000-key language table through
-// LanguageManager::getKeyValue (binary search over the sorted table), measured
-// against a QHash<QString, QString> holding the same keys, in the same run.
+// Looking up every key of a language table of 2,000, 20,000 and 200,000 keys
+// through LanguageManager::getKeyValue, measured against a QHash<QString,
+// QString> holding the same keys and texts, in the same run. The hash is
+// filled from the loaded table in the file's order, with keys of its own, as a
+// hash loaded from "L.bin" would be: a hash that shared its keys with the
+// texts being looked up would find every key already in the cache, which no
+// lookup of a service's text does. The closing line is the largest table's
+// ratio.
 #include "foundation/LanguageManager.h"
 #include "gen/LanguageTableGenerator.h"
 #include "platform/PlatformPaths.h"
@@ -15,27 +20,27 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 namespace {
 
-constexpr int kKeyCount = 2000;
+constexpr int kKeyCounts[] = { 2000, 20000, 200000 };
 
 struct Fixture {
     QTemporaryDir resources;
     QStringList keys;
     QHash<QString, QString> hash;
 
-    Fixture()
+    explicit Fixture(int kKeyCount)
     {
         LanguageTableSource table;
         table.languages = { { QStringLiteral("فارسی"), true }, { QStringLiteral("English"), false } };
         for (int i = 0; i < kKeyCount; ++i) {
-            const QString key = QStringLiteral("@key_%1_%2").arg(i * 7919 % 10007).arg(i);
+            const QString key = QStringLiteral("@key_%1_%2").arg(qint64(i) * 7919 % 100003).arg(i);
             const QString persian = QStringLiteral("متن شماره %1").arg(i);
             table.keys.append({ key, { persian, QStringLiteral("text %1").arg(i) } });
             keys.append(key);
-            hash.insert(key.toLower(), persian);
         }
         QFile file(resources.filePath(QStringLiteral("L.bin")));
         if (!file.open(QIODevice::WriteOnly) || file.write(buildLanguageTable(table)) < 0)
@@ -43,19 +48,39 @@ struct Fixture {
         file.close();
         PlatformPaths::instance().setResourcesDir(resources.path());
         LanguageManager::resetForTesting();
-        LanguageManager::getInstance();
+        const LanguageManager* manager = LanguageManager::getInstance();
+        if (!manager->getKeys()) {
+            std::fprintf(stderr, "the table did not load\n");
+            return;
+        }
+        for (const LanguageKey& key : *manager->getKeys()) {
+            const QString own = key.getKey().trimmed().toLower();
+            hash.insert(QString(own.constData(), own.size()), key.getKeyValue(0));
+        }
     }
 };
 
-Fixture& fixture()
+// One table at a time: the manager holds one, so a new size replaces it.
+Fixture& fixture(int keyCount)
 {
-    static Fixture shared;
-    return shared;
+    static std::unique_ptr<Fixture> shared;
+    static int sharedCount = 0;
+    if (!shared || sharedCount != keyCount) {
+        shared.reset();
+        shared = std::make_unique<Fixture>(keyCount);
+        sharedCount = keyCount;
+    }
+    return *shared;
 }
 
-void BM_LanguageManagerGetKeyValue(benchmark::State& state)
+std::string named(const char* what, int keyCount)
 {
-    Fixture& f = fixture();
+    return std::string(what) + "_" + std::to_string(keyCount);
+}
+
+void BM_LanguageManagerGetKeyValue(benchmark::State& state, int keyCount)
+{
+    Fixture& f = fixture(keyCount);
     LanguageManager* manager = LanguageManager::getInstance();
     for (auto _ : state) {
         for (const QString& key : f.keys)
@@ -63,27 +88,39 @@ void BM_LanguageManagerGetKeyValue(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * f.keys.size());
 }
-BENCHMARK(BM_LanguageManagerGetKeyValue);
 
-void BM_QHashValue(benchmark::State& state)
+void BM_QHashValue(benchmark::State& state, int keyCount)
 {
-    Fixture& f = fixture();
+    Fixture& f = fixture(keyCount);
     for (auto _ : state) {
         for (const QString& key : f.keys)
             benchmark::DoNotOptimize(f.hash.value(key));
     }
     state.SetItemsProcessed(state.iterations() * f.keys.size());
 }
-BENCHMARK(BM_QHashValue);
+
+void registerBenchmarks()
+{
+    for (int keyCount : kKeyCounts) {
+        benchmark::RegisterBenchmark(named("BM_LanguageManagerGetKeyValue", keyCount).c_str(),
+            BM_LanguageManagerGetKeyValue, keyCount)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(named("BM_QHashValue", keyCount).c_str(), BM_QHashValue, keyCount)
+            ->Unit(benchmark::kMicrosecond);
+    }
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    registerBenchmarks();
     PeerRatioReporter reporter;
     return reporter.run(argc, argv, [&] {
-        reporter.printRatio("key lookup (" + std::to_string(kKeyCount) + " keys)",
-            { "BM_LanguageManagerGetKeyValue", "LanguageManager::getKeyValue" }, { "BM_QHashValue", "QHash::value" });
+        for (int keyCount : kKeyCounts) {
+            reporter.printRatio("key lookup (" + std::to_string(keyCount) + " keys)",
+                { named("BM_LanguageManagerGetKeyValue", keyCount), "LanguageManager::getKeyValue" },
+                { named("BM_QHashValue", keyCount), "QHash::value" });
+        }
     });
 }

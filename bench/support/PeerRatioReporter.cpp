@@ -16,12 +16,6 @@ std::string formatted(double value)
 
 }
 
-PeerRatioReporter::PeerRatioReporter(Measure measure, std::string rateUnit)
-    : m_measure(measure)
-    , m_rateUnit(std::move(rateUnit))
-{
-}
-
 void PeerRatioReporter::ReportRuns(const std::vector<Run>& runs)
 {
     ConsoleReporter::ReportRuns(runs);
@@ -30,26 +24,11 @@ void PeerRatioReporter::ReportRuns(const std::vector<Run>& runs)
         const bool single = run.run_type == Run::RT_Iteration;
         if (run.error_occurred || !(median || single))
             continue;
-        std::optional<Kept> figure = figureOf(run);
-        if (!figure)
-            continue;
         Kept& kept = m_kept[run.run_name.function_name];
         // A median, once there, stands for the whole family of repetitions.
-        if (median || !kept.fromMedian) {
-            kept = *figure;
-            kept.fromMedian = median;
-        }
+        if (median || !kept.fromMedian)
+            kept = Kept { run.GetAdjustedRealTime(), benchmark::GetTimeUnitString(run.time_unit), median };
     }
-}
-
-std::optional<PeerRatioReporter::Kept> PeerRatioReporter::figureOf(const Run& run) const
-{
-    if (m_measure == Measure::Time)
-        return Kept { run.GetAdjustedRealTime(), benchmark::GetTimeUnitString(run.time_unit) };
-    const auto rate = run.counters.find("items_per_second");
-    if (rate == run.counters.end())
-        return std::nullopt;
-    return Kept { rate->second.value, m_rateUnit };
 }
 
 int PeerRatioReporter::run(int& argc, char** argv, const std::function<void()>& summary)

@@ -13,23 +13,18 @@
 // so that the program can close with how its own code compares with the peer
 // measured in the same run.
 //
-// The figure is the real time per iteration (in the benchmark's own unit) or,
-// for rate programs, the items per second. With repetitions it is the median;
-// without, the last run. Runs that failed are not kept.
+// The figure is the real time per iteration, in the benchmark's own unit, so
+// every ratio reads the same way: ours/peer, below 1 when ours is faster. With
+// repetitions it is the median; without, the last run. Runs that failed are
+// not kept.
 class PeerRatioReporter : public benchmark::ConsoleReporter {
 public:
-    enum class Measure { Time, ItemsPerSecond };
-
     // One side of a comparison: the benchmark's name as registered (without
     // "/iterations:N" or arguments) and what the closing line calls it.
     struct Side {
         std::string benchmark;
         std::string label;
     };
-
-    PeerRatioReporter() = default;
-    // Rates are printed with `rateUnit` ("days/s"); times with their own unit.
-    PeerRatioReporter(Measure measure, std::string rateUnit);
 
     void ReportRuns(const std::vector<Run>& runs) override;
 
@@ -51,9 +46,5 @@ private:
         bool fromMedian = false;
     };
 
-    std::optional<Kept> figureOf(const Run& run) const;
-
-    Measure m_measure = Measure::Time;
-    std::string m_rateUnit;
     std::map<std::string, Kept> m_kept;
 };

@@ -54,6 +54,8 @@ void LanguageManager::resetForTesting()
     s_languages.reset();
     s_trimmedKeyUnits.clear();
     s_trimmedKeySpans.clear();
+    s_keySlots.clear();
+    s_slotLanguage = -1;
     s_sdcardFilePath = QStringLiteral("");
 }
 
@@ -119,6 +121,8 @@ void LanguageManager::setKeys(const std::optional<QList<LanguageKey>>& keys)
     s_keys = keys;
     s_trimmedKeyUnits.clear();
     s_trimmedKeySpans.clear();
+    s_keySlots.clear();
+    s_slotLanguage = -1;
     if (!keys)
         return;
     // The trimmed keys side by side in one buffer: the search touches few cache lines.
@@ -128,6 +132,34 @@ void LanguageManager::setKeys(const std::optional<QList<LanguageKey>>& keys)
         s_trimmedKeySpans.append({ s_trimmedKeyUnits.size(), size_t(trimmed.size()) });
         s_trimmedKeyUnits.append(unitsOf(trimmed));
     }
+    indexKeyPositions();
+}
+
+void LanguageManager::indexKeyPositions()
+{
+    // Out of order or doubled, a table answers what its binary search happens
+    // to find; only a table in strict order gets the index that agrees with it.
+    const std::u16string_view units(s_trimmedKeyUnits);
+    auto keyAt = [&](qsizetype i) {
+        const auto [offset, length] = s_trimmedKeySpans.at(i);
+        return units.substr(offset, length);
+    };
+    for (qsizetype i = 1; i < s_trimmedKeySpans.size(); ++i) {
+        if (keyAt(i - 1).compare(keyAt(i)) >= 0)
+            return;
+    }
+    s_keySlots.reserve(s_trimmedKeySpans.size());
+    for (qsizetype i = 0; i < s_trimmedKeySpans.size(); ++i) {
+        const std::u16string_view key = keyAt(i);
+        s_keySlots.insert(QStringView(key.data(), qsizetype(key.size())), KeySlot { i, QString() });
+    }
+}
+
+void LanguageManager::fillSlotValues(int languageIndex)
+{
+    for (KeySlot& slot : s_keySlots)
+        slot.value = s_keys->at(slot.position).getKeyValue(languageIndex);
+    s_slotLanguage = languageIndex;
 }
 
 QString LanguageManager::getKeyValue(const QString& text)
@@ -140,6 +172,12 @@ QString LanguageManager::getKeyValue(const QString& text, int languageIndex)
     if (!s_languages || !s_keys || languageIndex < 0 || languageIndex >= s_languages->size())
         return QStringLiteral("");
     const QString probe = text.trimmed().toLower();
+    if (!s_keySlots.isEmpty()) {
+        if (s_slotLanguage != languageIndex)
+            fillSlotValues(languageIndex);
+        const auto slot = s_keySlots.constFind(QStringView(probe));
+        return slot == s_keySlots.cend() ? probe : slot->value;
+    }
     const qsizetype found = findKey(probe);
     // A missing key stands for itself in every language.
     return found < 0 ? probe : s_keys->at(found).getKeyValue(languageIndex);
@@ -158,6 +196,10 @@ qsizetype LanguageManager::findKey(const QString& probe)
 {
     if (!s_keys)
         return -1;
+    if (!s_keySlots.isEmpty()) {
+        const auto slot = s_keySlots.constFind(QStringView(probe));
+        return slot == s_keySlots.cend() ? -1 : slot->position;
+    }
     qsizetype lo = 0;
     qsizetype hi = s_keys->size() - 1;
     while (hi >= lo) {

@@ -10,8 +10,10 @@
 #include "foundation/ObjectManager.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringView>
 
 #include <memory>
 #include <optional>
@@ -70,6 +72,7 @@ private:
     LanguageManager();
     // The position of the probe in the key table, or -1.
     static qsizetype findKey(const QString& probe);
+    static void indexKeyPositions();
     int currentLanguageIndex() const;
 
     static inline std::unique_ptr<LanguageManager> s_instance;
@@ -80,4 +83,17 @@ private:
     // in one buffer and each key's offset and length in it.
     static inline std::u16string s_trimmedKeyUnits;
     static inline QList<std::pair<size_t, size_t>> s_trimmedKeySpans;
+    // Each trimmed key's position and its text in one language, built beside
+    // the table when the table is in strict order (as a good "L.bin" is): it
+    // finds what the binary search finds, without the search, and answers
+    // from the slot itself, one memory fetch away. Keys are views into
+    // s_trimmedKeyUnits; the texts are those of s_slotLanguage, refilled when
+    // another language is asked.
+    struct KeySlot {
+        qsizetype position = -1;
+        QString value;
+    };
+    static void fillSlotValues(int languageIndex);
+    static inline QHash<QStringView, KeySlot> s_keySlots;
+    static inline int s_slotLanguage = -1;
 };

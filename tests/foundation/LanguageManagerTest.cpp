@@ -192,3 +192,23 @@ TEST(LanguageTableGeneratorTest, RefusesMalformedSources)
 }
 
 } // namespace
+
+// Lookups go through an index only for a table in strict order; a table out of
+// order answers exactly what its binary search finds, misses included.
+TEST_F(LanguageManagerTest, ATableOutOfOrderAnswersAsItsSearchFindsIt)
+{
+    install(buildLanguageTable(twoLanguages()));
+    auto key = [](const char* name, const char* value) {
+        return LanguageKey(QString::fromUtf8(name), { QString::fromUtf8(value), QString::fromUtf8(value) });
+    };
+    manager().setKeys(QList<LanguageKey> { key("@c", "جیم"), key("@a", "الف"), key("@b", "ب") });
+    EXPECT_EQ(manager().getKeyValue(QStringLiteral("@a")), QStringLiteral("الف"));
+    EXPECT_EQ(manager().getKeyValue(QStringLiteral("@b")), QStringLiteral("ب"));
+    // The search goes right of "@a" and never meets "@c".
+    EXPECT_EQ(manager().getKeyValue(QStringLiteral("@c")), QStringLiteral("@c"));
+
+    manager().setKeys(QList<LanguageKey> { key("@a", "الف"), key("@b", "ب"), key("@c", "جیم") });
+    EXPECT_EQ(manager().getKeyValue(QStringLiteral("@c")), QStringLiteral("جیم"));
+    EXPECT_EQ(manager().getKeyValue(QStringLiteral(" @B ")), QStringLiteral("ب"));
+    EXPECT_EQ(manager().getKeyValue(QStringLiteral("@d")), QStringLiteral("@d"));
+}

@@ -4,6 +4,7 @@
 #include "engine/NorvikXMLUtils.h"
 #include "toolkit/ScrollableTable.h"
 
+#include <QCoreApplication>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -170,15 +171,23 @@ TEST(ScrollableTableTest, WideSelectionAnswersKeyZeroWithADragFirst)
     QTRY_VERIFY_WITH_TIMEOUT(!v.scrollRunning(), 5000);
 }
 
+// A preview still queued when the grid goes away must go with it: run late,
+// it would write into a grid that no longer exists. The grid lives in storage
+// the test owns, so a late preview shows as bytes changed after the grid's end.
 TEST(ScrollableTableTest, QueuedPreviewIsDroppedWithTheGrid)
 {
-    auto grid = std::make_unique<Grid>(makeTable(6));
-    grid->view.pointerPressed(60, 50);
-    grid->view.pointerDragged(0, 0);
-    ASSERT_TRUE(grid->view.scrollRunning());
-    grid.reset();
-    QTest::qWait(0);
-    SUCCEED();
+    const std::shared_ptr<Table> table = makeTable(6);
+    alignas(ScrollableTable) unsigned char storage[sizeof(ScrollableTable)];
+    auto* view = new (storage) ScrollableTable(nullptr, table, 0, 0, 120, 100);
+    view->paint();
+    view->pointerPressed(60, 50);
+    view->pointerDragged(0, 0);
+    ASSERT_TRUE(view->scrollRunning());
+    view->~ScrollableTable();
+    const QByteArray atEnd(reinterpret_cast<const char*>(storage), sizeof storage);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(storage), sizeof storage), atEnd);
 }
 
 TEST(ScrollBarsTest, BarsOnlyForDirectionsThatDoNotFit)

@@ -1,7 +1,8 @@
 // The form's date element: three wheels (year, month, day) of the solar
 // calendar. The year wheel runs from 1357 to ten years past the current year
-// of the app's clock, so today can always be shown. After any turn the day is kept within the
-// month: 30 at most in months 7 to 11, and in month 12 29 or, in a leap year, 30.
+// of the app's clock, so today can always be shown. After any turn the day is
+// kept within the month: 30 at most in months 7 to 11, and in month 12 29 or,
+// in a leap year, 30.
 #pragma once
 
 #include "platform/PickerView.h"

@@ -1,6 +1,7 @@
 // Opening a group: no service, one service (runs at once) and several (the
 // list screen or the embedded shelf), the page host each leaves, the list
-// order and looks, and the shelf's touch rules and timers.
+// order and looks, the shelf's touch rules and timers, real clicks from a
+// group button to a service's first page, and how long a listed record lives.
 #include "PortalFixture.h"
 
 #include "engine/NorvikModuleRuntime.h"

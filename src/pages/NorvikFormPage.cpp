@@ -54,6 +54,15 @@ QString nonNull(const QString& text)
     return text.isNull() ? QStringLiteral("") : text;
 }
 
+// A default "hours:minutes"; anything else is no time, and the box shows the clock's.
+QTime timeFromText(const QString& text)
+{
+    const QStringList parts = text.split(QLatin1Char(':'));
+    if (parts.size() != 2)
+        return QTime();
+    return QTime(ZeltoUtils::toInt32(parts.at(0), -1), ZeltoUtils::toInt32(parts.at(1), -1));
+}
+
 } // namespace
 
 NorvikFormPage::NorvikFormPage(NorvikPageHolderBase* holder)
@@ -256,8 +265,7 @@ void NorvikFormPage::createDateBox(TransparentForm& form, const XmlNode& element
 void NorvikFormPage::createTimeBox(TransparentForm& form, const XmlNode& element)
 {
     const Common common = readCommon(element);
-    // The time box keeps no value, so its default is not read into a time.
-    auto* control = new TobrinTimeBox(&form, common.icon, common.caption, QTime(), QImage());
+    auto* control = new TobrinTimeBox(&form, common.icon, common.caption, timeFromText(nonNull(common.defaultValue)), QImage());
     control->setRequired(common.required);
     enter(form, common, control);
 }
@@ -388,6 +396,8 @@ QString NorvikFormPage::valueOf(QWidget* control)
         return QString::number(static_cast<TobrinListLookup*>(control)->selectedValue());
     if (kind == TobrinDateBox::kKind)
         return static_cast<TobrinDateBox*>(control)->getText();
+    if (kind == TobrinTimeBox::kKind)
+        return static_cast<TobrinTimeBox*>(control)->getText();
     if (kind == TobrinFilePathSelector::kKind)
         return static_cast<TobrinFilePathSelector*>(control)->getSelectedPath();
     return QStringLiteral("");

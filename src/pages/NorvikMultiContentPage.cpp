@@ -150,7 +150,8 @@ void NorvikMultiContentPage::addTextToContent(const QString& text, const QString
     StringUtils::replaceString(shown, QStringLiteral("\\n"), QStringLiteral("\n\u202B"));
     view->setText(shown);
 
-    const qreal height = std::ceil(PersianFonts::measure(shown, font, QSizeF(area.width(), 1.0e6), PersianFonts::Wrap::Word).height());
+    // Measured at the width it is drawn in, so that no last line falls below the block.
+    const qreal height = std::ceil(view->sizeThatFits(QSizeF(area.width(), 0)).height());
     view->setFrame(QRectF(area.x(), m_top, area.width(), height));
     m_top = int(m_top + height);
     m_rootView->addSubview(view);

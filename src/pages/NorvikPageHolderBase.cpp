@@ -55,6 +55,11 @@ void NorvikPageHolderBase::adoptPage(Portlet2* page)
 
 void NorvikPageHolderBase::showPage()
 {
+    // The page's view reads the command list when it loads, after the page has
+    // joined the shown pages; a bad number found there would leave an unseen
+    // page in that list.
+    if (const XmlNodePtr commands = commandsElement())
+        readCommandNumbers(*commands);
     // The title first, so the caption is there when the view loads.
     if (m_page)
         m_page->setPageTitle(caption());
@@ -141,6 +146,22 @@ int NorvikPageHolderBase::readCommandNumber(const QString& text, const QString& 
     return *value;
 }
 
+NorvikPageHolderBase::CommandNumbers NorvikPageHolderBase::readCommandNumbers(const XmlNode& commands) const
+{
+    CommandNumbers numbers;
+    for (const XmlNodePtr& child : commands.children()) {
+        if (child->isElement())
+            numbers.ids.append(readCommandNumber(child->getAttribute(this, QStringLiteral("id")), QStringLiteral("command id")));
+    }
+    const QString defaultText = commands.getAttribute(this, QStringLiteral("defaultCommandId"));
+    if (!defaultText.isEmpty())
+        numbers.defaultId = readCommandNumber(defaultText, QStringLiteral("defaultCommandId"));
+    const QString returnText = commands.getAttribute(this, QStringLiteral("returnCommandId"));
+    if (!returnText.isEmpty())
+        numbers.returnId = readCommandNumber(returnText, QStringLiteral("returnCommandId"));
+    return numbers;
+}
+
 bool NorvikPageHolderBase::commandGetsButton(int, const XmlNode&) const
 {
     return true;
@@ -151,11 +172,13 @@ void NorvikPageHolderBase::setPageCommands()
     const XmlNodePtr commands = commandsElement();
     if (!commands || !m_page)
         return;
+    const CommandNumbers numbers = readCommandNumbers(*commands);
     int rightCount = 0;
+    int index = 0;
     for (const XmlNodePtr& child : commands->children()) {
         if (!child->isElement())
             continue;
-        const int id = readCommandNumber(child->getAttribute(this, QStringLiteral("id")), QStringLiteral("command id"));
+        const int id = numbers.ids.at(index++);
         const QString commandCaption = child->getAttribute(this, QStringLiteral("caption"));
         const bool right = child->getAttribute(this, QStringLiteral("position")) != QLatin1String("left");
         const bool hidden = child->getAttribute(this, QStringLiteral("hidden")) == QLatin1String("true");
@@ -164,16 +187,14 @@ void NorvikPageHolderBase::setPageCommands()
         if (right)
             ++rightCount;
     }
-    const QString defaultText = commands->getAttribute(this, QStringLiteral("defaultCommandId"));
-    if (!defaultText.isEmpty())
-        m_page->setSubmitCommand(Command::init(readCommandNumber(defaultText, QStringLiteral("defaultCommandId")), QString()));
-    const QString returnText = commands->getAttribute(this, QStringLiteral("returnCommandId"));
-    if (!returnText.isNull())
-        setAndroidBackCommandId(readCommandNumber(returnText, QStringLiteral("returnCommandId")));
+    if (numbers.defaultId)
+        m_page->setSubmitCommand(Command::init(*numbers.defaultId, QString()));
+    if (numbers.returnId)
+        setAndroidBackCommandId(*numbers.returnId);
     if (rightCount >= 2 && m_page->getMenu() && !m_page->getMenu()->rightMenu().isEmpty())
         m_page->addOptionsMenuItem();
     m_page->loadMenu();
-    m_page->setSubmitCommandId(ZeltoUtils::toInt32(defaultText, 0));
+    m_page->setSubmitCommandId(numbers.defaultId.value_or(0));
 }
 
 void NorvikPageHolderBase::androidInitDefaultCommands()
@@ -181,12 +202,11 @@ void NorvikPageHolderBase::androidInitDefaultCommands()
     const XmlNodePtr commands = commandsElement();
     if (!commands || !m_page)
         return;
-    const QString defaultText = commands->getAttribute(this, QStringLiteral("defaultCommandId"));
-    if (!defaultText.isEmpty())
-        m_page->setSubmitCommandId(readCommandNumber(defaultText, QStringLiteral("defaultCommandId")));
-    const QString returnText = commands->getAttribute(this, QStringLiteral("returnCommandId"));
-    if (!returnText.isNull())
-        setAndroidBackCommandId(readCommandNumber(returnText, QStringLiteral("returnCommandId")));
+    const CommandNumbers numbers = readCommandNumbers(*commands);
+    if (numbers.defaultId)
+        m_page->setSubmitCommandId(*numbers.defaultId);
+    if (numbers.returnId)
+        setAndroidBackCommandId(*numbers.returnId);
 }
 
 bool NorvikPageHolderBase::androidHandleOnBackPressed()

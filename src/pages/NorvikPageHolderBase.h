@@ -12,6 +12,7 @@
 #include "engine/NorvikPageHolder.h"
 #include "toolkit/Command.h"
 
+#include <QList>
 #include <QPointer>
 #include <QString>
 
@@ -31,7 +32,9 @@ public:
     // and the page's design-profile builder, in that order.
     void init() override;
 
-    // Page title, then the base's showing (wait box, current caption, shown list), then presentPage.
+    // The command numbers are checked first, so that a page whose list cannot
+    // be read is reported before it joins the shown pages; then the page
+    // title, the base's showing (wait box, current caption, shown list) and presentPage.
     void showPage() override;
     std::optional<int> getSubmitCommandId() const override;
     bool isValidPage() override;
@@ -70,8 +73,18 @@ protected:
     void presentPage() override;
 
 private:
+    // The numbers of a command list: each command's id in document order, and
+    // the default and return command ids (an empty text counts as none).
+    struct CommandNumbers {
+        QList<int> ids;
+        std::optional<int> defaultId;
+        std::optional<int> returnId;
+    };
+
     // The first child element "generic", then its first "commands"; null when either is missing.
     XmlNodePtr commandsElement() const;
+    // Raises the number-format error for a number that is no decimal number.
+    CommandNumbers readCommandNumbers(const XmlNode& commands) const;
     int readCommandNumber(const QString& text, const QString& what) const;
 
     QPointer<Portlet2> m_page;

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QTextOption>
 
+#include <algorithm>
+
 UITextView::UITextView(std::string_view kind, QWidget* parent)
     : UIView(kind, parent)
     , m_font(PersianFonts::byekan(13))
@@ -35,6 +37,13 @@ void UITextView::setTextAlignment(Qt::Alignment alignment)
     update();
 }
 
+QSizeF UITextView::sizeThatFits(const QSizeF& size) const
+{
+    const qreal lineWidth = std::max<qreal>(0, size.width() - 2 * kLinePadding);
+    const QSizeF lines = PersianFonts::measure(m_text, m_font, QSizeF(lineWidth, 1.0e6), PersianFonts::Wrap::Word);
+    return QSizeF(size.width(), lines.height());
+}
+
 void UITextView::paintEvent(QPaintEvent* event)
 {
     UIView::paintEvent(event);
@@ -50,7 +59,5 @@ void UITextView::paintEvent(QPaintEvent* event)
     // letter: Persian right to left, a Gregorian date such as "20 Mar 2024" left to right.
     option.setTextDirection(Qt::LayoutDirectionAuto);
     option.setWrapMode(QTextOption::WordWrap);
-    // The phone's text views keep their lines 5 points in from either side.
-    constexpr qreal kLinePadding = 5;
     painter.drawText(QRectF(rect()).adjusted(kLinePadding, 0, -kLinePadding, 0), m_text, option);
 }

@@ -11,6 +11,8 @@ class UITextView : public UIView {
     Q_OBJECT
 public:
     static constexpr std::string_view kKind = "UITextView";
+    // The phone's text views keep their lines this many points in from either side.
+    static constexpr qreal kLinePadding = 5;
 
     explicit UITextView(QWidget* parent = nullptr) : UITextView(kKind, parent) {}
 
@@ -24,6 +26,9 @@ public:
     Qt::Alignment textAlignment() const { return m_alignment; }
     void setTextAlignment(Qt::Alignment alignment);
     bool isEditable() const { return false; }
+    // The size that shows the whole text when the view is `size.width()` wide:
+    // that width, and the height of the lines as they are drawn in it.
+    QSizeF sizeThatFits(const QSizeF& size) const;
 
 protected:
     UITextView(std::string_view kind, QWidget* parent);

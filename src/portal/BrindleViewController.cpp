@@ -106,6 +106,7 @@ void BrindleViewController::resetForTesting()
     s_realInstance = nullptr;
     s_calendarPageOpener = nullptr;
     s_catalogueCheck = nullptr;
+    Services::reset();
     HomeScreenHook::setRefreshGroupItemsButtons(nullptr);
     PageHost::setHostViewProvider(nullptr);
     ProfileMaker::setPageHostFrameProvider(nullptr);
@@ -391,7 +392,8 @@ void BrindleViewController::showMemberShipService()
     item->setPageContent(bundlePath("p"));
     item->setWorkflowContent(bundlePath("w"));
     s_pageHost = this;
-    MobileServiceRunner::showService(item);
+    m_memberShipService = MobileServiceRunner::listRecord(item);
+    MobileServiceRunner::showService(m_memberShipService);
 }
 
 void BrindleViewController::checkForUpdate()
@@ -426,9 +428,9 @@ void BrindleViewController::gotoServiceListPageNumber(int groupId, const QString
         }
         if (services.size() < 2)
             return;
-        // The list screen before this one may still be the page host of a
-        // finished service; it goes once the new one takes over.
-        if (auto* previous = findChild<OldServicesListPage*>(QString(), Qt::FindDirectChildrenOnly))
+        // The list screens before this one may still be the page host of a
+        // finished service; they go once the new one takes over.
+        for (auto* previous : findChildren<OldServicesListPage*>(QString(), Qt::FindDirectChildrenOnly))
             previous->deleteLater();
         auto* list = new OldServicesListPage(QStringLiteral("ServicesListPage"), this);
         list->setServices(services);

@@ -114,6 +114,8 @@ private:
     ServicesListTableView* m_servicesListTableView = nullptr;
     QPointer<ServicesListPage> m_servicesListPage;
     QList<UIButton*> m_groupItemButtons;
+    // The built-in module the home screen runs itself; it lives as long as the home screen.
+    MobileServiceItemPtr m_memberShipService;
     int m_widthOfButtons = 0;
     int m_spaceWidthOfButtons = 0;
     bool m_fromMembership = false;

@@ -2,13 +2,38 @@
 
 #include "engine/NorvikCommandRunner.h"
 #include "engine/NorvikModuleRuntime.h"
+#include "engine/NorvikPageProvider.h"
 #include "engine/NorvikWorkflowEngine.h"
 #include "foundation/DatabaseHelper.h"
+#include "platform/UIView.h"
+#include "toolkit/Portlet2Interface.h"
 
 #include <QCoreApplication>
 #include <QTimer>
 
 #include <exception>
+
+namespace {
+
+// What the holders of a listed record share; the last of them to let go ends it.
+struct ListedRecord {
+    MobileServiceItemPtr item;
+
+    ~ListedRecord()
+    {
+        // Lists kept in class state go at the process's end, after the app and
+        // perhaps the engine's tables: nothing is left running by then.
+        if (!QCoreApplication::instance())
+            return;
+        for (UIView* view : MobileServiceRunner::takeShownPageViews(item.get()))
+            MobileServiceRunner::releasePageView(view);
+        NorvikModuleRuntime::removeModule(item.get());
+        // A command list of the service may still hold the record: it goes once the event is over.
+        QTimer::singleShot(0, qApp, [keep = std::move(item)] {});
+    }
+};
+
+} // namespace
 
 void MobileServiceRunner::install()
 {
@@ -21,15 +46,41 @@ bool MobileServiceRunner::showService(const MobileServiceItemPtr& item)
     if (!item)
         return false;
     try {
-        auto engine = makeWorkFlow(item.get());
-        // The list that handed us the record may go away while its pages live.
-        NorvikModuleRuntime::keepAlive(item);
-        engine->runState(0, nullptr);
+        makeWorkFlow(item.get())->runState(0, nullptr);
         return true;
     } catch (const std::exception&) {
         NorvikCommandRunner::reportFailure();
         return false;
     }
+}
+
+MobileServiceItemPtr MobileServiceRunner::listRecord(const MobileServiceItemPtr& item)
+{
+    if (!item)
+        return nullptr;
+    auto shared = std::make_shared<ListedRecord>(ListedRecord { item });
+    return MobileServiceItemPtr(shared, shared->item.get());
+}
+
+QList<UIView*> MobileServiceRunner::takeShownPageViews(MobileServiceItem* item)
+{
+    QList<UIView*> views;
+    NorvikPageProvider* provider = NorvikModuleRuntime::pageProvider(item);
+    if (!provider)
+        return views;
+    for (const QPointer<QObject>& shown : provider->getShowedListPages()) {
+        auto* page = qobject_cast<Portlet2Interface*>(shown.data());
+        if (page && page->view())
+            views.append(page->view());
+    }
+    provider->getShowedListPages().clear();
+    return views;
+}
+
+void MobileServiceRunner::releasePageView(UIView* view)
+{
+    UIView::removeFromSuperview(view);
+    view->deleteLater();
 }
 
 std::shared_ptr<NorvikWorkflowEngine> MobileServiceRunner::makeWorkFlow(MobileServiceItem* item)

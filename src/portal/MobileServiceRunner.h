@@ -7,15 +7,19 @@
 //
 // The engine objects themselves are kept beside the record by the engine's
 // NorvikModuleRuntime; install() makes the engine's `gotoModule` use this cache.
+// A record that a list (or the home screen) runs lives as long as the lists
+// that hold it: when the last one lets it go, the service it runs ends too.
 
 #include "foundation/MobileServiceItem.h"
 
 #include <QHash>
+#include <QList>
 #include <QString>
 
 #include <memory>
 
 class NorvikWorkflowEngine;
+class UIView;
 
 class MobileServiceRunner {
 public:
@@ -24,8 +28,13 @@ public:
 
     // makeWorkFlow, then state 0. A service that fails to start (definitions
     // missing or broken, no state 0) shows the processing message and answers
-    // false; nothing escapes. The record is kept alive while it runs.
+    // false; nothing escapes. The caller keeps the record (a list, the home
+    // screen, the module cache); running it does not.
     static bool showService(const MobileServiceItemPtr& item);
+    // The record as a list holds it: all who hold the answer share the record,
+    // and when the last of them lets go, its running service goes with it
+    // (its pages leave the host, its engine objects are released).
+    static MobileServiceItemPtr listRecord(const MobileServiceItemPtr& item);
     // Builds the three engine objects afresh; raises what the definitions fail on.
     static std::shared_ptr<NorvikWorkflowEngine> makeWorkFlow(MobileServiceItem* item);
 
@@ -36,6 +45,13 @@ public:
     static MobileServiceItemPtr getSimpleModuleItem(int serviceId);
     // Releases the module's engine objects and drops its key from the cache.
     static void removeModule(MobileServiceItem* item);
+
+    // Takes the views of the service's shown pages off the host, newest first,
+    // and empties its shown-page list.
+    static QList<UIView*> takeShownPageViews(MobileServiceItem* item);
+    // A page's view owns the page: the view leaves its host and is deleted once
+    // the event being handled (perhaps a tap on that very page) is over.
+    static void releasePageView(UIView* view);
 
     static bool isCached(const QString& key) { return allModules().contains(key); }
     // Empties the cache (tests).

@@ -4,6 +4,7 @@
 #include "foundation/MobileSettings.h"
 #include "foundation/StringUtils.h"
 #include "foundation/ZeltoUtils.h"
+#include "pages/AspectFitImageView.h"
 #include "platform/DeviceInfo.h"
 #include "platform/PersianFonts.h"
 #include "platform/UIButton.h"
@@ -83,6 +84,9 @@ void OldServicesListPage::viewDidLoad()
 {
     initialize();
     showIcons(DeviceInfo::instance().orientation());
+    // The rows come after the icons were squared, as the table makes them
+    // after its screen has loaded: each icon keeps the side its row gives it.
+    buildRows();
 }
 
 void OldServicesListPage::initialize()
@@ -112,7 +116,6 @@ void OldServicesListPage::initialize()
     }
     m_iconImages.clear();
     m_iconImages.reserve(m_services.size());
-    buildRows();
 }
 
 void OldServicesListPage::buildRows()
@@ -145,13 +148,18 @@ UIView* OldServicesListPage::cellForRow(int row, double width)
         half->setOpacity(0.5);
         background->setGraphicsEffect(half);
     }
+    auto* selected = new UIImageView(cell);
+    selected->setImage(ProfileMaker::bundleImage(QStringLiteral("menu_item_selected.png")));
+    selected->setFrame(QRectF(0, 0, width, g));
+    selected->hide();
+    m_selectedBackgrounds.append(selected);
     QImage icon;
     if (service.hasIcon() && !service.icon().isEmpty())
         icon = QImage::fromData(ZeltoUtils::dataFromBase64EncodedString(service.icon()));
     else
         icon = ProfileMaker::bundleImage(
             QStringLiteral("%1.bon").arg(m_showPlace == GroupItem::_UpdateId() ? 0 : service.serverID()));
-    auto* iconView = new UIImageView(cell);
+    auto* iconView = new AspectFitImageView(cell);
     iconView->setImage(icon);
     const double side = icon.isNull() ? 0 : std::min<double>(g, icon.width());
     iconView->setFrame(QRectF(width - side, 0, side, side));
@@ -164,8 +172,17 @@ UIView* OldServicesListPage::cellForRow(int row, double width)
     title->setFrame(QRectF(0, 0, std::max(0.0, width - 1.2 * side), g));
     for (QWidget* child : cell->findChildren<QWidget*>())
         child->setAttribute(Qt::WA_TransparentForMouseEvents);
-    cell->addTarget([this, row](UIButton*) { runService(row); }, UIButton::Event::TouchUpInside);
+    cell->addTarget([this, row](UIButton*) {
+        selectRow(row);
+        runService(row);
+    }, UIButton::Event::TouchUpInside);
     return cell;
+}
+
+void OldServicesListPage::selectRow(int row)
+{
+    for (int i = 0; i < m_selectedBackgrounds.size(); ++i)
+        m_selectedBackgrounds.at(i)->setVisible(i == row);
 }
 
 void OldServicesListPage::showIcons(DeviceOrientation)

@@ -1,7 +1,9 @@
 #pragma once
 // The list screen of a group (MENU_TYPE_DOWN, MENU_TYPE_SIMPLE and the update
-// group): one row per service with its icon at the right edge and its title,
-// presented over the home screen. A tap on a row runs that service on this
+// group): one row per service with its icon at the right edge (whole, in a
+// square as high as the row or as wide as the icon, the smaller) and its
+// title, presented over the home screen. A tap on a row selects it (its
+// background becomes "menu_item_selected.png") and runs that service on this
 // screen (it is the page host while shown); the back button dismisses it.
 
 #include "foundation/MobileServiceItem.h"
@@ -56,6 +58,8 @@ private:
     void initialize();
     void buildRows();
     UIView* cellForRow(int row, double width);
+    // Shows the selected background of that row only.
+    void selectRow(int row);
 
     int m_showPlace = 0;
     UIImageView* m_backgroundImage = nullptr;
@@ -68,6 +72,7 @@ private:
     UIScrollView* m_scvMain = nullptr;
     QString m_title;
     QList<UIImageView*> m_iconImages;
+    QList<UIImageView*> m_selectedBackgrounds;
     QList<UIView*> m_rows;
     QList<MobileServiceItemPtr> m_services;
 };

@@ -1,6 +1,7 @@
 #include "portal/Services.h"
 
 #include "foundation/DatabaseHelper.h"
+#include "portal/MobileServiceRunner.h"
 
 QList<MobileServiceItemPtr> Services::setServices(int groupId)
 {
@@ -9,9 +10,16 @@ QList<MobileServiceItemPtr> Services::setServices(int groupId)
     for (const MobileServiceItemPtr& item : DatabaseHelper().readFromDatabase(DatabaseHelper::kOrderByDescriptionLength)) {
         if (item->showPlace() != groupId)
             continue;
-        group.append(item);
+        group.append(MobileServiceRunner::listRecord(item));
         titles.append(item->description());
     }
+    s_services = group;
     s_titles = titles;
     return group;
+}
+
+void Services::reset()
+{
+    s_services.clear();
+    s_titles.clear();
 }

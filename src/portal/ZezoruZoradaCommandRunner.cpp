@@ -4,7 +4,6 @@
 #include "engine/NorvikCommandRunner.h"
 #include "engine/NorvikException.h"
 #include "engine/NorvikModuleRuntime.h"
-#include "engine/NorvikPageProvider.h"
 #include "engine/NorvikWorkflowAction.h"
 #include "foundation/Clock.h"
 #include "foundation/Date.h"
@@ -39,31 +38,6 @@ QString textOf(const NorvikScopePtr& params, const QString& name)
 {
     const auto value = params ? params->getVariable(name) : nullptr;
     return value ? value->getStringValue() : QString();
-}
-
-// The views of the service's pages, newest first; empties the list.
-QList<UIView*> takeShownPageViews(MobileServiceItem* item)
-{
-    QList<UIView*> views;
-    NorvikPageProvider* provider = NorvikModuleRuntime::pageProvider(item);
-    if (!provider)
-        return views;
-    for (const QPointer<QObject>& shown : provider->getShowedListPages()) {
-        auto* page = qobject_cast<Portlet2Interface*>(shown.data());
-        if (page && page->view())
-            views.append(page->view());
-    }
-    provider->getShowedListPages().clear();
-    return views;
-}
-
-// A page's view owns the page: taking the view off the host and deleting it
-// releases the page. The deletion waits for the event being handled, which
-// may be a tap on that very page.
-void releasePageView(UIView* view)
-{
-    UIView::removeFromSuperview(view);
-    view->deleteLater();
 }
 
 bool writeDownloadsFile(const QString& fileName, const QByteArray& bytes)
@@ -195,17 +169,17 @@ void ZezoruZoradaCommandRunner::backToPortal(MobileServiceItem* item)
     if (!item)
         return;
     // Our views run no layer animations, so there are none to stop first.
-    for (UIView* view : takeShownPageViews(item))
-        releasePageView(view);
+    for (UIView* view : MobileServiceRunner::takeShownPageViews(item))
+        MobileServiceRunner::releasePageView(view);
     if (!item->_KEY().isEmpty())
         MobileServiceRunner::removeModule(item);
 }
 
 void ZezoruZoradaCommandRunner::moduleFinished(MobileServiceItem* item)
 {
-    for (UIView* view : takeShownPageViews(item)) {
+    for (UIView* view : MobileServiceRunner::takeShownPageViews(item)) {
         view->setFrame(QRectF());
-        releasePageView(view);
+        MobileServiceRunner::releasePageView(view);
     }
 }
 

@@ -35,8 +35,9 @@ void GalleryViewItem::setIconAsBase64(const QString& text)
 {
     if (text.isEmpty())
         return;
-    // Base64 never holds ".", so a "." past the first unit can only mean a file name.
-    if (text.indexOf(QLatin1Char('.'), 1) > 0) {
+    // Base64 never holds ".", so a first "." past the first unit can only mean
+    // a file name; a text that starts with "." is Base64 whatever follows.
+    if (text.indexOf(QLatin1Char('.')) > 0) {
         m_iconImg = shippedImage(text);
         return;
     }

@@ -71,10 +71,15 @@ XmlNodePtr Table::readHead(const XmlNode& root)
         return nullptr;
     const TableRowPtr headRow = TableRow::init(headRowElement, m_headerBackgroundColor, m_textColor);
     m_maxHeigthsHead = headRow->maxHeigths();
+    // Summed wide, so that spans near the int range cannot wrap round to a small count.
+    qint64 columns = 0;
     for (const TableCellPtr& cell : headRow->getRowCells()) {
+        columns += cell->colspan();
+        if (columns > kMaxGridSide)
+            throw TableLoadException(QStringLiteral("the head row spans more than %1 columns").arg(kMaxGridSide));
         m_vHead.append(cell);
-        m_mtxColumnCount += cell->colspan();
     }
+    m_mtxColumnCount = int(columns);
     return headRowElement;
 }
 
@@ -93,6 +98,10 @@ void Table::readBody(const XmlNode& root, const XmlNodePtr& headRowElement)
     if (!m_frizzHead && thead && headRowElement)
         rowElements.append(headRowElement);
 
+    if (rowElements.size() > kMaxGridSide)
+        throw TableLoadException(QStringLiteral("the body has more than %1 rows").arg(kMaxGridSide));
+    if ((qint64(rowElements.size()) + 1) * m_mtxColumnCount > kMaxGridSlots)
+        throw TableLoadException(QStringLiteral("the grid has more than %1 slots").arg(kMaxGridSlots));
     m_mtxRowCount = int(rowElements.size());
     m_rowHeigths = QVector<int>(m_mtxRowCount, 0);
     m_vRows.clear();

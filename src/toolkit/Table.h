@@ -22,6 +22,11 @@ public:
     static inline const QString _StrTHead = QStringLiteral("thead");
     static inline const QString _StrTr = QStringLiteral("tr");
     static inline const QString _StrTBody = QStringLiteral("tbody");
+    // The largest grid a description may ask for: the spans of a row (the
+    // column count), the body rows, and all slots together. A description that
+    // needs more is refused before anything is allocated for it.
+    static constexpr int kMaxGridSide = 10000;
+    static constexpr qint64 kMaxGridSlots = 1000000;
 
     Table() = default;
     // Raises TableLoadException as load() does.

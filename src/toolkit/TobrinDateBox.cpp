@@ -1,9 +1,9 @@
 #include "toolkit/TobrinDateBox.h"
 
+#include "foundation/Clock.h"
 #include "foundation/QZPersianCal.h"
 #include "foundation/ZeltoUtils.h"
 
-#include <QDateTime>
 #include <QStringList>
 
 TobrinDateBox::TobrinDateBox(TransparentForm*, const QString&, const QString& title, const QString& text,
@@ -21,13 +21,13 @@ TobrinDateBox::TobrinDateBox(TransparentForm*, const QString&, const QString& ti
         selectDate(part(0), part(1), part(2));
         return;
     }
-    const Date today = QZPersianCal::persianCalendar().dateOf(QDateTime::currentDateTime());
+    const Date today = QZPersianCal::persianCalendar().dateOf(Clock::now());
     selectDate(today.year(), today.month(), today.day());
 }
 
 int TobrinDateBox::currentYear()
 {
-    return QZPersianCal::persianCalendar().dateOf(QDateTime::currentDateTime()).year();
+    return QZPersianCal::persianCalendar().dateOf(Clock::now()).year();
 }
 
 int TobrinDateBox::yearCount()

@@ -1,7 +1,8 @@
 // The form's date element: three wheels (year, month, day) of the solar
-// calendar. The year wheel runs from 1357 to ten years past the current year,
-// so today can always be shown. After any turn the day is kept within the
-// month: 30 at most in months 7 to 11, and in month 12 29 or, in a leap year, 30.
+// calendar. The year wheel runs from 1357 to ten years past the current year
+// of the app's clock, so today can always be shown. After any turn the day is
+// kept within the month: 30 at most in months 7 to 11, and in month 12 29 or,
+// in a leap year, 30.
 #pragma once
 
 #include "platform/PickerView.h"
@@ -45,7 +46,7 @@ public:
     QString titleForRow(PickerView* picker, int row, int component) override;
     void didSelectRow(PickerView* picker, int row, int component) override;
 
-    // The current solar year and the number of rows of the year wheel.
+    // The app clock's solar year and the number of rows of the year wheel.
     static int currentYear();
     static int yearCount();
 

@@ -1,6 +1,6 @@
 #include "toolkit/TobrinTextBox.h"
 
-#include <QFont>
+#include "platform/PersianFonts.h"
 
 TobrinTextBox::TobrinTextBox(std::string_view kind, TransparentForm*, const QString&, const QString& title,
                              const QString& text, const QImage&, int language)
@@ -12,7 +12,7 @@ TobrinTextBox::TobrinTextBox(std::string_view kind, TransparentForm*, const QStr
     setBackgroundColor(QColor(Qt::white));
     setTextAlignment(language == kEnglishLanguage ? Qt::AlignLeft : Qt::AlignRight);
     setText(text);
-    setTextFont(QFont(QStringLiteral("BYekan"), 20));
+    setTextFont(PersianFonts::byekan(20));
     setKeyboardType(KeyboardTypeDefault);
 }
 

@@ -1,13 +1,13 @@
-// The base of the time element; it adds nothing to the text box.
+// The base of the time element: a picker wheel; it adds nothing of its own.
 #pragma once
 
-#include "toolkit/TobrinTextBox.h"
+#include "platform/PickerView.h"
 
-class TransparentTimeBox : public TobrinTextBox {
+class TransparentTimeBox : public PickerView {
     Q_OBJECT
 public:
     static constexpr std::string_view kKind = "TransparentTimeBox";
 
 protected:
-    using TobrinTextBox::TobrinTextBox;
+    explicit TransparentTimeBox(std::string_view kind) : PickerView(kind, nullptr) {}
 };

@@ -230,7 +230,7 @@ TEST(PrayTimesTest, PrayerPageShowsTodaysSixTimes)
     page->prevPage();
     EXPECT_EQ(page->view()->parentWidget(), nullptr);
     EXPECT_TRUE(left);
-    QTRY_VERIFY(!leaving);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !leaving; }, 5000));
 
     OwghatPage::setBackToPortal(nullptr);
     Clock::reset();

@@ -12,6 +12,7 @@
 #include "toolkit/TobrinListLookup.h"
 #include "toolkit/TobrinNumberBox.h"
 #include "toolkit/TobrinTextBox.h"
+#include "toolkit/TobrinTimeBox.h"
 #include "toolkit/TransparentForm.h"
 
 #include <QLineEdit>
@@ -252,13 +253,17 @@ TEST_F(FormPageTest, ReadBackFillsTheCallersVariablesWithAsciiDigits)
     EXPECT_EQ(globalText(QStringLiteral("$log")), QString());
     control<TobrinComboBox>(page, QStringLiteral("product"))->userSelectRow(1, 0);
     EXPECT_EQ(globalText(QStringLiteral("$log")), QStringLiteral("picked"));
+    // The time box opens on its default and the user turns the hour on to 14.
+    auto* at = control<TobrinTimeBox>(page, QStringLiteral("at"));
+    EXPECT_EQ(at->getText(), QStringLiteral("10:30"));
+    at->userSelectRow(14, TobrinTimeBox::HourComponent);
     globals()->getVariable(QStringLiteral("$outGhost"))->setStringValue(QStringLiteral("untouched"));
 
     ASSERT_TRUE(tapToolbar(page, 5));
     EXPECT_EQ(failureMessages(), 0);
     const std::pair<const char*, const char*> expected[] = { { "$outName", "رضا 12" }, { "$outGhost", "untouched" },
         { "$outAge", "42" }, { "$outDistrict", "3" }, { "$outProduct", "1" }, { "$outSize", "20" },
-        { "$outDay", "1392/01/05" }, { "$outAt", "" }, { "$outFile", "" } };
+        { "$outDay", "1392/01/05" }, { "$outAt", "14:30" }, { "$outFile", "" } };
     for (const auto& [variable, value] : expected)
         EXPECT_EQ(globalText(QString::fromLatin1(variable)), QString::fromUtf8(value)) << variable;
     savePicture(QStringLiteral("form-page-filled"));

@@ -11,6 +11,7 @@
 #include "platform/UIImageView.h"
 
 #include <QBuffer>
+#include <QTest>
 
 using namespace rowpages;
 
@@ -181,7 +182,7 @@ TEST_F(GalleryPageTest, TouchedPictureShrinksAndReturns)
     QTest::mousePress(page->tv(), Qt::LeftButton, {}, place(page, 1, 0));
     EXPECT_DOUBLE_EQ(view->frame().width(), full.width() * 0.8);
     QTest::mousePress(page->tv(), Qt::LeftButton, {}, place(page, 1, 0));
-    QTRY_COMPARE_WITH_TIMEOUT(view->frame().size(), full, 2000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->frame().size() == full; }, 2000));
     QTest::qWait(GalleryTableView::kRevertMilliseconds + 50);
     EXPECT_EQ(view->frame().size(), full);
 }

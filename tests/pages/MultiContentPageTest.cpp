@@ -116,6 +116,30 @@ TEST_F(MultiContentPageTest, TextPartsRunTogetherUntilABreakAPictureOrTheEnd)
     }
 }
 
+// Every line of a paragraph lies inside its block, at every length from one
+// word to several lines (the river sentence of the sample service among them).
+TEST_F(MultiContentPageTest, EveryLineOfAParagraphFitsItsBlock)
+{
+    const QStringList words = QStringLiteral(
+        "زاینده‌رود از کوه‌های زاگرس سرچشمه می‌گیرد و از میان اصفهان می‌گذرد. "
+        "سی و سه پل در دوره شاه عباس اول ساخته شد و سی و سه دهانه دارد. "
+        "پل خواجو در دوره شاه عباس دوم ساخته شد و هم پل است و هم سد.").split(QLatin1Char(' '));
+    QString content;
+    for (int n = 1; n <= words.size(); ++n)
+        content += text(words.mid(0, n).join(QLatin1Char(' '))) + text("\\n");
+    NorvikMultiContentPage* page = show(content);
+    ASSERT_TRUE(page);
+    int checked = 0;
+    for (QWidget* view : page->scvMain()->subviews()) {
+        const auto* block = qobject_cast<UITextView*>(view);
+        if (!block)
+            continue;
+        ++checked;
+        EXPECT_LE(textInkHeight(*block), block->frame().height()) << block->text().toStdString();
+    }
+    EXPECT_EQ(checked, words.size());
+}
+
 TEST_F(MultiContentPageTest, PicturesAreCentredAndScaledAndBlocksStack)
 {
     struct Case {

@@ -15,6 +15,7 @@
 #include "platform/AlertView.h"
 #include "platform/DeviceInfo.h"
 #include "platform/PlatformPaths.h"
+#include "platform/UITextView.h"
 #include "toolkit/NorvikProfileManager.h"
 #include "toolkit/NorvikStyleManager.h"
 #include "toolkit/ProfileMaker.h"
@@ -209,6 +210,25 @@ QImage PageTest::solidImage(QSize size, QColor colour)
     painter.setPen(colour.darker(150));
     painter.drawRect(image.rect().adjusted(0, 0, -1, -1));
     return image;
+}
+
+int PageTest::textInkHeight(const UITextView& shown)
+{
+    UITextView twin;
+    twin.setTextFont(shown.textFont());
+    twin.setTextAlignment(shown.textAlignment());
+    twin.setText(shown.text());
+    twin.setFrame(QRectF(0, 0, shown.frame().width(), 4 * shown.frame().height() + 200));
+    QImage drawn(twin.size(), QImage::Format_ARGB32);
+    drawn.fill(Qt::white);
+    twin.render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+    for (int y = drawn.height() - 1; y >= 0; --y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            if (drawn.pixel(x, y) != QColor(Qt::white).rgb())
+                return y + 1;
+        }
+    }
+    return 0;
 }
 
 void PageTest::savePicture(const QString& name) const

@@ -22,6 +22,8 @@
 
 #include <memory>
 
+class UITextView;
+
 class PageTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -61,6 +63,9 @@ protected:
     void installLanguages(const LanguageTableSource& table);
     // A solid picture with a frame, for resources.
     static QImage solidImage(QSize size, QColor colour);
+    // How far down a text view's text inks when drawn at the view's width with
+    // no height limit: the height its lines need, found from the drawing alone.
+    static int textInkHeight(const UITextView& shown);
 
     // Saves a picture of the page host under the build folder: pages-pictures/<name>.png.
     void savePicture(const QString& name) const;

@@ -169,6 +169,8 @@ TEST_F(PageHolderTest, SetPageCommandsFillsTheToolbarFromTheCommandList)
             { 1, 2 }, -1, 0, -1, true },
         { "default and return", "<commands defaultCommandId='5' returnCommandId='9'><c id='5' caption='ثبت'/></commands>",
             { 5 }, 5, 5, 9, true },
+        { "empty default and return ids count as none", "<commands defaultCommandId='' returnCommandId=''><c id='5' caption='ثبت'/></commands>",
+            { 5 }, -1, 0, -1, true },
         { "commands lists none", "<commands/>", {}, -1, 0, -1, false },
         { "no commands element", "", {}, -1, -1, -1, true },
     };
@@ -191,6 +193,41 @@ TEST_F(PageHolderTest, SetPageCommandsFillsTheToolbarFromTheCommandList)
             EXPECT_EQ(page->toolbar()->buttonAt(0)->width(), 160); // half the screen
         }
         savePicture(QStringLiteral("commands-") + QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('-')));
+        NorvikModuleRuntime::reset();
+    }
+}
+
+// A command number that is no number: the processing message, and the page
+// never joins the shown pages (nor the host), so nothing unseen is left behind.
+TEST_F(PageHolderTest, CommandNumbersThatAreNoNumbersAreReportedBeforeThePageIsShown)
+{
+    const struct {
+        const char* name;
+        const char* commands;
+    } cases[] = {
+        { "return id", "<commands returnCommandId='x'><c id='5' caption='ثبت'/></commands>" },
+        { "default id", "<commands defaultCommandId='5a'><c id='5' caption='ثبت'/></commands>" },
+        { "command id", "<commands><c id='یک' caption='ثبت'/></commands>" },
+    };
+    const QString states = QStringLiteral(
+        "<showPage stateId='0' pageId='a'><onCommands><c id='1'><doCommand><goto stateId='1'/></doCommand></c>"
+        "</onCommands></showPage><showPage stateId='1' pageId='s'/>");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        closeMessages();
+        start(workflow({}, states),
+            QStringLiteral("<pages><splashPage id='a' caption='اول'><generic><commands><c id='1' caption='بعد'/>"
+                           "</commands></generic></splashPage>"
+                           "<splashPage id='s' caption='دوم'><generic>%1</generic></splashPage></pages>")
+                .arg(QString::fromUtf8(c.commands)));
+        Portlet2* first = frontPage();
+        ASSERT_TRUE(first);
+        const auto onHost = [&] { return host->contentView()->findChildren<UIView*>(QString(), Qt::FindDirectChildrenOnly); };
+        const QList<UIView*> before = onHost();
+        ASSERT_TRUE(tapToolbar(first, 1));
+        EXPECT_EQ(failureMessages(), 1);
+        EXPECT_EQ(shownPages(), QList<Portlet2*>({ first }));
+        EXPECT_EQ(onHost(), before);
         NorvikModuleRuntime::reset();
     }
 }

@@ -84,14 +84,19 @@ protected:
         PageTest::TearDown();
     }
 
-    // Starts the built-in service as the portal would; false when the sample set does not have it.
+    // Starts the built-in service as the portal would. The build generates
+    // every sample file, so a missing one is a failure, not a skip.
     bool open(int id)
     {
         const QDir sample(QStringLiteral(BRINDLE_SAMPLE_DIR));
         const QString pages = QStringLiteral("p%1.x").arg(id);
         const QString workflow = QStringLiteral("w%1.x").arg(id);
-        if (!sample.exists(pages) || !sample.exists(workflow))
-            return false;
+        for (const QString& name : { pages, workflow, QStringLiteral("d%1.x").arg(id) }) {
+            if (!sample.exists(name)) {
+                ADD_FAILURE() << "the sample set has no " << name.toStdString();
+                return false;
+            }
+        }
         item->setServerID(id);
         item->setContentType(MobileServiceItem::SERVICE_INTERNAL);
         item->setPageContent(pages);
@@ -181,8 +186,7 @@ protected:
 // typed ids, and the result page shows them.
 TEST_F(SampleServicesTest, BillPaymentForm)
 {
-    if (!open(1001))
-        GTEST_SKIP() << "service 1001 is not in the sample set";
+    ASSERT_TRUE(open(1001));
     auto* form = showing<NorvikFormPage>(QStringLiteral("پرداخت قبوض"));
     ASSERT_TRUE(form);
     snap(QStringLiteral("1001-form"));
@@ -210,8 +214,7 @@ TEST_F(SampleServicesTest, BillPaymentForm)
 // list comes back, and the back command leaves.
 TEST_F(SampleServicesTest, EmergencyNumbersList)
 {
-    if (!open(1002))
-        GTEST_SKIP() << "service 1002 is not in the sample set";
+    ASSERT_TRUE(open(1002));
     auto* list = showing<NorvikListviewPage>(QStringLiteral("تلفن‌های ضروری"));
     ASSERT_TRUE(list);
     ASSERT_GE(list->listItems().size(), 2);
@@ -232,8 +235,7 @@ TEST_F(SampleServicesTest, EmergencyNumbersList)
 // Sights menu: each row opens its article; the back command returns to the menu.
 TEST_F(SampleServicesTest, SightsMenu)
 {
-    if (!open(1003))
-        GTEST_SKIP() << "service 1003 is not in the sample set";
+    ASSERT_TRUE(open(1003));
     auto* menu = showing<NorvikMenuPage>(QStringLiteral("جاذبه‌های گردشگری"));
     ASSERT_TRUE(menu);
     const QList<ListItems> rows = menu->listItems();
@@ -254,8 +256,7 @@ TEST_F(SampleServicesTest, SightsMenu)
 
 TEST_F(SampleServicesTest, CityNewsArticle)
 {
-    if (!open(1004))
-        GTEST_SKIP() << "service 1004 is not in the sample set";
+    ASSERT_TRUE(open(1004));
     auto* article = showing<NorvikMultiContentPage>(QStringLiteral("اخبار شهری"));
     ASSERT_TRUE(article);
     EXPECT_TRUE(articleTexts(article).join(QString()).contains(persian(globalText(QStringLiteral("$headline")))));
@@ -268,8 +269,7 @@ TEST_F(SampleServicesTest, CityNewsArticle)
 // toolbar recomputes (three more rows), and the back command leaves.
 TEST_F(SampleServicesTest, InstallmentPlannerList)
 {
-    if (!open(1005))
-        GTEST_SKIP() << "service 1005 is not in the sample set";
+    ASSERT_TRUE(open(1005));
     auto* list = showing<NorvikListviewPage>(globalText(QStringLiteral("$summary")));
     ASSERT_TRUE(list);
     ASSERT_EQ(list->listItems().size(), 5);
@@ -292,8 +292,7 @@ TEST_F(SampleServicesTest, InstallmentPlannerList)
 // leaf, and the end.
 TEST_F(SampleServicesTest, DistrictsTree)
 {
-    if (!open(1006))
-        GTEST_SKIP() << "service 1006 is not in the sample set";
+    ASSERT_TRUE(open(1006));
     auto* tree = showing<NorvikTreeviewPage>(QStringLiteral("مناطق شهرداری"));
     ASSERT_TRUE(tree);
     auto titles = [tree] {
@@ -334,8 +333,7 @@ TEST_F(SampleServicesTest, DistrictsTree)
 // opens it on a page that zooms; back to the gallery and out.
 TEST_F(SampleServicesTest, SightsGalleryAndZoomablePicture)
 {
-    if (!open(1007))
-        GTEST_SKIP() << "service 1007 is not in the sample set";
+    ASSERT_TRUE(open(1007));
     auto* gallery = showing<NorvikGalleryPage>(QStringLiteral("گالری دیدنی‌ها"));
     ASSERT_TRUE(gallery);
     ASSERT_EQ(gallery->listItems().size(), 6);
@@ -371,8 +369,7 @@ TEST_F(SampleServicesTest, SightsGalleryAndZoomablePicture)
 // Bus lines: the table in the web view, its head, six lines and the note row.
 TEST_F(SampleServicesTest, BusLinesTable)
 {
-    if (!open(1008))
-        GTEST_SKIP() << "service 1008 is not in the sample set";
+    ASSERT_TRUE(open(1008));
     auto* table = showing<NorvikTablePage>(QStringLiteral("خطوط اتوبوس"));
     ASSERT_TRUE(table);
     WebView* web = table->webView();
@@ -409,8 +406,7 @@ TEST_F(SampleServicesTest, BusLinesTable)
 // History: an article of text and pictures, then a text page with pictures, and back.
 TEST_F(SampleServicesTest, HistoryArticleWithPictures)
 {
-    if (!open(1009))
-        GTEST_SKIP() << "service 1009 is not in the sample set";
+    ASSERT_TRUE(open(1009));
     auto* history = showing<NorvikMultiContentPage>(QStringLiteral("تاریخچه اصفهان"));
     ASSERT_TRUE(history);
     EXPECT_EQ(pictureCount(history), 2);
@@ -426,6 +422,9 @@ TEST_F(SampleServicesTest, HistoryArticleWithPictures)
     ASSERT_TRUE(river);
     EXPECT_EQ(pictureCount(river), 2);
     EXPECT_EQ(articleTexts(river).size(), 3);
+    EXPECT_TRUE(articleTexts(river).first().endsWith(QStringLiteral("می‌گذرد.")));
+    for (auto* block : river->scvMain()->findChildren<UITextView*>())
+        EXPECT_LE(textInkHeight(*block), block->frame().height()) << persian(block->text()).toStdString();
     snap(QStringLiteral("1009-river"));
     tap(1);
     ASSERT_EQ(showing<NorvikMultiContentPage>(QStringLiteral("تاریخچه اصفهان")), history);
@@ -436,8 +435,7 @@ TEST_F(SampleServicesTest, HistoryArticleWithPictures)
 // City map: the opening picture moves on by itself to the zoomable map.
 TEST_F(SampleServicesTest, SplashThenCityMap)
 {
-    if (!open(1010))
-        GTEST_SKIP() << "service 1010 is not in the sample set";
+    ASSERT_TRUE(open(1010));
     auto* splash = dynamic_cast<NorvikSplashPage*>(topPage());
     ASSERT_TRUE(splash);
     ASSERT_TRUE(splash->imgView());

@@ -139,7 +139,7 @@ TEST_F(EngineSystemCommandsTest, LocationIsNullUntilAReaderHasAPosition)
     run(QStringLiteral("GpsConnect"));
     GeoLocation* first = NorvikSystemCommandRunner::sharedLocation();
     ASSERT_TRUE(first);
-    QTRY_VERIFY_WITH_TIMEOUT(!first->getLat().isNull(), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !first->getLat().isNull(); }, 5000));
     scope = run(QStringLiteral("GpsGetMyLocation"), args);
     EXPECT_EQ(textOf(scope, QStringLiteral("$lat")), QStringLiteral("32.650000"));
     EXPECT_EQ(textOf(scope, QStringLiteral("$lon")), QStringLiteral("51.670000"));

@@ -246,10 +246,35 @@ TEST_F(HomeScreenTest, PicturesOfBothLayouts)
         {Menu::MENU_TYPE_LIBRARY, true, "home-type-1-tablet.png"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
         resetProcessState();
         setMenuType(c.menuType);
-        launch(c.tablet);
+        BrindleViewController* home = launch(c.tablet);
         savePng(window.get(), QString::fromLatin1(c.file));
-        EXPECT_FALSE(window->grab().isNull());
+        const QImage picture = window->grab().toImage();
+        EXPECT_EQ(picture.size(), c.tablet ? QSize(768, 1024) : QSize(320, 480));
+        // Each date, prayer time and group button in sight (the desk scrolls
+        // sideways past the fourth button on a phone) is in the picture:
+        // taking the view away changes what is drawn where it stands.
+        QList<QWidget*> views = {home->tarikheShamsi(), home->tarikheGhamari(), home->tarikheMiladi(),
+            home->azaneSobh(), home->tolueAftab(), home->azaneZohr(), home->azaneMaghreb()};
+        int buttonsInSight = 0;
+        for (UIButton* button : home->groupItemButtons()) {
+            if (!button->visibleRegion().isEmpty()) {
+                views << button;
+                ++buttonsInSight;
+            }
+        }
+        EXPECT_GE(buttonsInSight, 4);
+        for (QWidget* view : views) {
+            SCOPED_TRACE(view->accessibleName().toStdString() + " " + view->metaObject()->className());
+            const QRect area = view->visibleRegion().boundingRect().translated(view->mapTo(window.get(), QPoint(0, 0)));
+            ASSERT_FALSE(area.isEmpty());
+            ASSERT_TRUE(picture.rect().contains(area));
+            view->hide();
+            const QImage without = window->grab().toImage();
+            view->show();
+            EXPECT_NE(picture.copy(area), without.copy(area));
+        }
     }
 }

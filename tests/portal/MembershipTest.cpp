@@ -125,7 +125,7 @@ TEST_F(MembershipTest, SigningUpStoresTheNumberAndTakesTheScreenOff)
     EXPECT_FALSE(onScreen());
     EXPECT_EQ(messages(), QStringList { kSignedUp });
     // The success message closes by itself.
-    QTRY_VERIFY_WITH_TIMEOUT(AlertView::visibleAlerts().isEmpty(), 5000);
+    EXPECT_TRUE(QTest::qWaitFor([] { return AlertView::visibleAlerts().isEmpty(); }, 5000));
     flushDeletes();
     EXPECT_TRUE(screen.isNull());
 

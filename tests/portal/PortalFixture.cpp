@@ -11,6 +11,7 @@
 #include "gen/JsonSource.h"
 #include "gen/SettingsBinGenerator.h"
 #include "pages/Portlet2.h"
+#include "pages/UIToolbar.h"
 #include "platform/AlertView.h"
 #include "platform/DeviceInfo.h"
 #include "platform/PageHostWindow.h"
@@ -25,6 +26,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPushButton>
+#include <QTest>
 
 void PortalFixture::SetUp()
 {
@@ -163,6 +166,48 @@ QStringList PortalFixture::pageCaptions(QWidget* view)
             captions << page->title();
     }
     return captions;
+}
+
+Portlet2* PortalFixture::topPage(QWidget* view)
+{
+    if (!view)
+        return nullptr;
+    const QObjectList stack = view->children();
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
+        const auto pages = (*it)->findChildren<Portlet2*>(QString(), Qt::FindDirectChildrenOnly);
+        if (!pages.isEmpty())
+            return pages.first();
+    }
+    return nullptr;
+}
+
+bool PortalFixture::tapToolbar(Portlet2* page, int commandId)
+{
+    if (!page || !page->toolbar())
+        return false;
+    const auto& items = page->toolbar()->items();
+    for (int i = 0; i < items.size(); ++i) {
+        if (items.at(i)->tag() != commandId)
+            continue;
+        QPushButton* button = page->toolbar()->buttonAt(i);
+        if (!button)
+            return false;
+        QTest::mouseClick(button, Qt::LeftButton);
+        return true;
+    }
+    return false;
+}
+
+bool PortalFixture::clickOnScreen(QWidget* widget) const
+{
+    if (!widget || !window)
+        return false;
+    const QPoint point = widget->mapTo(window.get(), widget->rect().center());
+    QWidget* hit = window->childAt(point);
+    if (hit != widget && !widget->isAncestorOf(hit))
+        return false;
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, point);
+    return true;
 }
 
 void PortalFixture::savePng(QWidget* widget, const QString& name) const

@@ -20,6 +20,7 @@
 #include <vector>
 
 class BrindleViewController;
+class Portlet2;
 class QWidget;
 
 class PortalFixture : public ::testing::Test {
@@ -50,6 +51,14 @@ protected:
     QStringList alertMessages() const;
     // The captions of the engine pages on a view, bottom to top.
     static QStringList pageCaptions(QWidget* view);
+    // The engine page on top of a view; null when it has none.
+    static Portlet2* topPage(QWidget* view);
+    // A real click on the page's toolbar button of that command; false when it has none.
+    static bool tapToolbar(Portlet2* page, int commandId);
+    // A click as a finger would make it: pressed and released on the window at
+    // the widget's centre, so it reaches whatever is on top there. False (and
+    // nothing clicked) when something else covers that point.
+    bool clickOnScreen(QWidget* widget) const;
     // Page attributes are read with the Persian yeh made Arabic.
     static QString yeh(QString text) { return text.replace(QChar(0x06CC), QChar(0x064A)); }
     void savePng(QWidget* widget, const QString& name) const;

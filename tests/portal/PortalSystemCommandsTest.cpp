@@ -92,7 +92,7 @@ TEST_F(PortalSystemCommandsTest, NamesThatDoNothing)
     // A program type other than 0 shows the wait box without the 1.0 s wait.
     MobileSettings::getInstance().setProgramType(1);
     ZeltoUtils::showWaiting();
-    QTRY_VERIFY_WITH_TIMEOUT(ZeltoUtils::waitBox() && ZeltoUtils::waitBox()->isVisible(), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([] { return ZeltoUtils::waitBox() && ZeltoUtils::waitBox()->isVisible(); }, 5000));
     for (const char* name : names) {
         const auto scope = run(QString::fromUtf8(name),
             { { "picId", "3" }, { "outputVar", "$o" }, { "file", "$o" }, { "url", "$o" }, { "endToPart", "$o" } },
@@ -400,7 +400,7 @@ TEST_F(PortalSystemCommandsTest, ShowDialogModalCoversTheCurrentPageAndClosesThe
 
     MobileSettings::getInstance().setProgramType(1);
     ZeltoUtils::showWaiting();
-    QTRY_VERIFY_WITH_TIMEOUT(ZeltoUtils::waitBox() && ZeltoUtils::waitBox()->isVisible(), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([] { return ZeltoUtils::waitBox() && ZeltoUtils::waitBox()->isVisible(); }, 5000));
     run(QStringLiteral("ShowDialogModal"),
         { { "profile", "ask" }, { "okElement", "ok" }, { "cancelElement", "cancel" }, { "okSignal", "yes" },
             { "cancelSignal", "no" } });

@@ -1,9 +1,12 @@
 // Opening a group: no service, one service (runs at once) and several (the
 // list screen or the embedded shelf), the page host each leaves, the list
-// order and looks, and the shelf's touch rules and timers.
+// order and looks, the shelf's touch rules and timers, real clicks from a
+// group button to a service's first page, and how long a listed record lives.
 #include "PortalFixture.h"
 
 #include "engine/NorvikModuleRuntime.h"
+#include "engine/NorvikWorkflowEngine.h"
+#include "pages/Portlet2.h"
 #include "foundation/Menu.h"
 #include "platform/PageHostWindow.h"
 #include "platform/UIButton.h"
@@ -14,9 +17,14 @@
 #include "portal/OldServicesListPage.h"
 #include "portal/ServicesListPage.h"
 #include "portal/ServicesListTableView.h"
+#include "portal/Services.h"
+#include "toolkit/ProfileMaker.h"
 
+#include <QBuffer>
 #include <QGraphicsOpacityEffect>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -28,6 +36,17 @@ protected:
         signUpInStore();
     }
 };
+
+QByteArray png(QSize size, QColor colour)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
 
 QStringList titlesOf(const QList<MobileServiceItemPtr>& services)
 {
@@ -97,30 +116,62 @@ TEST_F(ServiceListsTest, OpeningAGroupByMenuType)
 
 TEST_F(ServiceListsTest, ListScreenOrderLooksAndTap)
 {
-    // Stored after the launch: a store that has rows is not seeded.
+    // Stored after the launch: a store that has rows is not seeded. The icons
+    // are a wide red one for "ا", a small blue one for "بب", none for "پپپ".
     BrindleViewController* home = launch();
     storeService(2001, 5, "بب", 1004);
     storeService(2002, 5, "ا", 1004);
     storeService(2003, 5, "پپپ", 1003);
+    writeResource("2002.bon", png(QSize(88, 72), Qt::red));
+    writeResource("2001.bon", png(QSize(30, 20), Qt::blue));
     home->gotoServiceListPageNumber(5, "اجتماعی");
     auto* list = qobject_cast<OldServicesListPage*>(BrindleViewController::getInstance());
     ASSERT_TRUE(list);
     EXPECT_EQ(titlesOf(list->services()), QStringList({"ا", "بب", "پپپ"}));
     EXPECT_EQ(list->captionLabel()->text(), QStringLiteral("اجتماعی"));
     ASSERT_EQ(list->rows().size(), 3);
+    const int g = OldServicesListPage::rowHeight(320);
+    ASSERT_GT(g, 30);
+    // Each icon stands at the right edge in a square as high as the row or as
+    // wide as the icon, the smaller, and keeps its proportions in it.
+    const struct {
+        int side;
+        QColor colour;
+    } icons[] = {{g, Qt::red}, {30, Qt::blue}, {0, QColor()}};
     for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
         auto* background = list->rows()[row]->findChild<UIImageView*>();
         auto* effect = qobject_cast<QGraphicsOpacityEffect*>(background->graphicsEffect());
-        EXPECT_EQ(effect ? effect->opacity() : 1.0, row % 2 ? 0.5 : 1.0) << row;
-        // Icons stand at the right edge as squares of the row height.
+        EXPECT_EQ(effect ? effect->opacity() : 1.0, row % 2 ? 0.5 : 1.0);
         const QRectF icon = list->iconImages()[row]->frame();
-        EXPECT_EQ(icon.right(), 320);
-        EXPECT_EQ(icon.width(), icon.height());
+        EXPECT_EQ(icon, QRectF(320 - icons[row].side, 0, icons[row].side, icons[row].side));
+        if (icons[row].side == 0)
+            continue;
+        const QImage drawn = list->rows()[row]->grab().toImage();
+        const int x = int(icon.center().x());
+        EXPECT_EQ(drawn.pixelColor(x, int(icon.center().y())), icons[row].colour);
+        EXPECT_NE(drawn.pixelColor(x, int(icon.top()) + 1), icons[row].colour) << "stretched to the square";
     }
     savePng(window.get(), "service-list-phone.png");
 
-    // A tap runs the row's service on the list screen, which stays the host after it is dismissed.
+    // A tap selects the row (its background turns to the selected picture) and
+    // runs its service on the list screen, which stays the host after it is dismissed.
+    const QImage selectedPicture = ProfileMaker::bundleImage("menu_item_selected.png");
+    ASSERT_FALSE(selectedPicture.isNull());
+    auto selectedRows = [&] {
+        QList<int> rows;
+        for (int row = 0; row < 3; ++row) {
+            for (auto* view : list->rows()[row]->findChildren<UIImageView*>()) {
+                if (view->image() == selectedPicture && view->isVisibleTo(list->rows()[row]))
+                    rows << row;
+            }
+        }
+        return rows;
+    };
+    EXPECT_EQ(selectedRows(), QList<int>());
     QTest::mouseClick(list->rows()[2], Qt::LeftButton, {}, QPoint(100, 10));
+    EXPECT_EQ(selectedRows(), QList<int>({2}));
+    savePng(list->rows()[2], "service-list-selected-row.png");
     EXPECT_EQ(pageCaptions(list->view()), QStringList({yeh("جاذبه‌های گردشگری")}));
     list->backButton()->sendActions(UIButton::Event::TouchUpInside);
     EXPECT_EQ(home->modalViewController(), nullptr);
@@ -159,7 +210,7 @@ TEST_F(ServiceListsTest, ShelfTouchRules)
     UIImageView* icon = table->selectedIcon();
     ASSERT_TRUE(icon);
     EXPECT_EQ(icon->frame().size(), QSizeF(88 * 0.8, 72 * 0.8));
-    QTRY_COMPARE(icon->frame().size(), QSizeF(88, 72));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return icon->frame().size() == QSizeF(88, 72); }, 5000));
 
     struct Touch {
         QPointF at;
@@ -198,5 +249,112 @@ TEST_F(ServiceListsTest, EmbeddedShelfOfFiveScrollsUpIntoPlace)
     EXPECT_EQ(home->servicesListTableView()->frame(), QRectF(0, 70, 320, height));
     EXPECT_EQ(home->scrollViewServices()->contentSize(), QSizeF(320, height + 80));
     EXPECT_EQ(home->scrollViewServices()->contentOffset(), QPointF(0, height / 2));
-    QTRY_COMPARE(home->scrollViewServices()->contentOffset(), QPointF(0, 0));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return home->scrollViewServices()->contentOffset() == QPointF(0, 0); }, 5000));
+}
+
+// The road a finger takes, clicked on the window as a person would: a group
+// button opens its group, a row or a shelf icon runs its service, and the
+// service's first page comes up in front.
+TEST_F(ServiceListsTest, ClicksFromAGroupButtonToTheFirstPageOfAService)
+{
+    struct Case {
+        const char* what;
+        int menuType;
+        int group;
+        // The row or icon to click once the group is open; none when the group runs at once.
+        std::function<QWidget*(BrindleViewController*)> second;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"list screen row", Menu::MENU_TYPE_DOWN, 2,
+            [](BrindleViewController*) -> QWidget* {
+                auto* list = qobject_cast<OldServicesListPage*>(BrindleViewController::getInstance());
+                return list && list->rows().size() == 2 ? list->rows()[1] : nullptr;
+            },
+            "تلفن‌های ضروری"},
+        {"shelf icon", Menu::MENU_TYPE_LIBRARY, 2,
+            [](BrindleViewController* home) -> QWidget* {
+                auto* cell = home->servicesListTableView()->cellAt(0);
+                auto icons = cell ? cell->findChildren<UIImageView*>(QString(), Qt::FindDirectChildrenOnly) : QList<UIImageView*>();
+                return icons.size() == 3 ? icons[2] : nullptr;  // the board, then the icons at x 0 and 110
+            },
+            "تلفن‌های ضروری"},
+        {"group of one service", Menu::MENU_TYPE_DOWN, 3, nullptr, "جاذبه‌های گردشگری"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetProcessState();
+        setMenuType(c.menuType);
+        BrindleViewController* home = launch();
+        ASSERT_TRUE(clickOnScreen(home->groupItemButtons()[c.group - 1]));
+        if (c.second) {
+            savePng(window.get(), c.menuType == Menu::MENU_TYPE_LIBRARY ? "clicked-group-shelf.png" : "clicked-group-list.png");
+            QWidget* second = c.second(home);
+            ASSERT_TRUE(second);
+            ASSERT_TRUE(clickOnScreen(second));
+        }
+        PortalViewController* host = BrindleViewController::getInstance();
+        ASSERT_TRUE(host);
+        Portlet2* page = topPage(host->view());
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->title(), yeh(QString::fromUtf8(c.caption)));
+        // The page is what a finger now touches.
+        QWidget* touched = window->childAt(page->view()->mapTo(window.get(), page->view()->rect().center()));
+        EXPECT_TRUE(touched == page->view() || page->view()->isAncestorOf(touched));
+    }
+}
+
+// A record run from a list or from the home screen lives as long as a list
+// holds it: fifty runs, each from a freshly opened group and each ended with
+// the service's own back command, leave only the last group's record and engine.
+TEST_F(ServiceListsTest, RecordsRunFromListsGoWithTheirLists)
+{
+    struct Case {
+        const char* what;
+        int menuType;
+        int group;
+        int backCommand;
+    };
+    const Case cases[] = {
+        {"list screen", Menu::MENU_TYPE_DOWN, 2, 2},
+        {"shelf", Menu::MENU_TYPE_LIBRARY, 2, 2},
+        {"home screen, a group of one", Menu::MENU_TYPE_DOWN, 3, 9},
+    };
+    constexpr int kRuns = 50;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetProcessState();
+        setMenuType(c.menuType);
+        BrindleViewController* home = launch();
+        std::vector<std::weak_ptr<MobileServiceItem>> records;
+        std::vector<std::weak_ptr<NorvikWorkflowEngine>> engines;
+        for (int run = 0; run < kRuns; ++run) {
+            home->gotoServiceListPageNumber(c.group, QStringLiteral("گروه"));
+            PortalViewController* host = BrindleViewController::getInstance();
+            if (auto* list = qobject_cast<OldServicesListPage*>(host))
+                list->runService(0);
+            else if (c.menuType == Menu::MENU_TYPE_LIBRARY) {
+                ServicesListPage::setNewRow(0);  // the shelf runs the last touched place
+                home->servicesListPage()->runService(0);
+            }
+            ASSERT_FALSE(Services::services().isEmpty());
+            const MobileServiceItemPtr record = Services::services().first();
+            ASSERT_TRUE(NorvikModuleRuntime::workflowEnginePtr(record.get())) << run;
+            records.push_back(record);
+            engines.push_back(NorvikModuleRuntime::workflowEnginePtr(record.get()));
+            ASSERT_TRUE(tapToolbar(topPage(host->view()), c.backCommand)) << run;
+            if (auto* list = qobject_cast<OldServicesListPage*>(host))
+                list->backButton()->sendActions(UIButton::Event::TouchUpInside);
+        }
+        auto alive = [&] {
+            int count = 0;
+            for (int run = 0; run < kRuns; ++run)
+                count += records[run].expired() && engines[run].expired() ? 0 : 1;
+            return count;
+        };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return alive() == 1; }, 5000));
+        EXPECT_EQ(alive(), 1);
+        EXPECT_FALSE(records.back().expired()) << "the last group's list still holds its record";
+        EXPECT_EQ(visibleAlertCount(), 0) << alertMessages().join(" | ").toStdString();
+    }
 }

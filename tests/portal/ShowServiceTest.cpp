@@ -151,7 +151,7 @@ TEST_F(ShowServiceTest, ModuleCacheAndItsRelease)
     EXPECT_EQ(NorvikModuleRuntime::pageProvider(raw), nullptr);
     EXPECT_EQ(NorvikModuleRuntime::workflowEngine(raw), nullptr);
     EXPECT_FALSE(MobileServiceRunner::isCached("1004a"));
-    QTRY_VERIFY(released.expired());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return released.expired(); }, 5000));
     EXPECT_TRUE(MobileServiceRunner::createModule(1004, "a")->pageContent() == QStringLiteral("p1004.x"));
     EXPECT_TRUE(MobileServiceRunner::isCached("1004b"));
 }

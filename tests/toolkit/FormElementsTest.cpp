@@ -1,9 +1,11 @@
 // The form column and its elements: geometry of the stack, the text and number
 // fields with the digit filter, the combo and lookup wheels with their values
-// and signal, the date wheels with the day clamp, and the placeholders.
+// and signal, the date wheels with the day clamp, the time wheels, and the
+// file-path placeholder.
 #include "engine/NorvikLocalVariableProvidor.h"
 #include "engine/NorvikWorkflowAction.h"
 #include "engine/NorvikXMLUtils.h"
+#include "foundation/Clock.h"
 #include "foundation/QZPersianCal.h"
 #include "platform/DeviceInfo.h"
 #include "platform/PersianFonts.h"
@@ -125,6 +127,7 @@ TEST(TextBoxTest, AlignmentFontAndKind)
         EXPECT_EQ(box.borderStyle(), TextField::BorderStyle::RoundedRect);
         EXPECT_EQ(box.keyboardType(), TextField::KeyboardTypeDefault);
         EXPECT_EQ(box.textFont().family(), QStringLiteral("BYekan"));
+        EXPECT_EQ(box.textFont().pixelSize(), 20);
         EXPECT_EQ(box.getTitleAsString(), QStringLiteral("t"));
     }
     TobrinTextBox text(nullptr, QString(), QString(), QString(), QImage());
@@ -252,8 +255,15 @@ TEST(ComboBoxTest, WheelTakesDragsAndWheelTurnsInsideAScrollingForm)
     EXPECT_EQ(host.contentOffset(), QPointF(0, 0));
 }
 
-TEST(DateBoxTest, DefaultTextOrTodaySetsTheWheels)
+class DateTimeBoxTest : public ::testing::Test {
+protected:
+    void TearDown() override { Clock::reset(); }
+};
+
+TEST_F(DateTimeBoxTest, DateBoxDefaultTextOrTodaySetsTheWheels)
 {
+    // 20 March 2012 is 1 Farvardin 1391.
+    Clock::setNow(QDateTime(QDate(2012, 3, 20), QTime(12, 0)));
     TobrinDateBox date(nullptr, QString(), QStringLiteral("تاریخ"), QStringLiteral("1390/5/7"), QImage());
     EXPECT_EQ(date.getText(), QStringLiteral("1390/05/07"));
     EXPECT_EQ(date.titleForRow(1390 - 1357, 0), QStringLiteral("1390"));
@@ -265,12 +275,11 @@ TEST(DateBoxTest, DefaultTextOrTodaySetsTheWheels)
     EXPECT_EQ(date.numberOfRowsInComponent(2), 31);
     EXPECT_EQ(date.numberOfComponents(), 3);
 
-    const Date today = QZPersianCal::persianCalendar().dateOf(QDateTime::currentDateTime());
-    EXPECT_EQ(date.numberOfRowsInComponent(0), today.year() + 10 - 1357 + 1);
-    const QString expected = QStringLiteral("%1/%2/%3").arg(today.year()).arg(today.month(), 2, 10, QLatin1Char('0')).arg(today.day(), 2, 10, QLatin1Char('0'));
+    // The year wheel reaches ten years past the clock's year.
+    EXPECT_EQ(date.numberOfRowsInComponent(0), 1401 - 1357 + 1);
     for (const QString& empty : { QString(), QStringLiteral("") }) {
         TobrinDateBox todayBox(nullptr, QString(), QString(), empty, QImage());
-        EXPECT_EQ(todayBox.getText(), expected);
+        EXPECT_EQ(todayBox.getText(), QStringLiteral("1391/01/01"));
     }
     // Parts outside the wheels stop them at the nearer end.
     TobrinDateBox odd(nullptr, QString(), QString(), QStringLiteral("1300/13"), QImage());
@@ -313,7 +322,7 @@ TEST(DateBoxTest, DayIsClampedToTheMonthAfterEveryTurn)
     EXPECT_EQ(date.getText(), QStringLiteral("%1/12/29").arg(common));
 }
 
-TEST(PlaceholderElementsTest, FilePathAndTimeAnswerNothing)
+TEST(PlaceholderElementsTest, FilePathAnswersNothing)
 {
     TobrinFilePathSelector path(nullptr, QString(), QStringLiteral("t"), QStringLiteral("/etc/passwd"));
     EXPECT_EQ(path.getSelectedPath(), QStringLiteral(""));
@@ -322,9 +331,33 @@ TEST(PlaceholderElementsTest, FilePathAndTimeAnswerNothing)
     EXPECT_EQ(path.frame().topLeft(), QPointF(10, 10));
     EXPECT_EQ(UIView::kindOf(&path), TobrinFilePathSelector::kKind);
 
-    TobrinTimeBox time(nullptr, QString(), QStringLiteral("t"), QTime(10, 30), QImage());
-    EXPECT_TRUE(time.title().isNull());
-    EXPECT_EQ(time.text(), QStringLiteral(""));
+}
+
+TEST_F(DateTimeBoxTest, TimeBoxWheelsShowTheGivenTimeOrTheClocks)
+{
+    Clock::setNow(QDateTime(QDate(2012, 3, 20), QTime(7, 4, 59)));
+    const struct { const char* name; QTime time; QString text; } cases[] = {
+        { "morning", QTime(9, 5), QStringLiteral("09:05") },
+        { "last minute of the day", QTime(23, 59), QStringLiteral("23:59") },
+        { "midnight", QTime(0, 0), QStringLiteral("00:00") },
+        { "no time: the clock's", QTime(), QStringLiteral("07:04") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TobrinTimeBox time(nullptr, QString(), QStringLiteral("ساعت:"), c.time, QImage());
+        EXPECT_EQ(time.getText(), c.text);
+    }
+    TobrinTimeBox time(nullptr, QString(), QStringLiteral("ساعت:"), QTime(10, 30), QImage());
+    EXPECT_EQ(time.getTitleAsString(), QStringLiteral("ساعت:"));
+    EXPECT_EQ(time.numberOfComponents(), 2);
+    EXPECT_EQ(time.numberOfRowsInComponent(0), 24);
+    EXPECT_EQ(time.numberOfRowsInComponent(1), 60);
+    EXPECT_EQ(time.titleForRow(7, 0), QStringLiteral("07"));
+    EXPECT_EQ(time.titleForRow(45, 1), QStringLiteral("45"));
+    EXPECT_TRUE(time.showsSelectionIndicator());
+    time.userSelectRow(18, 0);
+    time.userSelectRow(5, 1);
+    EXPECT_EQ(time.getText(), QStringLiteral("18:05"));
     time.setRequired(true);
     EXPECT_TRUE(time.required());
     EXPECT_EQ(UIView::kindOf(&time), TobrinTimeBox::kKind);
@@ -342,7 +375,7 @@ TEST(FormPictureTest, SavesAPictureOfEveryElementKind)
     form.addElement(new TobrinComboBox(&form, nullptr, QString(), QString(), QStringLiteral("شهر:"), threeItems(), 1, QImage()), QStringLiteral("شهر:"));
     form.addElement(new TobrinListLookup(&form, nullptr, QString(), QString(), QStringLiteral("نوع:"), threeItems(), 0, QImage()), QStringLiteral("نوع:"));
     form.addElement(new TobrinDateBox(&form, QString(), QStringLiteral("تاریخ:"), QStringLiteral("1390/5/7"), QImage()), QStringLiteral("تاریخ:"));
-    form.addElement(new TobrinTimeBox(&form, QString(), QStringLiteral("ساعت:"), QTime(), QImage()), QStringLiteral("ساعت:"));
+    form.addElement(new TobrinTimeBox(&form, QString(), QStringLiteral("ساعت:"), QTime(9, 30), QImage()), QStringLiteral("ساعت:"));
     form.addElement(new TobrinFilePathSelector(&form, QString(), QStringLiteral("فایل:"), QString()), QStringLiteral("فایل:"));
     form.addElement(new TobrinTextBox(&form, QString(), TransparentForm::kCommentCaption, QString(), QImage()), TransparentForm::kCommentCaption);
     host.setFrame(QRectF(0, 0, 320, form.top()));
@@ -350,8 +383,20 @@ TEST(FormPictureTest, SavesAPictureOfEveryElementKind)
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/toolkit-pictures");
     QDir().mkpath(folder);
     const QImage picture = host.grab().toImage();
-    EXPECT_EQ(picture.height(), form.top());
     EXPECT_TRUE(picture.save(folder + QStringLiteral("/form.png")));
+    // Every element is in the picture whole, below the one before it, and its
+    // face shows just inside its top and bottom edges, not the grey backdrop.
+    const QRgb backdrop = picture.pixel(2, 2);
+    int previousBottom = 0;
+    for (int i = 0; i < form.getItemsCount(); ++i) {
+        SCOPED_TRACE(i);
+        const QRect frame = form.getElement(i)->geometry();
+        ASSERT_TRUE(picture.rect().contains(frame));
+        EXPECT_GT(frame.top(), previousBottom);
+        previousBottom = frame.bottom();
+        EXPECT_NE(picture.pixel(frame.center().x(), frame.top() + 3), backdrop);
+        EXPECT_NE(picture.pixel(frame.center().x(), frame.bottom() - 3), backdrop);
+    }
 }
 
 } // namespace

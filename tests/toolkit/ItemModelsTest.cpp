@@ -91,7 +91,7 @@ TEST_F(GalleryIconTest, IconTextPicksShippedImageOrBase64)
         { "Base64 PNG", pngBase64(solid(7, 2, Qt::green)), QSize(7, 2) },
         { "missing shipped image", QStringLiteral("x/none.png"), QSize(0, 0) },
         { "not an image", QString::fromLatin1(QByteArray("hello").toBase64()), QSize(0, 0) },
-        { "leading dot is Base64, not a name", QStringLiteral(".abc"), QSize(0, 0) },
+        { "leading dot is Base64, even with a later dot", QStringLiteral("./pic.png"), QSize(0, 0) },
         { "empty", QStringLiteral(""), QSize(0, 0) },
         { "null", QString(), QSize(0, 0) },
     };

@@ -286,7 +286,7 @@ TEST_F(ProfileLayoutTest, MarqueeMovesWithTheLanguageAndStopsOffScreen)
     // The real timer moves it while it is on screen.
     parent->show();
     const qreal before = item->text()->frame().x();
-    QTRY_VERIFY_WITH_TIMEOUT(item->text()->frame().x() >= before + 2, 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return item->text()->frame().x() >= before + 2; }, 5000));
     savePicture(parent.get(), QStringLiteral("marquee"));
 
     // Leaving the window stops it.

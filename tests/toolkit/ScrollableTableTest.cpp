@@ -4,6 +4,7 @@
 #include "engine/NorvikXMLUtils.h"
 #include "toolkit/ScrollableTable.h"
 
+#include <QCoreApplication>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -140,7 +141,7 @@ TEST(ScrollableTableTest, DragsScrollByWholeRowsAndClampAtBothEnds)
     v.pointerReleased(60, -1000);
     // The release waits for the queued preview, which finishes it on the main loop.
     EXPECT_TRUE(v.releasePending());
-    QTRY_VERIFY_WITH_TIMEOUT(!v.scrollRunning() && !v.releasePending(), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !v.scrollRunning() && !v.releasePending(); }, 5000));
     EXPECT_EQ(v.startMtxRow(), 20);
     EXPECT_EQ(v.firstCell(), v.cellAt(20, 0));
     EXPECT_FALSE(v.draged());
@@ -151,7 +152,7 @@ TEST(ScrollableTableTest, DragsScrollByWholeRowsAndClampAtBothEnds)
 
     v.pointerPressed(60, 10);
     v.pointerDragged(60, 1010);
-    QTRY_VERIFY_WITH_TIMEOUT(!v.scrollRunning(), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !v.scrollRunning(); }, 5000));
     v.pointerReleased(60, 1010);
     EXPECT_EQ(v.startMtxRow(), 1);
 }
@@ -167,18 +168,26 @@ TEST(ScrollableTableTest, WideSelectionAnswersKeyZeroWithADragFirst)
     EXPECT_EQ(v.thisX(), 40);
     v.keyPressed(0);
     EXPECT_EQ(v.currentMtxCol(), 1);
-    QTRY_VERIFY_WITH_TIMEOUT(!v.scrollRunning(), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !v.scrollRunning(); }, 5000));
 }
 
+// A preview still queued when the grid goes away must go with it: run late,
+// it would write into a grid that no longer exists. The grid lives in storage
+// the test owns, so a late preview shows as bytes changed after the grid's end.
 TEST(ScrollableTableTest, QueuedPreviewIsDroppedWithTheGrid)
 {
-    auto grid = std::make_unique<Grid>(makeTable(6));
-    grid->view.pointerPressed(60, 50);
-    grid->view.pointerDragged(0, 0);
-    ASSERT_TRUE(grid->view.scrollRunning());
-    grid.reset();
-    QTest::qWait(0);
-    SUCCEED();
+    const std::shared_ptr<Table> table = makeTable(6);
+    alignas(ScrollableTable) unsigned char storage[sizeof(ScrollableTable)];
+    auto* view = new (storage) ScrollableTable(nullptr, table, 0, 0, 120, 100);
+    view->paint();
+    view->pointerPressed(60, 50);
+    view->pointerDragged(0, 0);
+    ASSERT_TRUE(view->scrollRunning());
+    view->~ScrollableTable();
+    const QByteArray atEnd(reinterpret_cast<const char*>(storage), sizeof storage);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(storage), sizeof storage), atEnd);
 }
 
 TEST(ScrollBarsTest, BarsOnlyForDirectionsThatDoNotFit)

@@ -162,6 +162,15 @@ TEST(TableModelTest, GeometryPlacesCellsRightToLeftAndTopDown)
     EXPECT_EQ(table.getRealHeight(), (20 + 1) + (30 + 1));
 }
 
+// A head row of one cell spanning `columns` over `rows` one-cell body rows.
+QString spanningTable(const QString& columns, int rows)
+{
+    QString xml = QStringLiteral("<table frizzHead='true'><thead><tr><td colspan='%1'>h</td></tr></thead><tbody>").arg(columns);
+    for (int r = 0; r < rows; ++r)
+        xml += QStringLiteral("<tr><td>1</td></tr>");
+    return xml + QStringLiteral("</tbody></table>");
+}
+
 TEST(TableModelTest, LoadFailuresLeaveTheTableInvalid)
 {
     const struct { const char* name; QString xml; } cases[] = {
@@ -175,6 +184,15 @@ TEST(TableModelTest, LoadFailuresLeaveTheTableInvalid)
         { "more cells than columns", QStringLiteral("<table frizzHead='true'>") + kHead3 + QStringLiteral("<tbody><tr><td>1</td><td>2</td><td>3</td><td>4</td></tr></tbody></table>") },
         { "rowspan past the last row", QStringLiteral("<table frizzHead='true'>") + kHead3 + QStringLiteral("<tbody><tr><td rowspan='2'>1</td></tr></tbody></table>") },
         { "span below one", QStringLiteral("<table frizzHead='true'>") + kHead3 + QStringLiteral("<tbody><tr><td colspan='0'>1</td></tr></tbody></table>") },
+        { "head spans past the column limit", spanningTable(QStringLiteral("10001"), 1) },
+        { "one head span at the top of the int range", spanningTable(QStringLiteral("2147483647"), 1) },
+        { "head spans summing past 2^31", QStringLiteral("<table frizzHead='true'><thead><tr><td colspan='2147483647'>a</td>"
+                                                         "<td colspan='2147483647'>b</td><td colspan='3'>c</td></tr></thead>"
+                                                         "<tbody><tr><td>1</td></tr></tbody></table>") },
+        { "body rows past the row limit", spanningTable(QStringLiteral("1"), 10001) },
+        { "a grid of more slots than the limit", spanningTable(QStringLiteral("10000"), 100) },
+        { "a body span at the top of the int range", QStringLiteral("<table frizzHead='true'>") + kHead3
+              + QStringLiteral("<tbody><tr><td colspan='2147483647' rowspan='2147483647'>1</td></tr></tbody></table>") },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -187,6 +205,10 @@ TEST(TableModelTest, LoadFailuresLeaveTheTableInvalid)
     EXPECT_FALSE(untouched.isValid());
     Table good(parse(QStringLiteral("<table>") + kHead3 + kBody2 + QStringLiteral("</table>")), 320, 400);
     EXPECT_TRUE(good.isValid());
+    // The limits themselves still load.
+    Table widest(parse(spanningTable(QStringLiteral("10000"), 98)), 320, 400);
+    EXPECT_EQ(widest.getMtxColCount(), 10000);
+    EXPECT_EQ(widest.getMatrixCells().size(), 99);
 }
 
 TEST(TableCellTest, HtmlIsExactAndEscaped)

@@ -20,9 +20,10 @@ QString persianDigits(const QString& digits)
     return text;
 }
 
-QColor randomInk(QRandomGenerator& random, int lightest)
+// A colour whose channels lie between `darkest` and `lightest`.
+QColor randomInk(QRandomGenerator& random, int darkest, int lightest)
 {
-    return QColor(random.bounded(lightest), random.bounded(lightest), random.bounded(lightest));
+    return QColor(random.bounded(darkest, lightest), random.bounded(darkest, lightest), random.bounded(darkest, lightest));
 }
 
 } // namespace
@@ -46,7 +47,8 @@ QByteArray CaptchaPicture::png(const QString& digits, QSize size)
     painter.setRenderHint(QPainter::Antialiasing);
 
     for (int i = 0; i < 6; ++i) {
-        painter.setPen(QPen(randomInk(random, 200), 1 + random.bounded(2)));
+        // Thin and pale beside the digits, so that no line reads as a Persian one.
+        painter.setPen(QPen(randomInk(random, 130, 220), 1));
         painter.drawLine(random.bounded(picture.width()), random.bounded(picture.height()),
             random.bounded(picture.width()), random.bounded(picture.height()));
     }
@@ -61,14 +63,14 @@ QByteArray CaptchaPicture::png(const QString& digits, QSize size)
         painter.save();
         painter.translate(cell * (qreal(i) + 1.0), picture.height() * 0.5 + random.bounded(picture.height() / 8 + 1));
         painter.rotate(random.bounded(41) - 20);
-        painter.setPen(randomInk(random, 110));
+        painter.setPen(randomInk(random, 0, 110));
         const QRectF box(-cell / 2, -picture.height() / 2.0, cell, picture.height());
         painter.drawText(box, Qt::AlignCenter, QString(text.at(i)));
         painter.restore();
     }
 
     for (int i = 0; i < picture.width() * picture.height() / 60; ++i) {
-        painter.setPen(randomInk(random, 230));
+        painter.setPen(randomInk(random, 0, 230));
         painter.drawPoint(random.bounded(picture.width()), random.bounded(picture.height()));
     }
     painter.end();

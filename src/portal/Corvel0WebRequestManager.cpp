@@ -115,7 +115,7 @@ void Corvel0WebRequestManager::getCaptcha(CaptchaPageViewController*)
     const QStringList parameters { QStringLiteral("MobileNo"), orEmpty(MobileSettings::getInstance().mobileNo()),
         QStringLiteral("width"), kCaptchaWidth, QStringLiteral("height"), kCaptchaHeight };
     callWebService(kServiceNamespace + QStringLiteral("GetCaptcha"), QStringLiteral("GetCaptcha"), defaultEndpoint(),
-        parameters);
+        parameters, Sent::Captcha);
 }
 
 void Corvel0WebRequestManager::checkCaptch(CaptchaPageViewController*, const QString& code)
@@ -123,12 +123,13 @@ void Corvel0WebRequestManager::checkCaptch(CaptchaPageViewController*, const QSt
     const QStringList parameters { QStringLiteral("CaptchaKey"), orEmpty(m_captchaKey), QStringLiteral("MobileNo"),
         orEmpty(MobileSettings::getInstance().mobileNo()), QStringLiteral("CaptchaVal"), orEmpty(code) };
     callWebService(kServiceNamespace + QStringLiteral("CheckCaptcha"), QStringLiteral("CheckCaptcha"), defaultEndpoint(),
-        parameters);
+        parameters, Sent::Check);
 }
 
 void Corvel0WebRequestManager::callWebService(const QString& soapAction, const QString& method, const QString& url,
-    const QStringList& parameters)
+    const QStringList& parameters, Sent sent)
 {
+    m_sent = sent;
     doCall(url, prepareWebServiceInputXML(parameters, method), soapAction);
 }
 
@@ -182,8 +183,13 @@ void Corvel0WebRequestManager::gotResponse(const QString& answer)
     }
     if (!read.carriesToken())
         prepareResultVariable(answer);
+    const Sent answered = m_sent;
     switch (read.kind()) {
     case PortalServiceAnswer::Kind::TokenNeeded:
+        if (answered == Sent::Captcha) {
+            showErrorUnknown();
+            break;
+        }
         ZeltoUtils::showWaiting();
         getCaptcha(nullptr);
         break;
@@ -192,7 +198,8 @@ void Corvel0WebRequestManager::gotResponse(const QString& answer)
         break;
     case PortalServiceAnswer::Kind::ServerError:
         showError(read.message());
-        if (read.isCaptchaCheck())
+        // A refused code brings a new picture at once.
+        if (read.isCaptchaCheck() && answered == Sent::Check)
             getCaptcha(nullptr);
         break;
     case PortalServiceAnswer::Kind::Captcha:
@@ -202,12 +209,17 @@ void Corvel0WebRequestManager::gotResponse(const QString& answer)
         showErrorUnknown();
         break;
     case PortalServiceAnswer::Kind::Token:
+        if (answered != Sent::Check) {
+            showErrorUnknown();
+            break;
+        }
         setLicenseKey(read.token());
         requestwithLicense();
         break;
     case PortalServiceAnswer::Kind::WrongCode:
         showErrorWithCaptchaCode();
-        getCaptcha(nullptr);
+        if (answered == Sent::Check)
+            getCaptcha(nullptr);
         break;
     default:
         break;

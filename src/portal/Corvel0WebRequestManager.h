@@ -15,6 +15,10 @@
 // the token. A wrong code (or a check the server refuses) shows the message
 // and brings a new picture.
 //
+// A token is taken only from the answer to a captcha check, and a captcha is
+// not asked for again when the captcha request itself was refused: a server
+// that answered so would keep the client sending without end.
+//
 // The client keeps itself alive while a request of its own is in flight or a
 // captcha screen holds it; it goes once neither is the case.
 #pragma once
@@ -82,8 +86,11 @@ protected:
     // The reading every client does first: the five call arguments and the
     // `ds` pairs into the parameter list.
     void readCallArguments(const NorvikScopePtr& params);
+    // What the client sent last, to know what an answer can mean.
+    enum class Sent { Call, Captcha, Check };
+
     void callWebService(const QString& soapAction, const QString& method, const QString& url,
-        const QStringList& parameters);
+        const QStringList& parameters, Sent sent = Sent::Call);
     void doCall(const QString& url, const QString& envelope, const QString& soapAction);
 
     void prepareResultVariable(const QString& answer);
@@ -106,6 +113,7 @@ protected:
     QString m_soapAction;
     QString m_methodName;
     QString m_url;
+    Sent m_sent = Sent::Call;
 
 private:
     static void showAlert(const QString& title, const QString& message);

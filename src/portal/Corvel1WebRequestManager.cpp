@@ -26,11 +26,11 @@ void Corvel1WebRequestManager::callWebServiceFromXML(const NorvikScopePtr& param
 void Corvel1WebRequestManager::getCaptcha(CaptchaPageViewController*)
 {
     const QStringList parameters { QStringLiteral("width"), kCaptchaWidth, QStringLiteral("height"), kCaptchaHeight };
-    callWebService(m_captchaSoap, m_getCaptchaMethod, m_captchaUrl, parameters);
+    callWebService(m_captchaSoap, m_getCaptchaMethod, m_captchaUrl, parameters, Sent::Captcha);
 }
 
 void Corvel1WebRequestManager::checkCaptch(CaptchaPageViewController*, const QString& code)
 {
     m_parameters << QStringLiteral("CaptchaKey") << m_captchaKey << QStringLiteral("CaptchaVal") << code;
-    callWebService(m_soapAction, m_methodName, m_url, m_parameters);
+    callWebService(m_soapAction, m_methodName, m_url, m_parameters, Sent::Check);
 }

@@ -3,7 +3,6 @@
 #include "server/SoapAnswer.h"
 #include "server/SoapRequest.h"
 
-#include <QLocale>
 
 namespace {
 
@@ -13,6 +12,25 @@ const QString kRial = QStringLiteral(" ریال");
 QString field(const char* name, const QString& text)
 {
     return SoapAnswer::element(QString::fromLatin1(name), text);
+}
+
+// Digits in threes with the Persian thousands separator, whatever the machine's locale.
+QString groupThousands(qint64 amount)
+{
+    QString digits = QString::number(amount);
+    for (qsizetype at = digits.size() - 3; at > (digits.startsWith(QLatin1Char('-')) ? 1 : 0); at -= 3)
+        digits.insert(at, QChar(0x066C));
+    return digits;
+}
+
+// The summary is for a Persian reader: its digits are Persian.
+QString forReader(QString text)
+{
+    for (QChar& unit : text) {
+        if (unit >= QLatin1Char('0') && unit <= QLatin1Char('9'))
+            unit = QChar(0x06F0 + (unit.unicode() - u'0'));
+    }
+    return text;
 }
 
 QString success()
@@ -48,12 +66,12 @@ QString SampleCityMethods::billInfo(const SoapRequest& call) const
     const auto bill = m_store.bill(call.value(QStringLiteral("BillId")).trimmed());
     if (!bill)
         return field("ErrorMessage", kNoSuchBill);
-    const QString amount = QLocale::c().toString(bill->amount) + kRial;
+    const QString amount = groupThousands(bill->amount) + kRial;
     const QString summary = QStringLiteral("قبض %1، دوره %2\nنشانی: %3\nمبلغ: %4\nمهلت پرداخت: %5\nشناسه پرداخت: %6")
                                 .arg(bill->kind, bill->period, bill->area, amount, bill->dueDate, bill->paymentId);
     return success() + field("BillId", bill->billId) + field("Kind", bill->kind) + field("Area", bill->area)
         + field("Period", bill->period) + field("Amount", QString::number(bill->amount)) + field("DueDate", bill->dueDate)
-        + field("PaymentId", bill->paymentId) + field("Summary", summary);
+        + field("PaymentId", bill->paymentId) + field("Summary", forReader(summary));
 }
 
 QString SampleCityMethods::todayEvents(QDate today) const
@@ -66,5 +84,6 @@ QString SampleCityMethods::todayEvents(QDate today) const
                       .arg(field("Time", event.time), field("Title", event.title), field("Place", event.place));
         summary += QStringLiteral("\n%1 — %2، %3").arg(event.time, event.title, event.place);
     }
-    return success() + field("Day", day) + QStringLiteral("<Events>%1</Events>").arg(events) + field("Summary", summary);
+    return success() + field("Day", day) + QStringLiteral("<Events>%1</Events>").arg(events)
+        + field("Summary", forReader(summary));
 }

@@ -2,8 +2,8 @@
 // once the caller holds a token: a bill inquiry ("GetBillInfo", by the bill's
 // id) and the city's events of the day ("GetTodayEvents"). Each answer is the
 // content of the method's result element: "<ErrorMessage />" first when the
-// call succeeded, the fields, and a "Summary" text that a page can show as it
-// is.
+// call succeeded, the fields (digits Western), and a "Summary" text that a
+// page can show as it is (digits Persian).
 #pragma once
 
 #include "server/PortalStore.h"

@@ -189,7 +189,8 @@ void DownloadManager::dropConnection()
     QNetworkReply* reply = m_connection;
     m_connection = nullptr;
     reply->disconnect(this);
-    reply->abort();
+    if (!reply->isFinished())
+        reply->abort();
     reply->deleteLater();
 }
 

@@ -44,6 +44,33 @@ struct Origin {
     bool operator==(const Origin&) const = default;
 };
 
+// The portal's own addresses, worked out once for each catalogue address.
+struct PortalOrigins {
+    QString catalogueUrl;
+    Origin catalogue;
+    QString endpointUrl;
+    Origin endpoint;
+};
+
+const PortalOrigins& portalOrigins()
+{
+    static PortalOrigins known;
+    const QString catalogueUrl = MobileSettings::getInstance().defURL();
+    if (known.catalogueUrl == catalogueUrl && !catalogueUrl.isNull())
+        return known;
+    known = PortalOrigins();
+    known.catalogueUrl = catalogueUrl;
+    known.catalogue = Origin::of(catalogueUrl);
+    if (known.catalogue.isWeb()) {
+        const QUrl catalogue(catalogueUrl, QUrl::StrictMode);
+        known.endpointUrl = catalogue.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment
+                                               | QUrl::RemoveUserInfo).toString()
+            + Corvel0WebRequestManager::kEndpointPath;
+        known.endpoint = Origin::of(known.endpointUrl);
+    }
+    return known;
+}
+
 } // namespace
 
 std::shared_ptr<Corvel0WebRequestManager> Corvel0WebRequestManager::init(std::shared_ptr<NorvikCommandRunner> runner)
@@ -60,12 +87,7 @@ Corvel0WebRequestManager::~Corvel0WebRequestManager() = default;
 
 QString Corvel0WebRequestManager::defaultEndpoint()
 {
-    const QUrl catalogue(MobileSettings::getInstance().defURL(), QUrl::StrictMode);
-    if (!Origin::of(catalogue.toString()).isWeb())
-        return QString();
-    return catalogue.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo)
-               .toString()
-        + kEndpointPath;
+    return portalOrigins().endpointUrl;
 }
 
 bool Corvel0WebRequestManager::isPortalAddress(const QString& url)
@@ -73,7 +95,8 @@ bool Corvel0WebRequestManager::isPortalAddress(const QString& url)
     const Origin target = Origin::of(url);
     if (!target.isWeb())
         return false;
-    return target == Origin::of(MobileSettings::getInstance().defURL()) || target == Origin::of(defaultEndpoint());
+    const PortalOrigins& portal = portalOrigins();
+    return target == portal.catalogue || target == portal.endpoint;
 }
 
 void Corvel0WebRequestManager::readCallArguments(const NorvikScopePtr& params)

@@ -62,7 +62,7 @@ protected:
 TEST_F(DownloadTest, FileLandsInDownloadsAndTheSignalFollows)
 {
     download(server->url(QStringLiteral("/Downloads/isfahan-guide.txt")), QStringLiteral("guide.txt"));
-    QTRY_COMPARE_WITH_TIMEOUT(log(), QStringLiteral("[ok]"), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log() == QStringLiteral("[ok]"); }, 5000));
     const QString target = downloads() + QStringLiteral("/guide.txt");
     EXPECT_EQ(path(), target);
     EXPECT_TRUE(QString::fromUtf8(contentOf(target)).startsWith(QStringLiteral("راهنمای کوتاه گردشگری اصفهان")));
@@ -71,7 +71,7 @@ TEST_F(DownloadTest, FileLandsInDownloadsAndTheSignalFollows)
     Server files;
     files.setDefaultResponse(Server::Response::text("second"));
     download(files.url(QStringLiteral("/f?a=1@b=2")), QStringLiteral("guide.txt"));
-    QTRY_COMPARE_WITH_TIMEOUT(log(), QStringLiteral("[ok][ok]"), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log() == QStringLiteral("[ok][ok]"); }, 5000));
     EXPECT_EQ(files.lastRequest().query(), "a=1&b=2");
     EXPECT_EQ(contentOf(target), "second");
     EXPECT_EQ(downloadedFiles(), QStringList { "guide.txt" });
@@ -109,7 +109,7 @@ TEST_F(DownloadTest, FailuresRaiseTheFailureSignalAndLeaveNoFile)
         SCOPED_TRACE(c.what);
         action->getLocalVariableProvidor()->getVariable(QStringLiteral("$log"))->setStringValue(QStringLiteral(""));
         download(c.url, c.fileName);
-        QTRY_COMPARE_WITH_TIMEOUT(log(), QStringLiteral("[no]"), 5000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return log() == QStringLiteral("[no]"); }, 5000));
         EXPECT_TRUE(path().contains(QLatin1String(c.reason))) << path().toStdString();
         EXPECT_NE(path(), QStringLiteral("before"));
         EXPECT_EQ(contentOf(downloads() + QStringLiteral("/kept.txt")), "old");
@@ -129,16 +129,33 @@ TEST_F(DownloadTest, ProgressAndCancel)
     held.holdAfter = 100;
     files.setDefaultResponse(held);
     download(files.url(QStringLiteral("/big")), QStringLiteral("big.bin"));
-    QTRY_COMPARE_WITH_TIMEOUT(ZeltoUtils::progressValue(), 0.25f, 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(ZeltoUtils::progressBox() && ZeltoUtils::progressBox()->isVisible(), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ZeltoUtils::progressValue() == 0.25f; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ZeltoUtils::progressBox() && ZeltoUtils::progressBox()->isVisible(); }, 5000));
     EXPECT_FALSE(downloadedFiles().contains(QStringLiteral("big.bin"))) << "the bytes so far are not under the name";
 
     QTest::mouseClick(ZeltoUtils::progressBox()->buttonAtIndex(0), Qt::LeftButton);
     EXPECT_TRUE(downloadedFiles().isEmpty());
     files.releaseHeldBodies();
-    QTRY_VERIFY_WITH_TIMEOUT(!ZeltoUtils::progressBox() || !ZeltoUtils::progressBox()->isVisible(), 5000);
-    EXPECT_TRUE(log().isEmpty());
-    EXPECT_EQ(path(), QStringLiteral("before"));
+    // A later download from the same server comes through; the cancelled one never does.
+    files.setDefaultResponse(Server::Response::text("small"));
+    download(files.url(QStringLiteral("/small")), QStringLiteral("small.txt"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !log().isEmpty(); }, 5000));
+    EXPECT_EQ(log(), QStringLiteral("[ok]"));
+    EXPECT_EQ(downloadedFiles(), QStringList { "small.txt" });
+}
+
+// A connection that drops in the middle of the body is a failure, and the
+// bytes that came are not left under the name.
+TEST_F(DownloadTest, ABodyCutShortLeavesNoFile)
+{
+    Server files;
+    Server::Response held = Server::Response::bytes(QByteArray(400, 'x'), "application/octet-stream");
+    held.holdAfter = 100;
+    files.setDefaultResponse(held);
+    download(files.url(QStringLiteral("/big")), QStringLiteral("big.bin"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ZeltoUtils::progressValue() == 0.25f; }, 5000));
+    files.closeAllConnections();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log() == QStringLiteral("[no]"); }, 5000)) << log().toStdString();
     EXPECT_TRUE(downloadedFiles().isEmpty());
 }
 
@@ -151,7 +168,7 @@ TEST_F(DownloadTest, NoLengthLeavesTheProgressAtZero)
     files.setDefaultResponse(open);
     ZeltoUtils::setProgressBar(0);
     download(files.url(QStringLiteral("/s")), QStringLiteral("s.txt"));
-    QTRY_COMPARE_WITH_TIMEOUT(log(), QStringLiteral("[ok]"), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log() == QStringLiteral("[ok]"); }, 5000));
     EXPECT_EQ(ZeltoUtils::progressValue(), 0.0f);
     EXPECT_EQ(contentOf(downloads() + QStringLiteral("/s.txt")), "streamed to the end");
 }

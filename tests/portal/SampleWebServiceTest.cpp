@@ -168,7 +168,7 @@ TEST_F(SampleWebServiceTest, BillEventsAndGuideFromTheServicesPages)
     EXPECT_TRUE(billText.contains(yeh(QStringLiteral("قبض آب")))) << billText.toStdString();
     EXPECT_TRUE(billText.contains(QStringLiteral("۸۴۵\u066C۰۰۰"))) << billText.toStdString();
     EXPECT_EQ(visibleAlertCount(), 0) << alertMessages().join(" | ").toStdString();
-    QTRY_VERIFY_WITH_TIMEOUT(!ZeltoUtils::progressBox() || !ZeltoUtils::progressBox()->isVisible(), kDeadline);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ZeltoUtils::progressBox() || !ZeltoUtils::progressBox()->isVisible(); }, kDeadline));
     savePng(window.get(), "web-service-bill.png");
 
     // The day's events go straight through with the token of the launch.

@@ -47,7 +47,7 @@ TEST_F(WebServiceTest, EnvelopeCarriesTheDsPairsThenTheNumberAndTheToken)
         { { "url", portal.url(QStringLiteral("/Svc.asmx")) }, { "SOAPAction", call("GetBillInfo") },
             { "methodName", "GetBillInfo" }, { "resultVariable", "$answer" }, { "resultSignalName", "done" },
             { "ds", "$ds" } });
-    QTRY_COMPARE_WITH_TIMEOUT(textIn(action, "$log"), QStringLiteral("[done]"), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return textIn(action, "$log") == QStringLiteral("[done]"); }, 5000));
 
     const Server::Request sent = portal.lastRequest();
     EXPECT_EQ(sent.method, "POST");
@@ -116,9 +116,8 @@ TEST_F(WebServiceTest, AnswerMarkersInTheirOrder)
                 { "resultVariable", "$answer" }, { "resultSignalName", "done" } });
         ASSERT_TRUE(portal.waitForRequests(c.asksCaptcha ? 2 : 1));
         // Every case ends visibly: an alert, the signal, or a captcha screen.
-        QTRY_VERIFY_WITH_TIMEOUT(!messages().isEmpty() || !textIn(action, "$log").isEmpty()
-                || (c.screens > 0 && captchaScreens() >= c.screens),
-            5000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !messages().isEmpty() || !textIn(action, "$log").isEmpty()
+                || (c.screens > 0 && captchaScreens() >= c.screens); }, 5000));
         EXPECT_EQ(textIn(action, "$answer"), c.stored);
         EXPECT_EQ(textIn(action, "$log"), c.log);
         QStringList alerts;
@@ -166,7 +165,7 @@ TEST_F(WebServiceTest, FirstCallMeetsTheCaptchaOnceAndGetsTheBill)
     answerCaptcha(persianDigits(code));
     flushDeletes();
     EXPECT_EQ(captchaScreens(), 0) << "verify takes the screen away";
-    QTRY_COMPARE_WITH_TIMEOUT(textIn(action, "$log"), QStringLiteral("[done]"), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return textIn(action, "$log") == QStringLiteral("[done]"); }, 5000));
     const QString token = MobileSettings::getInstance().licenseKey();
     EXPECT_EQ(token.size(), 32);
     EXPECT_TRUE(textIn(action, "$answer").contains(QStringLiteral("<Summary>قبض آب")));
@@ -175,7 +174,7 @@ TEST_F(WebServiceTest, FirstCallMeetsTheCaptchaOnceAndGetsTheBill)
 
     // The next call of the process carries the token and needs no captcha.
     runIn(action, QStringLiteral("webServiceCall"), args);
-    QTRY_COMPARE_WITH_TIMEOUT(textIn(action, "$log"), QStringLiteral("[done][done]"), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return textIn(action, "$log") == QStringLiteral("[done][done]"); }, 5000));
     EXPECT_EQ(captchaScreens(), 0);
 }
 
@@ -191,14 +190,14 @@ TEST_F(WebServiceTest, WrongCodeShowsTheServersMessageAndANewPicture)
     const QString firstKey = CaptchaPageViewController::captchaKey();
     const QString wrong = currentCode() == QStringLiteral("00000") ? QStringLiteral("11111") : QStringLiteral("00000");
     answerCaptcha(wrong);
-    QTRY_COMPARE_WITH_TIMEOUT(messages(), QStringList { PortalWebService::kWrongCode }, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return messages() == QStringList { PortalWebService::kWrongCode }; }, 5000));
     ASSERT_TRUE(waitForCaptchaScreen());
     EXPECT_NE(CaptchaPageViewController::captchaKey(), firstKey);
     EXPECT_TRUE(textIn(action, "$log").isEmpty());
     closeAlertsAndComposers();
 
     answerCaptcha(currentCode());
-    QTRY_COMPARE_WITH_TIMEOUT(textIn(action, "$log"), QStringLiteral("[done]"), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return textIn(action, "$log") == QStringLiteral("[done]"); }, 5000));
     EXPECT_TRUE(textIn(action, "$answer").contains(QStringLiteral("<Events>")));
 }
 
@@ -220,7 +219,7 @@ TEST_F(WebServiceTest, CaptchaInCallFlow)
     EXPECT_EQ(before, (QStringList { "BillId", "2222222222", "licenceKey", "" }));
 
     answerCaptcha(currentCode());
-    QTRY_COMPARE_WITH_TIMEOUT(textIn(action, "$log"), QStringLiteral("[done]"), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return textIn(action, "$log") == QStringLiteral("[done]"); }, 5000));
     EXPECT_TRUE(textIn(action, "$answer").contains(QStringLiteral("<Summary>قبض برق")));
     EXPECT_EQ(MobileSettings::getInstance().licenseKey().size(), 32);
     EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('|')).toStdString();
@@ -260,7 +259,7 @@ TEST_F(WebServiceTest, NumberAndTokenGoOnlyToThePortal)
             { "resultVariable", "$answer" }, { "resultSignalName", "done" }, { "ds", "$ds" } });
     ASSERT_TRUE(waitForCaptchaScreen());
     answerCaptcha(currentCode());
-    QTRY_COMPARE_WITH_TIMEOUT(textIn(action, "$log"), QStringLiteral("[done]"), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return textIn(action, "$log") == QStringLiteral("[done]"); }, 5000));
     const QString token = MobileSettings::getInstance().licenseKey();
     ASSERT_FALSE(token.isEmpty());
     ASSERT_EQ(other.requestCount(), 2);

@@ -92,7 +92,14 @@ QString Corvel0WebRequestManager::defaultEndpoint()
 
 bool Corvel0WebRequestManager::isPortalAddress(const QString& url)
 {
-    const Origin target = Origin::of(url);
+    // A service calls the same few addresses again and again.
+    static QString lastUrl;
+    static Origin lastOrigin;
+    if (url != lastUrl || url.isNull()) {
+        lastUrl = url;
+        lastOrigin = Origin::of(url);
+    }
+    const Origin target = lastOrigin;
     if (!target.isWeb())
         return false;
     const PortalOrigins& portal = portalOrigins();

@@ -95,10 +95,15 @@ QString NorvikWebRequestManager::prepareWebRequestParams(const XmlNodePtr& outpu
 QString NorvikWebRequestManager::prepareWebServiceInputXML(const XmlNodePtr& outputParams,
     const QString& methodName) const
 {
+    return soapEnvelope(methodName, prepareWebServiceParams(outputParams));
+}
+
+QString NorvikWebRequestManager::soapEnvelope(const QString& methodName, const QString& parameterElements)
+{
     const QString method = orEmpty(methodName);
     return kSoapEnvelopeStart
         + QLatin1Char('<') + method + QStringLiteral(" xmlns=\"") + kDefaultSoapNamespace + QStringLiteral("\">")
-        + prepareWebServiceParams(outputParams)
+        + parameterElements
         + QStringLiteral("</") + method + QLatin1Char('>')
         + kSoapEnvelopeEnd;
 }

@@ -63,6 +63,9 @@ public:
     NorvikRequestSender* request() const { return m_request.data(); }
     bool responseIsImage() const { return m_responseIsImage; }
 
+    // The SOAP 1.1 envelope of a call: `method` in the default namespace
+    // around the parameter elements, written as they are given.
+    static QString soapEnvelope(const QString& methodName, const QString& parameterElements);
     // application/x-www-form-urlencoded (UTF-8), apostrophes kept.
     static QString formEncode(const QString& text);
     // "&", "<" and ">" as entities; quotes kept.

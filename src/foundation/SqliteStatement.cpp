@@ -33,6 +33,12 @@ void SqliteStatement::bindInt(int position, int value)
         sqlite3_bind_int(stmt, position, value);
 }
 
+void SqliteStatement::bindInt64(int position, qint64 value)
+{
+    if (stmt)
+        sqlite3_bind_int64(stmt, position, value);
+}
+
 void SqliteStatement::bindBlob(int position, const QByteArray& bytes)
 {
     if (!stmt)
@@ -80,6 +86,11 @@ QString SqliteStatement::columnText(int column) const
 int SqliteStatement::columnInt(int column) const
 {
     return stmt ? sqlite3_column_int(stmt, column) : 0;
+}
+
+qint64 SqliteStatement::columnInt64(int column) const
+{
+    return stmt ? sqlite3_column_int64(stmt, column) : 0;
 }
 
 QByteArray SqliteStatement::columnBlob(int column) const

@@ -22,6 +22,7 @@ public:
     // A null QString binds SQL NULL.
     void bindText(int position, const QString& text);
     void bindInt(int position, int value);
+    void bindInt64(int position, qint64 value);
     // A null QByteArray binds SQL NULL.
     void bindBlob(int position, const QByteArray& bytes);
 
@@ -34,6 +35,7 @@ public:
     // a NULL blob a null QByteArray.
     QString columnText(int column) const;
     int columnInt(int column) const;
+    qint64 columnInt64(int column) const;
     QByteArray columnBlob(int column) const;
     bool columnIsNull(int column) const;
 

@@ -32,8 +32,11 @@ struct SharedState {
     QString currentPageCaption;
     QImage selectedImage;
     QList<std::shared_ptr<void>> keptObjects;
-    // Owns the delay timers, so dropping it cancels every armed show.
-    std::unique_ptr<QObject> timerContext { std::make_unique<QObject>() };
+    // One delay timer per box: a new show starts its box's wait again, so a
+    // wait armed for a request that has ended cannot show the box early for
+    // the next one. Dropping the state cancels both.
+    std::unique_ptr<QTimer> waitBoxDelay { std::make_unique<QTimer>() };
+    std::unique_ptr<QTimer> progressBoxDelay { std::make_unique<QTimer>() };
 };
 
 SharedState& state()
@@ -71,10 +74,13 @@ int32_t toInt32Value(double value)
 
 // Both boxes appear through a one-shot timer: 1.0 s for program type 0, the
 // next pass of the main loop for every other one.
-void armDelayedShow(void (*step)())
+void armDelayedShow(QTimer& delay, void (*step)())
 {
-    const int delayMs = ZeltoUtils::getTarget() == 0 ? 1000 : 0;
-    QTimer::singleShot(delayMs, state().timerContext.get(), step);
+    if (!delay.isSingleShot()) {
+        delay.setSingleShot(true);
+        QObject::connect(&delay, &QTimer::timeout, step);
+    }
+    delay.start(ZeltoUtils::getTarget() == 0 ? 1000 : 0);
 }
 
 AlertView* makeBox(AlertViewDelegate* delegate, QWidget* accessory)
@@ -299,7 +305,7 @@ void ZeltoUtils::showWaiting()
         shared.waitBox = makeBox(nullptr, spinner);
         DeviceInfo::instance().setNetworkActivityIndicatorVisible(true);
     }
-    armDelayedShow(&ZeltoUtils::showWaitingAfterWait);
+    armDelayedShow(*shared.waitBoxDelay, &ZeltoUtils::showWaitingAfterWait);
 }
 
 void ZeltoUtils::showWaitingAfterWait()
@@ -313,6 +319,7 @@ void ZeltoUtils::stopWaiting()
 {
     SharedState& shared = state();
     shared.alertViewDismissed = true;
+    shared.waitBoxDelay->stop();
     if (shared.waitBox)
         shared.waitBox->dismissWithClickedButtonIndex(0, true);
 }
@@ -336,7 +343,7 @@ void ZeltoUtils::showProgressBar(AlertViewDelegate* receiver)
     }
     // The buttons go to whoever asked for the box last.
     shared.progressBox->setDelegate(receiver);
-    armDelayedShow(&ZeltoUtils::showProgressBarAfterWait);
+    armDelayedShow(*shared.progressBoxDelay, &ZeltoUtils::showProgressBarAfterWait);
 }
 
 void ZeltoUtils::showProgressBarAfterWait()
@@ -363,6 +370,7 @@ void ZeltoUtils::stopProgressBar()
     }
     SharedState& shared = state();
     shared.alertViewDismissedProgressBar = true;
+    shared.progressBoxDelay->stop();
     if (shared.progressBox) {
         shared.progressBox->setDelegate(nullptr);
         shared.progressBox->dismissWithClickedButtonIndex(0, true);

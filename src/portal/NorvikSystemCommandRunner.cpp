@@ -15,6 +15,7 @@
 #include "foundation/QZPersianCal.h"
 #include "foundation/StringUtils.h"
 #include "foundation/ZeltoUtils.h"
+#include "portal/DownloadManager.h"
 #include "portal/SystemCommandArguments.h"
 #include "portal/ZeltoMembership.h"
 #include "portal/ZezoruZoradaCommandRunner.h"
@@ -113,8 +114,19 @@ void NorvikSystemCommandRunner::resetForTesting()
     locationSlot().reset();
 }
 
-void NorvikSystemCommandRunner::downloadWebAddress(const NorvikScopePtr&, NorvikCommandRunner&)
+void NorvikSystemCommandRunner::downloadWebAddress(const NorvikScopePtr& params, NorvikCommandRunner& runner)
 {
+    const SystemCommandArguments args(params, runner);
+    auto* manager = new DownloadManager(runner.shared_from_this());
+    // A query written with "@" between its pairs reaches the server with "&".
+    QString url = args.in(QStringLiteral("url"));
+    manager->setURL(url.replace(QLatin1Char('@'), QLatin1Char('&')));
+    manager->setFileName(args.in(QStringLiteral("fileName")));
+    manager->setCallDownloadedSignal(args.in(QStringLiteral("callDownloadedSignal")));
+    manager->setCallNoDownloadedSignal(args.in(QStringLiteral("callNoDownloadedSignal")));
+    const auto resultPath = args.bound(QStringLiteral("resultPath"));
+    manager->setResultPath(resultPath ? resultPath->getVariableName() : QString());
+    manager->downloadWithNsurlconnection();
 }
 
 void NorvikSystemCommandRunner::exit(const SystemCommandArguments&, MobileServiceItem*)

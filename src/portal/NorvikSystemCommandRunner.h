@@ -24,7 +24,7 @@ public:
 
     static void runSystemCommand(const QString& name, const NorvikScopePtr& params, NorvikCommandRunner& runner,
         MobileServiceItem* item);
-    // The download command belongs to later work: it does nothing yet.
+    // The download command: starts a DownloadManager with the arguments.
     static void downloadWebAddress(const NorvikScopePtr& params, NorvikCommandRunner& runner);
 
     // The names answered here, in the order they are tested.

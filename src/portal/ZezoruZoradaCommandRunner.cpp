@@ -14,6 +14,8 @@
 #include "foundation/ZeltoUtils.h"
 #include "platform/UIView.h"
 #include "portal/BrindleViewController.h"
+#include "portal/Corvel0WebRequestManager.h"
+#include "portal/Corvel1WebRequestManager.h"
 #include "portal/MobileServiceRunner.h"
 #include "portal/SystemCommandArguments.h"
 #include "portal/ZeltoMembership.h"
@@ -193,12 +195,17 @@ void ZezoruZoradaCommandRunner::showPrayTimesPage(const SystemCommandArguments&,
     host->view()->addSubview(page->view());
 }
 
-void ZezoruZoradaCommandRunner::webServiceCall(const SystemCommandArguments&, MobileServiceItem*)
+void ZezoruZoradaCommandRunner::webServiceCall(const SystemCommandArguments& args, MobileServiceItem*)
 {
-    // The portal's web-service client comes with later work; until then only
-    // a signed-out user's call does something: it asks the user to sign up.
-    if (MobileSettings::getInstance().activate())
+    if (MobileSettings::getInstance().activate()) {
+        // Program type 1 has the captcha-in-call client; 0, 3 and any other the token-per-number one.
+        NorvikCommandRunner& runner = args.runner();
+        if (ZeltoUtils::getTarget() == MobileSettings::PROGRAM_BRINDLE1)
+            Corvel1WebRequestManager::init(runner.shared_from_this())->callWebServiceFromXML(args.params());
+        else
+            Corvel0WebRequestManager::init(runner.shared_from_this())->callWebServiceFromXML(args.params());
         return;
+    }
     PortalViewController* host = BrindleViewController::getInstance();
     if (!host)
         return;

@@ -1,13 +1,14 @@
 // The portal's system commands: every name the engine-level runner does not
 // know. One shared runner serves every service, so its image table lasts from
 // one command (and one service) to the next. It opens the built-in screens,
-// ends a service ("backToPortal", "moduleFinished"), lays the sign-up screen
-// over a signed-out user's web-service call, shows a design-profile dialog,
-// and computes dates, names and checks for a service.
+// ends a service ("backToPortal", "moduleFinished"), calls the portal's web
+// service for a signed-up user (and lays the sign-up screen over a signed-out
+// user's call), shows a design-profile dialog, and computes dates, names and
+// checks for a service.
 //
-// The calendar, book, city-guide, catalogue, player and download screens and
-// the portal's web-service client come with later work: until then their
-// names do nothing, like a name the runner does not know.
+// The calendar, book, city-guide, catalogue and player screens come with
+// later work: until then their names do nothing, like a name the runner does
+// not know.
 #pragma once
 
 #include "engine/NorvikLocalVariableProvidor.h"

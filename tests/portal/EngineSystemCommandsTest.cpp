@@ -207,16 +207,6 @@ TEST_F(EngineSystemCommandsTest, GotoWebAddressOpensOnlyWebAddresses)
         QDesktopServices::unsetUrlHandler(QString::fromUtf8(scheme));
 }
 
-TEST_F(EngineSystemCommandsTest, DownloadDoesNothingYet)
-{
-    const auto scope = run(QStringLiteral("downloadWebAddress"),
-        { { "url", "$u" }, { "fileName", "a.txt" }, { "callDownloadedSignal", "ok" }, { "callNoDownloadedSignal", "no" },
-            { "resultPath", "$r" } },
-        { { "$u", "http://127.0.0.1:1/a.txt" }, { "$r", "before" } });
-    EXPECT_EQ(textOf(scope, QStringLiteral("$r")), QStringLiteral("before"));
-    EXPECT_TRUE(messages().isEmpty());
-}
-
 TEST_F(EngineSystemCommandsTest, SaveDataSourceStoresTheTableOnceAndLeavesItTemporary)
 {
     auto table = NorvikDataSource::init(QStringLiteral("Notes"), false, 0, QStringLiteral("77"), {});

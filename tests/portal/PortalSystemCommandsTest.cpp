@@ -371,9 +371,12 @@ TEST_F(PageEndingTest, ModuleFinishedRemovesThePagesEvenUnderTheResultCaption)
 
 TEST_F(PortalSystemCommandsTest, WebServiceCallAsksASignedOutUserToSignUp)
 {
+    // A signed-up user's call goes to the client (here without an address to send to).
     MobileSettings::getInstance().setActivate(true);
     run(QStringLiteral("webServiceCall"), { { "methodName", "x" } });
     EXPECT_TRUE(hostView()->subviews().isEmpty());
+    EXPECT_EQ(messages(), QStringList { QStringLiteral("theConnection is NULL") });
+    closeAlertsAndComposers();
 
     MobileSettings::getInstance().setActivate(false);
     run(QStringLiteral("webServiceCall"), { { "methodName", "x" } });

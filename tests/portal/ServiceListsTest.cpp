@@ -70,7 +70,7 @@ TEST_F(ServiceListsTest, OpeningAGroupByMenuType)
         {Menu::MENU_TYPE_DOWN, 4, Case::Nothing, 0},
         {Menu::MENU_TYPE_DOWN, 3, Case::RunsAtOnce, 1},
         {Menu::MENU_TYPE_DOWN, 2, Case::ListScreen, 2},
-        {Menu::MENU_TYPE_SIMPLE, 1, Case::ListScreen, 2},
+        {Menu::MENU_TYPE_SIMPLE, 1, Case::ListScreen, 3},
         {Menu::MENU_TYPE_LIBRARY, 3, Case::RunsAtOnce, 1},
         {Menu::MENU_TYPE_LIBRARY, 2, Case::Shelf, 2},
         {Menu::MENU_TYPE_CENTER, 2, Case::Nothing, 2},

@@ -1,0 +1,46 @@
+#include "server/SoapAnswer.h"
+
+QByteArray SoapAnswer::envelope(const QString& body)
+{
+    const QString document = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
+        "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\""
+        " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\""
+        " xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">"
+        "<soap:Body>%1</soap:Body></soap:Envelope>").arg(body);
+    return document.toUtf8();
+}
+
+QString SoapAnswer::response(const QString& method, const QString& content)
+{
+    return QStringLiteral("<%1Response xmlns=\"%2\">%3</%1Response>").arg(method, kServiceNamespace, content);
+}
+
+QString SoapAnswer::element(const QString& name, const QString& text)
+{
+    if (text.isEmpty())
+        return QStringLiteral("<%1 />").arg(name);
+    return QStringLiteral("<%1>%2</%1>").arg(name, escape(text));
+}
+
+QByteArray SoapAnswer::fault(const QString& reason)
+{
+    return envelope(QStringLiteral("<soap:Fault><faultcode>soap:Client</faultcode>%1</soap:Fault>")
+                        .arg(element(QStringLiteral("faultstring"), reason)));
+}
+
+QString SoapAnswer::escape(const QString& text)
+{
+    QString escaped;
+    escaped.reserve(text.size());
+    for (const QChar unit : text) {
+        switch (unit.unicode()) {
+        case u'&': escaped += QStringLiteral("&amp;"); break;
+        case u'<': escaped += QStringLiteral("&lt;"); break;
+        case u'>': escaped += QStringLiteral("&gt;"); break;
+        case u'"': escaped += QStringLiteral("&quot;"); break;
+        default: escaped += unit; break;
+        }
+    }
+    return escaped;
+}

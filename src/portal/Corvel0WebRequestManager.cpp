@@ -1,0 +1,326 @@
+#include "portal/Corvel0WebRequestManager.h"
+
+#include "engine/NorvikCommandRunner.h"
+#include "engine/NorvikDataSource.h"
+#include "engine/NorvikDataSourceRow.h"
+#include "engine/NorvikRequestSender.h"
+#include "engine/NorvikWebRequestManager.h"
+#include "engine/NorvikWorkflowAction.h"
+#include "foundation/MobileSettings.h"
+#include "foundation/ZeltoUtils.h"
+#include "platform/AlertView.h"
+#include "platform/UIView.h"
+#include "portal/BrindleViewController.h"
+#include "portal/CaptchaPageViewController.h"
+#include "portal/SystemCommandArguments.h"
+
+#include <QUrl>
+
+namespace {
+
+const QString kServiceNamespace = NorvikWebRequestManager::kDefaultSoapNamespace;
+
+QString orEmpty(const QString& text)
+{
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
+// Scheme, host and port: what decides where a request goes.
+struct Origin {
+    QString scheme;
+    QString host;
+    int port = -1;
+
+    static Origin of(const QString& text)
+    {
+        const QUrl url(text, QUrl::StrictMode);
+        if (!url.isValid() || url.host().isEmpty())
+            return {};
+        const QString scheme = url.scheme().toLower();
+        const int defaultPort = scheme == u"https" ? 443 : 80;
+        return { scheme, url.host().toLower(), url.port(defaultPort) };
+    }
+    bool isWeb() const { return scheme == u"http" || scheme == u"https"; }
+    bool operator==(const Origin&) const = default;
+};
+
+// The portal's own addresses, worked out once for each catalogue address.
+struct PortalOrigins {
+    QString catalogueUrl;
+    Origin catalogue;
+    QString endpointUrl;
+    Origin endpoint;
+};
+
+const PortalOrigins& portalOrigins()
+{
+    static PortalOrigins known;
+    const QString catalogueUrl = MobileSettings::getInstance().defURL();
+    if (known.catalogueUrl == catalogueUrl && !catalogueUrl.isNull())
+        return known;
+    known = PortalOrigins();
+    known.catalogueUrl = catalogueUrl;
+    known.catalogue = Origin::of(catalogueUrl);
+    if (known.catalogue.isWeb()) {
+        const QUrl catalogue(catalogueUrl, QUrl::StrictMode);
+        known.endpointUrl = catalogue.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment
+                                               | QUrl::RemoveUserInfo).toString()
+            + Corvel0WebRequestManager::kEndpointPath;
+        known.endpoint = Origin::of(known.endpointUrl);
+    }
+    return known;
+}
+
+} // namespace
+
+std::shared_ptr<Corvel0WebRequestManager> Corvel0WebRequestManager::init(std::shared_ptr<NorvikCommandRunner> runner)
+{
+    return std::make_shared<Corvel0WebRequestManager>(std::move(runner));
+}
+
+Corvel0WebRequestManager::Corvel0WebRequestManager(std::shared_ptr<NorvikCommandRunner> runner)
+    : m_commandRunner(std::move(runner))
+{
+}
+
+Corvel0WebRequestManager::~Corvel0WebRequestManager() = default;
+
+QString Corvel0WebRequestManager::defaultEndpoint()
+{
+    return portalOrigins().endpointUrl;
+}
+
+bool Corvel0WebRequestManager::isPortalAddress(const QString& url)
+{
+    // A service calls the same few addresses again and again.
+    static QString lastUrl;
+    static Origin lastOrigin;
+    if (url != lastUrl || url.isNull()) {
+        lastUrl = url;
+        lastOrigin = Origin::of(url);
+    }
+    const Origin target = lastOrigin;
+    if (!target.isWeb())
+        return false;
+    const PortalOrigins& portal = portalOrigins();
+    return target == portal.catalogue || target == portal.endpoint;
+}
+
+void Corvel0WebRequestManager::readCallArguments(const NorvikScopePtr& params)
+{
+    const SystemCommandArguments args(params, *m_commandRunner);
+    m_parameters.clear();
+    m_soapAction = args.in(QStringLiteral("SOAPAction"));
+    m_methodName = args.in(QStringLiteral("methodName"));
+    m_url = args.in(QStringLiteral("url"));
+    m_resultSignalName = args.in(QStringLiteral("resultSignalName"));
+    const auto result = args.bound(QStringLiteral("resultVariable"));
+    m_resultVariableName = result ? result->getVariableName() : QString();
+
+    const auto ds = args.bound(QStringLiteral("ds"));
+    const NorvikDataSourcePtr rows = ds ? ds->getDataSourceValue() : nullptr;
+    if (!rows)
+        return;
+    for (int i = 0; i < rows->getRowsCount(); ++i) {
+        const NorvikDataSourceRowPtr row = rows->getRowByIndex(i);
+        if (!row)
+            continue;
+        m_parameters << orEmpty(row->getFieldValue("name")) << orEmpty(row->getFieldValue("value"));
+    }
+}
+
+void Corvel0WebRequestManager::callWebServiceFromXML(const NorvikScopePtr& params)
+{
+    readCallArguments(params);
+    if (isPortalAddress(m_url)) {
+        const MobileSettings& settings = MobileSettings::getInstance();
+        m_parameters << QStringLiteral("MobileNo") << orEmpty(settings.mobileNo());
+        m_parameters << QStringLiteral("licenceKey") << orEmpty(settings.licenseKey());
+    }
+    callWebService(m_soapAction, m_methodName, m_url, m_parameters);
+}
+
+void Corvel0WebRequestManager::getCaptcha(CaptchaPageViewController*)
+{
+    const QStringList parameters { QStringLiteral("MobileNo"), orEmpty(MobileSettings::getInstance().mobileNo()),
+        QStringLiteral("width"), kCaptchaWidth, QStringLiteral("height"), kCaptchaHeight };
+    callWebService(kServiceNamespace + QStringLiteral("GetCaptcha"), QStringLiteral("GetCaptcha"), defaultEndpoint(),
+        parameters, Sent::Captcha);
+}
+
+void Corvel0WebRequestManager::checkCaptch(CaptchaPageViewController*, const QString& code)
+{
+    const QStringList parameters { QStringLiteral("CaptchaKey"), orEmpty(m_captchaKey), QStringLiteral("MobileNo"),
+        orEmpty(MobileSettings::getInstance().mobileNo()), QStringLiteral("CaptchaVal"), orEmpty(code) };
+    callWebService(kServiceNamespace + QStringLiteral("CheckCaptcha"), QStringLiteral("CheckCaptcha"), defaultEndpoint(),
+        parameters, Sent::Check);
+}
+
+void Corvel0WebRequestManager::callWebService(const QString& soapAction, const QString& method, const QString& url,
+    const QStringList& parameters, Sent sent)
+{
+    m_sent = sent;
+    doCall(url, prepareWebServiceInputXML(parameters, method), soapAction);
+}
+
+QString Corvel0WebRequestManager::prepareWebServiceInputXML(const QStringList& parameters, const QString& methodName)
+{
+    return NorvikWebRequestManager::soapEnvelope(methodName, prepareWebServiceParams(parameters));
+}
+
+QString Corvel0WebRequestManager::prepareWebServiceParams(const QStringList& parameters)
+{
+    QString elements;
+    for (qsizetype i = 0; i + 1 < parameters.size(); i += 2) {
+        const QString& name = parameters[i];
+        elements += QLatin1Char('<') + name + QLatin1Char('>') + NorvikWebRequestManager::xmlEscape(parameters[i + 1])
+            + QStringLiteral("</") + name + QLatin1Char('>');
+    }
+    return elements;
+}
+
+void Corvel0WebRequestManager::doCall(const QString& url, const QString& envelope, const QString& soapAction)
+{
+    NorvikRequestSender* sender = NorvikRequestSender::init(orEmpty(url), envelope, this, NorvikRequestSender::WEBSERVICE,
+        soapAction, m_responseIsImage);
+    m_request = sender;
+    // The sender goes once its request has ended, answered or not; until
+    // then it holds the client that receives its answer.
+    QObject::connect(sender, &QObject::destroyed, [keep = shared_from_this()] {});
+    sender->start();
+}
+
+void Corvel0WebRequestManager::gotResponse(const QString& answer)
+{
+    // The request that opened the progress box is over, whatever it brought.
+    ZeltoUtils::stopProgressBar();
+    const PortalServiceAnswer read = PortalServiceAnswer::read(answer, flavour());
+    switch (read.kind()) {
+    case PortalServiceAnswer::Kind::NoAnswer:
+        ZeltoUtils::stopWaiting();
+        showAlert(kErrorTitle, QStringLiteral("showError"));
+        return;
+    case PortalServiceAnswer::Kind::Invalid:
+        ZeltoUtils::stopWaiting();
+        showAlert(kErrorTitle, kNoAccessMessage);
+        return;
+    case PortalServiceAnswer::Kind::Empty:
+        ZeltoUtils::stopWaiting();
+        showAlert(kErrorTitle, kServerErrorMessage);
+        return;
+    default:
+        break;
+    }
+    if (!read.carriesToken())
+        prepareResultVariable(answer);
+    const Sent answered = m_sent;
+    switch (read.kind()) {
+    case PortalServiceAnswer::Kind::TokenNeeded:
+        if (answered == Sent::Captcha) {
+            showErrorUnknown();
+            break;
+        }
+        ZeltoUtils::showWaiting();
+        getCaptcha(nullptr);
+        break;
+    case PortalServiceAnswer::Kind::Success:
+        sendSignal();
+        break;
+    case PortalServiceAnswer::Kind::ServerError:
+        showError(read.message());
+        // A refused code brings a new picture at once.
+        if (read.isCaptchaCheck() && answered == Sent::Check)
+            getCaptcha(nullptr);
+        break;
+    case PortalServiceAnswer::Kind::Captcha:
+        showCaptchaPage(read);
+        break;
+    case PortalServiceAnswer::Kind::UnknownFailure:
+        showErrorUnknown();
+        break;
+    case PortalServiceAnswer::Kind::Token:
+        if (answered != Sent::Check) {
+            showErrorUnknown();
+            break;
+        }
+        setLicenseKey(read.token());
+        requestwithLicense();
+        break;
+    case PortalServiceAnswer::Kind::WrongCode:
+        showErrorWithCaptchaCode();
+        if (answered == Sent::Check)
+            getCaptcha(nullptr);
+        break;
+    default:
+        break;
+    }
+}
+
+void Corvel0WebRequestManager::prepareResultVariable(const QString& answer)
+{
+    // A reference that names no variable of the command is skipped quietly.
+    if (m_resultVariableName.isNull())
+        return;
+    const NorvikVariableValuePtr target = m_commandRunner->getParamValue(m_resultVariableName);
+    if (!target)
+        return;
+    QString text = answer;
+    text.replace(QChar(0x06CC), QChar(0x064A));
+    target->setStringValue(text);
+}
+
+void Corvel0WebRequestManager::sendSignal()
+{
+    const auto& action = m_commandRunner->getAction();
+    if (action && !m_resultSignalName.isNull())
+        action->doSignal(m_resultSignalName);
+}
+
+void Corvel0WebRequestManager::showAlert(const QString& title, const QString& message)
+{
+    auto* alert = new AlertView(title, message, nullptr, kOkButton);
+    alert->setDeleteOnDismiss(true);
+    alert->showAlert();
+}
+
+void Corvel0WebRequestManager::showError(const QString& message)
+{
+    showAlert(kErrorTitle, message);
+}
+
+void Corvel0WebRequestManager::showErrorUnknown()
+{
+    showAlert(kUnknownTitle, kUnknownMessage);
+}
+
+void Corvel0WebRequestManager::showErrorWithCaptchaCode()
+{
+    showAlert(kWrongCodeTitle, kWrongCodeMessage);
+}
+
+void Corvel0WebRequestManager::showCaptchaPage(const PortalServiceAnswer& answer)
+{
+    ZeltoUtils::stopWaiting();
+    m_captchaKey = answer.captchaKey();
+    PortalViewController* host = BrindleViewController::getInstance();
+    if (!host)
+        return;
+    auto* screen = new CaptchaPageViewController(answer.picture(), m_captchaKey, shared_from_this(), host);
+    host->view()->addSubview(screen->view());
+}
+
+void Corvel0WebRequestManager::setLicenseKey(const QString& token)
+{
+    MobileSettings::getInstance().setLicenseKey(token);
+}
+
+void Corvel0WebRequestManager::requestwithLicense()
+{
+    // The token takes the place of the last text only on the portal's own
+    // addresses: anywhere else the call goes again as it went first.
+    if (isPortalAddress(m_url) && !m_parameters.isEmpty()) {
+        m_parameters.removeLast();
+        m_parameters.append(MobileSettings::getInstance().licenseKey());
+    }
+    callWebService(m_soapAction, m_methodName, m_url, m_parameters);
+}

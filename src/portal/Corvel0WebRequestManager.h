@@ -1,0 +1,120 @@
+// The portal's web-service client for program types 0 and 3: "webServiceCall"
+// of a signed-up user. One client serves one command and every request of its
+// handshake. The call goes out with the user's mobile number ("MobileNo") and
+// the access token ("licenceKey", empty after launch); when the server
+// refuses it for want of a token, the client asks the portal's endpoint for a
+// captcha, shows the captcha screen, sends the typed code ("CheckCaptcha"),
+// keeps the token it gets in the settings record for the rest of the process,
+// and sends the refused call again with it.
+//
+// The number and the token go only to the portal's own addresses (the
+// scheme, host and port of the catalogue address and of the captcha
+// endpoint); a call to any other address goes without them, and is sent again
+// unchanged after a handshake. Parameter values are XML-escaped. Every answer
+// is stored in the command's result variable, except the answer that carries
+// the token. A wrong code (or a check the server refuses) shows the message
+// and brings a new picture.
+//
+// A token is taken only from the answer to a captcha check, and a captcha is
+// not asked for again when the captcha request itself was refused: a server
+// that answered so would keep the client sending without end.
+//
+// The client keeps itself alive while a request of its own is in flight or a
+// captcha screen holds it; it goes once neither is the case.
+#pragma once
+
+#include "engine/NorvikLocalVariableProvidor.h"
+#include "engine/NorvikRequestReceiver.h"
+#include "engine/NorvikRequestSender.h"
+#include "portal/PortalServiceAnswer.h"
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class CaptchaPageViewController;
+class NorvikCommandRunner;
+
+class Corvel0WebRequestManager : public NorvikRequestReceiver,
+                                 public std::enable_shared_from_this<Corvel0WebRequestManager> {
+public:
+    static inline const QString kEndpointPath = QStringLiteral("/MobileService.asmx");
+    static inline const QString kCaptchaWidth = QStringLiteral("222");
+    static inline const QString kCaptchaHeight = QStringLiteral("111");
+    static inline const QString kErrorTitle = QStringLiteral("Error");
+    static inline const QString kOkButton = QStringLiteral("Ok");
+    static inline const QString kNoAccessMessage = QStringLiteral("عدم دسترسي به سرويس");
+    static inline const QString kServerErrorMessage = QStringLiteral("بروز خطاي داخلي سرور");
+    static inline const QString kUnknownTitle = QStringLiteral("showErrorUnknown");
+    static inline const QString kUnknownMessage = QStringLiteral("بروز خطا در عمليات. لطفا بعدا تلاش نماييد.");
+    static inline const QString kWrongCodeTitle = QStringLiteral("showErrorWithCaptchaCode");
+    static inline const QString kWrongCodeMessage = QStringLiteral("کد امنيتي اشتباه است. لطفا مجددا تلاش نماييد.");
+
+    static std::shared_ptr<Corvel0WebRequestManager> init(std::shared_ptr<NorvikCommandRunner> runner);
+    explicit Corvel0WebRequestManager(std::shared_ptr<NorvikCommandRunner> runner);
+    ~Corvel0WebRequestManager() override;
+
+    // Reads the command's arguments and starts the call.
+    virtual void callWebServiceFromXML(const NorvikScopePtr& params);
+    // The captcha requests; `page` is the captcha screen that asks, or none.
+    virtual void getCaptcha(CaptchaPageViewController* page);
+    virtual void checkCaptch(CaptchaPageViewController* page, const QString& code);
+
+    void gotResponse(const QString& answer) override;
+    void cancel() { m_isCanceled = true; }
+
+    // The envelope of a call: parameters as alternating names and values.
+    static QString prepareWebServiceInputXML(const QStringList& parameters, const QString& methodName);
+    static QString prepareWebServiceParams(const QStringList& parameters);
+
+    // The portal's captcha endpoint: the catalogue address's scheme, host and
+    // port with the path "/MobileService.asmx"; null without a usable address.
+    static QString defaultEndpoint();
+    // Whether an address is one of the portal's own (same scheme, host and
+    // port as the catalogue address or the captcha endpoint).
+    static bool isPortalAddress(const QString& url);
+
+    const QStringList& parameters() const { return m_parameters; }
+    const QString& captchaKey() const { return m_captchaKey; }
+    NorvikRequestSender* request() const { return m_request.data(); }
+
+protected:
+    virtual PortalServiceAnswer::Flavour flavour() const { return PortalServiceAnswer::Flavour::TokenPerNumber; }
+
+    // The reading every client does first: the five call arguments and the
+    // `ds` pairs into the parameter list.
+    void readCallArguments(const NorvikScopePtr& params);
+    // What the client sent last, to know what an answer can mean.
+    enum class Sent { Call, Captcha, Check };
+
+    void callWebService(const QString& soapAction, const QString& method, const QString& url,
+        const QStringList& parameters, Sent sent = Sent::Call);
+    void doCall(const QString& url, const QString& envelope, const QString& soapAction);
+
+    void prepareResultVariable(const QString& answer);
+    void sendSignal();
+    void showError(const QString& message);
+    void showErrorUnknown();
+    void showErrorWithCaptchaCode();
+    void showCaptchaPage(const PortalServiceAnswer& answer);
+    void setLicenseKey(const QString& token);
+    void requestwithLicense();
+
+    std::shared_ptr<NorvikCommandRunner> m_commandRunner;
+    QString m_resultVariableName;
+    QString m_resultSignalName;
+    bool m_isCanceled = false;
+    QPointer<NorvikRequestSender> m_request;
+    bool m_responseIsImage = false;
+    QString m_captchaKey;
+    QStringList m_parameters;
+    QString m_soapAction;
+    QString m_methodName;
+    QString m_url;
+    Sent m_sent = Sent::Call;
+
+private:
+    static void showAlert(const QString& title, const QString& message);
+};

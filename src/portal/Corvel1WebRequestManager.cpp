@@ -1,0 +1,36 @@
+#include "portal/Corvel1WebRequestManager.h"
+
+#include "foundation/MobileSettings.h"
+#include "portal/SystemCommandArguments.h"
+
+std::shared_ptr<Corvel1WebRequestManager> Corvel1WebRequestManager::init(std::shared_ptr<NorvikCommandRunner> runner)
+{
+    return std::make_shared<Corvel1WebRequestManager>(std::move(runner));
+}
+
+void Corvel1WebRequestManager::callWebServiceFromXML(const NorvikScopePtr& params)
+{
+    readCallArguments(params);
+    const SystemCommandArguments args(params, *m_commandRunner);
+    m_captchaUrl = args.in(QStringLiteral("captchaUrl"));
+    m_captchaSoap = args.in(QStringLiteral("captchaSoap"));
+    m_getCaptchaMethod = args.in(QStringLiteral("getCaptchaMethod"));
+    m_checkCaptchaMethod = args.in(QStringLiteral("checkCaptchaMethod"));
+    if (isPortalAddress(m_url)) {
+        const QString token = MobileSettings::getInstance().licenseKey();
+        m_parameters << QStringLiteral("licenceKey") << (token.isNull() ? QStringLiteral("") : token);
+    }
+    getCaptcha(nullptr);
+}
+
+void Corvel1WebRequestManager::getCaptcha(CaptchaPageViewController*)
+{
+    const QStringList parameters { QStringLiteral("width"), kCaptchaWidth, QStringLiteral("height"), kCaptchaHeight };
+    callWebService(m_captchaSoap, m_getCaptchaMethod, m_captchaUrl, parameters, Sent::Captcha);
+}
+
+void Corvel1WebRequestManager::checkCaptch(CaptchaPageViewController*, const QString& code)
+{
+    m_parameters << QStringLiteral("CaptchaKey") << m_captchaKey << QStringLiteral("CaptchaVal") << code;
+    callWebService(m_soapAction, m_methodName, m_url, m_parameters, Sent::Check);
+}

@@ -1,0 +1,30 @@
+// The portal's web-service client for program type 1. It asks for a captcha
+// before every call, at the captcha endpoint, action and method the command
+// names; the typed code travels with the call itself ("CaptchaKey",
+// "CaptchaVal" appended to its parameters), and the server's check answer
+// either gives a token, with which the call is sent again (the token taking
+// the code's place), or says the code was wrong. The call carries the token
+// ("licenceKey") but no mobile number. Any answer without an error or captcha
+// element is the call's result.
+#pragma once
+
+#include "portal/Corvel0WebRequestManager.h"
+
+class Corvel1WebRequestManager : public Corvel0WebRequestManager {
+public:
+    static std::shared_ptr<Corvel1WebRequestManager> init(std::shared_ptr<NorvikCommandRunner> runner);
+    using Corvel0WebRequestManager::Corvel0WebRequestManager;
+
+    void callWebServiceFromXML(const NorvikScopePtr& params) override;
+    void getCaptcha(CaptchaPageViewController* page) override;
+    void checkCaptch(CaptchaPageViewController* page, const QString& code) override;
+
+protected:
+    PortalServiceAnswer::Flavour flavour() const override { return PortalServiceAnswer::Flavour::CaptchaInCall; }
+
+private:
+    QString m_captchaUrl;
+    QString m_captchaSoap;
+    QString m_getCaptchaMethod;
+    QString m_checkCaptchaMethod;
+};

@@ -1,0 +1,202 @@
+#include "portal/DownloadManager.h"
+
+#include "engine/NorvikCommandRunner.h"
+#include "engine/NorvikWorkflowAction.h"
+#include "foundation/ZeltoUtils.h"
+#include "platform/DeviceInfo.h"
+
+#include <QCoreApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSaveFile>
+#include <QTimer>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace {
+
+bool isWebAddress(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty() && (scheme == u"http" || scheme == u"https");
+}
+
+} // namespace
+
+DownloadManager::DownloadManager(std::shared_ptr<NorvikCommandRunner> runner)
+    : m_commandRunner(std::move(runner))
+{
+}
+
+DownloadManager::~DownloadManager()
+{
+    dropConnection();
+}
+
+// One network stack for every download; it goes with the application.
+QNetworkAccessManager& DownloadManager::network()
+{
+    static QPointer<QNetworkAccessManager> shared;
+    if (!shared)
+        shared = new QNetworkAccessManager(QCoreApplication::instance());
+    return *shared;
+}
+
+QString DownloadManager::targetPath() const
+{
+    if (!ZeltoUtils::isSingleFileName(m_fileName))
+        return QString();
+    const QString folder = ZeltoUtils::getDataStorageDefaultPath(ZeltoUtils::getDowloadsPath());
+    return folder.isNull() ? QString() : folder + m_fileName;
+}
+
+void DownloadManager::downloadWithNsurlconnection()
+{
+    const QUrl url(m_URL, QUrl::TolerantMode);
+    // What cannot be sent fails the way a failed connection does: later, from the loop.
+    QString refusal;
+    if (!isWebAddress(url))
+        refusal = QStringLiteral("Only http and https addresses can be downloaded: %1").arg(m_URL);
+    else if (targetPath().isNull())
+        refusal = QStringLiteral("The file name is not one plain name in the Downloads folder: %1").arg(m_fileName);
+    if (!refusal.isNull()) {
+        QTimer::singleShot(0, this, [this, refusal] { didFail(refusal); });
+        return;
+    }
+    QNetworkRequest request(url);
+    request.setTransferTimeout(kTimeoutMs);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    m_receivedBytes = 0;
+    m_connection = network().get(request);
+    connect(m_connection, &QNetworkReply::metaDataChanged, this, &DownloadManager::didReceiveResponse);
+    connect(m_connection, &QNetworkReply::readyRead, this, &DownloadManager::didReceiveData);
+    connect(m_connection, &QNetworkReply::finished, this, &DownloadManager::didFinishLoading);
+}
+
+void DownloadManager::didReceiveResponse()
+{
+    const QVariant status = m_connection->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    // A redirect's own answer is not the file.
+    if (m_file || !status.isValid() || (status.toInt() >= 300 && status.toInt() < 400))
+        return;
+    if (status.toInt() < 200 || status.toInt() >= 300) {
+        const QString reason = m_connection->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+        didFail(QStringLiteral("HTTP %1 %2: %3").arg(status.toInt()).arg(reason, m_URL));
+        return;
+    }
+    DeviceInfo::instance().setNetworkActivityIndicatorVisible(true);
+    ZeltoUtils::showProgressBar(this);
+    m_file = std::make_unique<QSaveFile>(targetPath());
+    if (!m_file->open(QIODevice::WriteOnly)) {
+        didFail(QStringLiteral("The file cannot be written: %1: %2").arg(targetPath(), m_file->errorString()));
+        return;
+    }
+    m_receivedBytes = 0;
+    const QVariant length = m_connection->header(QNetworkRequest::ContentLengthHeader);
+    m_expectedBytes = length.isValid() ? length.toLongLong() : -1;
+}
+
+void DownloadManager::didReceiveData()
+{
+    if (!m_connection || !m_file)
+        return;
+    const QByteArray bytes = m_connection->readAll();
+    if (m_file->write(bytes) != bytes.size()) {
+        didFail(QStringLiteral("The file cannot be written: %1: %2").arg(targetPath(), m_file->errorString()));
+        return;
+    }
+    m_receivedBytes += bytes.size();
+    // No length, or a length of 0, leaves the bar where it is.
+    if (m_expectedBytes > 0)
+        ZeltoUtils::setProgressBar(int(std::min<qint64>(m_receivedBytes * 100 / m_expectedBytes, 100)));
+}
+
+void DownloadManager::didFinishLoading()
+{
+    if (!m_connection || m_ended)
+        return;
+    if (m_connection->error() != QNetworkReply::NoError) {
+        didFail(m_connection->errorString());
+        return;
+    }
+    // An answer whose head never came through (an empty body) still makes the file.
+    if (!m_file)
+        didReceiveResponse();
+    if (m_ended)
+        return;
+    didReceiveData();
+    if (m_ended)
+        return;
+    const QString path = targetPath();
+    DeviceInfo::instance().setNetworkActivityIndicatorVisible(false);
+    if (!m_file->commit()) {
+        didFail(QStringLiteral("The file cannot be written: %1: %2").arg(path, m_file->errorString()));
+        return;
+    }
+    m_file.reset();
+    ZeltoUtils::stopProgressBar();
+    setResult(path);
+    raise(m_callDownloadedSignal);
+    end();
+}
+
+void DownloadManager::didFail(const QString& description)
+{
+    if (m_ended)
+        return;
+    dropConnection();
+    m_file.reset();  // uncommitted: the temporary file goes, the final name is untouched
+    DeviceInfo::instance().setNetworkActivityIndicatorVisible(false);
+    ZeltoUtils::stopProgressBar();
+    setResult(description);
+    raise(m_callNoDownloadedSignal);
+    end();
+}
+
+void DownloadManager::alertViewClickedButtonAtIndex(AlertView*, int buttonIndex)
+{
+    if (buttonIndex != 0 || m_ended)
+        return;
+    dropConnection();
+    m_file.reset();
+    DeviceInfo::instance().setNetworkActivityIndicatorVisible(false);
+    ZeltoUtils::stopProgressBar();
+    end();
+}
+
+void DownloadManager::setResult(const QString& text) const
+{
+    if (!m_resultPath.startsWith(QLatin1Char('$')))
+        return;
+    if (const auto target = m_commandRunner->getParamValue(m_resultPath))
+        target->setStringValue(text);
+}
+
+void DownloadManager::raise(const QString& signalName) const
+{
+    const auto& action = m_commandRunner->getAction();
+    if (action && !signalName.isNull())
+        action->doSignal(signalName);
+}
+
+void DownloadManager::dropConnection()
+{
+    if (!m_connection)
+        return;
+    QNetworkReply* reply = m_connection;
+    m_connection = nullptr;
+    reply->disconnect(this);
+    if (!reply->isFinished())
+        reply->abort();
+    reply->deleteLater();
+}
+
+void DownloadManager::end()
+{
+    m_ended = true;
+    dropConnection();
+    deleteLater();
+}

@@ -1,0 +1,82 @@
+// The download command ("downloadWebAddress"): one file fetched over HTTP or
+// HTTPS into the Documents folder's "Downloads/", under the name the service
+// gives, while the progress box shows how far it has come. When the file is
+// there its path goes into the service's result variable and the success
+// signal is raised; when the download fails the variable gets the reason and
+// the failure signal is raised. The progress box's cancel button stops the
+// download: no variable, no signal.
+//
+// The bytes go to a temporary file beside the final one, which takes the
+// final name only once every byte is written, so a failed, refused or
+// cancelled download never leaves a partial file under that name. An answer
+// with an HTTP error status, a failed write, an address that is not http or
+// https, and a name that is not one plain file name are failures.
+//
+// Each command makes its own manager; it lives until its download has
+// finished, failed or been cancelled, and holds the command's runner so the
+// state that started it can still take the signal.
+#pragma once
+
+#include "platform/AlertViewDelegate.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+
+class NorvikCommandRunner;
+class QNetworkAccessManager;
+class QNetworkReply;
+class QSaveFile;
+
+class DownloadManager : public QObject, public AlertViewDelegate {
+    Q_OBJECT
+public:
+    static constexpr int kTimeoutMs = 60 * 1000;
+
+    explicit DownloadManager(std::shared_ptr<NorvikCommandRunner> runner);
+    ~DownloadManager() override;
+
+    void setURL(const QString& url) { m_URL = url; }
+    void setFileName(const QString& name) { m_fileName = name; }
+    void setCallDownloadedSignal(const QString& name) { m_callDownloadedSignal = name; }
+    void setCallNoDownloadedSignal(const QString& name) { m_callNoDownloadedSignal = name; }
+    // The reference text ("$" and a name) of the variable that gets the result.
+    void setResultPath(const QString& reference) { m_resultPath = reference; }
+
+    // Starts the download; the result arrives from the main loop.
+    void downloadWithNsurlconnection();
+
+    // The progress box's cancel button (0) stops the download.
+    void alertViewClickedButtonAtIndex(AlertView* alert, int buttonIndex) override;
+
+    const QString& URL() const { return m_URL; }
+    qint64 expectedBytes() const { return m_expectedBytes; }
+
+private:
+    void didReceiveResponse();
+    void didReceiveData();
+    void didFinishLoading();
+    void didFail(const QString& description);
+    // The final path in the Downloads folder; null for a name that is not a plain file name.
+    QString targetPath() const;
+    void setResult(const QString& text) const;
+    void raise(const QString& signalName) const;
+    void dropConnection();
+    void end();
+
+    static QNetworkAccessManager& network();
+
+    QPointer<QNetworkReply> m_connection;
+    std::unique_ptr<QSaveFile> m_file;
+    qint64 m_receivedBytes = 0;
+    qint64 m_expectedBytes = -1;
+    std::shared_ptr<NorvikCommandRunner> m_commandRunner;
+    QString m_URL;
+    QString m_fileName;
+    QString m_callDownloadedSignal;
+    QString m_callNoDownloadedSignal;
+    QString m_resultPath;
+    bool m_ended = false;
+};

@@ -1,0 +1,195 @@
+// The sample build's web-service service (1018), launched as the portal
+// launches it and driven with taps and typing against the sample portal
+// server: the bill inquiry meets the captcha once and shows the bill, the
+// day's events come straight after with the same token, and the guide lands
+// in Downloads. The service's addresses name the sample server's port; the
+// test serves on a free port and ships the service with that port instead.
+#include "PortalFixture.h"
+
+#include "engine/NorvikModuleRuntime.h"
+#include "engine/NorvikPageProvider.h"
+#include "foundation/DatabaseHelper.h"
+#include "foundation/MobileSettings.h"
+#include "foundation/ZeltoUtils.h"
+#include "gen/ServiceTextGenerator.h"
+#include "pages/NorvikFormPage.h"
+#include "pages/NorvikMenuPage.h"
+#include "pages/NorvikMultiContentPage.h"
+#include "pages/UITableView.h"
+#include "pages/UITableViewCell.h"
+#include "pages/UIToolbar.h"
+#include "platform/AlertView.h"
+#include "platform/TextField.h"
+#include "platform/UIButton.h"
+#include "platform/UITextView.h"
+#include "platform/UIScrollView.h"
+#include "portal/BrindleViewController.h"
+#include "portal/CaptchaPageViewController.h"
+#include "portal/MobileServiceRunner.h"
+#include "server/PortalServer.h"
+#include "toolkit/TobrinTextBox.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+constexpr int kDeadline = 5000;
+
+class SampleWebServiceTest : public PortalFixture {
+protected:
+    void SetUp() override
+    {
+        PortalFixture::SetUp();
+        ASSERT_TRUE(serverState.isValid());
+        server = std::make_unique<PortalServer>(serverState.path(), PortalServer::defaultContentFolder());
+        const quint16 port = server->listen(0);
+        ASSERT_NE(port, 0);
+        const QString address = QStringLiteral("127.0.0.1:%1").arg(port);
+        writeSettings([&](QJsonObject& s) {
+            s.insert("defURL", QStringLiteral("http://%1/Systems/ServiceList.aspx").arg(address));
+        });
+        QFile source(QStringLiteral(BRINDLE_DATA_DIR "/services/w1018.xml"));
+        ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+        writeResource(QStringLiteral("w1018.x"),
+            serviceTextFile(QString::fromUtf8(source.readAll()).replace(QStringLiteral("127.0.0.1:8734"), address)));
+        signUpInStore();
+        home = launch();
+        ASSERT_TRUE(home);
+        item = DatabaseHelper().getServiceItem(1018);
+        ASSERT_TRUE(item);
+    }
+    void TearDown() override
+    {
+        PortalFixture::TearDown();
+        server.reset();
+    }
+
+    // The service's page in front: the topmost visible one on the host.
+    Portlet2* topPage() const
+    {
+        NorvikPageProvider* provider = NorvikModuleRuntime::pageProvider(item.get());
+        if (!provider)
+            return nullptr;
+        const QObjectList stack = hostView()->children();
+        for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
+            for (const auto& shown : provider->getShowedListPages()) {
+                auto* page = qobject_cast<Portlet2*>(shown.data());
+                if (page && page->view() == *it && page->view()->isVisible())
+                    return page;
+            }
+        }
+        return nullptr;
+    }
+    template <class Page>
+    Page* showing(const QString& caption)
+    {
+        Page* page = nullptr;
+        const bool shown = QTest::qWaitFor([&] {
+            page = dynamic_cast<Page*>(topPage());
+            return page && page->title() == yeh(caption);
+        }, kDeadline);
+        EXPECT_TRUE(shown) << "waiting for " << caption.toStdString() << "; alerts: "
+                           << alertMessages().join(" | ").toStdString();
+        return shown ? page : nullptr;
+    }
+    void tapToolbar(int commandId)
+    {
+        Portlet2* page = topPage();
+        ASSERT_TRUE(page && page->toolbar());
+        const auto& items = page->toolbar()->items();
+        for (int i = 0; i < items.size(); ++i) {
+            if (items[i]->tag() == commandId) {
+                QTest::mouseClick(page->toolbar()->buttonAt(i), Qt::LeftButton);
+                return;
+            }
+        }
+        FAIL() << "no button " << commandId;
+    }
+    void tapMenuRow(NorvikMenuPage* menu, int row)
+    {
+        ASSERT_TRUE(menu);
+        menu->tv()->scrollToRow(row);
+        UITableViewCell* cell = menu->tv()->cellForRowAtIndexPath(row);
+        ASSERT_TRUE(cell);
+        QTest::mouseClick(cell, Qt::LeftButton, {}, cell->rect().center());
+    }
+    static QString shownText(Portlet2* page)
+    {
+        QStringList texts;
+        for (auto* view : page->scvMain()->findChildren<UITextView*>())
+            texts.append(view->text());
+        return texts.join(QLatin1Char('\n'));
+    }
+    CaptchaPageViewController* captchaScreen() const
+    {
+        PortalViewController* host = BrindleViewController::getInstance();
+        const auto screens = host ? host->findChildren<CaptchaPageViewController*>() : QList<CaptchaPageViewController*>();
+        return screens.isEmpty() ? nullptr : screens.last();
+    }
+
+    QTemporaryDir serverState;
+    std::unique_ptr<PortalServer> server;
+    BrindleViewController* home = nullptr;
+    MobileServiceItemPtr item;
+};
+
+} // namespace
+
+TEST_F(SampleWebServiceTest, BillEventsAndGuideFromTheServicesPages)
+{
+    ASSERT_TRUE(MobileServiceRunner::showService(item));
+    auto* menu = showing<NorvikMenuPage>(QStringLiteral("خدمات برخط شهروندی"));
+    savePng(window.get(), "web-service-menu.png");
+
+    // The bill inquiry: the first call of the launch meets the captcha.
+    tapMenuRow(menu, 0);
+    auto* form = showing<NorvikFormPage>(QStringLiteral("استعلام قبض"));
+    ASSERT_TRUE(form);
+    auto* billId = qobject_cast<TobrinTextBox*>(form->formElement(QStringLiteral("billId")));
+    ASSERT_TRUE(billId);
+    QTest::keyClicks(billId->lineEdit(), QStringLiteral("1111111111"));
+    tapToolbar(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return captchaScreen() != nullptr; }, kDeadline)) << alertMessages().join(" | ").toStdString();
+    CaptchaPageViewController* screen = captchaScreen();
+    savePng(window.get(), "web-service-captcha.png");
+    const auto captcha = server->store().captcha(CaptchaPageViewController::captchaKey());
+    ASSERT_TRUE(captcha);
+    for (const QChar digit : captcha->answer)
+        QTest::sendKeyEvent(QTest::Click, screen->captchaText()->lineEdit(), Qt::Key_unknown,
+            QString(QChar(0x06F0 + (digit.unicode() - u'0'))), Qt::NoModifier);
+    QTest::mouseClick(screen->verifyButton(), Qt::LeftButton);
+
+    auto* bill = showing<NorvikMultiContentPage>(QStringLiteral("نتیجه استعلام قبض"));
+    ASSERT_TRUE(bill);
+    const QString billText = shownText(bill);
+    EXPECT_TRUE(billText.contains(yeh(QStringLiteral("قبض آب")))) << billText.toStdString();
+    EXPECT_TRUE(billText.contains(QStringLiteral("۸۴۵\u066C۰۰۰"))) << billText.toStdString();
+    EXPECT_EQ(visibleAlertCount(), 0) << alertMessages().join(" | ").toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ZeltoUtils::progressBox() || !ZeltoUtils::progressBox()->isVisible(); }, kDeadline));
+    savePng(window.get(), "web-service-bill.png");
+
+    // The day's events go straight through with the token of the launch.
+    tapToolbar(9);
+    menu = showing<NorvikMenuPage>(QStringLiteral("خدمات برخط شهروندی"));
+    tapMenuRow(menu, 1);
+    auto* events = showing<NorvikMultiContentPage>(QStringLiteral("برنامه‌های امروز شهر"));
+    ASSERT_TRUE(events);
+    EXPECT_EQ(captchaScreen(), nullptr);
+    EXPECT_TRUE(shownText(events).contains(yeh(QStringLiteral("نورپردازی سی و سه پل")))) << shownText(events).toStdString();
+    savePng(window.get(), "web-service-events.png");
+
+    // The guide lands in Downloads.
+    tapToolbar(9);
+    menu = showing<NorvikMenuPage>(QStringLiteral("خدمات برخط شهروندی"));
+    tapMenuRow(menu, 2);
+    auto* guide = showing<NorvikMultiContentPage>(QStringLiteral("راهنمای گردشگری"));
+    ASSERT_TRUE(guide);
+    const QString saved = documents() + QStringLiteral("/Downloads/isfahan-guide.txt");
+    EXPECT_TRUE(QFile::exists(saved));
+    EXPECT_TRUE(shownText(guide).contains(saved)) << shownText(guide).toStdString();
+    savePng(window.get(), "web-service-guide.png");
+    EXPECT_EQ(visibleAlertCount(), 0) << alertMessages().join(" | ").toStdString();
+}

@@ -1,0 +1,272 @@
+// The portal's web-service clients against loopback servers: the envelope on
+// the wire, the answer markers in the order they are tested, the captcha
+// handshake of both clients with the sample portal server (the screen driven
+// with clicks and typing), a wrong code, and the rule that the number and the
+// token go only to the portal's own addresses.
+#include "WebServiceFixture.h"
+
+#include "engine/NorvikRequestSender.h"
+#include "foundation/MobileSettings.h"
+#include "platform/AlertView.h"
+#include "platform/TextField.h"
+#include "platform/UIButton.h"
+#include "platform/UIImageView.h"
+#include "portal/CaptchaPageViewController.h"
+#include "portal/Corvel0WebRequestManager.h"
+#include "server/PortalWebService.h"
+#include "support/LoopbackHttpServer.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+using Server = LoopbackHttpServer;
+
+const QString kTokenNeeded = QStringLiteral("<ErrorMessage>نیاز به ارسال توکن می باشد.</ErrorMessage>");
+
+QString call(const QString& method)
+{
+    return QStringLiteral("http://tempuri.org/") + method;
+}
+
+} // namespace
+
+// The call's envelope, byte for byte: the ds pair escaped, then the number
+// and the (still empty) token, posted as UTF-8 XML without a SOAPAction
+// header; the apostrophe of a value reaches the server as a double quote.
+TEST_F(WebServiceTest, EnvelopeCarriesTheDsPairsThenTheNumberAndTheToken)
+{
+    Server portal;
+    portal.setDefaultResponse(Server::Response::text("<r><ErrorMessage /></r>"));
+    MobileSettings::getInstance().setDefURL(portal.url(QStringLiteral("/Systems/ServiceList.aspx")));
+    const auto action = state({ { "BillId", "12<3&4'5" } });
+    runIn(action, QStringLiteral("webServiceCall"),
+        { { "url", portal.url(QStringLiteral("/Svc.asmx")) }, { "SOAPAction", call("GetBillInfo") },
+            { "methodName", "GetBillInfo" }, { "resultVariable", "$answer" }, { "resultSignalName", "done" },
+            { "ds", "$ds" } });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return textIn(action, "$log") == QStringLiteral("[done]"); }, 5000));
+
+    const Server::Request sent = portal.lastRequest();
+    EXPECT_EQ(sent.method, "POST");
+    EXPECT_EQ(sent.path(), "/Svc.asmx");
+    EXPECT_EQ(sent.header("Content-Type"), "text/xml; charset=utf-8");
+    EXPECT_EQ(sent.headerCount("SOAPAction"), 0);
+    const QByteArray expected = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?><SOAP-ENV:Envelope"
+        " xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\""
+        " xmlns:SOAP-ENC=\"http://schemas.xmlsoap.org/soap/encoding/\""
+        " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\""
+        " xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\"><SOAP-ENV:Body>"
+        "<GetBillInfo xmlns=\"http://tempuri.org/\"><BillId>12&lt;3&amp;4\"5</BillId>"
+        "<MobileNo>09131234567</MobileNo><licenceKey></licenceKey></GetBillInfo>"
+        "</SOAP-ENV:Body></SOAP-ENV:Envelope>").toUtf8();
+    EXPECT_EQ(sent.body, expected);
+    EXPECT_EQ(textIn(action, "$answer"), QStringLiteral("<r><ErrorMessage /></r>"));
+}
+
+// Each answer to a call, tested in the clients' order: what is stored, what
+// is shown, whether the signal comes, and whether a captcha is asked for.
+TEST_F(WebServiceTest, AnswerMarkersInTheirOrder)
+{
+    const QString picture = QString::fromLatin1(QByteArray("not a picture").toBase64());
+    struct Case {
+        const char* name;
+        QString answer;
+        QString stored;      // "$answer" afterwards
+        QString log;         // "[done]" when the signal came
+        QStringList alerts;  // title + "/" + message
+        bool asksCaptcha;
+        int screens;
+    };
+    const QString yehAnswer = QStringLiteral("<r><ErrorMessage>پیام یک</ErrorMessage></r>");
+    const Case cases[] = {
+        { "invalid", "invalid", "before", "", { "Error/عدم دسترسي به سرويس" }, false, 0 },
+        { "empty", "", "before", "", { "Error/بروز خطاي داخلي سرور" }, false, 0 },
+        // The captcha answer that follows is stored over the refusal.
+        { "token needed", "<r>" + kTokenNeeded + "</r>",
+            "<r><GetCaptchaResult>" + picture + "</GetCaptchaResult><CaptchaKey>k2</CaptchaKey></r>", "", {}, true, 1 },
+        { "success before captcha", "<r><ErrorMessage /><GetCaptchaResult>" + picture + "</GetCaptchaResult></r>",
+            "<r><ErrorMessage /><GetCaptchaResult>" + picture + "</GetCaptchaResult></r>", "[done]", {}, false, 0 },
+        { "server message", yehAnswer, QStringLiteral("<r><ErrorMessage>پيام يک</ErrorMessage></r>"), "",
+            { QStringLiteral("Error/پیام یک") }, false, 0 },
+        { "captcha", "<r><GetCaptchaResult>" + picture + "</GetCaptchaResult><CaptchaKey>k1</CaptchaKey></r>",
+            "<r><GetCaptchaResult>" + picture + "</GetCaptchaResult><CaptchaKey>k1</CaptchaKey></r>", "", {}, false, 1 },
+        { "invalid and a line break", "invalid\n", "invalid\n", "",
+            { "showErrorUnknown/بروز خطا در عمليات. لطفا بعدا تلاش نماييد." }, false, 0 },
+        // A token or a check answer that no check asked for is not believed.
+        { "token without a check", "<CheckCaptchaResponse><CheckCaptchaResult>T</CheckCaptchaResult></CheckCaptchaResponse>",
+            "before", "", { "showErrorUnknown/بروز خطا در عمليات. لطفا بعدا تلاش نماييد." }, false, 0 },
+        { "check without a token", "<CheckCaptchaResponse />", "<CheckCaptchaResponse />", "",
+            { "showErrorWithCaptchaCode/کد امنيتي اشتباه است. لطفا مجددا تلاش نماييد." }, false, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Server portal;
+        portal.setResponse("/Svc.asmx", Server::Response::text(c.answer.toUtf8()));
+        portal.setResponse("/MobileService.asmx",
+            Server::Response::text(("<r><GetCaptchaResult>" + picture + "</GetCaptchaResult><CaptchaKey>k2</CaptchaKey></r>").toUtf8()));
+        MobileSettings::getInstance().setDefURL(portal.url(QStringLiteral("/Systems/ServiceList.aspx")));
+        MobileSettings::getInstance().setLicenseKey(QStringLiteral(""));
+        const auto action = state();
+        runIn(action, QStringLiteral("webServiceCall"),
+            { { "url", portal.url(QStringLiteral("/Svc.asmx")) }, { "SOAPAction", call("M") }, { "methodName", "M" },
+                { "resultVariable", "$answer" }, { "resultSignalName", "done" } });
+        ASSERT_TRUE(portal.waitForRequests(c.asksCaptcha ? 2 : 1));
+        // Every case ends visibly: an alert, the signal, or a captcha screen.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !messages().isEmpty() || !textIn(action, "$log").isEmpty()
+                || (c.screens > 0 && captchaScreens() >= c.screens); }, 5000));
+        EXPECT_EQ(textIn(action, "$answer"), c.stored);
+        EXPECT_EQ(textIn(action, "$log"), c.log);
+        QStringList alerts;
+        for (auto* alert : AlertView::visibleAlerts())
+            alerts << alert->title() + "/" + alert->message();
+        EXPECT_EQ(alerts, c.alerts);
+        EXPECT_EQ(captchaScreens(), c.screens);
+        EXPECT_EQ(portal.requestCount(), c.asksCaptcha ? 2 : 1);
+        if (c.asksCaptcha) {
+            const Server::Request captcha = portal.requests().last();
+            EXPECT_EQ(captcha.path(), "/MobileService.asmx");
+            EXPECT_TRUE(captcha.body.contains("<GetCaptcha xmlns=\"http://tempuri.org/\"><MobileNo>09131234567</MobileNo>"
+                                              "<width>222</width><height>111</height></GetCaptcha>"));
+        }
+        EXPECT_EQ(MobileSettings::getInstance().licenseKey(), QStringLiteral(""));
+        for (auto* screen : host->findChildren<CaptchaPageViewController*>())
+            screen->prevPage();
+        closeAlertsAndComposers();
+    }
+}
+
+// Token needed -> GetCaptcha -> the captcha screen -> the code typed in
+// Persian digits goes out in Western digits -> the token -> the call sent
+// again -> the signal. The token stays for the next call of the process.
+TEST_F(WebServiceTest, FirstCallMeetsTheCaptchaOnceAndGetsTheBill)
+{
+    const auto action = state({ { "BillId", "1111111111" } });
+    const Args args { { "url", server->url(QStringLiteral("/MobileService.asmx")) }, { "SOAPAction", call("GetBillInfo") },
+        { "methodName", "GetBillInfo" }, { "resultVariable", "$answer" }, { "resultSignalName", "done" }, { "ds", "$ds" } };
+    runIn(action, QStringLiteral("webServiceCall"), args);
+
+    CaptchaPageViewController* screen = waitForCaptchaScreen();
+    ASSERT_TRUE(screen);
+    EXPECT_FALSE(screen->captchaImage()->image().isNull());
+    EXPECT_EQ(screen->captchaImage()->image().size(), QSize(222, 111));
+    EXPECT_EQ(screen->captchaText()->keyboardType(), TextField::KeyboardTypeNumberPad);
+    EXPECT_TRUE(textIn(action, "$answer").contains(QStringLiteral("<GetCaptchaResult>")));
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/web-service-pages");
+    QDir().mkpath(folder);
+    hostView()->resize(320, 480);
+    screen->view()->grab().save(folder + QStringLiteral("/captcha-screen.png"));
+
+    const QString code = currentCode();
+    ASSERT_EQ(code.size(), PortalWebService::kCodeDigits);
+    answerCaptcha(persianDigits(code));
+    flushDeletes();
+    EXPECT_EQ(captchaScreens(), 0) << "verify takes the screen away";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return textIn(action, "$log") == QStringLiteral("[done]"); }, 5000));
+    const QString token = MobileSettings::getInstance().licenseKey();
+    EXPECT_EQ(token.size(), 32);
+    EXPECT_TRUE(textIn(action, "$answer").contains(QStringLiteral("<Summary>قبض آب")));
+    EXPECT_FALSE(textIn(action, "$answer").contains(token));
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('|')).toStdString();
+
+    // The next call of the process carries the token and needs no captcha.
+    runIn(action, QStringLiteral("webServiceCall"), args);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return textIn(action, "$log") == QStringLiteral("[done][done]"); }, 5000));
+    EXPECT_EQ(captchaScreens(), 0);
+}
+
+// A wrong code shows the server's message and a new picture at once; the
+// right code on the new picture lets the call through.
+TEST_F(WebServiceTest, WrongCodeShowsTheServersMessageAndANewPicture)
+{
+    const auto action = state();
+    runIn(action, QStringLiteral("webServiceCall"),
+        { { "url", server->url(QStringLiteral("/MobileService.asmx")) }, { "SOAPAction", call("GetTodayEvents") },
+            { "methodName", "GetTodayEvents" }, { "resultVariable", "$answer" }, { "resultSignalName", "done" } });
+    ASSERT_TRUE(waitForCaptchaScreen());
+    const QString firstKey = CaptchaPageViewController::captchaKey();
+    const QString wrong = currentCode() == QStringLiteral("00000") ? QStringLiteral("11111") : QStringLiteral("00000");
+    answerCaptcha(wrong);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return messages() == QStringList { PortalWebService::kWrongCode }; }, 5000));
+    ASSERT_TRUE(waitForCaptchaScreen());
+    EXPECT_NE(CaptchaPageViewController::captchaKey(), firstKey);
+    EXPECT_TRUE(textIn(action, "$log").isEmpty());
+    closeAlertsAndComposers();
+
+    answerCaptcha(currentCode());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return textIn(action, "$log") == QStringLiteral("[done]"); }, 5000));
+    EXPECT_TRUE(textIn(action, "$answer").contains(QStringLiteral("<Events>")));
+}
+
+// Program type 1: a captcha comes first, the code goes with the call itself,
+// the check answer's token replaces the code and the call goes again. No
+// mobile number is sent.
+TEST_F(WebServiceTest, CaptchaInCallFlow)
+{
+    MobileSettings::getInstance().setProgramType(MobileSettings::PROGRAM_BRINDLE1);
+    const auto action = state({ { "BillId", "2222222222" } });
+    const QString endpoint = server->url(QStringLiteral("/v1/MobileService.asmx"));
+    runIn(action, QStringLiteral("webServiceCall"),
+        { { "url", endpoint }, { "SOAPAction", call("GetBillInfo") }, { "methodName", "GetBillInfo" },
+            { "resultVariable", "$answer" }, { "resultSignalName", "done" }, { "ds", "$ds" }, { "captchaUrl", endpoint },
+            { "captchaSoap", call("GetCaptcha") }, { "getCaptchaMethod", "GetCaptcha" },
+            { "checkCaptchaMethod", "CheckCaptcha" } });
+    ASSERT_TRUE(waitForCaptchaScreen());
+    const QStringList before = CaptchaPageViewController::request()->parameters();
+    EXPECT_EQ(before, (QStringList { "BillId", "2222222222", "licenceKey", "" }));
+
+    answerCaptcha(currentCode());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return textIn(action, "$log") == QStringLiteral("[done]"); }, 5000));
+    EXPECT_TRUE(textIn(action, "$answer").contains(QStringLiteral("<Summary>قبض برق")));
+    EXPECT_EQ(MobileSettings::getInstance().licenseKey().size(), 32);
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(WebServiceTest, PortalAddressesAreTheCatalogueOrigin)
+{
+    MobileSettings::getInstance().setDefURL(QStringLiteral("http://Portal.Example:8734/Systems/ServiceList.aspx"));
+    EXPECT_EQ(Corvel0WebRequestManager::defaultEndpoint(), QStringLiteral("http://portal.example:8734/MobileService.asmx"));
+    const std::pair<const char*, bool> cases[] = {
+        { "http://portal.example:8734/MobileService.asmx", true },
+        { "http://PORTAL.example:8734/Other/Path.asmx?x=1", true },
+        { "https://portal.example:8734/MobileService.asmx", false },
+        { "http://portal.example/MobileService.asmx", false },
+        { "http://portal.example:8735/MobileService.asmx", false },
+        { "http://evil.example:8734/MobileService.asmx", false },
+        { "http://portal.example.evil.example:8734/", false },
+        { "ftp://portal.example:8734/", false },
+        { "", false },
+    };
+    for (const auto& [url, portal] : cases)
+        EXPECT_EQ(Corvel0WebRequestManager::isPortalAddress(QString::fromLatin1(url)), portal) << url;
+}
+
+// A service that names another host gets its call without the number and the
+// token, also when it is sent again after a handshake with the portal.
+TEST_F(WebServiceTest, NumberAndTokenGoOnlyToThePortal)
+{
+    Server other;
+    int calls = 0;
+    other.setHandler([&](const Server::Request&) {
+        return Server::Response::text(++calls == 1 ? ("<r>" + kTokenNeeded + "</r>").toUtf8() : QByteArray("<r><ErrorMessage /></r>"));
+    });
+    const auto action = state({ { "q", "1" } });
+    runIn(action, QStringLiteral("webServiceCall"),
+        { { "url", other.url(QStringLiteral("/Svc.asmx")) }, { "SOAPAction", call("M") }, { "methodName", "M" },
+            { "resultVariable", "$answer" }, { "resultSignalName", "done" }, { "ds", "$ds" } });
+    ASSERT_TRUE(waitForCaptchaScreen());
+    answerCaptcha(currentCode());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return textIn(action, "$log") == QStringLiteral("[done]"); }, 5000));
+    const QString token = MobileSettings::getInstance().licenseKey();
+    ASSERT_FALSE(token.isEmpty());
+    ASSERT_EQ(other.requestCount(), 2);
+    for (const Server::Request& sent : other.requests()) {
+        EXPECT_TRUE(sent.body.contains("<M xmlns=\"http://tempuri.org/\"><q>1</q></M>")) << sent.body.toStdString();
+        EXPECT_FALSE(sent.body.contains("MobileNo"));
+        EXPECT_FALSE(sent.body.contains("licenceKey"));
+        EXPECT_FALSE(sent.body.contains(token.toUtf8()));
+    }
+}

@@ -1,0 +1,259 @@
+// The sample portal server over real HTTP on a free loopback port: what it
+// refuses as a real server would (a wrong or foreign token, a replayed or
+// spent captcha, an over-long body, other methods, texts that are not SOAP
+// calls), the files it serves and refuses, and the program itself.
+#include "server/PortalServer.h"
+#include "server/PortalWebService.h"
+#include "server/SoapRequest.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+struct Answer {
+    int status = 0;
+    QByteArray body;
+};
+
+QString element(const QString& name, const QString& value)
+{
+    return QStringLiteral("<%1>%2</%1>").arg(name, value);
+}
+
+QByteArray envelope(const QString& method, const QString& parameters)
+{
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?><SOAP-ENV:Envelope"
+                          " xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\"><SOAP-ENV:Body>"
+                          "<%1 xmlns=\"http://tempuri.org/\">%2</%1></SOAP-ENV:Body></SOAP-ENV:Envelope>")
+        .arg(method, parameters)
+        .toUtf8();
+}
+
+QString between(const QByteArray& text, const char* open, const char* close)
+{
+    const qsizetype start = text.indexOf(open);
+    const qsizetype end = text.indexOf(close, start);
+    if (start < 0 || end < 0)
+        return QString();
+    return QString::fromUtf8(text.mid(start + qstrlen(open), end - start - qstrlen(open)));
+}
+
+class PortalServerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(state.isValid());
+        server = std::make_unique<PortalServer>(state.path(), PortalServer::defaultContentFolder());
+        ASSERT_NE(server->listen(0), 0);
+    }
+
+    Answer send(const QByteArray& verb, const QString& path, const QByteArray& body = {})
+    {
+        QNetworkRequest request(QUrl(server->url(path)));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("text/xml; charset=utf-8"));
+        QNetworkReply* reply = network.sendCustomRequest(request, verb, body);
+        QSignalSpy finished(reply, &QNetworkReply::finished);
+        EXPECT_TRUE(reply->isFinished() || finished.wait(5000));
+        Answer answer { reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll() };
+        reply->deleteLater();
+        return answer;
+    }
+    Answer post(const QString& path, const QString& method, const QString& parameters)
+    {
+        return send("POST", path, envelope(method, parameters));
+    }
+
+    // A token for the number, by the captcha handshake.
+    QString tokenFor(const QString& mobileNo)
+    {
+        const Answer captcha = post("/MobileService.asmx", "GetCaptcha", element("MobileNo", mobileNo));
+        const QString key = between(captcha.body, "<CaptchaKey>", "</CaptchaKey>");
+        const Answer checked = post("/MobileService.asmx", "CheckCaptcha",
+            element("CaptchaKey", key) + element("MobileNo", mobileNo) + element("CaptchaVal", server->store().captcha(key)->answer));
+        return between(checked.body, "<CheckCaptchaResult>", "</CheckCaptchaResult>");
+    }
+
+    QTemporaryDir state;
+    std::unique_ptr<PortalServer> server;
+    QNetworkAccessManager network;
+};
+
+const QString kNumber = QStringLiteral("09131234567");
+
+} // namespace
+
+TEST_F(PortalServerTest, MethodsNeedTheTokenOfThatNumber)
+{
+    const QString token = tokenFor(kNumber);
+    ASSERT_EQ(token.size(), 32);
+    struct Case {
+        const char* what;
+        QString mobileNo;
+        QString licenceKey;
+        bool served;
+    };
+    const Case cases[] = {
+        { "the number's token", kNumber, token, true },
+        { "no token", kNumber, "", false },
+        { "a made-up token", kNumber, QString(32, QLatin1Char('a')), false },
+        { "another number", "09120000000", token, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Answer answer = post("/MobileService.asmx", "GetBillInfo",
+            element("BillId", "3333333333") + element("MobileNo", c.mobileNo) + element("licenceKey", c.licenceKey));
+        EXPECT_EQ(answer.status, 200);
+        EXPECT_EQ(answer.body.contains("<ErrorMessage />"), c.served) << answer.body.toStdString();
+        EXPECT_EQ(answer.body.contains(("<ErrorMessage>" + PortalWebService::kTokenNeeded).toUtf8()), !c.served);
+    }
+    const Answer unknown = post("/MobileService.asmx", "GetBillInfo",
+        element("BillId", "999") + element("MobileNo", kNumber) + element("licenceKey", token));
+    EXPECT_TRUE(unknown.body.contains(QStringLiteral("<ErrorMessage>قبضی با این شناسه یافت نشد.</ErrorMessage>").toUtf8()));
+}
+
+// A captcha answers once: the right code twice, or the right code after a
+// wrong one, or for another number, is refused.
+TEST_F(PortalServerTest, ACaptchaIsAnsweredOnce)
+{
+    const auto newCaptcha = [&] {
+        const Answer captcha = post("/MobileService.asmx", "GetCaptcha", element("MobileNo", kNumber));
+        EXPECT_TRUE(captcha.body.contains("<GetCaptchaResult>iVBOR")) << "a PNG";
+        return between(captcha.body, "<CaptchaKey>", "</CaptchaKey>");
+    };
+    const auto check = [&](const QString& key, const QString& mobileNo, const QString& code) {
+        return post("/MobileService.asmx", "CheckCaptcha",
+            element("CaptchaKey", key) + element("MobileNo", mobileNo) + element("CaptchaVal", code)).body;
+    };
+    const QString gone = PortalWebService::kCaptchaGone;
+
+    const QString key = newCaptcha();
+    const QString code = server->store().captcha(key)->answer;
+    EXPECT_TRUE(check(key, kNumber, code).contains("<CheckCaptchaResult>"));
+    EXPECT_TRUE(QString::fromUtf8(check(key, kNumber, code)).contains(gone)) << "replayed";
+
+    const QString spent = newCaptcha();
+    const QString right = server->store().captcha(spent)->answer;
+    const QString wrong = right == "00000" ? "11111" : "00000";
+    EXPECT_TRUE(QString::fromUtf8(check(spent, kNumber, wrong)).contains(PortalWebService::kWrongCode));
+    EXPECT_TRUE(QString::fromUtf8(check(spent, kNumber, right)).contains(gone)) << "after a wrong code";
+
+    const QString other = newCaptcha();
+    EXPECT_TRUE(QString::fromUtf8(check(other, "09120000000", server->store().captcha(other)->answer)).contains(gone));
+    EXPECT_TRUE(QString::fromUtf8(check("no-such-key", kNumber, "12345")).contains(gone));
+}
+
+// The captcha-in-call endpoint: the code with the call gives a token bound to
+// the captcha, and the call again with the token in the code's place is served.
+TEST_F(PortalServerTest, CaptchaInCallEndpoint)
+{
+    const Answer captcha = post("/v1/MobileService.asmx", "GetCaptcha", element("width", "222") + element("height", "111"));
+    const QString key = between(captcha.body, "<CaptchaKey>", "</CaptchaKey>");
+    const QString code = server->store().captcha(key)->answer;
+    const QString call = element("BillId", "4444444444") + element("licenceKey", "");
+    EXPECT_TRUE(post("/v1/MobileService.asmx", "GetBillInfo", call).body.contains(
+        ("<ErrorMessage>" + PortalWebService::kTokenNeeded).toUtf8()));
+
+    const Answer checked = post("/v1/MobileService.asmx", "GetBillInfo",
+        call + element("CaptchaKey", key) + element("CaptchaVal", code));
+    EXPECT_TRUE(checked.body.contains("<ns1:CheckCaptchaResponseResponse")) << checked.body.toStdString();
+    const QString token = between(checked.body, "<CheckCaptchaResult>", "</CheckCaptchaResult>");
+    ASSERT_EQ(token.size(), 32);
+    const Answer served = post("/v1/MobileService.asmx", "GetBillInfo",
+        call + element("CaptchaKey", key) + element("CaptchaVal", token));
+    EXPECT_TRUE(served.body.contains("<ErrorMessage />")) << served.body.toStdString();
+    EXPECT_TRUE(served.body.contains(QStringLiteral("<Kind>تلفن</Kind>").toUtf8()));
+    const Answer replayed = post("/v1/MobileService.asmx", "GetBillInfo",
+        call + element("CaptchaKey", key) + element("CaptchaVal", code));
+    EXPECT_TRUE(QString::fromUtf8(replayed.body).contains(PortalWebService::kCaptchaGone));
+}
+
+TEST_F(PortalServerTest, RefusesWhatIsNoCall)
+{
+    const QByteArray tooLong = envelope("GetCaptcha", element("MobileNo", QString(PortalWebService::kMaxBodyBytes, QLatin1Char('9'))));
+    const QByteArray withDoctype = "<?xml version=\"1.0\"?><!DOCTYPE x [<!ENTITY e \"9\">]>" + envelope("GetCaptcha", "").mid(38);
+    const QByteArray otherNamespace = QByteArray(envelope("GetCaptcha", "")).replace("http://tempuri.org/", "urn:other");
+    struct Case {
+        const char* what;
+        QByteArray verb;
+        QString path;
+        QByteArray body;
+        int status;
+    };
+    const Case cases[] = {
+        { "over-long body", "POST", "/MobileService.asmx", tooLong, 413 },
+        { "GET", "GET", "/MobileService.asmx", {}, 405 },
+        { "not XML", "POST", "/MobileService.asmx", "GetCaptcha please", 400 },
+        { "no envelope", "POST", "/MobileService.asmx", "<GetCaptcha xmlns=\"http://tempuri.org/\"/>", 400 },
+        { "a document type", "POST", "/MobileService.asmx", withDoctype, 400 },
+        { "another namespace", "POST", "/MobileService.asmx", otherNamespace, 500 },
+        { "unknown method", "POST", "/MobileService.asmx", envelope("DropTables", ""), 500 },
+        { "CheckCaptcha on the second protocol", "POST", "/v1/MobileService.asmx", envelope("CheckCaptcha", ""), 500 },
+        { "unknown path", "POST", "/Other.asmx", envelope("GetCaptcha", ""), 404 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(send(c.verb, c.path, c.body).status, c.status);
+    }
+}
+
+TEST_F(PortalServerTest, ServesOnlyTheFilesOfItsDownloadsFolder)
+{
+    const Answer guide = send("GET", "/Downloads/isfahan-guide.txt");
+    EXPECT_EQ(guide.status, 200);
+    EXPECT_TRUE(QString::fromUtf8(guide.body).startsWith(QStringLiteral("راهنمای کوتاه گردشگری اصفهان")));
+    for (const char* path : { "/Downloads/no-such.txt", "/Downloads/..%2Fcity.json", "/Downloads/%2E%2E%2Fcity.json",
+             "/Downloads/", "/city.json" })
+        EXPECT_EQ(send("GET", QString::fromLatin1(path)).status, 404) << path;
+    EXPECT_EQ(send("POST", "/Downloads/isfahan-guide.txt", "x").status, 405);
+}
+
+TEST(SoapRequestTest, ReadsTheMethodAndItsParametersInOrder)
+{
+    const auto call = SoapRequest::parse(envelope("M", "<a>1</a><b>x &amp; y</b><a>2</a><c/>"));
+    ASSERT_TRUE(call);
+    EXPECT_EQ(call->method(), "M");
+    EXPECT_EQ(call->methodNamespace(), "http://tempuri.org/");
+    EXPECT_EQ(call->parameters().size(), 4);
+    EXPECT_EQ(call->value("a"), "2") << "the last of a name";
+    EXPECT_EQ(call->value("b"), "x & y");
+    EXPECT_EQ(call->value("c"), "");
+    EXPECT_TRUE(call->value("d").isNull());
+    EXPECT_FALSE(SoapRequest::parse(envelope("M", "<a>1</a>").chopped(5)));
+}
+
+// The program: listens on the port it is given (or one it picks), says where,
+// and serves.
+TEST(PortalServerProgramTest, ListensOnLoopbackAndServes)
+{
+    QTemporaryDir state;
+    QProcess program;
+    program.start(QStringLiteral(BRINDLE_SERVER_PATH), { "--port", "0", "--state", state.path() });
+    ASSERT_TRUE(program.waitForStarted(5000));
+    QByteArray said;
+    while (!said.contains('\n') && program.waitForReadyRead(10000))
+        said += program.readAllStandardOutput();
+    ASSERT_TRUE(said.startsWith("listening on http://127.0.0.1:")) << said.toStdString();
+    const QString base = QString::fromUtf8(said.mid(qstrlen("listening on ")).trimmed());
+
+    QNetworkAccessManager network;
+    QNetworkReply* reply = network.get(QNetworkRequest(QUrl(base + "Downloads/isfahan-guide.txt")));
+    QSignalSpy finished(reply, &QNetworkReply::finished);
+    ASSERT_TRUE(finished.wait(5000));
+    EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+    delete reply;
+    program.terminate();
+    EXPECT_TRUE(program.waitForFinished(5000));
+
+    QProcess refused;
+    refused.start(QStringLiteral(BRINDLE_SERVER_PATH), { "--port", "70000", "--state", state.path() });
+    ASSERT_TRUE(refused.waitForFinished(10000));
+    EXPECT_EQ(refused.exitCode(), 2);
+}

@@ -117,7 +117,7 @@ void BookSearch::compare(int index)
     if (index >= textsRead())
         m_texts.push_back(readText(m_range[size_t(index)]));
     const Text& text = m_texts[size_t(index)];
-    if (QStringView(text.compared).indexOf(m_query) < 0)
+    if (!BookSearchText::contains(text.compared, m_query))
         return;
     Hit hit = m_range[size_t(index)];
     hit.content = text.shown;

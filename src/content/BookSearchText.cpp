@@ -1,5 +1,12 @@
 #include "content/BookSearchText.h"
 
+#include <algorithm>
+#include <bit>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 bool isDiacritic(char16_t unit)
@@ -53,6 +60,45 @@ QString BookSearchText::normalise(QStringView text, Letters letters)
     }
     result.truncate(length);
     return result;
+}
+
+bool BookSearchText::contains(QStringView text, QStringView query)
+{
+    const qsizetype m = query.size();
+    if (m == 0 || m > text.size())
+        return false;
+    const char16_t* q = query.utf16();
+    const char16_t* at = text.utf16();
+    // One past the last place the query can start.
+    const char16_t* const end = at + (text.size() - m) + 1;
+    const char16_t first = q[0];
+    const char16_t last = q[m - 1];
+    // The units between the first and the last (none for a query of one or two).
+    auto matchesAt = [&](const char16_t* place) { return m <= 2 || std::equal(q + 1, q + m - 1, place + 1); };
+    // The first and the last unit rule out nearly every place at once (eight
+    // places a step where the processor can); only where both fit is the
+    // query compared whole. Persian text repeats a few letters so often that
+    // looking for the first unit alone stops every few places.
+#if defined(__SSE2__)
+    const __m128i firsts = _mm_set1_epi16(short(first));
+    const __m128i lasts = _mm_set1_epi16(short(last));
+    for (; end - at >= 8; at += 8) {
+        const __m128i starts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const __m128i ends = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + m - 1));
+        unsigned mask = unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi16(starts, firsts), _mm_cmpeq_epi16(ends, lasts))));
+        for (; mask != 0; mask &= mask - 1) {
+            // Two mask bits per unit: the lower one names the place.
+            const unsigned bit = unsigned(std::countr_zero(mask));
+            if (bit % 2 == 0 && matchesAt(at + bit / 2))
+                return true;
+        }
+    }
+#endif
+    for (; at < end; ++at) {
+        if (*at == first && at[m - 1] == last && matchesAt(at))
+            return true;
+    }
+    return false;
 }
 
 QString BookSearchText::withoutErabAndLowercaseAtoF(QStringView text)

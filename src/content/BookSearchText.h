@@ -16,6 +16,8 @@ public:
     enum class Letters { Kept, LowercaseAtoFDropped, AtoFDropped };
 
     static QString normalise(QStringView text, Letters letters);
+    // Whether the query occurs in the text, both already normalised; an empty query never does.
+    static bool contains(QStringView text, QStringView query);
     // The Arabic diacritics U+064B..U+0652 and the lowercase letters a-f
     // removed, as the sermon translations are shown when found.
     static QString withoutErabAndLowercaseAtoF(QStringView text);

@@ -135,6 +135,32 @@ TEST_F(BookSearchTest, QueryAndTextsMeetInOneForm)
     }
 }
 
+// The matcher looks at eight places a step: every place and every length,
+// against Qt's own substring test, over a three-letter alphabet that makes
+// near misses (first and last unit right, middle wrong) common.
+TEST(BookSearchTextTest, ContainsAgreesWithAPlainSubstringTest)
+{
+    const QString alphabet = QStringLiteral("یاك");
+    quint32 seed = 7;
+    auto next = [&] { seed = seed * 1103515245u + 12345u; return (seed >> 16) % 3; };
+    for (int length = 0; length <= 40; ++length) {
+        QString text;
+        for (int i = 0; i < length; ++i)
+            text += alphabet.at(next());
+        for (int size = 1; size <= 6; ++size) {
+            for (int from = 0; from + size <= length; ++from) {
+                const QString present = text.mid(from, size);
+                EXPECT_TRUE(BookSearchText::contains(text, present)) << length << " " << from << " " << size;
+                QString changed = present;
+                changed[size / 2] = QChar(u'x');
+                EXPECT_EQ(BookSearchText::contains(text, changed), text.contains(changed));
+            }
+        }
+        EXPECT_FALSE(BookSearchText::contains(text, QString()));
+        EXPECT_FALSE(BookSearchText::contains(text, text + QStringLiteral("ی")));
+    }
+}
+
 TEST_F(BookSearchTest, OneHitPerTextHoldingTheTextAsScanned)
 {
     poem(3, QStringLiteral("یار یار\rیار"));

@@ -3,7 +3,6 @@
 #include "content/NahjIndex.h"
 #include "content/SahifeBook.h"
 #include "content/VerselinIndex.h"
-#include "foundation/ZeltoUtils.h"
 #include "platform/UIImageView.h"
 #include "toolkit/ProfileMaker.h"
 
@@ -33,7 +32,7 @@ void BooksSplashPage::setBack(const QString&, const QString& book)
 UIView* BooksSplashPage::loadView()
 {
     auto* cover = new UIImageView();
-    cover->setFrame(ZeltoUtils::getDynamicScreenSize());
+    cover->setFrame(QRectF(QPointF(0, 0), viewSize()));
     cover->setBackgroundColor(QColor(Qt::white));
     // Stretched over the screen; a missing picture leaves the splash blank.
     cover->setImage(ProfileMaker::bundleImage(m_imageName));

@@ -55,9 +55,14 @@ QString ContentScreen::shownText(const QString& text)
     return StringUtils::westernToPersianNumbers(StringUtils::arabicToPersianCharachters(text));
 }
 
+QSizeF ContentScreen::viewSize() const
+{
+    return m_viewSize.isEmpty() ? ZeltoUtils::getDynamicScreenSize().size() : m_viewSize;
+}
+
 UIView* ContentScreen::loadView()
 {
-    const QRectF screen = ZeltoUtils::getDynamicScreenSize();
+    const QRectF screen(QPointF(0, 0), viewSize());
     const double width = screen.width();
     const bool tablet = ZeltoUtils::isIpad();
     auto* view = new UIView();
@@ -129,33 +134,34 @@ void ContentScreen::presentOver(ContentScreen* presenter)
 {
     setParent(presenter);
     QWidget* shown = presenter->view();
-    place(shown->parentWidget() ? shown->parentWidget() : shown, true);
+    place(shown->parentWidget() ? shown->parentWidget() : shown);
 }
 
 void ContentScreen::presentOverView(QWidget* presenterView)
 {
     setParent(presenterView);
-    place(presenterView->parentWidget() ? presenterView->parentWidget() : presenterView, true);
+    place(presenterView->parentWidget() ? presenterView->parentWidget() : presenterView);
 }
 
 void ContentScreen::showOn(ContentScreen* below)
 {
     setParent(below);
-    place(below->view(), false);
+    place(below->view());
 }
 
 void ContentScreen::showOnView(QWidget* superview)
 {
     setParent(superview);
-    place(superview, false);
+    place(superview);
 }
 
-void ContentScreen::place(QWidget* superview, bool fullWindow)
+void ContentScreen::place(QWidget* superview)
 {
+    if (!m_view)
+        m_viewSize = superview->size();
     UIView* shown = view();
     shown->setParent(superview);
-    if (fullWindow)
-        shown->setFrame(QRectF(QPointF(0, 0), superview->size()));
+    shown->setFrame(QRectF(QPointF(0, 0), viewSize()));
     shown->show();
     shown->raise();
 }

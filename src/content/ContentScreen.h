@@ -17,6 +17,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
 
 #include <functional>
@@ -62,6 +63,10 @@ protected:
 
     // Builds the view; the default is the common frame around buildContent.
     virtual UIView* loadView();
+    // The size the view is built in: that of the view it is laid on or over
+    // (below the status bar the page host is shorter than the screen), the
+    // screen's until it is shown.
+    QSizeF viewSize() const;
     // The screen's own controls, within the area between header and toolbar.
     virtual void buildContent(UIView* view, const QRectF& area) = 0;
     // Called when the screen closes, before its view comes off (stop work here).
@@ -70,11 +75,12 @@ protected:
     UIButton* addToolbarButton(const QString& title, std::function<void()> action);
 
 private:
-    void place(QWidget* superview, bool fullWindow);
+    void place(QWidget* superview);
     UIButton* toolbarButton(const QString& title, const QRectF& frame, std::function<void()> action);
     void layoutActionButtons();
 
     QString m_caption;
+    QSizeF m_viewSize;
     QPointer<UIView> m_view;
     UIView* m_tbrMain = nullptr;
     UIButton* m_backButton = nullptr;

@@ -67,6 +67,15 @@ bool BookSearch::isSearchType(int type)
         || type == SupplicationTexts;
 }
 
+QStringList BookSearch::contentsOf(const QList<Hit>& hits)
+{
+    QStringList contents;
+    contents.reserve(hits.size());
+    for (const Hit& hit : hits)
+        contents.append(hit.content);
+    return contents;
+}
+
 QString BookSearch::comparedQuery(const QString& query) const
 {
     return BookSearchText::normalise(query, m_letters);

@@ -19,6 +19,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <vector>
@@ -49,6 +50,8 @@ public:
     void cancel();
     bool isRunning() const { return m_timer.isActive(); }
     const QList<Hit>& hits() const { return m_hits; }
+    // The hits' texts, one a row of a result list.
+    static QStringList contentsOf(const QList<Hit>& hits);
 
     // The query as it is compared with this type's texts.
     QString comparedQuery(const QString& query) const;

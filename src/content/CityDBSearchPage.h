@@ -25,6 +25,7 @@ public:
     };
 
     explicit CityDBSearchPage(QObject* parent = nullptr);
+    ~CityDBSearchPage() override { deleteView(); }
 
     // The records of the search file up to the first incomplete one.
     static QList<SearchRecord> readSearchRecords(const QByteArray& bytes);

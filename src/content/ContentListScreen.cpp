@@ -16,6 +16,7 @@ namespace {
 
 constexpr double kPlainRowHeight = 48;
 constexpr double kPlainMargin = 10;
+constexpr qsizetype kShownUnits = 400;
 
 } // namespace
 
@@ -105,8 +106,9 @@ UITableViewCell* ContentListScreen::plainRow(int row)
     }
     const QFont font = rowFont();
     const double width = m_table->frame().width() - 2 * kPlainMargin;
-    // One line: line breaks become spaces and the end is cut with an ellipsis.
-    QString line = m_rows.at(row);
+    // One line: line breaks become spaces and the end is cut with an ellipsis
+    // (of a long text only its start can show).
+    QString line = m_rows.at(row).left(kShownUnits);
     line.replace(QChar(u'\r'), QChar(u' ')).replace(QChar(u'\n'), QChar(u' '));
     line = QFontMetricsF(font).elidedText(shownText(line.simplified()), Qt::ElideRight, width - 12);
     auto* label = new UITextView;

@@ -24,6 +24,8 @@ public:
         PlainOpaque,
     };
 
+    ~ContentListScreen() override { deleteView(); }
+
     UITableView* table() const { return m_table; }
     const QStringList& rows() const { return m_rows; }
 

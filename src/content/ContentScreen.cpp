@@ -33,6 +33,11 @@ ContentScreen::ContentScreen(const QString& caption, QObject* parent)
 ContentScreen::~ContentScreen()
 {
     // The view is this screen's, wherever it was laid.
+    deleteView();
+}
+
+void ContentScreen::deleteView()
+{
     delete m_view.data();
 }
 

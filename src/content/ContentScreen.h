@@ -69,6 +69,10 @@ protected:
     QSizeF viewSize() const;
     // The screen's own controls, within the area between header and toolbar.
     virtual void buildContent(UIView* view, const QRectF& area) = 0;
+    // Deletes the view now. A screen whose views call back into it (a table's
+    // data source, a bar's delegate) does so first thing in its destructor,
+    // while it is still whole.
+    void deleteView();
     // Called when the screen closes, before its view comes off (stop work here).
     virtual void closing() {}
     // One more button on the toolbar's left half, after (left of) the others.

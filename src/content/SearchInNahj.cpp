@@ -9,10 +9,7 @@ SearchInNahj::SearchInNahj(const QList<BookSearch::Hit>& hits, bool translation,
     , m_hits(hits)
     , m_translation(translation)
 {
-    QStringList rows;
-    for (const BookSearch::Hit& hit : hits)
-        rows.append(hit.content);
-    setRows(rows);
+    setRows(BookSearch::contentsOf(hits));
 }
 
 void SearchInNahj::didSelectRow(int row)

@@ -9,10 +9,7 @@ SearchInSahife::SearchInSahife(const QList<BookSearch::Hit>& hits, bool translat
     , m_hits(hits)
     , m_translation(translation)
 {
-    QStringList rows;
-    for (const BookSearch::Hit& hit : hits)
-        rows.append(hit.content);
-    setRows(rows);
+    setRows(BookSearch::contentsOf(hits));
 }
 
 void SearchInSahife::didSelectRow(int row)

@@ -3,23 +3,11 @@
 #include "content/VerselinContent.h"
 #include "content/VerselinIndex.h"
 
-namespace {
-
-QStringList contents(const QList<BookSearch::Hit>& hits)
-{
-    QStringList rows;
-    for (const BookSearch::Hit& hit : hits)
-        rows.append(hit.content);
-    return rows;
-}
-
-} // namespace
-
 SearchInVerselin::SearchInVerselin(const QList<BookSearch::Hit>& hits, QObject* parent)
     : ContentListScreen(QStringLiteral("نتیجه جستجو"), RowLook::Plain, parent)
     , m_hits(hits)
 {
-    setRows(contents(hits));
+    setRows(BookSearch::contentsOf(hits));
 }
 
 void SearchInVerselin::didSelectRow(int row)

@@ -15,6 +15,7 @@ class VerselinContent : public ContentScreen, public UITableViewDataSource {
     Q_OBJECT
 public:
     VerselinContent(const QString& caption, const QStringList& arrayContent, QObject* parent = nullptr);
+    ~VerselinContent() override { deleteView(); }
 
     const QStringList& arrayContent() const { return m_arrayContent; }
     UITableView* table() const { return m_table; }

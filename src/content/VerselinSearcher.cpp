@@ -36,6 +36,7 @@ VerselinSearcher::VerselinSearcher(int searchType, QObject* parent)
 VerselinSearcher::~VerselinSearcher()
 {
     stopSearch();
+    deleteView();
 }
 
 void VerselinSearcher::buildContent(UIView* view, const QRectF& area)

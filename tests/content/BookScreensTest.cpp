@@ -22,14 +22,19 @@
 #include "content/VerselinContent.h"
 #include "content/VerselinIndex.h"
 #include "content/VerselinSearcher.h"
+#include "foundation/MobileSettings.h"
+#include "foundation/ZeltoUtils.h"
 #include "gen/BooksGenerator.h"
 #include "pages/UITableView.h"
+#include "platform/AlertView.h"
+#include "platform/DeviceInfo.h"
 #include "platform/ScrollingTextView.h"
 #include "platform/SearchBar.h"
 #include "platform/UIButton.h"
 #include "platform/UIImageView.h"
 #include "platform/UITextView.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -380,4 +385,55 @@ TEST_F(BookScreensTest, EndingTheEditingOfAnEmptyBarClosesTheSearch)
     flushDeletes();
     EXPECT_TRUE(shown<VerselinSearcher>().isEmpty());
     EXPECT_EQ(shown<ContentScreen>(), QList<ContentScreen*> { index });
+}
+
+// A search runs on the main loop after the confirmation: leaving the screen,
+// or the wait box's cancel button, stops it before it shows anything.
+TEST_F(BookScreensTest, LeavingOrCancellingStopsTheSearch)
+{
+    // Without the launch's program type the wait box would show only after a second.
+    MobileSettings::getInstance().setProgramType(1);
+    auto* searcher = new VerselinSearcher(BookSearch::SermonTexts);
+    searcher->presentOverView(hostView());
+    QPointer<VerselinSearcher> alive = searcher;
+    search(searcher, QStringLiteral("الله"));
+    EXPECT_TRUE(searcher->isSearching());
+    tapBack(searcher);
+    EXPECT_FALSE(alive);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shown<ContentScreen>().isEmpty());
+    ASSERT_TRUE(ZeltoUtils::waitBox());
+    EXPECT_FALSE(ZeltoUtils::waitBox()->isVisible());
+
+    searcher = new VerselinSearcher(BookSearch::SermonTexts);
+    searcher->presentOverView(hostView());
+    search(searcher, QStringLiteral("الله"));
+    ASSERT_TRUE(searcher->isSearching());
+    ZeltoUtils::waitBox()->buttonAtIndex(0)->click();
+    EXPECT_FALSE(searcher->isSearching());
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown<ContentScreen>(), QList<ContentScreen*> { searcher });
+    // The screen stays for another search, which finds what the first would have.
+    QTest::keyClick(searcher->searchBar()->lineEdit(), Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(!shown<SearchInNahj>().isEmpty(), 5000);
+    EXPECT_FALSE(only<SearchInNahj>()->hits().isEmpty());
+}
+
+// On a tablet the header is twice as tall, the content starts at 126 points
+// and the book text is 27 points.
+TEST_F(BookScreensTest, TabletLayout)
+{
+    DeviceInfo::instance().setIdiom(DeviceIdiom::Tablet);
+    host->resize(768, 1024);
+    auto* supplication = new SahifeContent(1);
+    supplication->presentOverView(hostView());
+    EXPECT_EQ(supplication->view()->frame(), QRectF(0, 0, 768, 1024));
+    EXPECT_EQ(supplication->text()->frame(), QRectF(0, 126, 768, 1024 - 44 - 126));
+    EXPECT_EQ(supplication->text()->textFont().pixelSize(), 27);
+    EXPECT_EQ(supplication->captionLabel()->frame(), QRectF(10, 20, 748, 80));
+    EXPECT_EQ(supplication->tbrMain()->frame(), QRectF(0, 980, 768, 44));
+    EXPECT_EQ(supplication->backButton()->frame(), QRectF(384, 0, 384, 44));
+    savePicture(QStringLiteral("supplication-tablet"));
 }

@@ -12,6 +12,7 @@
 #include "pages/NorvikMenuPage.h"
 #include "platform/PlatformPaths.h"
 #include "platform/UIButton.h"
+#include "platform/UIView.h"
 #include "portal/BrindleViewController.h"
 #include "portal/MobileServiceRunner.h"
 
@@ -93,6 +94,9 @@ TEST_F(SampleBooksAndGuideTest, GuideRowsOpenTheCategoriesAndTheSearch)
     auto* categories = onScreen<CityDBListPage>();
     ASSERT_TRUE(categories);
     EXPECT_EQ(categories->parentId(), -1);
+    // The home screen lies below the status bar: the guide takes its size, toolbar and all.
+    EXPECT_EQ(categories->view()->frame(), QRectF(QPointF(0, 0), hostView()->size()));
+    EXPECT_EQ(categories->tbrMain()->frame().bottom(), hostView()->height());
     EXPECT_FALSE(categories->cityDBTitles().isEmpty());
     savePng(window.get(), QStringLiteral("guide-categories.png"));
     QPointer<CityDBListPage> gone = categories;

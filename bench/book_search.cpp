@@ -3,6 +3,7 @@
 // decoded texts (UTF-8, held in memory) with the query as typed. Ours compares
 // the normalised query with the normalised texts its search screen read on its
 // first search, and collects the hits; both sides run with their texts loaded.
+// What that first search costs is measured too, without a peer.
 // The last line is the ratio over all five types together.
 #include "content/BookFiles.h"
 #include "content/BookSearch.h"
@@ -152,6 +153,19 @@ void BM_StringViewFindAll(benchmark::State& state)
     }
 }
 
+// For the record, not compared: a screen's first search, which reads the range's files.
+void BM_BookSearchFirstRead(benchmark::State& state, size_t i)
+{
+    fixture();
+    for (auto _ : state) {
+        BookSearch search(kTypes[i].type);
+        search.find(QString::fromUtf8(kTypes[i].query));
+        benchmark::DoNotOptimize(search.hits().size());
+    }
+}
+
+BENCHMARK_CAPTURE(BM_BookSearchFirstRead, Poems, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BookSearchFirstRead, SermonTexts, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_BookSearch, Poems, 0)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_StringViewFind, Poems, 0)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_BookSearch, SermonTexts, 1)->Unit(benchmark::kMicrosecond);

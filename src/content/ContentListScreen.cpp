@@ -80,10 +80,13 @@ UITableViewCell* ContentListScreen::stripRow(int row)
     look.title = shownText(m_rows.at(row));
     look.stripTextHeight = stripTextHeight();
     UITableViewCell* cell = ListRowLook::defaultRow(m_table, look);
-    // The shared row look writes in its own size; the book rows grow on a tablet.
+    // The shared row look writes in its own size (the book rows grow on a
+    // tablet) and edge to edge: the text keeps to the width its row was measured in.
     for (QWidget* child : cell->contentView()->subviews()) {
-        if (auto* label = qobject_cast<UITextView*>(child))
+        if (auto* label = qobject_cast<UITextView*>(child)) {
             label->setTextFont(rowFont());
+            label->setFrame(label->frame().adjusted(5, 0, -5, 0));
+        }
     }
     return cell;
 }

@@ -1,5 +1,8 @@
 #include "portal/ZezoruZoradaCommandRunner.h"
 
+#include "content/BooksSplashPage.h"
+#include "content/CityDBListPage.h"
+#include "content/CityDBSearchPage.h"
 #include "content/OwghatPage.h"
 #include "engine/NorvikCommandRunner.h"
 #include "engine/NorvikException.h"
@@ -70,13 +73,13 @@ const ZezoruZoradaCommandRunner::Entry ZezoruZoradaCommandRunner::kCommands[] = 
     { "backToPortal", &ZezoruZoradaCommandRunner::runBackToPortal },
     { "moduleFinished", &ZezoruZoradaCommandRunner::runModuleFinished },
     { "androidFinishPage", &ZezoruZoradaCommandRunner::doNothing },
-    { "showNahjBook", &ZezoruZoradaCommandRunner::laterWork },
-    { "showVerselinBook", &ZezoruZoradaCommandRunner::laterWork },
-    { "showSahifeBook", &ZezoruZoradaCommandRunner::laterWork },
+    { "showNahjBook", &ZezoruZoradaCommandRunner::showNahjBook },
+    { "showVerselinBook", &ZezoruZoradaCommandRunner::showVerselinBook },
+    { "showSahifeBook", &ZezoruZoradaCommandRunner::showSahifeBook },
     { "showPrayTimesPage", &ZezoruZoradaCommandRunner::showPrayTimesPage },
     { "showAboutPage", &ZezoruZoradaCommandRunner::doNothing },
-    { "showCityDBSearch", &ZezoruZoradaCommandRunner::laterWork },
-    { "showCityDB", &ZezoruZoradaCommandRunner::laterWork },
+    { "showCityDBSearch", &ZezoruZoradaCommandRunner::showCityDBSearch },
+    { "showCityDB", &ZezoruZoradaCommandRunner::showCityDB },
     { "webServiceCall", &ZezoruZoradaCommandRunner::webServiceCall },
     { "getWeatherPicName", &ZezoruZoradaCommandRunner::getWeatherPicName },
     { "removeDateSlashes", &ZezoruZoradaCommandRunner::removeDateSlashes },
@@ -193,6 +196,51 @@ void ZezoruZoradaCommandRunner::showPrayTimesPage(const SystemCommandArguments&,
     auto* page = new OwghatPage(host);
     page->view()->setFrame(ZeltoUtils::getDynamicScreenSize());
     host->view()->addSubview(page->view());
+}
+
+void ZezoruZoradaCommandRunner::showNahjBook(const SystemCommandArguments&, MobileServiceItem*)
+{
+    showSplash(QStringLiteral("co_na.jpg"), QStringLiteral("nahj"));
+}
+
+void ZezoruZoradaCommandRunner::showVerselinBook(const SystemCommandArguments&, MobileServiceItem*)
+{
+    showSplash(QStringLiteral("co_ve.jpg"), QStringLiteral("verselin"));
+}
+
+void ZezoruZoradaCommandRunner::showSahifeBook(const SystemCommandArguments&, MobileServiceItem*)
+{
+    showSplash(QStringLiteral("co_sa.jpg"), QStringLiteral("sahife"));
+}
+
+void ZezoruZoradaCommandRunner::showSplash(const QString& image, const QString& book)
+{
+    PortalViewController* host = BrindleViewController::getInstance();
+    if (!host)
+        return;
+    auto* splash = new BooksSplashPage();
+    splash->setBack(image, book);
+    splash->showOnHost(host->view());
+}
+
+void ZezoruZoradaCommandRunner::showCityDBSearch(const SystemCommandArguments&, MobileServiceItem*)
+{
+    PortalViewController* host = BrindleViewController::getInstance();
+    if (!host)
+        return;
+    auto* search = new CityDBSearchPage();
+    search->showOnView(host->view());
+}
+
+void ZezoruZoradaCommandRunner::showCityDB(const SystemCommandArguments&, MobileServiceItem*)
+{
+    PortalViewController* host = BrindleViewController::getInstance();
+    if (!host)
+        return;
+    auto* list = new CityDBListPage(QStringLiteral("راهنمای شهر"));
+    list->setParentId(-1);
+    list->setInitial();
+    list->showOnView(host->view());
 }
 
 void ZezoruZoradaCommandRunner::webServiceCall(const SystemCommandArguments& args, MobileServiceItem*)

@@ -6,9 +6,8 @@
 // user's call), shows a design-profile dialog, and computes dates, names and
 // checks for a service.
 //
-// The calendar, book, city-guide, catalogue and player screens come with
-// later work: until then their names do nothing, like a name the runner does
-// not know.
+// The calendar, catalogue and player screens come with later work: until
+// then their names do nothing, like a name the runner does not know.
 #pragma once
 
 #include "engine/NorvikLocalVariableProvidor.h"
@@ -46,6 +45,9 @@ public:
     static void saveToFile(const NorvikScopePtr& params);
     static void saveImageToFile(const NorvikScopePtr& params);
 
+    // Lays a book's splash on the page host; its index follows (the image name is not used).
+    static void showSplash(const QString& image, const QString& book);
+
     // The page-ending commands, also run by the prayer page's back action (no item).
     static void backToPortal(MobileServiceItem* item);
     static void moduleFinished(MobileServiceItem* item);
@@ -65,7 +67,12 @@ private:
     void getPhoneSpecialKey(const SystemCommandArguments& args, MobileServiceItem* item);
     void runBackToPortal(const SystemCommandArguments& args, MobileServiceItem* item);
     void runModuleFinished(const SystemCommandArguments& args, MobileServiceItem* item);
+    void showNahjBook(const SystemCommandArguments& args, MobileServiceItem* item);
+    void showVerselinBook(const SystemCommandArguments& args, MobileServiceItem* item);
+    void showSahifeBook(const SystemCommandArguments& args, MobileServiceItem* item);
     void showPrayTimesPage(const SystemCommandArguments& args, MobileServiceItem* item);
+    void showCityDBSearch(const SystemCommandArguments& args, MobileServiceItem* item);
+    void showCityDB(const SystemCommandArguments& args, MobileServiceItem* item);
     void webServiceCall(const SystemCommandArguments& args, MobileServiceItem* item);
     void getWeatherPicName(const SystemCommandArguments& args, MobileServiceItem* item);
     void removeDateSlashes(const SystemCommandArguments& args, MobileServiceItem* item);

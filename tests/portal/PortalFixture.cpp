@@ -27,15 +27,21 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 void PortalFixture::SetUp()
 {
     QDir(root.path()).mkpath("res");
     QDir(root.path()).mkpath("docs");
+    // The books' texts and the guide's units are two thousand small files
+    // that no launch reads; copying them would cost each test seconds.
+    static const QRegularExpression bookFile(QStringLiteral("^(verselin\\d+\\.bin|\\d+i?\\.bin|(\\d+-)?\\d+(-\\d+)?\\.t)$"));
     const QDir sample(QStringLiteral(BRINDLE_SAMPLE_DIR));
-    for (const QString& name : sample.entryList(QDir::Files))
-        QFile::copy(sample.filePath(name), QDir(resources()).filePath(name));
+    for (const QString& name : sample.entryList(QDir::Files)) {
+        if (!bookFile.match(name).hasMatch())
+            QFile::copy(sample.filePath(name), QDir(resources()).filePath(name));
+    }
     resetProcessState();
     BrindleAppDelegate::setWaiter([this](std::chrono::milliseconds ms) {
         waits.push_back(ms);

@@ -3,6 +3,9 @@
 // runner with the portal's runners installed in the engine.
 #include "PortalCommandFixture.h"
 
+#include "content/BooksSplashPage.h"
+#include "content/CityDBListPage.h"
+#include "content/CityDBSearchPage.h"
 #include "content/OwghatPage.h"
 #include "engine/NorvikModuleRuntime.h"
 #include "engine/NorvikPageProvider.h"
@@ -83,8 +86,7 @@ TEST_F(PortalSystemCommandsTest, TheFortyNamesInTheirOrder)
 // the wait box is left as it was.
 TEST_F(PortalSystemCommandsTest, NamesThatDoNothing)
 {
-    const char* const names[] = { "showCalendar", "showNahjBook", "showVerselinBook", "showSahifeBook", "showCityDBSearch",
-        "showCityDB", "ShowUpdatedServices", "ShowNewServices", "ShowAvailableListServices", "PlaySound", "StopSound",
+    const char* const names[] = { "showCalendar", "ShowUpdatedServices", "ShowNewServices", "ShowAvailableListServices", "PlaySound", "StopSound",
         "PlaySoundSetEndToPart", "playVideoOnline", "androidFinishPage", "showAboutPage", "backtoportal", "SHOWDIALOGMODAL",
         "getweatherpicname", "noSuchCommand", "" };
     auto* own = new UIView();
@@ -416,6 +418,57 @@ TEST_F(PortalSystemCommandsTest, ShowDialogModalCoversTheCurrentPageAndClosesThe
     EXPECT_EQ(failureMessages(), 0);
     NorvikProfileManager::resetForTesting();
     NorvikStyleManager::resetForTesting();
+}
+
+// Each book command lays its cover on the page host; two seconds on, the cover
+// is gone and the book's index lies over the window. The city guide's two
+// commands lay their screen on the page host at once.
+TEST_F(PortalSystemCommandsTest, BookAndCityGuideCommandsOpenTheirScreens)
+{
+    auto* window = new UIView();
+    window->setFrame(QRectF(0, 0, 320, 480));
+    window->addSubview(hostView());
+    struct Case {
+        const char* command;
+        const char* index;
+    };
+    const Case books[] = { { "showVerselinBook", "VerselinIndex" }, { "showNahjBook", "NahjIndex" }, { "showSahifeBook", "SahifeBook" } };
+    for (const Case& c : books) {
+        SCOPED_TRACE(c.command);
+        run(QString::fromUtf8(c.command));
+        const auto splashes = hostView()->findChildren<BooksSplashPage*>();
+        ASSERT_EQ(splashes.size(), 1);
+        EXPECT_EQ(hostView()->subviews(), QList<QWidget*> { splashes[0]->view() });
+        QPointer<ContentScreen> index = splashes[0]->index();
+        ASSERT_TRUE(index);
+        EXPECT_STREQ(index->metaObject()->className(), c.index);
+        QTRY_VERIFY_WITH_TIMEOUT(index->view()->isVisibleTo(window), BooksSplashPage::kSplashMs + 3000);
+        flushDeletes();
+        EXPECT_TRUE(hostView()->subviews().isEmpty()) << "the cover is gone";
+        EXPECT_EQ(index->view()->parentWidget(), window);
+        index->prevPage();
+        flushDeletes();
+        EXPECT_FALSE(index);
+    }
+
+    run(QStringLiteral("showCityDB"));
+    const auto lists = hostView()->findChildren<CityDBListPage*>();
+    ASSERT_EQ(lists.size(), 1);
+    EXPECT_EQ(lists[0]->parentId(), -1);
+    EXPECT_EQ(hostView()->subviews(), QList<QWidget*> { lists[0]->view() });
+    lists[0]->prevPage();
+    flushDeletes();
+
+    run(QStringLiteral("showCityDBSearch"));
+    const auto searches = hostView()->findChildren<CityDBSearchPage*>();
+    ASSERT_EQ(searches.size(), 1);
+    EXPECT_EQ(hostView()->subviews(), QList<QWidget*> { searches[0]->view() });
+    searches[0]->prevPage();
+    flushDeletes();
+    EXPECT_TRUE(hostView()->subviews().isEmpty());
+    EXPECT_EQ(failureMessages(), 0);
+    UIView::removeFromSuperview(hostView());
+    delete window;
 }
 
 TEST_F(PortalSystemCommandsTest, PrayerPageOpensOverTheHostAndLeavesThroughBackToPortal)

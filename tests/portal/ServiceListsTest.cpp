@@ -67,7 +67,7 @@ TEST_F(ServiceListsTest, OpeningAGroupByMenuType)
         int services;
     };
     const Case cases[] = {
-        {Menu::MENU_TYPE_DOWN, 4, Case::Nothing, 0},
+        {Menu::MENU_TYPE_DOWN, 5, Case::Nothing, 0},
         {Menu::MENU_TYPE_DOWN, 3, Case::RunsAtOnce, 1},
         {Menu::MENU_TYPE_DOWN, 2, Case::ListScreen, 2},
         {Menu::MENU_TYPE_SIMPLE, 1, Case::ListScreen, 3},

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <exception>
 
+#include "gen/BooksGenerator.h"
+#include "gen/CityGuideGenerator.h"
 #include "gen/DataSourceDefinitionGenerator.h"
 #include "gen/DesignFilesGenerator.h"
 #include "gen/JsonSource.h"
@@ -47,6 +49,10 @@ const Generator kGenerators[] = {
              readJsonSource(data + "/services.json").object(), out);
      }},
     {"sample pictures", [](const QString&, const QString& out) { generateSampleImages(out); }},
+    {"books", [](const QString& data, const QString& out) { generateBooks(data, out); }},
+    {"city guide", [](const QString& data, const QString& out) {
+         generateCityGuide(readJsonSource(data + "/cityguide.json").object(), out);
+     }},
 };
 
 } // namespace

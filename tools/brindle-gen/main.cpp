@@ -1,7 +1,7 @@
 // brindle-gen --data DIR --out DIR: writes every shipped file of the sample set.
-#include <QCoreApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QGuiApplication>
 #include <cstdio>
 #include <exception>
 
@@ -9,6 +9,7 @@
 #include "gen/DesignFilesGenerator.h"
 #include "gen/JsonSource.h"
 #include "gen/LanguageTableGenerator.h"
+#include "gen/MapTilesGenerator.h"
 #include "gen/PortalDbGenerator.h"
 #include "gen/PortalImagesGenerator.h"
 #include "gen/PrayerTimesGenerator.h"
@@ -16,6 +17,7 @@
 #include "gen/ServiceTextGenerator.h"
 #include "gen/ServicesBinGenerator.h"
 #include "gen/SettingsBinGenerator.h"
+#include "gen/VenueMapGenerator.h"
 
 namespace {
 
@@ -47,13 +49,18 @@ const Generator kGenerators[] = {
              readJsonSource(data + "/services.json").object(), out);
      }},
     {"sample pictures", [](const QString&, const QString& out) { generateSampleImages(out); }},
+    {"m.bin", [](const QString& data, const QString& out) { generateVenueMap(data, out); }},
+    {"map tiles", [](const QString& data, const QString& out) { generateMapTiles(data, out); }},
 };
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // The map tiles' labels need fonts, and fonts need a GUI application; no screen is needed.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
     parser.addOption({"data", "Folder of the readable sources.", "DIR"});

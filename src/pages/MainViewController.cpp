@@ -21,7 +21,10 @@
 namespace {
 
 constexpr double kMargin = 6;
-const QSizeF kInfoSize(178, 84);
+// The info text's widest box; its height follows its lines.
+const QSizeF kInfoSize(200, 120);
+// UITextView keeps its lines this far in from either side.
+constexpr double kTextPadding = 5;
 const QSizeF kScaleBarSize(80, 6);
 const QSizeF kScaleLabelSize(110, 20);
 
@@ -136,10 +139,17 @@ void MainViewController::layoutViews()
         return;
     const QRectF bounds = m_view->bounds();
     m_mapView->setFrame(bounds);
-    m_infoTextView->setFrame(QRectF(QPointF(kMargin, kMargin), kInfoSize));
+    fitInfoText();
     const double bottom = bounds.height() - kMargin;
     m_mppImage->setFrame(QRectF(QPointF(2 * kMargin, bottom - kScaleBarSize.height()), kScaleBarSize));
     m_mppLabel->setFrame(QRectF(QPointF(kMargin, bottom - kScaleBarSize.height() - kScaleLabelSize.height()), kScaleLabelSize));
+}
+
+void MainViewController::fitInfoText()
+{
+    const QSizeF box(kInfoSize.width() - 2 * kTextPadding, kInfoSize.height());
+    const QSizeF used = PersianFonts::measure(m_infoTextView->text(), m_infoTextView->textFont(), box, PersianFonts::Wrap::Word);
+    m_infoTextView->setFrame(QRectF(QPointF(kMargin, kMargin), QSizeF(used.width() + 2 * kTextPadding + 2, used.height() + 2)));
 }
 
 void MainViewController::addMarkers()
@@ -244,6 +254,7 @@ void MainViewController::updateInfo()
                              centre.latitude, m_mapView->zoom(), m_mapView->scaleDenominator())
         + m_mapView->shortAttribution();
     m_infoTextView->setText(StringUtils::westernToPersianNumbers(info));
+    fitInfoText();
     const double barMetres = m_mapView->metersPerPixel() * m_mppImage->bounds().width();
     m_mppLabel->setText(StringUtils::westernToPersianNumbers(QString::asprintf("%.0f m", barMetres)));
 }

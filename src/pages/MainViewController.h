@@ -53,6 +53,8 @@ public:
 private:
     void viewDidLoad();
     void layoutViews();
+    // The info text's box, as large as its lines.
+    void fitInfoText();
     // Sets the model's tile file as the map's source; false when it cannot.
     bool openTileFile(InfoManager& model);
     static void showLabel(MapMarker& marker, const QString& title);

@@ -50,13 +50,17 @@ QRectF MapMarker::labelRect(const QPointF& at) const
     return QRectF(QPointF(image.center().x() - box.width() / 2, image.top() - kLabelGap - box.height()), box);
 }
 
-void MapMarker::paint(QPainter& painter, const QPointF& at) const
+void MapMarker::paintImage(QPainter& painter, const QPointF& at) const
 {
     const QRectF image = imageRect(at);
     if (m_image.isNull())
         paintPin(painter, image);
     else
         painter.drawImage(image, m_image);
+}
+
+void MapMarker::paintLabel(QPainter& painter, const QPointF& at) const
+{
     if (m_label.isEmpty())
         return;
     const QRectF label = labelRect(at);

@@ -36,7 +36,9 @@ public:
     QRectF imageRect(const QPointF& at) const;
     // Empty without a label.
     QRectF labelRect(const QPointF& at) const;
-    void paint(QPainter& painter, const QPointF& at) const;
+    // The image, and the label apart: the map draws every label over every image.
+    void paintImage(QPainter& painter, const QPointF& at) const;
+    void paintLabel(QPainter& painter, const QPointF& at) const;
 
 private:
     QSizeF imageSize() const;

@@ -384,7 +384,12 @@ void TiledMapView::paintAnnotations(QPainter& painter)
 {
     for (const MapAnnotationPtr& annotation : std::as_const(m_annotations)) {
         if (const MapMarker* marker = annotation->layer())
-            marker->paint(painter, metresToPixel(projected(*annotation)));
+            marker->paintImage(painter, metresToPixel(projected(*annotation)));
+    }
+    // Labels over every marker, as taps find them first.
+    for (const MapAnnotationPtr& annotation : std::as_const(m_annotations)) {
+        if (const MapMarker* marker = annotation->layer())
+            marker->paintLabel(painter, metresToPixel(projected(*annotation)));
     }
 }
 

@@ -2,26 +2,36 @@
 
 #include "platform/MapTileKey.h"
 
+#include <algorithm>
+
 MapTileLoader::MapTileLoader(const QString& tileFilePath, QObject* parent)
     : QObject(parent)
-    , m_worker(new MapTileWorker(tileFilePath))
 {
-    m_thread.setObjectName(QStringLiteral("map tiles"));
-    m_worker->moveToThread(&m_thread);
-    connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
-    connect(m_worker, &MapTileWorker::loaded, this, &MapTileLoader::tileLoaded, Qt::QueuedConnection);
-    m_thread.start();
+    // Leave a core to the main thread; one worker at the least.
+    const int count = std::clamp(QThread::idealThreadCount() - 1, 1, kMaxWorkers);
+    for (int i = 0; i < count; ++i) {
+        Worker entry { std::make_unique<QThread>(), new MapTileWorker(tileFilePath) };
+        entry.thread->setObjectName(QStringLiteral("map tiles %1").arg(i + 1));
+        entry.worker->moveToThread(entry.thread.get());
+        connect(entry.thread.get(), &QThread::finished, entry.worker, &QObject::deleteLater);
+        connect(entry.worker, &MapTileWorker::loaded, this, &MapTileLoader::tileLoaded, Qt::QueuedConnection);
+        entry.thread->start();
+        m_workers.push_back(std::move(entry));
+    }
 }
 
 MapTileLoader::~MapTileLoader()
 {
-    m_thread.quit();
-    m_thread.wait();
+    for (Worker& entry : m_workers)
+        entry.thread->quit();
+    for (Worker& entry : m_workers)
+        entry.thread->wait();
 }
 
 void MapTileLoader::requestTile(quint64 packedKey)
 {
-    MapTileWorker* worker = m_worker;
+    MapTileWorker* worker = m_workers[m_next].worker;
+    m_next = (m_next + 1) % m_workers.size();
     QMetaObject::invokeMethod(worker, [worker, packedKey] { worker->load(packedKey); }, Qt::QueuedConnection);
 }
 

@@ -223,13 +223,19 @@ TEST_F(TiledMapViewTest, DecodingRunsOffTheMainThreadAndAnswersOnIt)
     QObject::connect(&loader, &MapTileLoader::tileLoaded, &loader, [&](quint64, const QImage&) { answeredOn = QThread::currentThread(); });
     QSignalSpy answers(&loader, &MapTileLoader::tileLoaded);
     const QPointF tile = worldPixel(kIsfahan, 12) / 256;
-    loader.requestTile(MapTileKey { 12, int(tile.x()), int(tile.y()) }.packed());
-    loader.requestTile(MapTileKey { 12, int(tile.x()) + 1, int(tile.y()) }.packed());
-    ASSERT_TRUE(answers.wait(5000) || answers.size() > 0);
+    const MapTileKey present { 12, int(tile.x()), int(tile.y()) };
+    const MapTileKey missing { 12, int(tile.x()) + 1, int(tile.y()) };
+    loader.requestTile(present.packed());
+    loader.requestTile(missing.packed());
     QTRY_COMPARE(answers.size(), 2);
     EXPECT_EQ(answeredOn, QThread::currentThread());
-    EXPECT_EQ(answers.at(0).at(1).value<QImage>().pixel(10, 10), tileColour(int(tile.x()), int(tile.y())).rgb());
-    EXPECT_TRUE(answers.at(1).at(1).value<QImage>().isNull());
+    // The workers answer in any order.
+    QHash<quint64, QImage> byKey;
+    for (const QList<QVariant>& answer : answers)
+        byKey.insert(answer.at(0).value<quint64>(), answer.at(1).value<QImage>());
+    EXPECT_EQ(byKey.value(present.packed()).pixel(10, 10), tileColour(present.x, present.y).rgb());
+    ASSERT_TRUE(byKey.contains(missing.packed()));
+    EXPECT_TRUE(byKey.value(missing.packed()).isNull());
 }
 
 TEST_F(TiledMapViewTest, DraggingPansAndTheWheelZoomsAboutThePointer)

@@ -201,7 +201,7 @@ QByteArray pngBytes(const QImage& image)
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG"))
+    if (!image.save(&buffer, "PNG", 9))
         fail(QStringLiteral("cannot write a map tile as PNG"));
     return bytes;
 }

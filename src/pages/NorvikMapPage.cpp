@@ -15,7 +15,7 @@ NorvikMapPageHolder* NorvikMapPage::mapHolder() const
 QString NorvikMapPage::layersSignalName() const
 {
     const NorvikPageHolderBase* pageHolder = holder();
-    return pageHolder && pageHolder->xmlPage() ? pageHolder->xmlPage()->getAttribute(QStringLiteral("layersSignalName")) : QString();
+    return pageHolder && pageHolder->xmlPage() ? pageHolder->xmlPage()->getAttribute(nullptr, QStringLiteral("layersSignalName")) : QString();
 }
 
 void NorvikMapPage::viewDidLoad()

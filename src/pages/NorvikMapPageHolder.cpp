@@ -31,7 +31,7 @@ void NorvikMapPageHolder::init()
 
 QString NorvikMapPageHolder::attribute(const char* name) const
 {
-    return xmlPage() ? xmlPage()->getAttribute(QLatin1String(name)) : QString();
+    return xmlPage() ? xmlPage()->getAttribute(nullptr, QLatin1String(name)) : QString();
 }
 
 NorvikVariableValuePtr NorvikMapPageHolder::resolve(const QString& text) const

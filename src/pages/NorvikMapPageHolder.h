@@ -36,7 +36,7 @@ private:
     void addOtherData();
     // False when the data could not be had (the failure is reported).
     bool readPoints();
-    // The attribute as written; resolved in the holder's scope when a value is needed.
+    // The attribute as written, its yeh made Arabic; resolved in the holder's scope when a value is needed.
     QString attribute(const char* name) const;
     NorvikVariableValuePtr resolve(const QString& text) const;
 };

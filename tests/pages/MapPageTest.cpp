@@ -404,7 +404,8 @@ TEST_F(MapPageTest, AGroupTitleSeenBeforeKeepsItsNumberAndTakesTheNewIcon)
     const int number = model._PointsManager().getPoint(0)->_PointsInfoItem()->_MapGroupID;
     const qsizetype groups = model._GroupsManager().items().size();
 
-    run(mapPages(kAttributes), icon(Qt::blue));
+    // Attributes are read with the yeh made Arabic: either spelling names the same group.
+    run(mapPages(QString(kAttributes).replace(QChar(0x06CC), QChar(0x064A))), icon(Qt::blue));
     EXPECT_EQ(model._PointsManager().getPoint(0)->_PointsInfoItem()->_MapGroupID, number);
     EXPECT_EQ(model._GroupsManager().items().size(), groups);
     const auto group = std::dynamic_pointer_cast<GroupsItem>(model._GroupsManager().getItem(number));

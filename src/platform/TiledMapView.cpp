@@ -123,21 +123,21 @@ bool TiledMapView::isAnimating() const
     return m_animation->state() == QAbstractAnimation::Running;
 }
 
-double TiledMapView::metresPerPixel(double zoom) const
+double TiledMapView::planeMetresPerPixel(double zoom) const
 {
     return worldSpan() / (kTileSize * std::exp2(zoom));
 }
 
 QPointF TiledMapView::pixelToMetres(const QPointF& pixel, const Region& region) const
 {
-    const double scale = metresPerPixel(region.zoom);
+    const double scale = planeMetresPerPixel(region.zoom);
     return QPointF(region.centre.x() + (pixel.x() - width() / 2.0) * scale,
         region.centre.y() - (pixel.y() - height() / 2.0) * scale);
 }
 
 QPointF TiledMapView::metresToPixel(const QPointF& metres) const
 {
-    const double scale = metresPerPixel(m_zoom);
+    const double scale = planeMetresPerPixel(m_zoom);
     return QPointF(width() / 2.0 + (metres.x() - m_centre.x()) / scale, height() / 2.0 - (metres.y() - m_centre.y()) / scale);
 }
 
@@ -153,7 +153,7 @@ MapCoordinate TiledMapView::pixelToCoordinate(const QPointF& pixel) const
 
 double TiledMapView::metersPerPixel() const
 {
-    return metresPerPixel(m_zoom) / m_projection->parallelScale(centerCoordinate().latitude);
+    return planeMetresPerPixel(m_zoom) / m_projection->parallelScale(centerCoordinate().latitude);
 }
 
 double TiledMapView::scaleDenominator() const
@@ -177,7 +177,7 @@ TiledMapView::Region TiledMapView::clamped(Region region) const
 TiledMapView::Region TiledMapView::zoomedAbout(const QPointF& pixel, double zoom) const
 {
     const QPointF place = pixelToMetres(pixel, current());
-    const double scale = metresPerPixel(zoom);
+    const double scale = planeMetresPerPixel(zoom);
     return Region { QPointF(place.x() - (pixel.x() - width() / 2.0) * scale, place.y() + (pixel.y() - height() / 2.0) * scale),
         zoom };
 }
@@ -452,7 +452,7 @@ void TiledMapView::mouseMoveEvent(QMouseEvent* event)
         m_pressedAnnotation->setCoordinate(pixelToCoordinate(pixel));
         update();
     } else {
-        const double scale = metresPerPixel(m_zoom);
+        const double scale = planeMetresPerPixel(m_zoom);
         const QPointF moved = pixel - m_lastPixel;
         applyRegion(Region { m_centre - QPointF(moved.x() * scale, -moved.y() * scale), m_zoom });
     }

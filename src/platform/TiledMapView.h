@@ -116,7 +116,8 @@ private:
     };
     enum class Press { None, Map, Annotation, Label };
 
-    double metresPerPixel(double zoom) const;
+    // Metres of the projected plane per pixel at a zoom level (ground metres only at the equator).
+    double planeMetresPerPixel(double zoom) const;
     QPointF pixelToMetres(const QPointF& pixel, const Region& region) const;
     QPointF metresToPixel(const QPointF& metres) const;
     QPointF projected(MapAnnotation& annotation) const;

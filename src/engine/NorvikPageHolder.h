@@ -38,7 +38,7 @@ public:
     virtual bool runPageCommand(NorvikCommandRunner& runner, const QString& commandName, const NorvikScopePtr& parameterScope);
 
     // From the page: a command id (toolbar button, row tap, back command).
-    void doCommand(int commandId);
+    virtual void doCommand(int commandId);
     // From the page: a signal; a failure while it is answered is dropped here.
     void sendSignal(const QString& name);
     void sendLoadSignal() {}

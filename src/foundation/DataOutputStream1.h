@@ -3,9 +3,12 @@
 // that outlives the call.
 #pragma once
 
+#include <QByteArray>
+
 #include <cstdint>
 
 class DataOutputStream1 {
 public:
     void writeInt(int32_t) {}
+    void write(const QByteArray&) {}
 };

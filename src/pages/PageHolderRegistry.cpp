@@ -5,6 +5,7 @@
 #include "pages/NorvikGalleryPageHolder.h"
 #include "pages/NorvikImagePageHolder.h"
 #include "pages/NorvikListviewPageHolder.h"
+#include "pages/NorvikMapPageHolder.h"
 #include "pages/NorvikMenuPageHolder.h"
 #include "pages/NorvikMultiContentPageHolder.h"
 #include "pages/NorvikSplashPageHolder.h"
@@ -40,4 +41,5 @@ void PageHolderRegistry::registerAll()
     registerHolder<NorvikImagePageHolder>("NorvikImagePageHolder");
     registerHolder<NorvikMultiContentPageHolder>("NorvikMultiContentPageHolder");
     registerHolder<NorvikTablePageHolder>("NorvikTablePageHolder");
+    registerHolder<NorvikMapPageHolder>("NorvikMapPageHolder");
 }

@@ -14,6 +14,7 @@
 #include "pages/NorvikGalleryPageHolder.h"
 #include "pages/NorvikImagePageHolder.h"
 #include "pages/NorvikListviewPageHolder.h"
+#include "pages/NorvikMapPageHolder.h"
 #include "pages/NorvikMenuPageHolder.h"
 #include "pages/NorvikMultiContentPageHolder.h"
 #include "pages/NorvikSplashPage.h"
@@ -121,7 +122,7 @@ TEST_F(PageHolderTest, FactoryBuildsTheHolderOfEachPageTypeName)
         { "multiContentPage", is((NorvikMultiContentPageHolder*)nullptr) },
         { "search", is((NorvikMultiContentPageHolder*)nullptr) },
         { "tablePage", is((NorvikTablePageHolder*)nullptr) },
-        { "mapPage", {} },
+        { "mapPage", is((NorvikMapPageHolder*)nullptr) },
         { "SplashPage", {} },
         { "calendar", {} },
     };

@@ -15,13 +15,19 @@
 #include "pages/NorvikFormPage.h"
 #include "pages/NorvikGalleryPage.h"
 #include "pages/NorvikImagePage.h"
+#include "pages/InfoManager.h"
+#include "pages/MainViewController.h"
+#include "pages/MapPointAnnotation.h"
 #include "pages/NorvikListviewPage.h"
+#include "pages/NorvikMapPage.h"
 #include "pages/NorvikMenuPage.h"
 #include "pages/NorvikMultiContentPage.h"
 #include "pages/NorvikSplashPage.h"
 #include "pages/NorvikTablePage.h"
 #include "pages/NorvikTreeviewPage.h"
+#include "pages/RootViewController.h"
 #include "platform/PlatformPaths.h"
+#include "platform/TiledMapView.h"
 #include "platform/UIImageView.h"
 #include "platform/UIScrollView.h"
 #include "toolkit/TobrinTextBox.h"
@@ -449,4 +455,58 @@ TEST_F(SampleServicesTest, SplashThenCityMap)
     snap(QStringLiteral("1010-map"));
     tap(9);
     expectEnded("moduleFinished");
+}
+
+// The venue map: the sights around the great square as markers on the city's
+// tiles. The mosque's marker shows its name; a tap on another marker opens
+// that sight, the layers button lists them all, and button 0 leaves.
+TEST_F(SampleServicesTest, VenueMapMarkersListAndDetails)
+{
+    InfoManager::resetForTesting();
+    if (!open(1011))
+        GTEST_SKIP() << "service 1011 is not in the sample set";
+    auto* page = showing<NorvikMapPage>(QStringLiteral("نقشه میدان نقش جهان"));
+    ASSERT_TRUE(page && page->mapViewController());
+    TiledMapView* map = page->mapViewController()->mainViewController()->mapView();
+    ASSERT_TRUE(map->hasTileSource());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return map->annotations().size() == 7 && !map->isAnimating(); }, kDeadline));
+    map->repaint();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return map->pendingTileCount() == 0; }, kDeadline));
+    EXPECT_NEAR(map->centerCoordinate().latitude, 32.6544, 1e-6);
+    EXPECT_EQ(toolbarIds(page), QList<int>({ 0, 1 }));
+    snap(QStringLiteral("1011-map"));
+
+    auto marker = [&](int pointId) {
+        for (const MapAnnotationPtr& annotation : map->annotations()) {
+            if (static_cast<MapPointAnnotation*>(annotation.get())->pointId() == pointId && annotation->layer())
+                return annotation->layer()->imageRect(map->coordinateToPixel(annotation->coordinate())).center().toPoint();
+        }
+        ADD_FAILURE() << "no marker of point " << pointId;
+        return QPoint();
+    };
+    QTest::mouseClick(map, Qt::LeftButton, {}, marker(5));
+    auto* detail = showing<NorvikMultiContentPage>(QStringLiteral("کاخ چهلستون"));
+    ASSERT_TRUE(detail);
+    EXPECT_TRUE(articleTexts(detail).join(QString()).contains(QStringLiteral("بیست ستون")));
+    snap(QStringLiteral("1011-detail"));
+    tap(9);
+    ASSERT_TRUE(showing<NorvikMapPage>(QStringLiteral("نقشه میدان نقش جهان")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !map->isAnimating(); }, kDeadline));
+    EXPECT_EQ(map->zoom(), MainViewController::kInitialZoom + 1);
+    map->repaint();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return map->pendingTileCount() == 0; }, kDeadline));
+    snap(QStringLiteral("1011-map-zoomed"));
+
+    tap(1);
+    auto* list = showing<NorvikListviewPage>(QStringLiteral("بناهای میدان"));
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->listItems().size(), 7);
+    snap(QStringLiteral("1011-list"));
+    tapRow(list->tv(), 6);
+    ASSERT_TRUE(showing<NorvikMultiContentPage>(QStringLiteral("سی و سه پل")));
+    tap(9);
+    ASSERT_TRUE(showing<NorvikMapPage>(QStringLiteral("نقشه میدان نقش جهان")));
+    tap(0);
+    expectEnded("backToPortal");
+    InfoManager::resetForTesting();
 }

@@ -1,7 +1,7 @@
 // brindle-gen --data DIR --out DIR: writes every shipped file of the sample set.
-#include <QCoreApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QGuiApplication>
 #include <cstdio>
 #include <exception>
 
@@ -11,6 +11,7 @@
 #include "gen/DesignFilesGenerator.h"
 #include "gen/JsonSource.h"
 #include "gen/LanguageTableGenerator.h"
+#include "gen/MapTilesGenerator.h"
 #include "gen/PortalDbGenerator.h"
 #include "gen/PortalImagesGenerator.h"
 #include "gen/PrayerTimesGenerator.h"
@@ -18,6 +19,7 @@
 #include "gen/ServiceTextGenerator.h"
 #include "gen/ServicesBinGenerator.h"
 #include "gen/SettingsBinGenerator.h"
+#include "gen/VenueMapGenerator.h"
 
 namespace {
 
@@ -53,13 +55,18 @@ const Generator kGenerators[] = {
     {"city guide", [](const QString& data, const QString& out) {
          generateCityGuide(readJsonSource(data + "/cityguide.json").object(), out);
      }},
+    {"m.bin", [](const QString& data, const QString& out) { generateVenueMap(data, out); }},
+    {"map tiles", [](const QString& data, const QString& out) { generateMapTiles(data, out); }},
 };
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // The map tiles' labels need fonts, and fonts need a GUI application; no screen is needed.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
     parser.addOption({"data", "Folder of the readable sources.", "DIR"});

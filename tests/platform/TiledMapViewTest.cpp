@@ -1,0 +1,347 @@
+// The tiled map view, offscreen: where it puts places (against the closed
+// forms of Web Mercator), how its tiles arrive from the loader's thread and
+// stay in a bounded cache, and what the user's drag, wheel and taps do.
+#include "gen/MapTilesGenerator.h"
+#include "platform/MBTilesSource.h"
+#include "platform/MapTileLoader.h"
+#include "platform/TiledMapView.h"
+#include "platform/TiledMapViewDelegate.h"
+
+#include <QBuffer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr double kSemiMajorAxis = 6378137.0;
+constexpr double kFlattening = 1 / 298.257223563;
+const MapCoordinate kIsfahan { 32.6575, 51.6777 };
+
+// Spherical Web Mercator in pixels of the whole world at a zoom level.
+QPointF worldPixel(const MapCoordinate& place, double zoom)
+{
+    const double size = 256 * std::exp2(zoom);
+    const double phi = place.latitude * M_PI / 180;
+    return QPointF((place.longitude + 180) / 360 * size, (1 - std::log(std::tan(phi) + 1 / std::cos(phi)) / M_PI) / 2 * size);
+}
+
+// Ground metres along the parallel (on the WGS 84 ellipsoid) that one pixel covers.
+double groundMetresPerPixel(double latitude, double zoom)
+{
+    const double e2 = kFlattening * (2 - kFlattening);
+    const double phi = latitude * M_PI / 180;
+    const double parallelRadius = kSemiMajorAxis * std::cos(phi) / std::sqrt(1 - e2 * std::sin(phi) * std::sin(phi));
+    return 2 * M_PI * parallelRadius / (256 * std::exp2(zoom));
+}
+
+QByteArray solidPng(QColor colour)
+{
+    QImage image(256, 256, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QColor tileColour(int x, int y)
+{
+    return QColor::fromHsv((x * 47 + y * 91) % 360, 200, 220);
+}
+
+// What the view told its delegate.
+class Recorder : public TiledMapViewDelegate {
+public:
+    std::unique_ptr<MapMarker> layerForAnnotation(TiledMapView&, MapAnnotation& annotation) override
+    {
+        asked.append(annotation.title());
+        auto marker = std::make_unique<MapMarker>(QImage(), QPointF(0.5, 1.0));
+        marker->changeLabelUsingText(QStringLiteral("برچسب"));
+        return marker;
+    }
+    void tapOnAnnotation(TiledMapView&, MapAnnotation& annotation) override { events.append("marker " + annotation.title()); }
+    void tapOnLabelForAnnotation(TiledMapView&, MapAnnotation& annotation) override { events.append("label " + annotation.title()); }
+    void singleTapOnMap(TiledMapView&, const QPointF& pixel) override
+    {
+        events.append(QStringLiteral("map %1,%2").arg(pixel.x()).arg(pixel.y()));
+    }
+    void mapViewRegionDidChange(TiledMapView&) override { ++regionChanges; }
+    bool shouldDragAnnotation(TiledMapView&, MapAnnotation&) override { return mayDrag; }
+
+    QStringList asked;
+    QStringList events;
+    int regionChanges = 0;
+    bool mayDrag = false;
+};
+
+class TiledMapViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        view.setFrame(QRectF(0, 0, 320, 400));
+        view.setDelegate(&recorder);
+        view.show();
+    }
+    void TearDown() override { view.setDelegate(nullptr); }
+
+    // Solid tiles of zoom 12 over a 5 x 5 block around Isfahan, one of them missing.
+    QString writeTiles()
+    {
+        QMap<MapTileAddress, QByteArray> tiles;
+        const QPointF centre = worldPixel(kIsfahan, 12) / 256;
+        for (int y = int(centre.y()) - 2; y <= int(centre.y()) + 2; ++y) {
+            for (int x = int(centre.x()) - 2; x <= int(centre.x()) + 2; ++x) {
+                if (x == int(centre.x()) + 1 && y == int(centre.y()))
+                    continue;
+                tiles.insert(MapTileAddress { 12, x, y }, solidPng(tileColour(x, y)));
+            }
+        }
+        const QString path = folder.filePath(QStringLiteral("city.mbtiles"));
+        writeMBTiles(path, { { "minzoom", "12" }, { "maxzoom", "12" }, { "attribution", "نمونه" } }, tiles);
+        return path;
+    }
+
+    void waitForTiles()
+    {
+        view.repaint();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return view.pendingTileCount() == 0 && view.cachedTileCount() > 0; }, 5000));
+    }
+
+    QTemporaryDir folder;
+    TiledMapView view;
+    Recorder recorder;
+};
+
+} // namespace
+
+TEST_F(TiledMapViewTest, PlacesFollowWebMercatorAtEveryZoom)
+{
+    const MapCoordinate places[] = { { 32.6612, 51.6702 }, { 32.6402, 51.6911 }, { 32.6575, 51.6777 } };
+    for (int zoom = 11; zoom <= 18; ++zoom) {
+        SCOPED_TRACE(zoom);
+        view.setMinZoom(0);
+        view.setZoom(zoom);
+        view.setCenterCoordinate(kIsfahan);
+        EXPECT_DOUBLE_EQ(view.zoom(), zoom);
+        const QPointF middle(160, 200);
+        EXPECT_NEAR(QLineF(view.coordinateToPixel(kIsfahan), middle).length(), 0, 1e-6);
+        for (const MapCoordinate& place : places) {
+            const QPointF pixel = view.coordinateToPixel(place);
+            const QPointF expected = middle + worldPixel(place, zoom) - worldPixel(kIsfahan, zoom);
+            EXPECT_NEAR(pixel.x(), expected.x(), 1e-6);
+            EXPECT_NEAR(pixel.y(), expected.y(), 1e-6);
+            const MapCoordinate back = view.pixelToCoordinate(pixel);
+            EXPECT_NEAR(back.latitude, place.latitude, 1e-9);
+            EXPECT_NEAR(back.longitude, place.longitude, 1e-9);
+        }
+    }
+}
+
+TEST_F(TiledMapViewTest, MetresPerPixelAreGroundMetresAlongTheParallel)
+{
+    view.setMinZoom(0);
+    for (const double latitude : { 0.0, 32.6575, 60.0 }) {
+        for (int zoom = 11; zoom <= 18; ++zoom) {
+            view.setZoom(zoom);
+            view.setCenterCoordinate(MapCoordinate { latitude, 51.6777 });
+            const double expected = groundMetresPerPixel(latitude, zoom);
+            EXPECT_NEAR(view.metersPerPixel() / expected, 1.0, 1e-6) << latitude << " at " << zoom;
+            EXPECT_NEAR(view.scaleDenominator(), expected / 0.00028, expected / 0.00028 * 1e-6);
+        }
+    }
+}
+
+TEST_F(TiledMapViewTest, TilesArriveFromTheLoaderAndMissingTilesStayEmpty)
+{
+    ASSERT_TRUE(view.setTileSourcePath(writeTiles()));
+    EXPECT_EQ(view.shortAttribution(), QStringLiteral("نمونه"));
+    view.setZoom(12);
+    view.setCenterCoordinate(kIsfahan);
+    waitForTiles();
+
+    // Every pixel shows the tile the closed form puts there; the missing tile shows the background.
+    const QImage frame = view.grab().toImage();
+    const QPointF tile = worldPixel(kIsfahan, 12) / 256;
+    const QPoint hole(int(tile.x()) + 1, int(tile.y()));
+    int holePixels = 0;
+    for (int py = 5; py < 400; py += 30) {
+        for (int px = 5; px < 320; px += 30) {
+            const QPointF world = worldPixel(kIsfahan, 12) + QPointF(px, py) - QPointF(160, 200);
+            const QPointF within(std::fmod(world.x(), 256), std::fmod(world.y(), 256));
+            if (within.x() < 2 || within.x() > 254 || within.y() < 2 || within.y() > 254)
+                continue;
+            const QPoint column(int(world.x() / 256), int(world.y() / 256));
+            const QRgb expected = column == hole ? QColor(0xEE, 0xEA, 0xE2).rgb() : tileColour(column.x(), column.y()).rgb();
+            holePixels += column == hole;
+            EXPECT_EQ(frame.pixel(px, py), expected) << px << "," << py;
+        }
+    }
+    EXPECT_GT(holePixels, 0);
+    view.repaint();
+    EXPECT_EQ(view.pendingTileCount(), 0);
+}
+
+TEST_F(TiledMapViewTest, TheCacheKeepsOnlyItsCapacity)
+{
+    ASSERT_TRUE(view.setTileSourcePath(writeTiles()));
+    view.setTileCacheCapacity(6);
+    view.setZoom(12);
+    for (const QPointF step : { QPointF(0, 0), QPointF(256, 0), QPointF(0, 256), QPointF(-256, 0), QPointF(-256, -256) }) {
+        const MapCoordinate centre = view.pixelToCoordinate(QPointF(160, 200) + step);
+        view.setCenterCoordinate(centre);
+        waitForTiles();
+        EXPECT_LE(view.cachedTileCount(), 6);
+    }
+}
+
+TEST_F(TiledMapViewTest, ANonMBTilesFileGivesNoSource)
+{
+    const QString junk = folder.filePath(QStringLiteral("junk.mbtiles"));
+    QFile file(junk);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a tile store");
+    file.close();
+    EXPECT_FALSE(view.setTileSourcePath(junk));
+    EXPECT_FALSE(view.hasTileSource());
+    view.repaint();
+    EXPECT_EQ(view.pendingTileCount(), 0);
+}
+
+TEST_F(TiledMapViewTest, DecodingRunsOffTheMainThreadAndAnswersOnIt)
+{
+    MapTileLoader loader(writeTiles());
+    QThread* answeredOn = nullptr;
+    QObject::connect(&loader, &MapTileLoader::tileLoaded, &loader, [&](quint64, const QImage&) { answeredOn = QThread::currentThread(); });
+    QSignalSpy answers(&loader, &MapTileLoader::tileLoaded);
+    const QPointF tile = worldPixel(kIsfahan, 12) / 256;
+    const MapTileKey present { 12, int(tile.x()), int(tile.y()) };
+    const MapTileKey missing { 12, int(tile.x()) + 1, int(tile.y()) };
+    loader.requestTile(present.packed());
+    loader.requestTile(missing.packed());
+    QTRY_COMPARE(answers.size(), 2);
+    EXPECT_EQ(answeredOn, QThread::currentThread());
+    // The workers answer in any order.
+    QHash<quint64, QImage> byKey;
+    for (const QList<QVariant>& answer : answers)
+        byKey.insert(answer.at(0).value<quint64>(), answer.at(1).value<QImage>());
+    EXPECT_EQ(byKey.value(present.packed()).pixel(10, 10), tileColour(present.x, present.y).rgb());
+    ASSERT_TRUE(byKey.contains(missing.packed()));
+    EXPECT_TRUE(byKey.value(missing.packed()).isNull());
+}
+
+TEST_F(TiledMapViewTest, DraggingPansAndTheWheelZoomsAboutThePointer)
+{
+    view.setZoom(14);
+    view.setCenterCoordinate(kIsfahan);
+    const MapCoordinate grabbed = view.pixelToCoordinate(QPointF(100, 100));
+    QTest::mousePress(&view, Qt::LeftButton, {}, QPoint(100, 100));
+    QTest::mouseMove(&view, QPoint(130, 120));
+    QTest::mouseMove(&view, QPoint(160, 140));
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(160, 140));
+    const QPointF under = view.coordinateToPixel(grabbed);
+    EXPECT_NEAR(under.x(), 160, 1e-6);
+    EXPECT_NEAR(under.y(), 140, 1e-6);
+    EXPECT_TRUE(recorder.events.isEmpty()) << "a drag is no tap";
+    EXPECT_GT(recorder.regionChanges, 0);
+
+    const QPointF pointer(80, 300);
+    const MapCoordinate pointed = view.pixelToCoordinate(pointer);
+    QWheelEvent wheel(pointer, view.mapToGlobal(pointer), QPoint(), QPoint(0, 240), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&view, &wheel);
+    EXPECT_DOUBLE_EQ(view.zoom(), 14 + 2 * TiledMapView::kWheelZoomPerNotch);
+    EXPECT_NEAR(QLineF(view.coordinateToPixel(pointed), pointer).length(), 0, 1e-6);
+    // Never past the limits.
+    view.setMinZoom(12);
+    QWheelEvent far(pointer, view.mapToGlobal(pointer), QPoint(), QPoint(0, -120 * 40), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&view, &far);
+    EXPECT_DOUBLE_EQ(view.zoom(), 12);
+}
+
+TEST_F(TiledMapViewTest, TapsReachTheMarkerTheLabelOrTheMap)
+{
+    view.setZoom(15);
+    view.setCenterCoordinate(kIsfahan);
+    view.addAnnotation(std::make_shared<MapAnnotation>(kIsfahan, QStringLiteral("میدان")));
+    const MapCoordinate farAway = view.pixelToCoordinate(QPointF(2000, 200));
+    view.addAnnotation(std::make_shared<MapAnnotation>(farAway, QStringLiteral("دور")));
+    // Only the annotation in view was asked for its marker.
+    EXPECT_EQ(recorder.asked, QStringList({ QStringLiteral("میدان") }));
+    ASSERT_EQ(view.visibleAnnotations().size(), 1);
+
+    const MapMarker* marker = view.annotations().first()->layer();
+    ASSERT_TRUE(marker);
+    const QPointF at = view.coordinateToPixel(kIsfahan);
+    // The pin stands on its point: the middle of its bottom edge is the place.
+    EXPECT_EQ(marker->imageRect(at).bottom(), at.y());
+    EXPECT_EQ(marker->imageRect(at).center().x(), at.x());
+    QTest::mouseClick(&view, Qt::LeftButton, {}, marker->imageRect(at).center().toPoint());
+    QTest::mouseClick(&view, Qt::LeftButton, {}, marker->labelRect(at).center().toPoint());
+    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(40, 350));
+    EXPECT_EQ(recorder.events, QStringList({ QStringLiteral("marker میدان"), QStringLiteral("label میدان"), QStringLiteral("map 40,350") }));
+
+    // Leaving the view lets the marker go; coming back asks for a new one.
+    view.setCenterCoordinate(farAway);
+    EXPECT_FALSE(view.annotations().first()->layer());
+    EXPECT_TRUE(view.annotations().last()->layer());
+    view.setCenterCoordinate(kIsfahan);
+    EXPECT_EQ(recorder.asked, QStringList({ QStringLiteral("میدان"), QStringLiteral("دور"), QStringLiteral("میدان") }));
+}
+
+TEST_F(TiledMapViewTest, AMarkerMovesOnlyWhenTheDelegateLetsIt)
+{
+    view.setZoom(15);
+    view.setCenterCoordinate(kIsfahan);
+    view.addAnnotation(std::make_shared<MapAnnotation>(kIsfahan, QStringLiteral("میدان")));
+    const MapAnnotationPtr annotation = view.annotations().first();
+    const QPoint grip = annotation->layer()->imageRect(view.coordinateToPixel(kIsfahan)).center().toPoint();
+
+    for (const bool mayDrag : { false, true }) {
+        SCOPED_TRACE(mayDrag);
+        recorder.mayDrag = mayDrag;
+        view.setCenterCoordinate(kIsfahan);
+        annotation->setCoordinate(kIsfahan);
+        const MapCoordinate target = view.pixelToCoordinate(grip + QPoint(50, 30));
+        QTest::mousePress(&view, Qt::LeftButton, {}, grip);
+        QTest::mouseMove(&view, grip + QPoint(25, 15));
+        QTest::mouseMove(&view, grip + QPoint(50, 30));
+        QTest::mouseRelease(&view, Qt::LeftButton, {}, grip + QPoint(50, 30));
+        const MapCoordinate centre = view.centerCoordinate();
+        if (mayDrag) {
+            EXPECT_NEAR(annotation->coordinate().latitude, target.latitude, 1e-9);
+            EXPECT_NEAR(centre.latitude, kIsfahan.latitude, 1e-9);
+        } else {
+            EXPECT_DOUBLE_EQ(annotation->coordinate().latitude, kIsfahan.latitude);
+            EXPECT_GT(centre.latitude, kIsfahan.latitude);
+        }
+    }
+    EXPECT_TRUE(recorder.events.isEmpty());
+}
+
+TEST_F(TiledMapViewTest, ZoomingInAboutAPointAndCentringAnimate)
+{
+    view.setZoom(12.3);
+    view.setCenterCoordinate(kIsfahan);
+    const QPointF pixel(250, 90);
+    const MapCoordinate pointed = view.pixelToCoordinate(pixel);
+    view.zoomInToNextNativeZoomAt(pixel, TiledMapView::Motion::Animated);
+    EXPECT_TRUE(view.isAnimating());
+    QTRY_VERIFY_WITH_TIMEOUT(!view.isAnimating(), 3000);
+    EXPECT_DOUBLE_EQ(view.zoom(), 13);
+    EXPECT_NEAR(QLineF(view.coordinateToPixel(pointed), pixel).length(), 0, 1e-6);
+
+    // Centring while a zoom runs keeps the zoom it was heading for.
+    view.zoomInToNextNativeZoomAt(pixel, TiledMapView::Motion::Animated);
+    view.setCenterCoordinate(pointed, TiledMapView::Motion::Animated);
+    QTRY_VERIFY_WITH_TIMEOUT(!view.isAnimating(), 3000);
+    EXPECT_DOUBLE_EQ(view.zoom(), 14);
+    EXPECT_NEAR(QLineF(view.coordinateToPixel(pointed), QPointF(160, 200)).length(), 0, 1e-6);
+}

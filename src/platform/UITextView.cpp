@@ -52,5 +52,8 @@ void UITextView::paintEvent(QPaintEvent* event)
     option.setWrapMode(QTextOption::WordWrap);
     // The phone's text views keep their lines 5 points in from either side.
     constexpr qreal kLinePadding = 5;
-    painter.drawText(QRectF(rect()).adjusted(kLinePadding, 0, -kLinePadding, 0), m_text, option);
+    // A carriage return ends a line, as on the phone.
+    QString shown = m_text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    painter.drawText(QRectF(rect()).adjusted(kLinePadding, 0, -kLinePadding, 0), shown, option);
 }

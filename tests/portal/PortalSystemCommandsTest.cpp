@@ -83,7 +83,7 @@ TEST_F(PortalSystemCommandsTest, TheFortyNamesInTheirOrder)
 // the wait box is left as it was.
 TEST_F(PortalSystemCommandsTest, NamesThatDoNothing)
 {
-    const char* const names[] = { "showCalendar", "showNahjBook", "showVerselinBook", "showSahifeBook", "showCityDBSearch",
+    const char* const names[] = { "showNahjBook", "showVerselinBook", "showSahifeBook", "showCityDBSearch",
         "showCityDB", "ShowUpdatedServices", "ShowNewServices", "ShowAvailableListServices", "PlaySound", "StopSound",
         "PlaySoundSetEndToPart", "playVideoOnline", "androidFinishPage", "showAboutPage", "backtoportal", "SHOWDIALOGMODAL",
         "getweatherpicname", "noSuchCommand", "" };

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <exception>
 
+#include "gen/CalendarEventsGenerator.h"
+#include "gen/CalendarImagesGenerator.h"
 #include "gen/DataSourceDefinitionGenerator.h"
 #include "gen/DesignFilesGenerator.h"
 #include "gen/JsonSource.h"
@@ -47,6 +49,11 @@ const Generator kGenerators[] = {
              readJsonSource(data + "/services.json").object(), out);
      }},
     {"sample pictures", [](const QString&, const QString& out) { generateSampleImages(out); }},
+    {"e_<j|i|g>_<month>.bin", [](const QString& data, const QString& out) {
+         generateCalendarEvents(readJsonSource(data + "/calendar/events.json").object(), out);
+     }},
+    {"mycalendar.htm", [](const QString& data, const QString& out) { generateCalendarPage(data, out); }},
+    {"calendar pictures", [](const QString&, const QString& out) { generateCalendarImages(out); }},
 };
 
 } // namespace

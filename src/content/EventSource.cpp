@@ -10,16 +10,26 @@
 
 namespace {
 
-// The bytes of a shipped file; empty when there is none.
+// The bytes of a shipped file; empty when there is none. A month's query
+// reads five of these small files, so the read asks the system for no more
+// than opening and reading (the name is one of our own, a plain file name).
 QByteArray resourceBytes(const QString& name)
 {
-    const QString path = PlatformPaths::instance().pathForResource(name, QStringLiteral("bin"));
-    if (path.isNull())
+    const QString& folder = PlatformPaths::instance().resourcesDir();
+    if (folder.isEmpty())
         return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file(folder + QLatin1Char('/') + name + QStringLiteral(".bin"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return {};
-    return file.readAll();
+    QByteArray bytes;
+    char chunk[4096];
+    for (;;) {
+        const qint64 read = file.read(chunk, sizeof chunk);
+        if (read <= 0)
+            break;
+        bytes.append(chunk, read);
+    }
+    return bytes;
 }
 
 } // namespace
@@ -41,7 +51,7 @@ QList<EventItem> EventSource::readMonthEvents(const QByteArray& bytes, int month
     calIO::IOCon(bytes);
     // The data has no count: the end of the bytes, even inside a record, ends the month.
     try {
-        for (;;) {
+        while (!calIO::sharedReader().atEnd()) {
             const int day = calIO::readInt();
             const QString title = calIO::readString();
             const bool isHoliday = calIO::readBoolean();

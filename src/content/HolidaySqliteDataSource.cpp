@@ -3,7 +3,7 @@
 #include "content/EventManager.h"
 #include "content/OrrelDataSourceCallbacks.h"
 #include "content/PersianDateMoves.h"
-#include "foundation/PlatformCalendar.h"
+#include "foundation/DateUtils.h"
 #include "pages/UITableView.h"
 #include "pages/UITableViewCell.h"
 #include "platform/PersianFonts.h"
@@ -16,9 +16,14 @@ namespace {
 // A cell's inner margin, as the platform's default cell keeps its text.
 constexpr double kTextMargin = 10;
 
+// Local wall-clock order: every moment here is a local day's start or end, and
+// comparing instants would ask the system's time zone for each of them.
 bool within(const QDateTime& date, const QDateTime& from, const QDateTime& to)
 {
-    return !(date < from) && !(date > to);
+    const QDateTime local = date.toLocalTime();
+    const auto key = [](const QDateTime& moment) { return std::pair(moment.date(), moment.time()); };
+    const auto at = key(local);
+    return !(at < key(from.toLocalTime())) && !(key(to.toLocalTime()) < at);
 }
 
 } // namespace
@@ -28,18 +33,25 @@ void HolidaySqliteDataSource::presentingDatesFrom(const QDateTime& fromDate, con
 {
     m_holidays.clear();
     // The range starts in the week before the month: the month starts with the next month's first day.
-    const QDateTime start = PersianDateMoves::cc_componentsForMonthDayAndYear(fromDate).day() >= 2
-        ? PersianDateMoves::cc_dateByMovingToFirstDayOfTheFollowingMonth(fromDate)
-        : fromDate;
-    QList<EventItem> events = EventManager::getInstance().getEventsArrayOfMonth(
-        PersianDateMoves::cc_componentsForMonthDayAndYear(start));
+    Date month = PersianDateMoves::cc_componentsForMonthDayAndYear(fromDate);
+    if (month.day() >= 2)
+        month = month.month() == 12 ? Date(month.year() + 1, 1, 1) : Date(month.year(), month.month() + 1, 1);
+    QList<EventItem> events = EventManager::getInstance().getEventsArrayOfMonth(month);
     std::stable_sort(events.begin(), events.end(), [](const EventItem& a, const EventItem& b) {
         return a.diff() != b.diff() ? a.diff() < b.diff() : a.priority() < b.priority();
     });
-    const PlatformCalendar current;
+    // Days are added in the current (Gregorian) calendar; events of one day share its moment.
+    const Date first = DateUtils::jalali2Gregorian(month);
+    const QDate startDay(first.year(), first.month(), first.day());
+    int diff = -1;
+    QDateTime day;
     for (const EventItem& event : events) {
-        m_holidays.append(Holiday::holidayNamed(event.eventTitle(), event.isHoliday() ? Holiday::kHoliday : Holiday::kEvent,
-            current.dateByAdding(start, 0, 0, event.diff())));
+        if (event.diff() != diff) {
+            diff = event.diff();
+            day = startDay.addDays(diff).startOfDay();
+        }
+        m_holidays.append(
+            Holiday::holidayNamed(event.eventTitle(), event.isHoliday() ? Holiday::kHoliday : Holiday::kEvent, day));
     }
     if (delegate)
         delegate->loadedDataSource(this);

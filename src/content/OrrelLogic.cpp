@@ -2,6 +2,7 @@
 
 #include "content/PersianDateMoves.h"
 #include "foundation/Clock.h"
+#include "foundation/DateUtils.h"
 #include "foundation/QZPersianCal.h"
 
 #include <QLocale>
@@ -22,19 +23,35 @@ OrrelLogic::OrrelLogic(const QDateTime& date, QObject* parent)
 
 void OrrelLogic::moveToMonthForDate(const QDateTime& date)
 {
-    m_baseDate = PersianDateMoves::cc_dateByMovingToFirstDayOfTheMonth(date);
+    const Date persian = PersianDateMoves::cc_componentsForMonthDayAndYear(date);
+    moveToMonth(persian.year(), persian.month());
+}
+
+// Every move lands on a month's first day: the months are stepped as numbers,
+// and only the three moments the screen asks for are made (each one asks the
+// system's time zone).
+void OrrelLogic::moveToMonth(int year, int month)
+{
+    m_base = Date(year, month, 1);
+    m_baseDate = OrrelDate(1, month, year).NSDate();
     recalculateVisibleDays();
     emit selectedMonthNameAndYearChanged(selectedMonthNameAndYear());
 }
 
 void OrrelLogic::retreatToPreviousMonth()
 {
-    moveToMonthForDate(PersianDateMoves::cc_dateByMovingToFirstDayOfThePreviousMonth(m_baseDate));
+    if (m_base.month() == 1)
+        moveToMonth(m_base.year() - 1, 12);
+    else
+        moveToMonth(m_base.year(), m_base.month() - 1);
 }
 
 void OrrelLogic::advanceToFollowingMonth()
 {
-    moveToMonthForDate(PersianDateMoves::cc_dateByMovingToFirstDayOfTheFollowingMonth(m_baseDate));
+    if (m_base.month() == 12)
+        moveToMonth(m_base.year() + 1, 1);
+    else
+        moveToMonth(m_base.year(), m_base.month() + 1);
 }
 
 QString OrrelLogic::selectedMonthNameAndYear() const
@@ -44,7 +61,7 @@ QString OrrelLogic::selectedMonthNameAndYear() const
 
 int OrrelLogic::numberOfDaysInPreviousPartialWeek() const
 {
-    return PersianDateMoves::cc_weekday(m_baseDate);
+    return m_leadingDays;
 }
 
 int OrrelLogic::numberOfDaysInFollowingPartialWeek() const
@@ -84,7 +101,7 @@ QList<OrrelDate> OrrelLogic::calculateDaysInFirstWeekOfFollowingMonth() const
 
 void OrrelLogic::recalculateVisibleDays()
 {
-    m_base = PersianDateMoves::cc_componentsForMonthDayAndYear(m_baseDate);
+    m_leadingDays = PersianDateMoves::cc_weekday(m_baseDate);
     m_daysInMonth = PersianDateMoves::cc_numberOfDaysInMonth(m_baseDate);
     m_daysInSelectedMonth = calculateDaysInSelectedMonth();
     m_daysInFinalWeekOfPreviousMonth = calculateDaysInFinalWeekOfPreviousMonth();
@@ -93,6 +110,8 @@ void OrrelLogic::recalculateVisibleDays()
                                                                          : m_daysInFinalWeekOfPreviousMonth.first();
     const OrrelDate& last = m_daysInFirstWeekOfFollowingMonth.isEmpty() ? m_daysInSelectedMonth.last()
                                                                         : m_daysInFirstWeekOfFollowingMonth.last();
-    m_fromDate = PersianDateMoves::cc_dateByMovingToBeginningOfDay(first.NSDate());
-    m_toDate = PersianDateMoves::cc_dateByMovingToEndOfDay(last.NSDate());
+    // A day's moment is already its beginning; the end is the last second of the same day.
+    m_fromDate = first.NSDate();
+    const Date end = DateUtils::jalali2Gregorian(Date(last.year(), last.month(), last.day()));
+    m_toDate = QDateTime(QDate(end.year(), end.month(), end.day()), QTime(23, 59, 59));
 }

@@ -50,12 +50,14 @@ private:
     QList<OrrelDate> calculateDaysInSelectedMonth() const;
     QList<OrrelDate> calculateDaysInFirstWeekOfFollowingMonth() const;
     void recalculateVisibleDays();
+    void moveToMonth(int year, int month);
 
     PlatformDateFormatter m_monthAndYearFormatter;
     QDateTime m_baseDate;
     QDateTime m_fromDate;
     QDateTime m_toDate;
     Date m_base;
+    int m_leadingDays = 0;
     int m_daysInMonth = 0;
     QList<OrrelDate> m_daysInSelectedMonth;
     QList<OrrelDate> m_daysInFinalWeekOfPreviousMonth;

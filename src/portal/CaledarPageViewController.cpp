@@ -215,6 +215,9 @@ void CaledarPageViewController::viewDidLoad()
     QWebEnginePage* page = m_webView->page();
     page->setUrlRequestInterceptor(new ResourcesOnly(page));
     page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    // The bridge navigates to its own scheme from script, without a tap: every
+    // unknown scheme comes to the navigation test, which lets none of them out.
+    page->settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowAllUnknownUrlSchemes);
     connect(page, &QWebEnginePage::navigationRequested, this, [this](QWebEngineNavigationRequest& request) {
         if (shouldStartLoadWithRequest(request.url()))
             request.accept();

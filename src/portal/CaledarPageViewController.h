@@ -54,7 +54,7 @@ public:
     // a file of the resources folder loads, anything else is refused.
     bool shouldStartLoadWithRequest(const QUrl& url);
     // The native side of a call: this app has none to run.
-    void handleCall(const QString& functionName, int callbackId, const QJsonValue& arguments);
+    virtual void handleCall(const QString& functionName, int callbackId, const QJsonValue& arguments);
     // Answers call `callbackId` with the values up to the first undefined one;
     // callback 0 gets no answer. The script runs after the current event.
     void returnResult(int callbackId, std::initializer_list<QJsonValue> values);

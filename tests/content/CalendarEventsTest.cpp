@@ -6,8 +6,14 @@
 
 #include "content/EventManager.h"
 #include "content/EventSource.h"
+#include "content/HolidaySqliteDataSource.h"
+#include "content/OrrelLogic.h"
+#include "foundation/QZPersianCal.h"
+#include "gen/JsonSource.h"
 
 #include <QFile>
+#include <QJsonObject>
+#include <QSet>
 
 namespace {
 
@@ -220,4 +226,49 @@ TEST_F(EventDaysTest, MonthListsAcrossSeamsAndLeapYears)
     }
     EXPECT_TRUE(EventManager::isLeapYear(1403));
     EXPECT_FALSE(EventManager::isLeapYear(1404));
+}
+
+// The sample build: every official holiday of 1404 and 1405 is a vacation day
+// of the month screen on the day the app's calendars give it (the Hijri ones
+// placed by converting back from the Hijri date), and no other day is.
+TEST(SampleHolidaysTest, OfficialHolidaysOf1404And1405)
+{
+    PlatformPaths::instance().setResourcesDir(QStringLiteral(BRINDLE_SAMPLE_DIR));
+    const QJsonObject source = readJsonSource(QStringLiteral(BRINDLE_DATA_DIR "/calendar/events.json")).object();
+    QSet<QString> expected;
+    auto add = [&](const Date& jalali) {
+        if (jalali.year() == 1404 || jalali.year() == 1405)
+            expected.insert(QStringLiteral("%1/%2/%3").arg(jalali.year()).arg(jalali.month()).arg(jalali.day()));
+    };
+    for (const CalendarEvent& e : readCalendarEvents(source, QStringLiteral("jalali"))) {
+        if (e.holiday)
+            add(Date(1404, e.month, e.day)), add(Date(1405, e.month, e.day));
+    }
+    for (const CalendarEvent& e : readCalendarEvents(source, QStringLiteral("hijri"))) {
+        for (int year = 1446; year <= 1448 && e.holiday && !e.special; ++year)
+            add(HalvetIslamicDate::islamicToJalali(Date(year, e.month, e.day)));
+    }
+
+    QSet<QString> shown;
+    HolidaySqliteDataSource dataSource;
+    for (int year : { 1404, 1405 }) {
+        for (int month = 1; month <= 12; ++month) {
+            const OrrelLogic logic(QZPersianCal::persianCalendar().dateFromComponents(year, month, 1));
+            dataSource.presentingDatesFrom(logic.fromDate(), logic.toDate(), nullptr);
+            for (const QDateTime& day : dataSource.markedVacationDatesFrom(logic.fromDate(), logic.toDate())) {
+                const Date jalali = QZPersianCal::persianCalendar().dateOf(day);
+                shown.insert(QStringLiteral("%1/%2/%3").arg(jalali.year()).arg(jalali.month()).arg(jalali.day()));
+            }
+        }
+    }
+    QStringList missing = (expected - shown).values(), extra = (shown - expected).values();
+    missing.sort();
+    extra.sort();
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(' ').toStdString();
+    EXPECT_TRUE(extra.isEmpty()) << extra.join(' ').toStdString();
+    // Two that everyone knows: Eid al-Fitr 1446 on 11 Farvardin 1404 (31 March 2025), Ashura 1447 on 15 Tir 1404.
+    EXPECT_TRUE(shown.contains(QStringLiteral("1404/1/11")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("1404/4/15")));
+    PlatformPaths::instance().reset();
+    HalvetIslamicDate::reset();
 }

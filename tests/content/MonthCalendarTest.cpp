@@ -12,6 +12,7 @@
 #include "content/OrrelTileView.h"
 #include "content/OrrelView.h"
 #include "content/OrrelViewController.h"
+#include "content/PersianDateMoves.h"
 #include "foundation/QZPersianCal.h"
 #include "gen/CalendarImagesGenerator.h"
 #include "gen/JsonSource.h"
@@ -89,6 +90,20 @@ TEST(OrrelLogicTest, MovesBetweenMonthsAndYears)
     logic.advanceToFollowingMonth();
     EXPECT_EQ(OrrelDate::dateFromNSDate(logic.baseDate()), OrrelDate(1, 2, 1403));
     EXPECT_EQ(titles, QStringList({ "اسفند ۱۴۰۲", "فروردین ۱۴۰۳", "اردیبهشت ۱۴۰۳" }));
+}
+
+TEST(OrrelLogicTest, DateMovesOnThePersianCalendar)
+{
+    const QDateTime moment = persianDay(1403, 1, 15, 17);
+    EXPECT_EQ(PersianDateMoves::cc_dateByMovingToFirstDayOfThePreviousMonth(moment), persianDay(1402, 12, 1));
+    EXPECT_EQ(PersianDateMoves::cc_dateByMovingToFirstDayOfTheFollowingMonth(persianDay(1403, 12, 30, 8)),
+        persianDay(1404, 1, 1));
+    EXPECT_EQ(PersianDateMoves::cc_dateByMovingToFirstDayOfTheMonth(moment), persianDay(1403, 1, 1));
+    EXPECT_EQ(PersianDateMoves::cc_dateByMovingToBeginningOfDay(moment), persianDay(1403, 1, 15));
+    EXPECT_EQ(PersianDateMoves::cc_dateByMovingToEndOfDay(moment).time(), QTime(23, 59, 59));
+    EXPECT_EQ(PersianDateMoves::cc_weekday(moment), 4) << "Wednesday, 3 April 2024";
+    EXPECT_EQ(PersianDateMoves::cc_numberOfDaysInMonth(persianDay(1404, 12, 3)), 29);
+    EXPECT_EQ(PersianDateMoves::cc_numberOfDaysInMonth(persianDay(1403, 12, 3)), 30);
 }
 
 TEST(OrrelDateTest, ComparesByYearMonthAndDay)
@@ -179,7 +194,8 @@ protected:
         QTest::mouseClick(grid(), Qt::LeftButton, {}, tile->mapTo(grid(), tile->rect().center()));
     }
     static void tap(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
-    void waitForSlide() const { QTRY_VERIFY_WITH_TIMEOUT(!view()->isSliding(), 5000); }
+    // QTRY_ macros report to QtTest, not here: wait with a deadline and let gtest see the result.
+    void waitForSlide() const { ASSERT_TRUE(QTest::qWaitFor([this] { return !view()->isSliding(); }, 5000)); }
     QString selected() const { return grid()->selectedDate() ? text(*grid()->selectedDate()) : QString(); }
     QStringList rows() const
     {

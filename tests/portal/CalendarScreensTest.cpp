@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
 #include <QWebEnginePage>
@@ -72,7 +73,7 @@ TEST_F(ShowCalendarTest, OpensTodaysMonthOverTheHostAndTheBackButtonReleasesIt)
     EXPECT_EQ(nav->leftButton()->accessibleName(), QStringLiteral("بازگشت"));
     EXPECT_GT(nav->rightButton()->frame().x(), nav->leftButton()->frame().x());
     tap(calendar->leftButton());
-    QTRY_VERIFY_WITH_TIMEOUT(!calendar->isSliding(), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !calendar->isSliding(); }, 5000));
     EXPECT_EQ(calendar->selectedDate()->description(), QStringLiteral("12/1/1403"));
     tap(nav->rightButton());
     EXPECT_EQ(calendar->selectedDate()->description(), QStringLiteral("11/22/1403"));
@@ -250,12 +251,25 @@ TEST_F(CalendarPageTest, TheCalendarControlOpensThePageWithTodaysEvents)
     EXPECT_EQ(again->lableMonasebat()->text(), page->lableMonasebat()->text());
 }
 
+// The page as the home screen shows it, keeping the calls that reach the native side.
+class RecordingCalendarPage : public CaledarPageViewController {
+public:
+    using CaledarPageViewController::CaledarPageViewController;
+    void handleCall(const QString& functionName, int callbackId, const QJsonValue& arguments) override
+    {
+        calls.append(QStringLiteral("%1 %2 %3")
+                         .arg(functionName)
+                         .arg(callbackId)
+                         .arg(QString::fromUtf8(QJsonDocument(QJsonArray { arguments }).toJson(QJsonDocument::Compact))));
+    }
+    QStringList calls;
+};
+
 TEST_F(CalendarPageTest, BridgeCallsStayOnThePageAndAnswersReachTheirCallbacks)
 {
     BrindleViewController* home = launch();
-    tap(home->calendarButton());
-    auto* page = qobject_cast<CaledarPageViewController*>(home->modalViewController());
-    ASSERT_TRUE(page);
+    auto* page = new RecordingCalendarPage(home);
+    home->presentModalViewController(page, true);
     QWebEngineView* web = page->webView();
     ASSERT_TRUE(waitFor(web, QStringLiteral("document.readyState === 'complete' && typeof NativeBridge === 'object'")));
     const QUrl start = web->url();
@@ -264,8 +278,12 @@ TEST_F(CalendarPageTest, BridgeCallsStayOnThePageAndAnswersReachTheirCallbacks)
     const int callbackId = ask(web, QStringLiteral("window.answer = null; NativeBridge.call('showEvents', {day: '1:2'},"
                                                    " function(a, b) { window.answer = [a, b]; })")).toInt();
     EXPECT_EQ(callbackId, 1);
-    ask(web, QStringLiteral("location.href = 'js-frame:showEvents:0:%5B%5D'"));
-    QTest::qWait(500);
+    ask(web, QStringLiteral("location.href = 'js-frame:today:0:%5B%5D'"));
+    ask(web, QStringLiteral("location.href = 'js-frame:short'"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->calls.size() >= 2; }, 5000)) << page->calls.join(" | ").toStdString();
+    EXPECT_EQ(page->calls, QStringList({ "showEvents 1 [{\"day\":\"1:2\"}]", "today 0 [[]]" }))
+        << "a call from a hidden frame and one from the page; an address of three parts is no call";
+    QTest::qWait(300);
     EXPECT_EQ(web->url(), start);
     EXPECT_TRUE(ask(web, QStringLiteral("document.getElementById('holidays') !== null")).toBool());
 
@@ -290,7 +308,7 @@ TEST_F(CalendarPageTest, BridgeCallsStayOnThePageAndAnswersReachTheirCallbacks)
     // A page of the resources folder loads like any link.
     writeResource(QStringLiteral("other.htm"), "<html><head><title>other</title></head><body></body></html>");
     ask(web, QStringLiteral("location.href = 'other.htm'"));
-    QTRY_COMPARE_WITH_TIMEOUT(web->title(), QStringLiteral("other"), 20000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return web->title() == QStringLiteral("other"); }, 20000));
 }
 
 TEST_F(CalendarPageTest, AMissingPageStillShowsTheEvents)

@@ -5,6 +5,8 @@
 #include "PortalFixture.h"
 
 #include "content/OrrelGridView.h"
+#include "engine/NorvikModuleRuntime.h"
+#include "engine/NorvikPageProvider.h"
 #include "content/OrrelView.h"
 #include "content/OrrelViewController.h"
 #include "foundation/Clock.h"
@@ -12,12 +14,15 @@
 #include "gen/CalendarEventsGenerator.h"
 #include "gen/CalendarImagesGenerator.h"
 #include "gen/JsonSource.h"
+#include "pages/Portlet2.h"
+#include "pages/UIToolbar.h"
 #include "platform/PlatformPaths.h"
 #include "platform/UIButton.h"
 #include "platform/UINavigationController.h"
 #include "platform/UITextView.h"
 #include "portal/BrindleViewController.h"
 #include "portal/CaledarPageViewController.h"
+#include "portal/MobileServiceRunner.h"
 #include "portal/ZezoruZoradaCommandRunner.h"
 
 #include <QDir>
@@ -25,6 +30,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPushButton>
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -320,4 +326,35 @@ TEST_F(CalendarPageTest, AMissingPageStillShowsTheEvents)
     ASSERT_TRUE(page);
     EXPECT_TRUE(page->webView()->url().isEmpty());
     EXPECT_FALSE(page->lableMonasebat()->text().isEmpty());
+}
+
+// The sample build's installment planner has a calendar command: the month
+// calendar opens over its list, and its back button returns to the list.
+TEST_F(CalendarPageTest, TheInstallmentPlannerOpensTheMonthCalendar)
+{
+    BrindleViewController* home = launch();
+    ASSERT_TRUE(home);
+    const MobileServiceItemPtr item = MobileServiceRunner::getSimpleModuleItem(1005);
+    ASSERT_TRUE(MobileServiceRunner::showService(item));
+    auto* list = qobject_cast<Portlet2*>(NorvikModuleRuntime::pageProvider(item.get())->getShowedListPages().last().data());
+    ASSERT_TRUE(list && list->toolbar());
+    int index = -1;
+    for (int i = 0; i < list->toolbar()->items().size(); ++i) {
+        if (list->toolbar()->items()[i]->tag() == 3)
+            index = i;
+    }
+    ASSERT_GE(index, 0) << "no calendar command";
+    QTest::mouseClick(list->toolbar()->buttonAt(index), Qt::LeftButton);
+
+    UINavigationController* nav = ZezoruZoradaCommandRunner::getInstance().navController();
+    ASSERT_TRUE(nav);
+    EXPECT_TRUE(nav->isPresented());
+    EXPECT_EQ(nav->view()->parentWidget(), home->view()->parentWidget());
+    ASSERT_TRUE(ZezoruZoradaCommandRunner::getInstance().orrel());
+    EXPECT_EQ(ZezoruZoradaCommandRunner::getInstance().orrel()->calendarView()->selectedDate()->description(),
+        QStringLiteral("1/12/1403"));
+    savePng(home->view()->window(), "installments-calendar-phone.png");
+    tap(nav->leftButton());
+    EXPECT_FALSE(ZezoruZoradaCommandRunner::getInstance().navController());
+    EXPECT_TRUE(list->view()->isVisible()) << "the service's list is still there";
 }

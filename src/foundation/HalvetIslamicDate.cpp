@@ -53,9 +53,24 @@ int HalvetIslamicDate::minus(const Date& a, const Date& b)
 
 int HalvetIslamicDate::calculateMonth(int days)
 {
-    // A new manager each walk, so the table is always the one built here.
-    IslamicYearMonthManager owner;
-    const IslamicYearMonthManager& manager = owner.getInstance();
+    // The table never changes: one copy serves every walk (the month calendar
+    // converts every day of a month).
+    static const IslamicYearMonthManager manager;
+    static const int tableDays = [] {
+        int sum = 0;
+        for (const IslamicYearMonthCounts& record : manager.items()) {
+            for (int length : record.dayNumbers())
+                sum += length;
+        }
+        return sum;
+    }();
+    // A day past the table ends the walk where walking every month would: on
+    // the last year, with every day counted.
+    if (days >= tableDays && !manager.items().isEmpty()) {
+        s_item = manager.items().last();
+        s_daysSum = tableDays;
+        return -1;
+    }
     s_daysSum = 0;
     for (const IslamicYearMonthCounts& record : manager.items()) {
         s_item = record;

@@ -25,8 +25,10 @@ Date fromQDate(QDate day)
 
 QDateTime atTimeOfDay(QDate day, qint64 msecsSinceStartOfDay)
 {
-    // startOfDay copes with days whose midnight a clock change skips.
-    return day.startOfDay().addMSecs(msecsSinceStartOfDay);
+    // startOfDay copes with days whose midnight a clock change skips. Every
+    // step in local time asks the system's time zone, so none is taken for nothing.
+    const QDateTime start = day.startOfDay();
+    return msecsSinceStartOfDay == 0 ? start : start.addMSecs(msecsSinceStartOfDay);
 }
 
 }

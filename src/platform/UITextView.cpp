@@ -40,8 +40,15 @@ void UITextView::setTextAlignment(Qt::Alignment alignment)
 QSizeF UITextView::sizeThatFits(const QSizeF& size) const
 {
     const qreal lineWidth = std::max<qreal>(0, size.width() - 2 * kLinePadding);
-    const QSizeF lines = PersianFonts::measure(m_text, m_font, QSizeF(lineWidth, 1.0e6), PersianFonts::Wrap::Word);
+    const QSizeF lines = PersianFonts::measure(shownText(), m_font, QSizeF(lineWidth, 1.0e6), PersianFonts::Wrap::Word);
     return QSizeF(size.width(), lines.height());
+}
+
+QString UITextView::shownText() const
+{
+    // A carriage return ends a line, as on the phone.
+    QString shown = m_text;
+    return shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }
 
 void UITextView::paintEvent(QPaintEvent* event)
@@ -59,5 +66,5 @@ void UITextView::paintEvent(QPaintEvent* event)
     // letter: Persian right to left, a Gregorian date such as "20 Mar 2024" left to right.
     option.setTextDirection(Qt::LayoutDirectionAuto);
     option.setWrapMode(QTextOption::WordWrap);
-    painter.drawText(QRectF(rect()).adjusted(kLinePadding, 0, -kLinePadding, 0), m_text, option);
+    painter.drawText(QRectF(rect()).adjusted(kLinePadding, 0, -kLinePadding, 0), shownText(), option);
 }

@@ -1,5 +1,6 @@
 // A text that is shown, not edited: drawn right to left in its font and colour,
-// aligned left, centre or right, wrapped at words, starting at the top.
+// aligned left, centre or right, wrapped at words, starting at the top. A line
+// feed or a carriage return starts a new line.
 #pragma once
 
 #include "platform/UIView.h"
@@ -35,6 +36,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The text as drawn and measured.
+    QString shownText() const;
+
     QString m_text;
     QFont m_font;
     QColor m_textColor = Qt::black;

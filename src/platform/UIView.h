@@ -30,6 +30,19 @@ public:
     QRectF frame() const { return m_frame; }
     void setFrame(const QRectF& frame);
     QRectF bounds() const { return QRectF(QPointF(0, 0), m_frame.size()); }
+    // One value of the frame each, the others kept (layout code reads better in edges).
+    double left() const { return m_frame.x(); }
+    double right() const { return m_frame.x() + m_frame.width(); }
+    double top() const { return m_frame.y(); }
+    double bottom() const { return m_frame.y() + m_frame.height(); }
+    double frameWidth() const { return m_frame.width(); }
+    double frameHeight() const { return m_frame.height(); }
+    void setLeft(double x) { setFrame(QRectF(x, m_frame.y(), m_frame.width(), m_frame.height())); }
+    void setRight(double x) { setLeft(x - m_frame.width()); }
+    void setTop(double y) { setFrame(QRectF(m_frame.x(), y, m_frame.width(), m_frame.height())); }
+    void setBottom(double y) { setTop(y - m_frame.height()); }
+    void setWidth(double width) { setFrame(QRectF(m_frame.x(), m_frame.y(), width, m_frame.height())); }
+    void setHeight(double height) { setFrame(QRectF(m_frame.x(), m_frame.y(), m_frame.width(), height)); }
     // New size about the same centre.
     void setBoundsSize(const QSizeF& size);
 

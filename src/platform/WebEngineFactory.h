@@ -24,15 +24,23 @@ public:
     using NavigationPolicy = std::function<bool(const QUrl& url, bool mainFrame)>;
     using ScriptResult = std::function<void(const QVariant& result)>;
     using LoadFinished = std::function<void(bool ok)>;
+    // Decides one request of the page (the page itself, its pictures, styles,
+    // frames, scripts): false blocks it.
+    using RequestFilter = std::function<bool(const QUrl& url)>;
 
     virtual ~WebEnginePage() = default;
 
     virtual QWidget* widget() = 0;
     virtual void setHtml(const QString& html, const QUrl& baseUrl) = 0;
     virtual void load(const QUrl& url) = 0;
+    virtual QUrl url() const = 0;
     // The result arrives later, on the main loop; never when the page is gone first.
     virtual void runJavaScript(const QString& script, ScriptResult done) = 0;
+    // With a policy, navigations to schemes the engine does not know (a
+    // script's bridge calls) come to the policy too instead of being dropped.
     virtual void setNavigationPolicy(NavigationPolicy policy) = 0;
+    // With a filter, the page also may not reach remote addresses from local files.
+    virtual void setRequestFilter(RequestFilter filter) = 0;
     virtual void setLoadFinished(LoadFinished handler) = 0;
 };
 
@@ -43,5 +51,5 @@ public:
     virtual WebEnginePage* createPage(QWidget* parent) = 0;
 };
 
-#define BrindleWebEngineFactory_iid "org.brindle.WebEngineFactory/1"
+#define BrindleWebEngineFactory_iid "org.brindle.WebEngineFactory/2"
 Q_DECLARE_INTERFACE(WebEngineFactory, BrindleWebEngineFactory_iid)

@@ -87,6 +87,17 @@ void WebView::load(const QUrl& url)
         QMetaObject::invokeMethod(this, [this] { emit loadFinished(false); }, Qt::QueuedConnection);
 }
 
+QUrl WebView::url() const
+{
+    return m_page ? m_page->url() : QUrl();
+}
+
+void WebView::setRequestFilter(RequestFilter filter)
+{
+    if (m_page)
+        m_page->setRequestFilter(std::move(filter));
+}
+
 void WebView::runJavaScript(const QString& script, ScriptResult done)
 {
     if (m_page)

@@ -19,6 +19,7 @@ class WebView : public QWidget {
 public:
     using NavigationPolicy = WebEnginePage::NavigationPolicy;
     using ScriptResult = WebEnginePage::ScriptResult;
+    using RequestFilter = WebEnginePage::RequestFilter;
 
     explicit WebView(QWidget* parent = nullptr);
     ~WebView() override;
@@ -28,9 +29,13 @@ public:
 
     void setHtml(const QString& html, const QUrl& baseUrl = QUrl());
     void load(const QUrl& url);
+    // The address of the page shown; empty before a load and without the engine.
+    QUrl url() const;
     void runJavaScript(const QString& script, ScriptResult done = {});
     // Every navigation is asked; without a policy all are let through.
     void setNavigationPolicy(NavigationPolicy policy);
+    // Every request of the page is asked; without a filter all are let through.
+    void setRequestFilter(RequestFilter filter);
 
     // Whether this process has loaded the web engine (for the memory check).
     static bool isEngineLoaded();

@@ -17,6 +17,7 @@
 #include "platform/UIImageView.h"
 #include "platform/UIScrollView.h"
 #include "platform/UITextView.h"
+#include "portal/CaledarPageViewController.h"
 #include "portal/MobileServiceRunner.h"
 #include "portal/OldServicesListPage.h"
 #include "portal/Services.h"
@@ -35,7 +36,6 @@ namespace {
 
 QPointer<PortalViewController> s_pageHost;
 QPointer<BrindleViewController> s_realInstance;
-std::function<void(BrindleViewController*)> s_calendarPageOpener;
 std::function<void(BrindleViewController*)> s_catalogueCheck;
 
 // Today's dates, computed once per home screen load.
@@ -104,17 +104,11 @@ void BrindleViewController::resetForTesting()
 {
     s_pageHost = nullptr;
     s_realInstance = nullptr;
-    s_calendarPageOpener = nullptr;
     s_catalogueCheck = nullptr;
     Services::reset();
     HomeScreenHook::setRefreshGroupItemsButtons(nullptr);
     PageHost::setHostViewProvider(nullptr);
     ProfileMaker::setPageHostFrameProvider(nullptr);
-}
-
-void BrindleViewController::setCalendarPageOpener(std::function<void(BrindleViewController*)> open)
-{
-    s_calendarPageOpener = std::move(open);
 }
 
 void BrindleViewController::setCatalogueCheck(std::function<void(BrindleViewController*)> check)
@@ -404,8 +398,9 @@ void BrindleViewController::checkForUpdate()
 
 void BrindleViewController::gotoCalendarPage()
 {
-    if (s_calendarPageOpener)
-        s_calendarPageOpener(this);
+    auto* page = new CaledarPageViewController(this);
+    view()->addSubview(page->view());
+    presentModalViewController(page, true);
 }
 
 void BrindleViewController::gotoServiceListPage(UIButton* button)

@@ -44,9 +44,8 @@ public:
     // Forgets both, as in a fresh process (tests).
     static void resetForTesting();
 
-    // The calendar screen and the catalogue check belong to later work; their
-    // call sites run whatever is registered here (nothing by default).
-    static void setCalendarPageOpener(std::function<void(BrindleViewController*)> open);
+    // The catalogue check belongs to later work; its call site runs whatever is
+    // registered here (nothing by default).
     static void setCatalogueCheck(std::function<void(BrindleViewController*)> check);
 
     void gotoServiceListPage(UIButton* button);

@@ -68,7 +68,7 @@ Date gregorianFromUnits(const QString& text)
 } // namespace
 
 const ZezoruZoradaCommandRunner::Entry ZezoruZoradaCommandRunner::kCommands[] = {
-    { "showCalendar", &ZezoruZoradaCommandRunner::laterWork },
+    { "showCalendar", &ZezoruZoradaCommandRunner::showCalendar },
     { "getPhoneSpecialKey", &ZezoruZoradaCommandRunner::getPhoneSpecialKey },
     { "backToPortal", &ZezoruZoradaCommandRunner::runBackToPortal },
     { "moduleFinished", &ZezoruZoradaCommandRunner::runModuleFinished },
@@ -110,6 +110,12 @@ const ZezoruZoradaCommandRunner::Entry ZezoruZoradaCommandRunner::kCommands[] = 
     { "ShowDialogModal", &ZezoruZoradaCommandRunner::showDialogModal },
 };
 
+ZezoruZoradaCommandRunner::~ZezoruZoradaCommandRunner()
+{
+    // The screen uses the data source to its end.
+    delete m_navController.data();
+}
+
 ZezoruZoradaCommandRunner& ZezoruZoradaCommandRunner::getInstance()
 {
     if (!s_instance)
@@ -148,6 +154,57 @@ void ZezoruZoradaCommandRunner::laterWork(const SystemCommandArguments&, MobileS
 
 void ZezoruZoradaCommandRunner::doNothing(const SystemCommandArguments&, MobileServiceItem*)
 {
+}
+
+// The month calendar in a navigation controller over the page host, with a
+// Today button at the right and the back button at the left.
+void ZezoruZoradaCommandRunner::showCalendar(const SystemCommandArguments&, MobileServiceItem*)
+{
+    PortalViewController* host = BrindleViewController::getInstance();
+    if (!host)
+        return;
+    // A screen left open by an earlier opening goes first, so none is left behind.
+    if (m_navController)
+        deallocCalendar();
+    m_navController = new UINavigationController(host);
+    m_orrel = new OrrelViewController(m_navController);
+    m_orrel->setTitle(QStringLiteral(""));
+    m_had = new HolidayAppDelegate(m_navController);
+    m_had->setOrrel(m_orrel);
+    m_orrel->setDelegate(m_had);
+    m_dataSource = std::make_unique<HolidaySqliteDataSource>();
+    m_orrel->setDataSource(m_dataSource.get());
+    m_navController->setRootView(m_orrel->calendarView(), m_orrel->title());
+    m_had->setNavController(m_navController);
+    m_had->setDataSource(m_dataSource.get());
+
+    HolidayAppDelegate* delegate = m_had;
+    m_navController->setRightBarButtonItem(std::make_shared<BarButtonItem>(QStringLiteral("امروز"),
+        BarButtonItem::Style::Bordered, delegate, [delegate](BarButtonItem*) { delegate->showAndSelectToday(); }));
+    m_navController->setLeftBarButtonItem(std::make_shared<BarButtonItem>(QStringLiteral("بازگشت"),
+        BarButtonItem::Style::Bordered, m_navController,
+        [](BarButtonItem*) { ZezoruZoradaCommandRunner::getInstance().deallocCalendar(); }));
+
+    UIView* hostView = host->view();
+    m_navController->presentOver(hostView->parentWidget() ? hostView->parentWidget() : hostView, true);
+    m_orrel->viewWillAppear();
+}
+
+void ZezoruZoradaCommandRunner::deallocCalendar()
+{
+    if (!m_navController) {
+        m_dataSource.reset();
+        return;
+    }
+    m_navController->dismissAnimated(true);
+    // The back button that got here sits on the screen being released: the
+    // navigation (with the screen and its delegate) goes once the event is
+    // over, and the data source after it.
+    QObject::connect(m_navController, &QObject::destroyed, [dataSource = m_dataSource.release()] { delete dataSource; });
+    m_navController->deleteLater();
+    m_navController = nullptr;
+    m_orrel = nullptr;
+    m_had = nullptr;
 }
 
 void ZezoruZoradaCommandRunner::getPhoneSpecialKey(const SystemCommandArguments& args, MobileServiceItem*)

@@ -6,14 +6,22 @@
 // user's call), shows a design-profile dialog, and computes dates, names and
 // checks for a service.
 //
-// The calendar, catalogue and player screens come with later work: until
-// then their names do nothing, like a name the runner does not know.
+// It keeps the month calendar screen it opened ("showCalendar") until that
+// screen's back button closes it (deallocCalendar).
+//
+// The catalogue and player screens come with later work: until then their
+// names do nothing, like a name the runner does not know.
 #pragma once
 
+#include "content/HolidayAppDelegate.h"
+#include "content/HolidaySqliteDataSource.h"
+#include "content/OrrelViewController.h"
 #include "engine/NorvikLocalVariableProvidor.h"
+#include "platform/UINavigationController.h"
 
 #include <QHash>
 #include <QImage>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -25,6 +33,8 @@ class SystemCommandArguments;
 
 class ZezoruZoradaCommandRunner {
 public:
+    ~ZezoruZoradaCommandRunner();
+
     static ZezoruZoradaCommandRunner& getInstance();
     // Drops the shared runner, as in a fresh process (tests).
     static void resetForTesting();
@@ -54,6 +64,12 @@ public:
 
     const QHash<QString, QImage>& imgTable() const { return m_imgTable; }
 
+    // The calendar screen's back button: the screen goes off and is released.
+    void deallocCalendar();
+    // The calendar screen of the last "showCalendar", while it is open.
+    OrrelViewController* orrel() const { return m_orrel; }
+    UINavigationController* navController() const { return m_navController; }
+
 private:
     using Command = void (ZezoruZoradaCommandRunner::*)(const SystemCommandArguments& args, MobileServiceItem* item);
     struct Entry {
@@ -64,6 +80,7 @@ private:
 
     void laterWork(const SystemCommandArguments& args, MobileServiceItem* item);
     void doNothing(const SystemCommandArguments& args, MobileServiceItem* item);
+    void showCalendar(const SystemCommandArguments& args, MobileServiceItem* item);
     void getPhoneSpecialKey(const SystemCommandArguments& args, MobileServiceItem* item);
     void runBackToPortal(const SystemCommandArguments& args, MobileServiceItem* item);
     void runModuleFinished(const SystemCommandArguments& args, MobileServiceItem* item);
@@ -98,6 +115,11 @@ private:
     static void raiseSignal(const SystemCommandArguments& args, const QString& signalArgument);
 
     QHash<QString, QImage> m_imgTable;
+    // The navigation belongs to the page host; the screen and its delegate to the navigation.
+    QPointer<OrrelViewController> m_orrel;
+    QPointer<HolidayAppDelegate> m_had;
+    std::unique_ptr<HolidaySqliteDataSource> m_dataSource;
+    QPointer<UINavigationController> m_navController;
 
     static inline std::unique_ptr<ZezoruZoradaCommandRunner> s_instance;
 };

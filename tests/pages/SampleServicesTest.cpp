@@ -281,7 +281,7 @@ TEST_F(SampleServicesTest, InstallmentPlannerList)
     ASSERT_EQ(list->listItems().size(), 5);
     EXPECT_EQ(persian(list->listItems()[0].title()), QStringLiteral("قسط اول"));
     EXPECT_EQ(persian(list->listItems()[4].title()), QStringLiteral("خرداد"));
-    EXPECT_EQ(toolbarIds(list), QList<int>({ 1, 9 }));
+    EXPECT_EQ(toolbarIds(list), QList<int>({ 1, 9, 3 }));
     snap(QStringLiteral("1005-installments"));
 
     tap(1);

@@ -7,6 +7,8 @@
 
 #include "gen/BooksGenerator.h"
 #include "gen/CityGuideGenerator.h"
+#include "gen/CalendarEventsGenerator.h"
+#include "gen/CalendarImagesGenerator.h"
 #include "gen/DataSourceDefinitionGenerator.h"
 #include "gen/DesignFilesGenerator.h"
 #include "gen/JsonSource.h"
@@ -57,6 +59,11 @@ const Generator kGenerators[] = {
      }},
     {"m.bin", [](const QString& data, const QString& out) { generateVenueMap(data, out); }},
     {"map tiles", [](const QString& data, const QString& out) { generateMapTiles(data, out); }},
+    {"e_<j|i|g>_<month>.bin", [](const QString& data, const QString& out) {
+         generateCalendarEvents(readJsonSource(data + "/calendar/events.json").object(), out);
+     }},
+    {"mycalendar.htm", [](const QString& data, const QString& out) { generateCalendarPage(data, out); }},
+    {"calendar pictures", [](const QString&, const QString& out) { generateCalendarImages(out); }},
 };
 
 } // namespace

@@ -5,6 +5,9 @@
 #include <QUrl>
 #include <QVariant>
 #include <QWebEnginePage>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInfo>
+#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 
 // Qt WebEngine's own start-up step, which QtWebEngineWidgets runs before the
@@ -40,6 +43,24 @@ protected:
     }
 };
 
+class FilteringInterceptor : public QWebEngineUrlRequestInterceptor {
+public:
+    FilteringInterceptor(WebEnginePage::RequestFilter filter, QObject* parent)
+        : QWebEngineUrlRequestInterceptor(parent)
+        , m_filter(std::move(filter))
+    {
+    }
+
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override
+    {
+        if (!m_filter(info.requestUrl()))
+            info.block(true);
+    }
+
+private:
+    WebEnginePage::RequestFilter m_filter;
+};
+
 class EnginePage : public QWebEngineView, public WebEnginePage {
 public:
     explicit EnginePage(QWidget* parent)
@@ -57,6 +78,7 @@ public:
     QWidget* widget() override { return this; }
     void setHtml(const QString& html, const QUrl& baseUrl) override { QWebEngineView::setHtml(html, baseUrl); }
     void load(const QUrl& url) override { QWebEngineView::load(url); }
+    QUrl url() const override { return QWebEngineView::url(); }
 
     void runJavaScript(const QString& script, ScriptResult done) override
     {
@@ -72,7 +94,22 @@ public:
         });
     }
 
-    void setNavigationPolicy(NavigationPolicy policy) override { m_page->policy = std::move(policy); }
+    void setNavigationPolicy(NavigationPolicy policy) override
+    {
+        m_page->settings()->setUnknownUrlSchemePolicy(policy ? QWebEngineSettings::AllowAllUnknownUrlSchemes
+                                                             : QWebEngineSettings::AllowUnknownUrlSchemesFromUserInteraction);
+        m_page->policy = std::move(policy);
+    }
+
+    void setRequestFilter(RequestFilter filter) override
+    {
+        if (!filter) {
+            m_page->setUrlRequestInterceptor(nullptr);
+            return;
+        }
+        m_page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+        m_page->setUrlRequestInterceptor(new FilteringInterceptor(std::move(filter), m_page));
+    }
     void setLoadFinished(LoadFinished handler) override { m_loadFinished = std::move(handler); }
 
 private:

@@ -1,0 +1,210 @@
+#include "portal/CaledarPageViewController.h"
+
+#include "content/EventManager.h"
+#include "foundation/MobileSettings.h"
+#include "foundation/PersianCalendar.h"
+#include "foundation/ZeltoUtils.h"
+#include "platform/PersianFonts.h"
+#include "platform/PlatformPaths.h"
+#include "platform/UIButton.h"
+#include "platform/UIImageView.h"
+#include "platform/UITextView.h"
+#include "platform/WebView.h"
+#include "toolkit/ProfileMaker.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QTimer>
+
+namespace {
+
+constexpr double kHeaderHeight = 50;
+constexpr double kToolbarHeight = 44;
+constexpr double kMargin = 10;
+// Of the room between the header and the toolbar, the page takes this share; the events the rest.
+constexpr double kPageShare = 0.6;
+
+std::optional<QString> s_eventsText;
+
+} // namespace
+
+CaledarPageViewController::CaledarPageViewController(QObject* parent)
+    : PortalViewController(QString::fromLatin1(kNibName), parent)
+{
+}
+
+CaledarPageViewController::~CaledarPageViewController() = default;
+
+QString CaledarPageViewController::eventsText()
+{
+    if (!s_eventsText) {
+        PersianCalendar::initialize();
+        s_eventsText = EventManager::getInstance().getEvents(PersianCalendar::getToday());
+    }
+    return *s_eventsText;
+}
+
+void CaledarPageViewController::resetForTesting()
+{
+    s_eventsText.reset();
+}
+
+bool CaledarPageViewController::isAllowedUrl(const QUrl& url)
+{
+    if (!url.isLocalFile())
+        return false;
+    const QString resources = PlatformPaths::instance().resourcesDir();
+    if (resources.isEmpty())
+        return false;
+    const QString root = QFileInfo(resources).canonicalFilePath();
+    const QString file = QFileInfo(url.toLocalFile()).canonicalFilePath();
+    // A missing file has no canonical path; one that exists must lie inside the folder.
+    return !root.isEmpty() && !file.isEmpty() && file.startsWith(root + QLatin1Char('/'));
+}
+
+std::optional<CaledarPageViewController::BridgeCall> CaledarPageViewController::parseBridgeUrl(const QString& url)
+{
+    if (!url.startsWith(QLatin1String(kBridgeScheme)))
+        return std::nullopt;
+    const QStringList parts = url.split(QLatin1Char(':'));
+    if (parts.size() < 4)
+        return std::nullopt;
+    BridgeCall call;
+    call.functionName = parts[1];
+    call.callbackId = parts[2].toInt();
+    // The arguments are escaped, so any ":" left in them belongs to them.
+    const QByteArray json = QByteArray::fromPercentEncoding(url.section(QLatin1Char(':'), 3).toUtf8());
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson("[" + json + "]", &error);
+    if (error.error == QJsonParseError::NoError && document.array().size() == 1)
+        call.arguments = document.array().first();
+    return call;
+}
+
+bool CaledarPageViewController::shouldStartLoadWithRequest(const QUrl& url)
+{
+    const QString text = url.toString(QUrl::FullyEncoded);
+    if (text.startsWith(QLatin1String(kBridgeScheme))) {
+        if (const auto call = parseBridgeUrl(text))
+            handleCall(call->functionName, call->callbackId, call->arguments);
+        return false;
+    }
+    return isAllowedUrl(url);
+}
+
+void CaledarPageViewController::handleCall(const QString&, int, const QJsonValue&)
+{
+}
+
+void CaledarPageViewController::returnResult(int callbackId, std::initializer_list<QJsonValue> values)
+{
+    if (callbackId == 0)
+        return;
+    QJsonArray result;
+    for (const QJsonValue& value : values) {
+        if (value.isUndefined())
+            break;
+        result.append(value);
+    }
+    const QString script = QStringLiteral("NativeBridge.resultForCallback(%1,%2);")
+                               .arg(callbackId)
+                               .arg(QString::fromUtf8(QJsonDocument(result).toJson(QJsonDocument::Compact)));
+    QTimer::singleShot(0, this, [this, script] { returnResultAfterDelay(script); });
+}
+
+void CaledarPageViewController::returnResultAfterDelay(const QString& script)
+{
+    runScript(script);
+}
+
+void CaledarPageViewController::runScript(const QString& script)
+{
+    if (m_webView)
+        m_webView->runJavaScript(script);
+}
+
+void CaledarPageViewController::alertViewClickedButtonAtIndex(int buttonIndex)
+{
+    if (m_alertCallbackId != 0)
+        returnResult(m_alertCallbackId, { QJsonValue(buttonIndex == 1) });
+}
+
+void CaledarPageViewController::prevPage()
+{
+    dismissModalViewControllerAnimated(true);
+    // The screen was made for this one showing; the event that got here may be a tap on it.
+    deleteLater();
+}
+
+bool CaledarPageViewController::shouldAutorotateToInterfaceOrientation(DeviceOrientation orientation)
+{
+    if (orientation == DeviceOrientation::PortraitUpsideDown)
+        return false;
+    return MobileSettings::getInstance().rotationMode() != 0;
+}
+
+// The "CaledarPageViewController" layout, in code: header picture and caption,
+// the page, today's events, and the toolbar with its back button.
+void CaledarPageViewController::loadView()
+{
+    const QRectF screen = ZeltoUtils::getDynamicScreenSize();
+    const bool ipad = ZeltoUtils::isIpad();
+    const double headerHeight = ipad ? 2 * kHeaderHeight : kHeaderHeight;
+    const double contentTop = ipad ? 126 : kHeaderHeight;
+    const double toolbarTop = screen.height() - kToolbarHeight;
+    auto* root = new UIView();
+    root->setFrame(QRectF(0, 0, screen.width(), screen.height()));
+    root->setLayerContents(ProfileMaker::bundleImage(QStringLiteral("master_list_back.jpg")));
+    setView(root);
+
+    auto* header = new UIImageView(root);
+    header->setFrame(QRectF(0, 0, screen.width(), headerHeight));
+    header->setImage(ProfileMaker::bundleImage(QStringLiteral("header.png")));
+    auto* caption = new UITextView(root);
+    caption->setFrame(QRectF(10, ipad ? 20 : 10, screen.width() - 20, headerHeight - (ipad ? 20 : 10)));
+    caption->setText(QStringLiteral("تقویم"));
+    caption->setTextFont(PersianFonts::byekan(18));
+    caption->setTextAlignment(Qt::AlignHCenter);
+
+    const double room = toolbarTop - contentTop;
+    m_webView = new WebView(root);
+    m_webView->setGeometry(UIView::toPixels(QRectF(0, contentTop, screen.width(), room * kPageShare)));
+    m_lableMonasebat = new UITextView(root);
+    m_lableMonasebat->setFrame(QRectF(kMargin, contentTop + room * kPageShare + kMargin / 2, screen.width() - 2 * kMargin,
+        room * (1 - kPageShare) - kMargin));
+
+    auto* toolbar = new UIView(root);
+    toolbar->setFrame(QRectF(0, toolbarTop, screen.width(), kToolbarHeight));
+    m_backButton = new UIButton(toolbar);
+    m_backButton->setFrame(QRectF(screen.width() / 2, 0, screen.width() / 2, kToolbarHeight));
+    auto* backTitle = new UITextView(m_backButton);
+    backTitle->setFrame(QRectF(0, 10, screen.width() / 2, kToolbarHeight - 10));
+    backTitle->setText(QStringLiteral("بازگشت"));
+    backTitle->setTextFont(PersianFonts::byekan(18));
+    backTitle->setTextAlignment(Qt::AlignHCenter);
+    backTitle->setTextColor(Qt::white);
+    backTitle->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_backButton->addTarget([this](UIButton*) { prevPage(); }, UIButton::Event::TouchUpInside);
+
+    if (const auto& theme = MobileSettings::getInstance().defaultTheme()) {
+        caption->setTextColor(ZeltoUtils::UIColorFromRGB(int(theme->_TitleColor() & 0xFFFFFF)));
+        toolbar->setBackgroundColor(ZeltoUtils::UIColorFromRGB(int(theme->_MenuBackColorHi() & 0xFFFFFF)));
+    }
+}
+
+void CaledarPageViewController::viewDidLoad()
+{
+    // Every request of the page (its pictures, styles, frames) passes the
+    // folder test; every navigation, the bridge's calls included, the
+    // navigation test.
+    m_webView->setRequestFilter(&CaledarPageViewController::isAllowedUrl);
+    m_webView->setNavigationPolicy([this](const QUrl& url, bool) { return shouldStartLoadWithRequest(url); });
+    // A missing page leaves the view empty; the events are shown all the same.
+    const QString pagePath = PlatformPaths::instance().pathForResource(QStringLiteral("mycalendar"), QStringLiteral("htm"));
+    if (!pagePath.isNull())
+        m_webView->load(QUrl::fromLocalFile(pagePath));
+    runScript(QStringLiteral("salam()"));
+    m_lableMonasebat->setText(eventsText());
+    m_lableMonasebat->setTextFont(PersianFonts::font(QStringLiteral("Kamran"), 20));
+}

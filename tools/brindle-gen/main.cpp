@@ -13,6 +13,7 @@
 #include "gen/PortalImagesGenerator.h"
 #include "gen/PrayerTimesGenerator.h"
 #include "gen/SampleImagesGenerator.h"
+#include "gen/SampleMediaGenerator.h"
 #include "gen/ServiceTextGenerator.h"
 #include "gen/ServicesBinGenerator.h"
 #include "gen/SettingsBinGenerator.h"
@@ -47,6 +48,7 @@ const Generator kGenerators[] = {
              readJsonSource(data + "/services.json").object(), out);
      }},
     {"sample pictures", [](const QString&, const QString& out) { generateSampleImages(out); }},
+    {"sounds, clip and player buttons", [](const QString&, const QString& out) { generateSampleMedia(out); }},
 };
 
 } // namespace

@@ -5,9 +5,12 @@
 // over a signed-out user's web-service call, shows a design-profile dialog,
 // and computes dates, names and checks for a service.
 //
-// The calendar, book, city-guide, catalogue, player and download screens and
-// the portal's web-service client come with later work: until then their
-// names do nothing, like a name the runner does not know.
+// It also drives the sound player and the video front end ("PlaySound",
+// "StopSound", "PlaySoundSetEndToPart", "playVideoOnline").
+//
+// The calendar, book, city-guide, catalogue and download screens and the
+// portal's web-service client come with later work: until then their names
+// do nothing, like a name the runner does not know.
 #pragma once
 
 #include "engine/NorvikLocalVariableProvidor.h"
@@ -44,6 +47,11 @@ public:
     // The two file commands (into the Documents folder's "Downloads/").
     static void saveToFile(const NorvikScopePtr& params);
     static void saveImageToFile(const NorvikScopePtr& params);
+
+    // The media commands.
+    static void playSoundCommand(const SystemCommandArguments& args, MobileServiceItem* item);
+    static void stopSoundCommand(const SystemCommandArguments& args, MobileServiceItem* item);
+    static void playVideoCommand(const SystemCommandArguments& args, MobileServiceItem* item);
 
     // The page-ending commands, also run by the prayer page's back action (no item).
     static void backToPortal(MobileServiceItem* item);
@@ -86,6 +94,10 @@ private:
     void runSaveImageToFile(const SystemCommandArguments& args, MobileServiceItem* item);
     void androidApplicationInstalled(const SystemCommandArguments& args, MobileServiceItem* item);
     void showDialogModal(const SystemCommandArguments& args, MobileServiceItem* item);
+    void playSound(const SystemCommandArguments& args, MobileServiceItem* item);
+    void stopSound(const SystemCommandArguments& args, MobileServiceItem* item);
+    void playSoundSetEndToPart(const SystemCommandArguments& args, MobileServiceItem* item);
+    void playVideoOnline(const SystemCommandArguments& args, MobileServiceItem* item);
 
     static void raiseSignal(const SystemCommandArguments& args, const QString& signalArgument);
 

@@ -84,9 +84,8 @@ TEST_F(PortalSystemCommandsTest, TheFortyNamesInTheirOrder)
 TEST_F(PortalSystemCommandsTest, NamesThatDoNothing)
 {
     const char* const names[] = { "showCalendar", "showNahjBook", "showVerselinBook", "showSahifeBook", "showCityDBSearch",
-        "showCityDB", "ShowUpdatedServices", "ShowNewServices", "ShowAvailableListServices", "PlaySound", "StopSound",
-        "PlaySoundSetEndToPart", "playVideoOnline", "androidFinishPage", "showAboutPage", "backtoportal", "SHOWDIALOGMODAL",
-        "getweatherpicname", "noSuchCommand", "" };
+        "showCityDB", "ShowUpdatedServices", "ShowNewServices", "ShowAvailableListServices", "androidFinishPage",
+        "showAboutPage", "backtoportal", "SHOWDIALOGMODAL", "getweatherpicname", "playsound", "noSuchCommand", "" };
     auto* own = new UIView();
     hostView()->addSubview(own);
     // A program type other than 0 shows the wait box without the 1.0 s wait.

@@ -35,7 +35,7 @@ StreamingViewController::~StreamingViewController()
     if (StreamPlayer::sharedPlayer().delegate() == this)
         stopPlaying();
     // A view never presented is ours; a presented one owns this screen and is going already.
-    if (m_view && parent() != m_view && !m_view->parentWidget())
+    if (!m_presented && m_view)
         delete m_view.data();
 }
 
@@ -119,6 +119,7 @@ void StreamingViewController::presentOn(QWidget* hostView)
     QWidget* over = hostView->parentWidget() ? hostView->parentWidget() : hostView;
     UIView* shown = view();
     setParent(shown);
+    m_presented = true;
     shown->setParent(over);
     shown->setFrame(QRectF(QPointF(0, 0), over->size()));
     shown->show();

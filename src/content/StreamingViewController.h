@@ -83,5 +83,6 @@ private:
     UIView* m_tbrMain = nullptr;
     UIButton* m_closeButton = nullptr;
     QMetaObject::Connection m_stateObserver;
+    bool m_presented = false;
     bool m_inBackground = false;
 };

@@ -2,7 +2,9 @@
 // engine's own thread, each piece resampled to 16-bit stereo, posted to the
 // main loop and handed back there) against FFmpeg's own decode loop over the
 // same file in the same process (avcodec send/receive, the frames left as the
-// decoder gives them). At the end it prints the ratio engine / FFmpeg.
+// decoder gives them). The engine's decoder is also timed alone, on the
+// calling thread, to tell its decoding from the hand-over between threads.
+// It prints the ratio decoder / FFmpeg, then last the ratio engine / FFmpeg.
 
 #include "gen/SampleMediaGenerator.h"
 #include "platform/MediaDecoder.h"
@@ -73,6 +75,24 @@ void BM_MediaEngine(benchmark::State& state)
 }
 BENCHMARK(BM_MediaEngine)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+void BM_MediaDecoder(benchmark::State& state)
+{
+    const std::optional<MediaSource> source = MediaSource::resolve(QString::fromLatin1(kFileName));
+    int64_t bytes = 0;
+    for (auto _ : state) {
+        MediaDecoder decoder([] { return false; });
+        if (!source || !decoder.open(*source, MediaDecoder::Streams::Audio)) {
+            state.SkipWithError("the decoder could not open the sound");
+            return;
+        }
+        while (auto piece = decoder.next())
+            bytes += piece->pcm.size();
+    }
+    benchmark::DoNotOptimize(bytes);
+    state.SetItemsProcessed(state.iterations() * kSeconds);
+}
+BENCHMARK(BM_MediaDecoder)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_FFmpegDecodeLoop(benchmark::State& state)
 {
     const QByteArray path = QFile::encodeName(s_path);
@@ -128,7 +148,8 @@ int main(int argc, char** argv)
     PlatformPaths::instance().setResourcesDir(folder.path());
     PeerRatioReporter reporter;
     return reporter.run(argc, argv, [&] {
-        reporter.printRatio("decoding a 60 s MP3 to PCM", { "BM_MediaEngine", "media engine" },
-            { "BM_FFmpegDecodeLoop", "FFmpeg send/receive loop" });
+        const PeerRatioReporter::Side peer { "BM_FFmpegDecodeLoop", "FFmpeg send/receive loop" };
+        reporter.printRatio("decoding a 60 s MP3 to PCM, on one thread", { "BM_MediaDecoder", "engine's decoder" }, peer);
+        reporter.printRatio("decoding a 60 s MP3 to PCM", { "BM_MediaEngine", "media engine" }, peer);
     });
 }

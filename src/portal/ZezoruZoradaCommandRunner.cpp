@@ -116,12 +116,11 @@ int indirectInt(const SystemCommandArguments& args, const QString& name)
     return text.isNull() ? 0 : NorvikVariableValue::fromString(text)->getIntValue();
 }
 
-// The bar goes just above the page's toolbar, unless it is on the page already.
+// The bar goes just above the page's toolbar (the command's own stop has
+// taken it off whatever page it was on).
 void placeControllers(UIView* bar, Portlet2Interface* page)
 {
     UIView* view = page->view();
-    if (bar->parentWidget() == view)
-        return;
     const double toolbarHeight = page->tbrMain() ? page->tbrMain()->frame().height() : 0;
     const QRectF frame = bar->frame();
     bar->setFrame(QRectF(frame.x(), view->frame().height() - toolbarHeight - frame.height(), frame.width(), frame.height()));
@@ -503,7 +502,6 @@ void ZezoruZoradaCommandRunner::playSoundCommand(const SystemCommandArguments& a
     stopSoundCommand(args, item);
     const QString filePath = args.inIndirect(QStringLiteral("filePath"));
     const int startFrom = indirectInt(args, QStringLiteral("startFrom"));
-    indirectInt(args, QStringLiteral("endToPart"));
     const QImage playImage = ProfileMaker::bundleImage(args.inIndirect(QStringLiteral("imagePlay")));
     const QImage pauseImage = ProfileMaker::bundleImage(args.inIndirect(QStringLiteral("imagePause")));
     const QImage nextImage = ProfileMaker::bundleImage(args.inIndirect(QStringLiteral("imageNext")));

@@ -34,9 +34,10 @@ Player::Player()
 {
     m_positionTimer.setInterval(kPositionIntervalMs);
     connect(&m_positionTimer, &QTimer::timeout, this, &Player::updateTime);
-    // Nothing plays on past the application's loop.
+    // Nothing plays on past the application's loop, and the bar (which may be
+    // on no window) goes while the application still stands.
     if (QCoreApplication::instance())
-        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] { m_player.reset(); });
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] { delete this; });
     buildControllers();
 }
 

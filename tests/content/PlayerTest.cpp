@@ -240,4 +240,18 @@ TEST_F(PlayerTest, ThePageGoingTakesTheSoundWithIt)
     EXPECT_EQ(player->playButton()->parentWidget(), fresh);
 }
 
+TEST_F(PlayerTest, QuittingTheApplicationEndsThePlayerAndItsBar)
+{
+    player->initFile(QStringLiteral("tune.mp3"));
+    tap(player->playButton());
+    UIView::removeFromSuperview(player->playerControllers());
+    QPointer<UIView> bar = player->playerControllers();
+    QPointer<Player> alive = player;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return threadsNamed("brindle-media") == 1; }, 5000));
+    ASSERT_TRUE(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit"));
+    EXPECT_TRUE(alive.isNull());
+    EXPECT_TRUE(bar.isNull()) << "a bar on no window goes with the player";
+    EXPECT_EQ(threadsNamed("brindle-media"), 0);
+}
+
 } // namespace

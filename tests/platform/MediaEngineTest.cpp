@@ -14,6 +14,12 @@
 #include "platform/VideoFrameView.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -21,7 +27,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
+#include <memory>
+#include <thread>
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
 
 namespace {
 
@@ -275,6 +288,93 @@ TEST_F(MediaEngineTest, APlaylistReachesNoFurtherThanItsSource)
         ASSERT_TRUE(QTest::qWaitFor([&] { return ready.size() + failed.size() > 0; }, 10000));
         EXPECT_EQ(ready.size(), c.opens ? 1 : 0);
     }
+}
+
+// An HTTPS peer on the loopback with a certificate nobody vouches for: it
+// answers every request with the body it was given.
+class UntrustedHttpsPeer : public QObject {
+public:
+    UntrustedHttpsPeer(const QString& folder, QByteArray body)
+        : m_body(std::move(body))
+    {
+        const QString key = folder + QStringLiteral("/key.pem");
+        const QString certificate = folder + QStringLiteral("/cert.pem");
+        QProcess openssl;
+        openssl.start(QStringLiteral("openssl"), { "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key,
+            "-out", certificate, "-subj", "/CN=127.0.0.1", "-days", "2", "-addext", "subjectAltName=IP:127.0.0.1" });
+        if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0)
+            return;
+        QFile keyFile(key);
+        QFile certificateFile(certificate);
+        if (!keyFile.open(QIODevice::ReadOnly) || !certificateFile.open(QIODevice::ReadOnly))
+            return;
+        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+        configuration.setPrivateKey(QSslKey(keyFile.readAll(), QSsl::Rsa));
+        configuration.setLocalCertificate(QSslCertificate(certificateFile.readAll()));
+        m_server.setSslConfiguration(configuration);
+        QObject::connect(&m_server, &QSslServer::pendingConnectionAvailable, this, [this] { answer(); });
+        m_server.listen(QHostAddress::LocalHost);
+    }
+
+    bool isListening() const { return m_server.isListening(); }
+    QString url() const { return QStringLiteral("https://127.0.0.1:%1/clip.mp4").arg(m_server.serverPort()); }
+    int answered() const { return m_answered; }
+
+private:
+    void answer()
+    {
+        auto* socket = static_cast<QSslSocket*>(m_server.nextPendingConnection());
+        if (!socket)
+            return;
+        auto request = std::make_shared<QByteArray>();
+        QObject::connect(socket, &QSslSocket::readyRead, socket, [this, socket, request] {
+            request->append(socket->readAll());
+            if (!request->contains("\r\n\r\n"))
+                return;
+            ++m_answered;
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: video/mp4\r\nConnection: close\r\nContent-Length: "
+                + QByteArray::number(m_body.size()) + "\r\n\r\n" + m_body);
+            socket->disconnectFromHost();
+        });
+        QObject::connect(socket, &QSslSocket::disconnected, socket, &QObject::deleteLater);
+    }
+
+    QSslServer m_server;
+    QByteArray m_body;
+    int m_answered = 0;
+};
+
+// FFmpeg's own opening with the check turned off reaches the peer; the
+// engine, which checks the peer's certificate, refuses it.
+TEST_F(MediaEngineTest, AnHttpsPeerMustBeTrusted)
+{
+    UntrustedHttpsPeer peer(root.path(), MediaFiles::bytes(MediaFiles::clip(2)));
+    if (!peer.isListening())
+        GTEST_SKIP() << "no openssl to make a certificate with";
+
+    std::atomic<int> unchecked { 1 };
+    std::thread opening([&] {
+        AVFormatContext* format = nullptr;
+        AVDictionary* options = nullptr;
+        av_dict_set(&options, "tls_verify", "0", 0);
+        unchecked = avformat_open_input(&format, peer.url().toUtf8().constData(), nullptr, &options);
+        av_dict_free(&options);
+        avformat_close_input(&format);
+    });
+    const bool done = QTest::qWaitFor([&] { return unchecked.load() != 1; }, 10000);
+    opening.join();
+    ASSERT_TRUE(done);
+    ASSERT_EQ(unchecked.load(), 0) << "the peer serves the clip to whoever does not check";
+    ASSERT_EQ(peer.answered(), 1);
+
+    MediaEngine engine(MediaDecoder::Streams::AudioAndVideo);
+    QSignalSpy ready(&engine, &MediaEngine::readyToPlay);
+    QSignalSpy failed(&engine, &MediaEngine::openFailed);
+    ASSERT_TRUE(engine.open(peer.url()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ready.size() + failed.size() > 0; }, 10000));
+    EXPECT_EQ(failed.size(), 1);
+    EXPECT_EQ(ready.size(), 0);
+    EXPECT_EQ(peer.answered(), 1) << "no request goes to a peer that failed the check";
 }
 
 class StreamRecorder : public StreamPlayerDelegate {

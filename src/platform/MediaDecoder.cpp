@@ -100,8 +100,10 @@ bool MediaDecoder::open(const MediaSource& source, Streams streams)
         if (stream != m_audio.stream && stream != m_video.stream)
             stream->discard = AVDISCARD_ALL;
     }
-    if (hasAudio())
+    if (hasAudio()) {
         m_sampleRate = m_audio.context->sample_rate > 0 ? m_audio.context->sample_rate : kFallbackSampleRate;
+        m_channels = m_audio.context->ch_layout.nb_channels == 1 ? 1 : 2;
+    }
     m_packet = av_packet_alloc();
     m_frame = av_frame_alloc();
     return m_packet && m_frame;
@@ -232,7 +234,7 @@ bool MediaDecoder::configureResampler()
     else if (av_channel_layout_copy(&in, &layout) < 0)
         return false;
     AVChannelLayout out {};
-    av_channel_layout_default(&out, kChannels);
+    av_channel_layout_default(&out, m_channels);
     const int made = swr_alloc_set_opts2(&m_resampler, &out, AV_SAMPLE_FMT_S16, m_sampleRate, &in,
         AVSampleFormat(m_frame->format), m_frame->sample_rate, 0, nullptr);
     av_channel_layout_uninit(&in);
@@ -254,13 +256,13 @@ std::optional<MediaDecoder::Piece> MediaDecoder::audioPiece(Decoder& decoder)
         return std::nullopt;
     Piece piece;
     piece.kind = Piece::Kind::Audio;
-    piece.pcm = QByteArray(qsizetype(capacity) * kBytesPerFrame, Qt::Uninitialized);
+    piece.pcm = QByteArray(qsizetype(capacity) * bytesPerFrame(), Qt::Uninitialized);
     auto* out = reinterpret_cast<uint8_t*>(piece.pcm.data());
     const int converted = swr_convert(m_resampler, &out, capacity,
         const_cast<const uint8_t**>(m_frame->extended_data), m_frame->nb_samples);
     if (converted <= 0)
         return std::nullopt;
-    piece.pcm.truncate(qsizetype(converted) * kBytesPerFrame);
+    piece.pcm.truncate(qsizetype(converted) * bytesPerFrame());
     piece.startUs = frameStartUs(decoder);
     piece.durationUs = qint64(converted) * 1000000 / m_sampleRate;
     decoder.nextStartUs = piece.endUs();

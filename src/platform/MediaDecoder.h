@@ -1,5 +1,6 @@
 // One media source opened with FFmpeg and decoded a piece at a time: audio
-// to interleaved signed 16-bit stereo at the source's own rate, video to RGB32
+// to interleaved signed 16-bit samples at the source's own rate (mono stays
+// mono, anything wider becomes stereo), video to RGB32
 // pictures at the source's own size, each with its place on the media's time
 // line (which starts at 0). It owns every FFmpeg object it makes and frees
 // them all when it goes.
@@ -33,15 +34,13 @@ struct SwsContext;
 class MediaDecoder {
 public:
     enum class Streams { Audio, AudioAndVideo };
-    static constexpr int kChannels = 2;
-    static constexpr int kBytesPerFrame = kChannels * 2;
 
     struct Piece {
         enum class Kind { Audio, Video };
         Kind kind = Kind::Audio;
         qint64 startUs = 0;
         qint64 durationUs = 0;
-        QByteArray pcm;   // audio: interleaved 16-bit stereo samples
+        QByteArray pcm;   // audio: interleaved 16-bit samples
         QImage picture;   // video: RGB32
 
         qint64 endUs() const { return startUs + durationUs; }
@@ -58,8 +57,10 @@ public:
 
     bool hasAudio() const { return m_audio.context != nullptr; }
     bool hasVideo() const { return m_video.context != nullptr; }
-    // The rate of the decoded audio, samples per second.
+    // The rate of the decoded audio, samples per second, and its channels (1 or 2).
     int sampleRate() const { return m_sampleRate; }
+    int channels() const { return m_channels; }
+    int bytesPerFrame() const { return m_channels * 2; }
     // 0 when the source does not say (a live stream).
     qint64 durationUs() const;
     QSize videoSize() const;
@@ -116,6 +117,7 @@ private:
     SwrContext* m_resampler = nullptr;
     ResamplerInput m_resamplerInput;
     int m_sampleRate = 0;
+    int m_channels = 2;
     SwsContext* m_scaler = nullptr;
     qint64 m_startUs = 0;
 };

@@ -91,6 +91,7 @@ void MediaEngine::receive(int session, MediaWorker::Report report)
         m_opened = true;
         m_hasAudio = report.hasAudio;
         m_sampleRate = report.sampleRate;
+        m_channels = report.channels;
         m_durationUs = report.durationUs;
         emit durationChanged(m_durationUs / 1000);
         if (report.videoSize.isValid())
@@ -289,7 +290,8 @@ void MediaEngine::feedSound(qint64 now)
             if (!m_sinkInput || piece.startUs > now + kSoundLeadUs)
                 return;
             const qsizetype left = piece.pcm.size() - m_soundWritten;
-            const qsizetype room = m_sink->bytesFree() / MediaDecoder::kBytesPerFrame * MediaDecoder::kBytesPerFrame;
+            const qsizetype frameBytes = m_channels * 2;
+            const qsizetype room = m_sink->bytesFree() / frameBytes * frameBytes;
             const qint64 written = m_sinkInput->write(piece.pcm.constData() + m_soundWritten, std::min(left, room));
             if (written <= 0)
                 return;
@@ -336,14 +338,14 @@ void MediaEngine::finish()
 
 void MediaEngine::openSink()
 {
-    if (m_sink || !m_hasAudio || m_sampleRate <= 0)
+    if (m_sink || !m_hasAudio || m_sampleRate <= 0 || m_channels <= 0)
         return;
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();
     if (device.isNull())
         return;
     QAudioFormat format;
     format.setSampleRate(m_sampleRate);
-    format.setChannelCount(MediaDecoder::kChannels);
+    format.setChannelCount(m_channels);
     format.setSampleFormat(QAudioFormat::Int16);
     m_sink = new QAudioSink(device, format, this);
     m_sink->setVolume(m_volume);

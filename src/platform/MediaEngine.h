@@ -100,6 +100,7 @@ private:
     bool m_endSeen = false;
     bool m_hasAudio = false;
     int m_sampleRate = 0;
+    int m_channels = 0;
     qint64 m_durationUs = 0;
 
     qint64 m_clockBaseUs = 0;

@@ -19,8 +19,8 @@ constexpr std::size_t kBatchPieces = 16;
 constexpr auto kBatchWait = std::chrono::milliseconds(100);
 // Sound pieces this close in time are one stretch of sound.
 constexpr qint64 kJoinUs = 2'000;
-// Room for a batch of sound at 48 kHz, so that joining seldom copies twice.
-constexpr std::size_t kBatchBytes = (kBatchUs + 100'000) * 48 * MediaDecoder::kBytesPerFrame / 1000;
+// Room for a batch of stereo sound at 48 kHz, so that joining seldom copies twice.
+constexpr std::size_t kBatchBytes = (kBatchUs + 100'000) * 48 * 4 / 1000;
 
 class LiveThread {
 public:
@@ -104,7 +104,7 @@ void MediaWorker::run()
     }
     m_timedBySound = decoder.hasAudio();
     post({ .kind = Report::Kind::Opened, .durationUs = decoder.durationUs(), .videoSize = decoder.videoSize(),
-        .hasAudio = decoder.hasAudio(), .sampleRate = decoder.sampleRate() });
+        .hasAudio = decoder.hasAudio(), .sampleRate = decoder.sampleRate(), .channels = decoder.channels() });
 
     int serial = 0;
     bool ended = false;

@@ -38,6 +38,7 @@ public:
         QSize videoSize {};
         bool hasAudio = false;
         int sampleRate = 0;
+        int channels = 0;
     };
     // Called on the context's thread, once for each report, while the context lives.
     using Receiver = std::function<void(Report)>;

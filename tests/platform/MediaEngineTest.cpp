@@ -75,7 +75,7 @@ std::vector<MediaDecoder::Piece> decodeAll(const QString& name, MediaDecoder::St
     return pieces;
 }
 
-TEST_F(MediaEngineTest, DecoderGivesStereoPcmAndRgbPicturesOnTheTimeLine)
+TEST_F(MediaEngineTest, DecoderGivesPcmAndRgbPicturesOnTheTimeLine)
 {
     resource(MediaFiles::tune(2), QStringLiteral("tune.mp3"));
     resource(MediaFiles::clip(2), QStringLiteral("clip.mp4"));
@@ -85,7 +85,7 @@ TEST_F(MediaEngineTest, DecoderGivesStereoPcmAndRgbPicturesOnTheTimeLine)
     qint64 soundUs = 0;
     for (const auto& piece : sound) {
         ASSERT_EQ(piece.kind, MediaDecoder::Piece::Kind::Audio) << "a sound file has no pictures";
-        EXPECT_EQ(piece.durationUs, piece.pcm.size() / MediaDecoder::kBytesPerFrame * kSecond / 44100);
+        EXPECT_EQ(piece.durationUs, piece.pcm.size() / 2 * kSecond / 44100) << "16-bit mono, as the tune is";
         soundUs += piece.durationUs;
     }
     EXPECT_NEAR(double(soundUs), 2.0 * kSecond, 0.1 * kSecond);

@@ -66,9 +66,21 @@ void UIButton::setTitleFont(const QFont& font)
     update();
 }
 
+void UIButton::setImage(const QImage& image)
+{
+    m_image = image;
+    update();
+}
+
 void UIButton::paintEvent(QPaintEvent* event)
 {
     UIView::paintEvent(event);
+    if (!m_image.isNull()) {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QSize fitted = m_image.size().scaled(size(), Qt::KeepAspectRatio);
+        painter.drawImage(QRect(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted), m_image);
+    }
     if (m_title.isEmpty())
         return;
     QPainter painter(this);

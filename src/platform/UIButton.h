@@ -1,12 +1,14 @@
 // A button without a look of its own (the profile layout lays it transparently
 // over an item). Targets are called on touch down (mouse press) or on touch up
 // inside (release over the button), as each caller asks. A button given a
-// title draws it centred; the profile layout's buttons have none.
+// title draws it centred; the profile layout's buttons have none. A button
+// given an image draws it scaled to fit, centred, its proportions kept.
 #pragma once
 
 #include "platform/UIView.h"
 
 #include <QFont>
+#include <QImage>
 #include <QString>
 
 #include <functional>
@@ -32,6 +34,8 @@ public:
     void setTitle(const QString& title);
     const QFont& titleFont() const { return m_titleFont; }
     void setTitleFont(const QFont& font);
+    const QImage& image() const { return m_image; }
+    void setImage(const QImage& image);
 
 protected:
     UIButton(std::string_view kind, QWidget* parent);
@@ -43,4 +47,5 @@ private:
     std::vector<std::pair<Event, Target>> m_targets;
     QString m_title;
     QFont m_titleFont;
+    QImage m_image;
 };

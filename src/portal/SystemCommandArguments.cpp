@@ -42,6 +42,15 @@ QString SystemCommandArguments::in(const QString& name) const
     return value ? value->getStringValue() : QString();
 }
 
+QString SystemCommandArguments::inIndirect(const QString& name) const
+{
+    const QString text = in(name);
+    if (!isReference(text))
+        return text;
+    const auto variable = m_runner.getParamValue(text);
+    return variable ? variable->getStringValue() : QString();
+}
+
 int SystemCommandArguments::inInt(const QString& name) const
 {
     return required(name)->getIntValue();

@@ -9,6 +9,8 @@
 //   out           the variable the reference text names in the runner's scope
 //                 gets the result; a literal names no variable and the result is lost
 //   names target  the bound value's text itself names the receiving variable
+//   in, indirect  the bound value's text taken once more as a reference: a "$"
+//                 text gives that variable's text, any other text itself
 #pragma once
 
 #include "engine/NorvikLocalVariableProvidor.h"
@@ -30,6 +32,8 @@ public:
     // Raises NorvikNullReferenceException when not passed and
     // NorvikNumberFormatException for a text that is no decimal integer.
     int inInt(const QString& name) const;
+    // Null when not passed, or when the reference names no variable.
+    QString inIndirect(const QString& name) const;
 
     // The variable an out argument names: null for a literal or an unknown
     // variable. Raises NorvikNullReferenceException when not passed.

@@ -4,9 +4,12 @@
 #include "content/CityDBListPage.h"
 #include "content/CityDBSearchPage.h"
 #include "content/OwghatPage.h"
+#include "content/Player.h"
+#include "content/ZeltoVideoPlayer.h"
 #include "engine/NorvikCommandRunner.h"
 #include "engine/NorvikException.h"
 #include "engine/NorvikModuleRuntime.h"
+#include "engine/NorvikPageProvider.h"
 #include "engine/NorvikWorkflowAction.h"
 #include "foundation/Clock.h"
 #include "foundation/Date.h"
@@ -15,6 +18,9 @@
 #include "foundation/QZPersianCal.h"
 #include "foundation/StringUtils.h"
 #include "foundation/ZeltoUtils.h"
+#include "pages/NorvikPageHolderBase.h"
+#include "pages/Portlet2.h"
+#include "platform/UIButton.h"
 #include "platform/UIView.h"
 #include "portal/BrindleViewController.h"
 #include "portal/Corvel0WebRequestManager.h"
@@ -23,6 +29,7 @@
 #include "portal/SystemCommandArguments.h"
 #include "portal/ZeltoMembership.h"
 #include "toolkit/ModalDialog.h"
+#include "toolkit/ProfileMaker.h"
 #include "toolkit/Portlet2Interface.h"
 
 #include <QBuffer>
@@ -65,6 +72,41 @@ Date gregorianFromUnits(const QString& text)
     return Date(ZeltoUtils::toInt32(text.mid(0, 4)), ZeltoUtils::toInt32(text.mid(5, 2)), ZeltoUtils::toInt32(text.mid(8, 2)));
 }
 
+// The service's first shown page (the newest): where the sound player's bar goes.
+Portlet2Interface* firstShownPage(MobileServiceItem* item)
+{
+    NorvikPageProvider* provider = NorvikModuleRuntime::pageProvider(item);
+    if (!provider || provider->getShowedListPages().isEmpty())
+        return nullptr;
+    return qobject_cast<Portlet2Interface*>(provider->getShowedListPages().first().data());
+}
+
+// The state that shows the page; none once that state has ended.
+std::shared_ptr<NorvikWorkflowAction> showingAction(Portlet2Interface* page)
+{
+    auto* enginePage = qobject_cast<Portlet2*>(page);
+    NorvikPageHolderBase* holder = enginePage ? enginePage->holder() : nullptr;
+    return holder ? holder->action() : nullptr;
+}
+
+// An integer of the indirect kind; a missing one is 0.
+int indirectInt(const SystemCommandArguments& args, const QString& name)
+{
+    const QString text = args.inIndirect(name);
+    return text.isNull() ? 0 : NorvikVariableValue::fromString(text)->getIntValue();
+}
+
+// The bar goes just above the page's toolbar (the command's own stop has
+// taken it off whatever page it was on).
+void placeControllers(UIView* bar, Portlet2Interface* page)
+{
+    UIView* view = page->view();
+    const double toolbarHeight = page->tbrMain() ? page->tbrMain()->frame().height() : 0;
+    const QRectF frame = bar->frame();
+    bar->setFrame(QRectF(frame.x(), view->frame().height() - toolbarHeight - frame.height(), frame.width(), frame.height()));
+    view->addSubview(bar);
+}
+
 } // namespace
 
 const ZezoruZoradaCommandRunner::Entry ZezoruZoradaCommandRunner::kCommands[] = {
@@ -98,15 +140,15 @@ const ZezoruZoradaCommandRunner::Entry ZezoruZoradaCommandRunner::kCommands[] = 
     { "ShowUpdatedServices", &ZezoruZoradaCommandRunner::laterWork },
     { "ShowNewServices", &ZezoruZoradaCommandRunner::laterWork },
     { "ShowAvailableListServices", &ZezoruZoradaCommandRunner::laterWork },
-    { "PlaySound", &ZezoruZoradaCommandRunner::laterWork },
-    { "StopSound", &ZezoruZoradaCommandRunner::laterWork },
-    { "PlaySoundSetEndToPart", &ZezoruZoradaCommandRunner::laterWork },
+    { "PlaySound", &ZezoruZoradaCommandRunner::playSound },
+    { "StopSound", &ZezoruZoradaCommandRunner::stopSound },
+    { "PlaySoundSetEndToPart", &ZezoruZoradaCommandRunner::playSoundSetEndToPart },
     { "checkInternetConnection", &ZezoruZoradaCommandRunner::checkInternetConnection },
     { "getRandomNumber", &ZezoruZoradaCommandRunner::getRandomNumber },
     { "saveToFile", &ZezoruZoradaCommandRunner::runSaveToFile },
     { "saveImageToFile", &ZezoruZoradaCommandRunner::runSaveImageToFile },
     { "androidApplicationInstalled", &ZezoruZoradaCommandRunner::androidApplicationInstalled },
-    { "playVideoOnline", &ZezoruZoradaCommandRunner::laterWork },
+    { "playVideoOnline", &ZezoruZoradaCommandRunner::playVideoOnline },
     { "ShowDialogModal", &ZezoruZoradaCommandRunner::showDialogModal },
 };
 
@@ -531,4 +573,85 @@ void ZezoruZoradaCommandRunner::showDialogModal(const SystemCommandArguments& ar
     dialog->show();
     ZeltoUtils::stopWaiting();
     ZeltoUtils::stopProgressBar();
+}
+
+void ZezoruZoradaCommandRunner::stopSoundCommand(const SystemCommandArguments&, MobileServiceItem*)
+{
+    Player* player = Player::getInstance();
+    player->stop();
+    UIView::removeFromSuperview(player->playerControllers());
+}
+
+// Without a shown page there is nowhere to put the bar, and nothing would end
+// the sound with the service: then the command only stops the sound before.
+void ZezoruZoradaCommandRunner::playSoundCommand(const SystemCommandArguments& args, MobileServiceItem* item)
+{
+    stopSoundCommand(args, item);
+    const QString filePath = args.inIndirect(QStringLiteral("filePath"));
+    const int startFrom = indirectInt(args, QStringLiteral("startFrom"));
+    const QImage playImage = ProfileMaker::bundleImage(args.inIndirect(QStringLiteral("imagePlay")));
+    const QImage pauseImage = ProfileMaker::bundleImage(args.inIndirect(QStringLiteral("imagePause")));
+    const QImage nextImage = ProfileMaker::bundleImage(args.inIndirect(QStringLiteral("imageNext")));
+    const QImage previousImage = ProfileMaker::bundleImage(args.inIndirect(QStringLiteral("imagePrevious")));
+    const QImage soundImage = ProfileMaker::bundleImage(args.inIndirect(QStringLiteral("buttonSound")));
+    Portlet2Interface* page = firstShownPage(item);
+    if (!page || !page->view())
+        return;
+
+    Player* player = Player::getInstance();
+    player->stop();
+    player->setAction(args.runner().getAction());
+    player->initFile(filePath);
+    player->playButton()->setImage(playImage);
+    player->setPlayImage(playImage);
+    player->setPauseImage(pauseImage);
+    player->nextButton()->setImage(nextImage);
+    player->previousButton()->setImage(previousImage);
+    player->soundButton()->setImage(soundImage);
+    player->setPlaySignal(args.inIndirect(QStringLiteral("playSignal")));
+    player->setPauseSignal(args.inIndirect(QStringLiteral("pauseSignal")));
+    player->setNextSignal(args.inIndirect(QStringLiteral("nextSignal")));
+    player->setPreviousSignal(args.inIndirect(QStringLiteral("previewSignal")));
+    player->setEndPartSignal(args.inIndirect(QStringLiteral("endPartSignal")));
+    player->setSeekToSignal(args.inIndirect(QStringLiteral("seekToSignal")));
+    player->setStopSignal(args.inIndirect(QStringLiteral("stopSignal")));
+    player->setAction(showingAction(page));
+    placeControllers(player->playerControllers(), page);
+
+    if (MediaEngine* sound = player->player()) {
+        if (sound->isPlaying())
+            sound->stop();
+        sound->setPositionUs(qint64(startFrom) * 1000000);
+    }
+    player->play();
+}
+
+void ZezoruZoradaCommandRunner::playVideoCommand(const SystemCommandArguments& args, MobileServiceItem* item)
+{
+    ZeltoVideoPlayer* video = ZeltoVideoPlayer::getInstance();
+    video->initFile(args.in(QStringLiteral("url")));
+    video->setAction(showingAction(firstShownPage(item)));
+    video->play();
+}
+
+void ZezoruZoradaCommandRunner::playSound(const SystemCommandArguments& args, MobileServiceItem* item)
+{
+    playSoundCommand(args, item);
+    ZeltoUtils::stopWaiting();
+    ZeltoUtils::stopProgressBar();
+}
+
+void ZezoruZoradaCommandRunner::stopSound(const SystemCommandArguments& args, MobileServiceItem* item)
+{
+    stopSoundCommand(args, item);
+}
+
+void ZezoruZoradaCommandRunner::playSoundSetEndToPart(const SystemCommandArguments& args, MobileServiceItem*)
+{
+    Player::getInstance()->setEndToPart(indirectInt(args, QStringLiteral("endToPart")));
+}
+
+void ZezoruZoradaCommandRunner::playVideoOnline(const SystemCommandArguments& args, MobileServiceItem* item)
+{
+    playVideoCommand(args, item);
 }

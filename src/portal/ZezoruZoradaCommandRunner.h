@@ -7,10 +7,12 @@
 // checks for a service.
 //
 // It keeps the month calendar screen it opened ("showCalendar") until that
-// screen's back button closes it (deallocCalendar).
+// screen's back button closes it (deallocCalendar), and drives the sound
+// player and the video front end ("PlaySound", "StopSound",
+// "PlaySoundSetEndToPart", "playVideoOnline").
 //
-// The catalogue and player screens come with later work: until then their
-// names do nothing, like a name the runner does not know.
+// The catalogue screens come with later work: until then their names do
+// nothing, like a name the runner does not know.
 #pragma once
 
 #include "content/HolidayAppDelegate.h"
@@ -57,6 +59,10 @@ public:
 
     // Lays a book's splash on the page host; its index follows (the image name is not used).
     static void showSplash(const QString& image, const QString& book);
+    // The media commands.
+    static void playSoundCommand(const SystemCommandArguments& args, MobileServiceItem* item);
+    static void stopSoundCommand(const SystemCommandArguments& args, MobileServiceItem* item);
+    static void playVideoCommand(const SystemCommandArguments& args, MobileServiceItem* item);
 
     // The page-ending commands, also run by the prayer page's back action (no item).
     static void backToPortal(MobileServiceItem* item);
@@ -111,6 +117,10 @@ private:
     void runSaveImageToFile(const SystemCommandArguments& args, MobileServiceItem* item);
     void androidApplicationInstalled(const SystemCommandArguments& args, MobileServiceItem* item);
     void showDialogModal(const SystemCommandArguments& args, MobileServiceItem* item);
+    void playSound(const SystemCommandArguments& args, MobileServiceItem* item);
+    void stopSound(const SystemCommandArguments& args, MobileServiceItem* item);
+    void playSoundSetEndToPart(const SystemCommandArguments& args, MobileServiceItem* item);
+    void playVideoOnline(const SystemCommandArguments& args, MobileServiceItem* item);
 
     static void raiseSignal(const SystemCommandArguments& args, const QString& signalArgument);
 

@@ -1,5 +1,7 @@
 #include "PortalCommandFixture.h"
 
+#include "content/Player.h"
+#include "content/ZeltoVideoPlayer.h"
 #include "engine/NorvikCommandRunner.h"
 #include "engine/NorvikModuleRuntime.h"
 #include "engine/NorvikPageProvider.h"
@@ -11,6 +13,7 @@
 #include "platform/AlertView.h"
 #include "platform/DeviceInfo.h"
 #include "platform/MessageComposeViewController.h"
+#include "platform/StreamPlayer.h"
 #include "portal/BrindleViewController.h"
 #include "portal/MobileServiceRunner.h"
 #include "portal/NorvikSystemCommandRunner.h"
@@ -30,6 +33,9 @@ void resetPortalState()
     ZezoruZoradaCommandRunner::resetForTesting();
     NorvikSystemCommandRunner::resetForTesting();
     ZeltoMembership::resetForTesting();
+    Player::resetForTesting();
+    ZeltoVideoPlayer::resetForTesting();
+    StreamPlayer::resetForTesting();
     MessageComposeViewController::setCanSendText(true);
     DeviceInfo::instance().reset();
     BrindleViewController::setInstance(nullptr);

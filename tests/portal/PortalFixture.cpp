@@ -1,5 +1,7 @@
 #include "PortalFixture.h"
 
+#include "content/Player.h"
+#include "content/ZeltoVideoPlayer.h"
 #include "engine/NorvikModuleRuntime.h"
 #include "engine/NorvikPageHolderFactory.h"
 #include "foundation/Clock.h"
@@ -16,6 +18,7 @@
 #include "platform/DeviceInfo.h"
 #include "platform/PageHostWindow.h"
 #include "platform/PlatformPaths.h"
+#include "platform/StreamPlayer.h"
 #include "portal/BrindleAppDelegate.h"
 #include "portal/BrindleViewController.h"
 #include "portal/ListOfServices.h"
@@ -70,6 +73,9 @@ void PortalFixture::resetProcessState()
     BrindleViewController::resetForTesting();
     ZeltoMembership::resetForTesting();
     NorvikSystemCommandRunner::resetForTesting();
+    Player::resetForTesting();
+    ZeltoVideoPlayer::resetForTesting();
+    StreamPlayer::resetForTesting();
     MobileSettings::resetInstance();
     GroupItem::reset();
     HalvetIslamicDate::reset();

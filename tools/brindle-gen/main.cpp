@@ -18,6 +18,7 @@
 #include "gen/PortalImagesGenerator.h"
 #include "gen/PrayerTimesGenerator.h"
 #include "gen/SampleImagesGenerator.h"
+#include "gen/SampleMediaGenerator.h"
 #include "gen/ServiceTextGenerator.h"
 #include "gen/ServicesBinGenerator.h"
 #include "gen/SettingsBinGenerator.h"
@@ -64,6 +65,7 @@ const Generator kGenerators[] = {
      }},
     {"mycalendar.htm", [](const QString& data, const QString& out) { generateCalendarPage(data, out); }},
     {"calendar pictures", [](const QString&, const QString& out) { generateCalendarImages(out); }},
+    {"sounds, clip and player buttons", [](const QString&, const QString& out) { generateSampleMedia(out); }},
 };
 
 } // namespace

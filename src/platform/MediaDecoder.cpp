@@ -1,0 +1,318 @@
+#include "platform/MediaDecoder.h"
+
+#include <mutex>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/mathematics.h>
+#include <libswresample/swresample.h>
+#include <libswscale/swscale.h>
+}
+
+namespace {
+
+constexpr qint64 kDefaultFrameUs = 40000;
+constexpr int kFallbackSampleRate = 44100;
+
+qint64 toMicroseconds(int64_t value, AVRational timeBase)
+{
+    return av_rescale_q(value, timeBase, AV_TIME_BASE_Q);
+}
+
+} // namespace
+
+MediaDecoder::MediaDecoder(std::function<bool()> interrupted)
+    : m_interrupted(std::move(interrupted))
+{
+    // The app keeps no log: what fails reaches the user through the players' reports.
+    static std::once_flag quiet;
+    std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });
+}
+
+MediaDecoder::~MediaDecoder()
+{
+    avcodec_free_context(&m_audio.context);
+    avcodec_free_context(&m_video.context);
+    avformat_close_input(&m_format);
+    av_packet_free(&m_packet);
+    av_frame_free(&m_frame);
+    swr_free(&m_resampler);
+    sws_freeContext(m_scaler);
+}
+
+int MediaDecoder::interruptCallback(void* decoder)
+{
+    const auto* self = static_cast<MediaDecoder*>(decoder);
+    return self->m_interrupted && self->m_interrupted() ? 1 : 0;
+}
+
+// Every opening of the source goes through here: the source itself and all
+// that a demuxer opens from it (playlists, segments, keys, redirects), so the
+// whitelist and the peer check reach them all.
+int MediaDecoder::openNested(AVFormatContext* format, AVIOContext** io, const char* url, int flags,
+    AVDictionary** options)
+{
+    const auto* self = static_cast<MediaDecoder*>(format->opaque);
+    const MediaSource& source = *self->m_source;
+    if (source.kind() == MediaSource::Kind::File && !source.allowsNestedFile(url))
+        return AVERROR(EPERM);
+    AVDictionary* local = nullptr;
+    AVDictionary** used = options ? options : &local;
+    if (source.kind() == MediaSource::Kind::Network)
+        av_dict_set(used, "tls_verify", "1", 0);
+    const int result = self->m_defaultOpen(format, io, url, flags, used);
+    av_dict_free(&local);
+    return result;
+}
+
+bool MediaDecoder::open(const MediaSource& source, Streams streams)
+{
+    if (m_format)
+        return false;
+    m_format = avformat_alloc_context();
+    if (!m_format)
+        return false;
+    m_format->interrupt_callback.callback = &interruptCallback;
+    m_format->interrupt_callback.opaque = this;
+    m_format->opaque = this;
+    m_source = source;
+    m_defaultOpen = m_format->io_open;
+    m_format->io_open = &openNested;
+
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", source.protocolWhitelist(), 0);
+    // On failure the context is freed and m_format is null again.
+    const int opened = avformat_open_input(&m_format, source.url().constData(), nullptr, &options);
+    av_dict_free(&options);
+    if (opened < 0 || avformat_find_stream_info(m_format, nullptr) < 0)
+        return false;
+    m_startUs = m_format->start_time != AV_NOPTS_VALUE ? m_format->start_time : 0;
+
+    openStream(m_audio, AVMEDIA_TYPE_AUDIO);
+    if (streams == Streams::AudioAndVideo)
+        openStream(m_video, AVMEDIA_TYPE_VIDEO);
+    if (!hasAudio() && !hasVideo())
+        return false;
+    for (unsigned index = 0; index < m_format->nb_streams; ++index) {
+        AVStream* stream = m_format->streams[index];
+        if (stream != m_audio.stream && stream != m_video.stream)
+            stream->discard = AVDISCARD_ALL;
+    }
+    if (hasAudio()) {
+        m_sampleRate = m_audio.context->sample_rate > 0 ? m_audio.context->sample_rate : kFallbackSampleRate;
+        m_channels = m_audio.context->ch_layout.nb_channels == 1 ? 1 : 2;
+    }
+    m_packet = av_packet_alloc();
+    m_frame = av_frame_alloc();
+    return m_packet && m_frame;
+}
+
+bool MediaDecoder::openStream(Decoder& decoder, int mediaType)
+{
+    const AVCodec* codec = nullptr;
+    const int index = av_find_best_stream(m_format, AVMediaType(mediaType), -1, -1, &codec, 0);
+    if (index < 0 || !codec)
+        return false;
+    AVStream* stream = m_format->streams[index];
+    // A sound file's cover picture is no video.
+    if (stream->disposition & AV_DISPOSITION_ATTACHED_PIC)
+        return false;
+    AVCodecContext* context = avcodec_alloc_context3(codec);
+    if (!context)
+        return false;
+    context->pkt_timebase = stream->time_base;
+    if (avcodec_parameters_to_context(context, stream->codecpar) < 0 || avcodec_open2(context, codec, nullptr) < 0) {
+        avcodec_free_context(&context);
+        return false;
+    }
+    decoder.stream = stream;
+    decoder.context = context;
+    return true;
+}
+
+qint64 MediaDecoder::durationUs() const
+{
+    if (!m_format || m_format->duration == AV_NOPTS_VALUE || m_format->duration <= 0)
+        return 0;
+    return m_format->duration;
+}
+
+QSize MediaDecoder::videoSize() const
+{
+    if (!hasVideo())
+        return {};
+    return QSize(m_video.context->width, m_video.context->height);
+}
+
+std::optional<MediaDecoder::Piece> MediaDecoder::next()
+{
+    while (m_format && m_packet && !(m_interrupted && m_interrupted())) {
+        if (m_receiving) {
+            Decoder& decoder = *m_receiving;
+            if (receive(decoder) == 0) {
+                if (auto piece = pieceFromFrame(decoder))
+                    return piece;
+                continue;
+            }
+            // It wants the next packet (or dropped a broken one).
+            m_receiving = nullptr;
+            continue;
+        }
+        if (m_endOfInput)
+            return drain();
+        // The end, a broken connection and an interruption all end the input here.
+        if (av_read_frame(m_format, m_packet) < 0) {
+            m_endOfInput = true;
+            continue;
+        }
+        Decoder* decoder = nullptr;
+        if (m_audio.stream && m_packet->stream_index == m_audio.stream->index)
+            decoder = &m_audio;
+        else if (m_video.stream && m_packet->stream_index == m_video.stream->index)
+            decoder = &m_video;
+        if (decoder && avcodec_send_packet(decoder->context, m_packet) >= 0)
+            m_receiving = decoder;
+        av_packet_unref(m_packet);
+    }
+    return std::nullopt;
+}
+
+int MediaDecoder::receive(Decoder& decoder)
+{
+    return avcodec_receive_frame(decoder.context, m_frame);
+}
+
+std::optional<MediaDecoder::Piece> MediaDecoder::drain()
+{
+    for (Decoder* decoder : { &m_audio, &m_video }) {
+        if (!decoder->context || decoder->drained)
+            continue;
+        if (!decoder->flushSent) {
+            avcodec_send_packet(decoder->context, nullptr);
+            decoder->flushSent = true;
+        }
+        while (!decoder->drained) {
+            if (receive(*decoder) != 0) {
+                decoder->drained = true;
+                break;
+            }
+            if (auto piece = pieceFromFrame(*decoder))
+                return piece;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<MediaDecoder::Piece> MediaDecoder::pieceFromFrame(Decoder& decoder)
+{
+    std::optional<Piece> piece = &decoder == &m_audio ? audioPiece(decoder) : videoPiece(decoder);
+    av_frame_unref(m_frame);
+    return piece;
+}
+
+qint64 MediaDecoder::frameStartUs(const Decoder& decoder) const
+{
+    const int64_t timestamp = m_frame->best_effort_timestamp;
+    if (timestamp == AV_NOPTS_VALUE)
+        return decoder.nextStartUs;
+    return toMicroseconds(timestamp, decoder.stream->time_base) - m_startUs;
+}
+
+bool MediaDecoder::configureResampler()
+{
+    const AVChannelLayout& layout = m_frame->ch_layout;
+    const ResamplerInput input { m_frame->format, m_frame->sample_rate, layout.nb_channels,
+        layout.order == AV_CHANNEL_ORDER_NATIVE ? layout.u.mask : 0 };
+    if (m_resampler && input == m_resamplerInput)
+        return true;
+    swr_free(&m_resampler);
+    AVChannelLayout in {};
+    if (layout.order == AV_CHANNEL_ORDER_UNSPEC)
+        av_channel_layout_default(&in, layout.nb_channels);
+    else if (av_channel_layout_copy(&in, &layout) < 0)
+        return false;
+    AVChannelLayout out {};
+    av_channel_layout_default(&out, m_channels);
+    const int made = swr_alloc_set_opts2(&m_resampler, &out, AV_SAMPLE_FMT_S16, m_sampleRate, &in,
+        AVSampleFormat(m_frame->format), m_frame->sample_rate, 0, nullptr);
+    av_channel_layout_uninit(&in);
+    av_channel_layout_uninit(&out);
+    if (made < 0 || swr_init(m_resampler) < 0) {
+        swr_free(&m_resampler);
+        return false;
+    }
+    m_resamplerInput = input;
+    return true;
+}
+
+std::optional<MediaDecoder::Piece> MediaDecoder::audioPiece(Decoder& decoder)
+{
+    if (m_frame->nb_samples <= 0 || m_frame->sample_rate <= 0 || !configureResampler())
+        return std::nullopt;
+    const int capacity = swr_get_out_samples(m_resampler, m_frame->nb_samples);
+    if (capacity <= 0)
+        return std::nullopt;
+    Piece piece;
+    piece.kind = Piece::Kind::Audio;
+    piece.pcm = QByteArray(qsizetype(capacity) * bytesPerFrame(), Qt::Uninitialized);
+    auto* out = reinterpret_cast<uint8_t*>(piece.pcm.data());
+    const int converted = swr_convert(m_resampler, &out, capacity,
+        const_cast<const uint8_t**>(m_frame->extended_data), m_frame->nb_samples);
+    if (converted <= 0)
+        return std::nullopt;
+    piece.pcm.truncate(qsizetype(converted) * bytesPerFrame());
+    piece.startUs = frameStartUs(decoder);
+    piece.durationUs = qint64(converted) * 1000000 / m_sampleRate;
+    decoder.nextStartUs = piece.endUs();
+    return piece;
+}
+
+std::optional<MediaDecoder::Piece> MediaDecoder::videoPiece(Decoder& decoder)
+{
+    const int width = m_frame->width;
+    const int height = m_frame->height;
+    if (width <= 0 || height <= 0)
+        return std::nullopt;
+    m_scaler = sws_getCachedContext(m_scaler, width, height, AVPixelFormat(m_frame->format), width, height,
+        AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    if (!m_scaler)
+        return std::nullopt;
+    Piece piece;
+    piece.kind = Piece::Kind::Video;
+    piece.picture = QImage(width, height, QImage::Format_RGB32);
+    if (piece.picture.isNull())
+        return std::nullopt;
+    uint8_t* planes[4] = { piece.picture.bits(), nullptr, nullptr, nullptr };
+    const int strides[4] = { int(piece.picture.bytesPerLine()), 0, 0, 0 };
+    sws_scale(m_scaler, m_frame->data, m_frame->linesize, 0, height, planes, strides);
+    piece.startUs = frameStartUs(decoder);
+    if (m_frame->pkt_duration > 0)
+        piece.durationUs = toMicroseconds(m_frame->pkt_duration, decoder.stream->time_base);
+    else if (decoder.stream->avg_frame_rate.num > 0 && decoder.stream->avg_frame_rate.den > 0)
+        piece.durationUs = toMicroseconds(1, av_inv_q(decoder.stream->avg_frame_rate));
+    else
+        piece.durationUs = kDefaultFrameUs;
+    decoder.nextStartUs = piece.endUs();
+    return piece;
+}
+
+bool MediaDecoder::seek(qint64 us)
+{
+    if (!m_format || av_seek_frame(m_format, -1, us + m_startUs, AVSEEK_FLAG_BACKWARD) < 0)
+        return false;
+    for (Decoder* decoder : { &m_audio, &m_video }) {
+        if (!decoder->context)
+            continue;
+        avcodec_flush_buffers(decoder->context);
+        decoder->flushSent = false;
+        decoder->drained = false;
+        decoder->nextStartUs = us;
+    }
+    m_receiving = nullptr;
+    m_endOfInput = false;
+    // A rate conversion may still hold samples of the old place.
+    swr_free(&m_resampler);
+    return true;
+}

@@ -1,0 +1,459 @@
+// The media engine on real files and a real HTTP peer: FFmpeg decodes on the
+// worker thread, every report arrives on the main loop, the clock runs with
+// or without an audio device, and stopping leaves no thread behind.
+#include "support/LoopbackHttpServer.h"
+#include "support/MediaFiles.h"
+#include "support/ProcessThreads.h"
+
+#include "platform/MediaDecoder.h"
+#include "platform/MediaEngine.h"
+#include "platform/MediaWorker.h"
+#include "platform/PlatformPaths.h"
+#include "platform/StreamPlayer.h"
+#include "platform/StreamPlayerDelegate.h"
+#include "platform/VideoFrameView.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <thread>
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
+namespace {
+
+constexpr qint64 kSecond = 1'000'000;
+
+class MediaEngineTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        PlatformPaths::instance().setResourcesDir(root.path());
+        PlatformPaths::instance().setDocumentsDir(root.filePath(QStringLiteral("docs")));
+    }
+    void TearDown() override
+    {
+        StreamPlayer::resetForTesting();
+        EXPECT_EQ(MediaWorker::liveThreads(), 0);
+        PlatformPaths::instance().reset();
+    }
+
+    QString resource(const QString& made, const QString& name)
+    {
+        return MediaFiles::copyInto(made, root.path(), name);
+    }
+
+    QTemporaryDir root;
+};
+
+// Everything a decoder gives for a source, in order.
+std::vector<MediaDecoder::Piece> decodeAll(const QString& name, MediaDecoder::Streams streams)
+{
+    MediaDecoder decoder([] { return false; });
+    const auto source = MediaSource::resolve(name);
+    std::vector<MediaDecoder::Piece> pieces;
+    if (!source || !decoder.open(*source, streams))
+        return pieces;
+    while (auto piece = decoder.next())
+        pieces.push_back(std::move(*piece));
+    return pieces;
+}
+
+TEST_F(MediaEngineTest, DecoderGivesPcmAndRgbPicturesOnTheTimeLine)
+{
+    resource(MediaFiles::tune(2), QStringLiteral("tune.mp3"));
+    resource(MediaFiles::clip(2), QStringLiteral("clip.mp4"));
+
+    const auto sound = decodeAll(QStringLiteral("tune.mp3"), MediaDecoder::Streams::AudioAndVideo);
+    ASSERT_FALSE(sound.empty());
+    qint64 soundUs = 0;
+    for (const auto& piece : sound) {
+        ASSERT_EQ(piece.kind, MediaDecoder::Piece::Kind::Audio) << "a sound file has no pictures";
+        EXPECT_EQ(piece.durationUs, piece.pcm.size() / 2 * kSecond / 44100) << "16-bit mono, as the tune is";
+        soundUs += piece.durationUs;
+    }
+    EXPECT_NEAR(double(soundUs), 2.0 * kSecond, 0.1 * kSecond);
+    EXPECT_NEAR(double(sound.back().endUs()), 2.0 * kSecond, 0.1 * kSecond);
+
+    const auto clip = decodeAll(QStringLiteral("clip.mp4"), MediaDecoder::Streams::AudioAndVideo);
+    int pictures = 0;
+    qint64 lastPictureUs = -1;
+    for (const auto& piece : clip) {
+        if (piece.kind != MediaDecoder::Piece::Kind::Video)
+            continue;
+        ++pictures;
+        EXPECT_EQ(piece.picture.size(), QSize(320, 180));
+        EXPECT_GT(piece.startUs, lastPictureUs);
+        lastPictureUs = piece.startUs;
+    }
+    EXPECT_EQ(pictures, 50);
+    // The pictures are the clip's: a blue sky over a sandy ground.
+    const auto picture = std::find_if(clip.begin(), clip.end(),
+        [](const auto& piece) { return piece.kind == MediaDecoder::Piece::Kind::Video; });
+    ASSERT_NE(picture, clip.end());
+    const QColor sky = picture->picture.pixelColor(5, 5);
+    const QColor ground = picture->picture.pixelColor(5, 160);
+    EXPECT_GT(sky.blue(), sky.red());
+    EXPECT_GT(ground.red(), ground.blue());
+    const auto soundOnly = decodeAll(QStringLiteral("clip.mp4"), MediaDecoder::Streams::Audio);
+    EXPECT_TRUE(std::all_of(soundOnly.begin(), soundOnly.end(),
+        [](const auto& piece) { return piece.kind == MediaDecoder::Piece::Kind::Audio; }));
+}
+
+TEST_F(MediaEngineTest, DecoderSeeksAndRefusesWhatIsNoMedia)
+{
+    resource(MediaFiles::tune(4), QStringLiteral("tune.mp3"));
+    MediaDecoder decoder([] { return false; });
+    ASSERT_TRUE(decoder.open(*MediaSource::resolve(QStringLiteral("tune.mp3")), MediaDecoder::Streams::Audio));
+    EXPECT_NEAR(double(decoder.durationUs()), 4.0 * kSecond, 0.1 * kSecond);
+    ASSERT_TRUE(decoder.seek(3 * kSecond));
+    const auto piece = decoder.next();
+    ASSERT_TRUE(piece);
+    EXPECT_NEAR(double(piece->startUs), 3.0 * kSecond, 0.1 * kSecond);
+
+    QFile garbage(root.filePath(QStringLiteral("garbage.mp3")));
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write(QByteArray(4096, '\x5a'));
+    garbage.close();
+    MediaDecoder broken([] { return false; });
+    EXPECT_FALSE(broken.open(*MediaSource::resolve(QStringLiteral("garbage.mp3")), MediaDecoder::Streams::Audio));
+}
+
+TEST_F(MediaEngineTest, PlaysToTheEndOnItsClockAndFreesTheWorker)
+{
+    resource(MediaFiles::tune(2), QStringLiteral("tune.mp3"));
+    MediaEngine engine(MediaDecoder::Streams::Audio);
+    QSignalSpy ready(&engine, &MediaEngine::readyToPlay);
+    QSignalSpy durations(&engine, &MediaEngine::durationChanged);
+    QSignalSpy positions(&engine, &MediaEngine::positionChanged);
+    QSignalSpy finished(&engine, &MediaEngine::finished);
+    QSignalSpy failed(&engine, &MediaEngine::openFailed);
+
+    ASSERT_TRUE(engine.open(QStringLiteral("tune.mp3")));
+    engine.play();
+    EXPECT_TRUE(engine.isPlaying()) << "playing from the moment it is asked, while it opens";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.size() == 1; }, 10000));
+    EXPECT_EQ(ready.size(), 1);
+    ASSERT_EQ(durations.size(), 1);
+    EXPECT_NEAR(durations.first().first().toDouble(), 2000, 100);
+    ASSERT_GE(positions.size(), 4);
+    qint64 previous = -1;
+    for (const auto& report : positions) {
+        EXPECT_GE(report.first().toLongLong(), previous);
+        previous = report.first().toLongLong();
+    }
+    EXPECT_GE(previous, 1500);
+    EXPECT_EQ(failed.size(), 0);
+    EXPECT_FALSE(engine.isPlaying());
+    EXPECT_EQ(engine.positionUs(), 0) << "the next play starts again";
+    EXPECT_EQ(MediaWorker::liveThreads(), 0);
+    EXPECT_EQ(threadsNamed("brindle-media"), 0);
+
+    engine.play();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.size() == 2; }, 10000));
+}
+
+TEST_F(MediaEngineTest, PauseHoldsTheClockAndAMoveGoesOnFromThere)
+{
+    resource(MediaFiles::tune(4), QStringLiteral("tune.mp3"));
+    MediaEngine engine(MediaDecoder::Streams::Audio);
+    QSignalSpy positions(&engine, &MediaEngine::positionChanged);
+    ASSERT_TRUE(engine.open(QStringLiteral("tune.mp3")));
+    engine.setPositionUs(2 * kSecond);
+    engine.play();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return engine.positionUs() > 2 * kSecond + 200000; }, 5000));
+    engine.pause();
+    EXPECT_FALSE(engine.isPlaying());
+    const qint64 held = engine.positionUs();
+    EXPECT_FALSE(positions.wait(300)) << "no reports while paused";
+    EXPECT_EQ(engine.positionUs(), held);
+    const int reports = int(positions.size());
+
+    engine.setPositionUs(kSecond / 2);
+    EXPECT_EQ(engine.positionUs(), kSecond / 2);
+    engine.play();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return positions.size() > reports; }, 5000));
+    EXPECT_LT(positions.last().first().toLongLong(), 2000) << "it went on from the new place";
+    engine.setPositionUs(100 * kSecond);
+    EXPECT_EQ(engine.positionUs(), engine.durationUs()) << "a move past the end stops at the end";
+    engine.stop();
+    EXPECT_EQ(threadsNamed("brindle-media"), 0);
+}
+
+// Whoever hears a report may stop the engine there and then.
+TEST_F(MediaEngineTest, AReceiverMayStopTheEngineFromAnyReport)
+{
+    resource(MediaFiles::clip(2), QStringLiteral("clip.mp4"));
+    using Connect = std::function<QMetaObject::Connection(MediaEngine&, std::function<void()>)>;
+    const std::pair<const char*, Connect> reports[] = {
+        { "ready", [](MediaEngine& e, std::function<void()> f) { return QObject::connect(&e, &MediaEngine::readyToPlay, f); } },
+        { "duration", [](MediaEngine& e, std::function<void()> f) { return QObject::connect(&e, &MediaEngine::durationChanged, f); } },
+        { "buffering", [](MediaEngine& e, std::function<void()> f) { return QObject::connect(&e, &MediaEngine::bufferingProgress, f); } },
+        { "picture", [](MediaEngine& e, std::function<void()> f) { return QObject::connect(&e, &MediaEngine::pictureChanged, f); } },
+        { "position", [](MediaEngine& e, std::function<void()> f) { return QObject::connect(&e, &MediaEngine::positionChanged, f); } },
+    };
+    for (const auto& [name, connect] : reports) {
+        SCOPED_TRACE(name);
+        MediaEngine engine(MediaDecoder::Streams::AudioAndVideo);
+        bool stopped = false;
+        connect(engine, [&] {
+            engine.stop();
+            stopped = true;
+        });
+        ASSERT_TRUE(engine.open(QStringLiteral("clip.mp4")));
+        engine.play();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return stopped; }, 5000));
+        EXPECT_FALSE(engine.isPlaying());
+        EXPECT_EQ(threadsNamed("brindle-media"), 0);
+    }
+}
+
+TEST_F(MediaEngineTest, RefusedAndBrokenSources)
+{
+    MediaEngine engine(MediaDecoder::Streams::AudioAndVideo);
+    QSignalSpy failed(&engine, &MediaEngine::openFailed);
+    EXPECT_FALSE(engine.open(QStringLiteral("concat:a.mp3|b.mp3")));
+    engine.play();
+    EXPECT_FALSE(engine.isPlaying());
+    EXPECT_EQ(MediaWorker::liveThreads(), 0) << "a refused source starts nothing";
+
+    ASSERT_TRUE(engine.open(LoopbackHttpServer::refusingUrl(QStringLiteral("/clip.mp4"))));
+    engine.play();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return failed.size() == 1; }, 10000));
+    EXPECT_FALSE(engine.isPlaying());
+    engine.play();
+    EXPECT_FALSE(engine.isPlaying()) << "a source that failed stays failed";
+    EXPECT_EQ(MediaWorker::liveThreads(), 0);
+}
+
+// A playlist reaches no further than its source: one over HTTP takes its
+// segments over HTTP; one among the shipped files takes further files only
+// from the resources and Downloads folders, however it names them.
+TEST_F(MediaEngineTest, APlaylistReachesNoFurtherThanItsSource)
+{
+    const QByteArray tune = MediaFiles::bytes(MediaFiles::tune(2));
+    QTemporaryDir elsewhere;
+    const QString outside = MediaFiles::copyInto(MediaFiles::tune(2), elsewhere.path(), QStringLiteral("tune.mp3"));
+    resource(MediaFiles::tune(2), QStringLiteral("tune.mp3"));
+    LoopbackHttpServer server;
+    server.setResponse("/tune.mp3", LoopbackHttpServer::Response::bytes(tune, "audio/mpeg"));
+    auto playlist = [](const QString& segment) {
+        return "#EXTM3U\n#EXT-X-TARGETDURATION:3\n#EXTINF:2.0,\n" + segment.toUtf8() + "\n#EXT-X-ENDLIST\n";
+    };
+    server.setResponse("/list.m3u8", LoopbackHttpServer::Response::bytes(playlist("tune.mp3"), "application/vnd.apple.mpegurl"));
+    auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile file(root.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    write(QStringLiteral("inside.m3u8"), playlist(QStringLiteral("tune.mp3")));
+    write(QStringLiteral("outside.m3u8"), playlist(QStringLiteral("file:") + outside));
+    write(QStringLiteral("outside-path.m3u8"), playlist(outside));
+    write(QStringLiteral("climbing.m3u8"), playlist(QStringLiteral("../") + QFileInfo(elsewhere.path()).fileName()
+        + QStringLiteral("/tune.mp3")));
+
+    struct Case {
+        QString source;
+        bool opens;
+    };
+    const Case cases[] = {
+        { server.url(QStringLiteral("/list.m3u8")), true },
+        { QStringLiteral("inside.m3u8"), true },
+        { QStringLiteral("outside.m3u8"), false },
+        { QStringLiteral("outside-path.m3u8"), false },
+        { QStringLiteral("climbing.m3u8"), false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source.toStdString());
+        MediaEngine engine(MediaDecoder::Streams::Audio);
+        QSignalSpy ready(&engine, &MediaEngine::readyToPlay);
+        QSignalSpy failed(&engine, &MediaEngine::openFailed);
+        ASSERT_TRUE(engine.open(c.source));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ready.size() + failed.size() > 0; }, 10000));
+        EXPECT_EQ(ready.size(), c.opens ? 1 : 0);
+    }
+}
+
+// An HTTPS peer on the loopback with a certificate nobody vouches for: it
+// answers every request with the body it was given.
+class UntrustedHttpsPeer : public QObject {
+public:
+    UntrustedHttpsPeer(const QString& folder, QByteArray body)
+        : m_body(std::move(body))
+    {
+        const QString key = folder + QStringLiteral("/key.pem");
+        const QString certificate = folder + QStringLiteral("/cert.pem");
+        QProcess openssl;
+        openssl.start(QStringLiteral("openssl"), { "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key,
+            "-out", certificate, "-subj", "/CN=127.0.0.1", "-days", "2", "-addext", "subjectAltName=IP:127.0.0.1" });
+        if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0)
+            return;
+        QFile keyFile(key);
+        QFile certificateFile(certificate);
+        if (!keyFile.open(QIODevice::ReadOnly) || !certificateFile.open(QIODevice::ReadOnly))
+            return;
+        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+        configuration.setPrivateKey(QSslKey(keyFile.readAll(), QSsl::Rsa));
+        configuration.setLocalCertificate(QSslCertificate(certificateFile.readAll()));
+        m_server.setSslConfiguration(configuration);
+        QObject::connect(&m_server, &QSslServer::pendingConnectionAvailable, this, [this] { answer(); });
+        m_server.listen(QHostAddress::LocalHost);
+    }
+
+    bool isListening() const { return m_server.isListening(); }
+    QString url() const { return QStringLiteral("https://127.0.0.1:%1/clip.mp4").arg(m_server.serverPort()); }
+    int answered() const { return m_answered; }
+
+private:
+    void answer()
+    {
+        auto* socket = static_cast<QSslSocket*>(m_server.nextPendingConnection());
+        if (!socket)
+            return;
+        auto request = std::make_shared<QByteArray>();
+        QObject::connect(socket, &QSslSocket::readyRead, socket, [this, socket, request] {
+            request->append(socket->readAll());
+            if (!request->contains("\r\n\r\n"))
+                return;
+            ++m_answered;
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: video/mp4\r\nConnection: close\r\nContent-Length: "
+                + QByteArray::number(m_body.size()) + "\r\n\r\n" + m_body);
+            socket->disconnectFromHost();
+        });
+        QObject::connect(socket, &QSslSocket::disconnected, socket, &QObject::deleteLater);
+    }
+
+    QSslServer m_server;
+    QByteArray m_body;
+    int m_answered = 0;
+};
+
+// FFmpeg's own opening with the check turned off reaches the peer; the
+// engine, which checks the peer's certificate, refuses it.
+TEST_F(MediaEngineTest, AnHttpsPeerMustBeTrusted)
+{
+    UntrustedHttpsPeer peer(root.path(), MediaFiles::bytes(MediaFiles::clip(2)));
+    if (!peer.isListening())
+        GTEST_SKIP() << "no openssl to make a certificate with";
+
+    std::atomic<int> unchecked { 1 };
+    std::thread opening([&] {
+        AVFormatContext* format = nullptr;
+        AVDictionary* options = nullptr;
+        av_dict_set(&options, "tls_verify", "0", 0);
+        unchecked = avformat_open_input(&format, peer.url().toUtf8().constData(), nullptr, &options);
+        av_dict_free(&options);
+        avformat_close_input(&format);
+    });
+    const bool done = QTest::qWaitFor([&] { return unchecked.load() != 1; }, 10000);
+    opening.join();
+    ASSERT_TRUE(done);
+    ASSERT_EQ(unchecked.load(), 0) << "the peer serves the clip to whoever does not check";
+    ASSERT_EQ(peer.answered(), 1);
+
+    MediaEngine engine(MediaDecoder::Streams::AudioAndVideo);
+    QSignalSpy ready(&engine, &MediaEngine::readyToPlay);
+    QSignalSpy failed(&engine, &MediaEngine::openFailed);
+    ASSERT_TRUE(engine.open(peer.url()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ready.size() + failed.size() > 0; }, 10000));
+    EXPECT_EQ(failed.size(), 1);
+    EXPECT_EQ(ready.size(), 0);
+    EXPECT_EQ(peer.answered(), 1) << "no request goes to a peer that failed the check";
+}
+
+class StreamRecorder : public StreamPlayerDelegate {
+public:
+    void streamPlayerOpenFailed() override { events.append(QStringLiteral("failed")); }
+    void streamPlayerReadyToPlay() override { events.append(QStringLiteral("ready")); }
+    void streamPlayerBufferingPercent(int percent) override { buffering.append(percent); }
+    void streamPlayerMediaPosition(quint64 ms) override { positions.append(ms); }
+    void streamPlayerVideoSize(int width, int height) override { size = QSize(width, height); }
+    void streamPlayerMediaDuration(quint64 ms) override { duration = ms; }
+
+    QStringList events;
+    QList<int> buffering;
+    QList<quint64> positions;
+    QSize size;
+    quint64 duration = 0;
+};
+
+TEST_F(MediaEngineTest, StreamPlayerOverLoopbackHttp)
+{
+    LoopbackHttpServer server;
+    server.setResponse("/clip.mp4", LoopbackHttpServer::Response::bytes(MediaFiles::bytes(MediaFiles::clip(2)), "video/mp4"));
+    QWidget area;
+    area.resize(320, 240);
+    StreamRecorder recorder;
+    StreamPlayer& player = StreamPlayer::sharedPlayer();
+    EXPECT_EQ(&player, &StreamPlayer::sharedPlayer());
+    player.setDelegate(&recorder);
+    player.setAutoPlayAfterOpen(true);
+    player.setVideoContainer(&area);
+    ASSERT_TRUE(player.openMedia(server.url(QStringLiteral("/clip.mp4"))));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder.positions.isEmpty() && recorder.positions.last() >= 1000; }, 10000));
+    EXPECT_EQ(recorder.events, QStringList { QStringLiteral("ready") });
+    EXPECT_EQ(recorder.size, QSize(320, 180));
+    EXPECT_NEAR(double(recorder.duration), 2000, 100);
+    ASSERT_FALSE(recorder.buffering.isEmpty());
+    EXPECT_EQ(recorder.buffering.last(), 100);
+    ASSERT_TRUE(player.videoView());
+    EXPECT_EQ(player.videoView()->size(), area.size()) << "the picture fills its container";
+    EXPECT_FALSE(player.videoView()->picture().isNull());
+    EXPECT_EQ(player.videoView()->pictureRect(), QRect(0, 30, 320, 180)) << "fitted, proportions kept";
+
+    player.setDelegate(nullptr);
+    const int reports = int(recorder.positions.size());
+    QSignalSpy engineReports(&player.engine(), &MediaEngine::positionChanged);
+    ASSERT_TRUE(engineReports.wait(1000)) << "the player goes on reporting";
+    EXPECT_EQ(recorder.positions.size(), reports) << "without a delegate the reports go nowhere";
+    player.stop();
+    EXPECT_EQ(threadsNamed("brindle-media"), 0);
+}
+
+TEST_F(MediaEngineTest, StoppingWhileThePeerIsSilentEndsTheThread)
+{
+    LoopbackHttpServer server;
+    LoopbackHttpServer::Response silent;
+    silent.behaviour = LoopbackHttpServer::Behaviour::NeverAnswer;
+    server.setResponse("/live", silent);
+    LoopbackHttpServer::Response half = LoopbackHttpServer::Response::bytes(MediaFiles::bytes(MediaFiles::clip(2)), "video/mp4");
+    half.holdAfter = half.body.size() / 3;
+    server.setResponse("/clip.mp4", half);
+
+    StreamPlayer& player = StreamPlayer::sharedPlayer();
+    StreamRecorder recorder;
+    player.setDelegate(&recorder);
+    player.setAutoPlayAfterOpen(true);
+    for (const char* path : { "/live", "/clip.mp4" }) {
+        SCOPED_TRACE(path);
+        ASSERT_TRUE(player.openMedia(server.url(QString::fromLatin1(path))));
+        ASSERT_TRUE(server.waitForRequests(1));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return threadsNamed("brindle-media") == 1; }, 5000));
+        if (QByteArray(path) == "/clip.mp4") {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder.events.isEmpty(); }, 5000));
+        }
+        player.stop();
+        EXPECT_EQ(threadsNamed("brindle-media"), 0);
+        EXPECT_EQ(MediaWorker::liveThreads(), 0);
+        server.clearRequests();
+    }
+    EXPECT_EQ(recorder.events, QStringList { QStringLiteral("ready") }) << "stopping is no failure";
+}
+
+} // namespace

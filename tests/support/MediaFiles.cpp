@@ -1,0 +1,54 @@
+#include "MediaFiles.h"
+
+#include "gen/SampleMediaGenerator.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QTemporaryDir>
+
+namespace {
+
+QTemporaryDir& cache()
+{
+    static QTemporaryDir folder;
+    return folder;
+}
+
+QString made(const QString& name, void (*make)(const QString&, int), int seconds)
+{
+    static QHash<QString, QString> paths;
+    if (!paths.contains(name)) {
+        const QString path = cache().filePath(name);
+        make(path, seconds);
+        paths.insert(name, path);
+    }
+    return paths.value(name);
+}
+
+} // namespace
+
+QString MediaFiles::tune(int seconds)
+{
+    return made(QStringLiteral("tune%1.mp3").arg(seconds),
+        [](const QString& path, int length) { writeScaleSound(path, length); }, seconds);
+}
+
+QString MediaFiles::clip(int seconds)
+{
+    return made(QStringLiteral("clip%1.mp4").arg(seconds), &writeSampleClip, seconds);
+}
+
+QString MediaFiles::copyInto(const QString& madePath, const QString& folder, const QString& name)
+{
+    QDir().mkpath(folder);
+    const QString target = QDir(folder).filePath(name);
+    QFile::remove(target);
+    return QFile::copy(madePath, target) ? target : QString();
+}
+
+QByteArray MediaFiles::bytes(const QString& madePath)
+{
+    QFile file(madePath);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}

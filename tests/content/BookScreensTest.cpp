@@ -108,7 +108,7 @@ TEST_F(BookScreensTest, EachBookIdOpensItsSplashThenItsIndex)
         ASSERT_TRUE(index);
         EXPECT_STREQ(index->metaObject()->className(), c.index);
         EXPECT_FALSE(index->view()->isVisibleTo(host.get())) << "the index waits for the splash";
-        QTRY_VERIFY_WITH_TIMEOUT(index->view()->isVisibleTo(host.get()), BooksSplashPage::kSplashMs + 3000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return index->view()->isVisibleTo(host.get()); }, BooksSplashPage::kSplashMs + 3000));
         EXPECT_TRUE(!cover || !cover->isVisibleTo(host.get())) << "the splash is gone";
         EXPECT_EQ(index->view()->parentWidget(), host.get()) << "presented over the whole window";
         tapBack(index);
@@ -260,7 +260,7 @@ TEST_F(BookScreensTest, PoemSearchListsHitsThatOpenThePoem)
 
     // Typed with the Persian yeh and kaf; found however the files write them.
     search(searcher, QStringLiteral("شیراز"));
-    QTRY_VERIFY_WITH_TIMEOUT(!shown<SearchInVerselin>().isEmpty(), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown<SearchInVerselin>().isEmpty(); }, 5000));
     auto* results = only<SearchInVerselin>();
     ASSERT_TRUE(results);
     ASSERT_FALSE(results->hits().isEmpty());
@@ -304,7 +304,7 @@ TEST_F(BookScreensTest, SermonSearchesOpenTextOrTranslationFirst)
         ASSERT_TRUE(searcher);
         EXPECT_EQ(searcher->searchType(), c.type);
         search(searcher, QString::fromUtf8(c.query));
-        QTRY_VERIFY_WITH_TIMEOUT(!shown<SearchInNahj>().isEmpty(), 5000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !shown<SearchInNahj>().isEmpty(); }, 5000));
         auto* results = only<SearchInNahj>();
         ASSERT_TRUE(results);
         ASSERT_FALSE(results->hits().isEmpty());
@@ -340,7 +340,7 @@ TEST_F(BookScreensTest, SupplicationSearchesOpenTheMatchingFile)
         auto* searcher = only<VerselinSearcher>();
         ASSERT_TRUE(searcher);
         search(searcher, QString::fromUtf8(c.query));
-        QTRY_VERIFY_WITH_TIMEOUT(!shown<SearchInSahife>().isEmpty(), 5000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !shown<SearchInSahife>().isEmpty(); }, 5000));
         auto* results = only<SearchInSahife>();
         ASSERT_TRUE(results);
         ASSERT_FALSE(results->hits().isEmpty());
@@ -417,7 +417,7 @@ TEST_F(BookScreensTest, LeavingOrCancellingStopsTheSearch)
     EXPECT_EQ(shown<ContentScreen>(), QList<ContentScreen*> { searcher });
     // The screen stays for another search, which finds what the first would have.
     QTest::keyClick(searcher->searchBar()->lineEdit(), Qt::Key_Return);
-    QTRY_VERIFY_WITH_TIMEOUT(!shown<SearchInNahj>().isEmpty(), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown<SearchInNahj>().isEmpty(); }, 5000));
     EXPECT_FALSE(only<SearchInNahj>()->hits().isEmpty());
 }
 

@@ -226,7 +226,7 @@ TEST_F(MapPageTest, RowsBecomeThePointsOfTheGroupAndItsMarkers)
     EXPECT_FALSE(annotationOf(map, 2)->layer()->hasLabel());
     EXPECT_EQ(toolbarIds(page), QList<int>({ 0 }));
     EXPECT_EQ(failureMessages(), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(map->pendingTileCount(), 0, 3000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (map->pendingTileCount()) == (0); }, 3000));
     savePicture(QStringLiteral("map-page"));
 }
 
@@ -242,7 +242,7 @@ TEST_F(MapPageTest, AMarkerTapZoomsInCentresAndRaisesTheDetailSignal)
 
     EXPECT_EQ(globalText(QStringLiteral("$point")), QStringLiteral("2"));
     EXPECT_EQ(globalText(QStringLiteral("$log")), QStringLiteral("detail 2"));
-    QTRY_VERIFY_WITH_TIMEOUT(!map->isAnimating(), 3000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !map->isAnimating(); }, 3000));
     EXPECT_EQ(map->zoom(), MainViewController::kInitialZoom + 1);
     expectCentredOn(map, kPalace);
     // Only the tapped marker shows its title now.
@@ -255,7 +255,7 @@ TEST_F(MapPageTest, AMarkerTapZoomsInCentresAndRaisesTheDetailSignal)
     const QPointF spot(60, 90);
     const MapCoordinate place = map->pixelToCoordinate(spot);
     QTest::mouseClick(map, Qt::LeftButton, {}, spot.toPoint());
-    QTRY_VERIFY_WITH_TIMEOUT(!map->isAnimating(), 3000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !map->isAnimating(); }, 3000));
     expectCentredOn(map, place);
     EXPECT_EQ(map->zoom(), MainViewController::kInitialZoom + 1);
     EXPECT_EQ(globalText(QStringLiteral("$log")), QStringLiteral("detail 2"));
@@ -327,7 +327,7 @@ TEST_F(MapPageTest, WithoutABackCommandButtonZeroClosesThePage)
     ASSERT_TRUE(tapToolbar(page, 0));
     EXPECT_TRUE(shownPages().isEmpty());
     EXPECT_TRUE(globalText(QStringLiteral("$log")).isNull());
-    QTRY_VERIFY(!view);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view; }, 5000));
 }
 
 TEST_F(MapPageTest, APageThatCannotHaveItsDataShowsAnEmptyMap)

@@ -227,7 +227,7 @@ TEST_F(TiledMapViewTest, DecodingRunsOffTheMainThreadAndAnswersOnIt)
     const MapTileKey missing { 12, int(tile.x()) + 1, int(tile.y()) };
     loader.requestTile(present.packed());
     loader.requestTile(missing.packed());
-    QTRY_COMPARE(answers.size(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (answers.size()) == (2); }, 5000));
     EXPECT_EQ(answeredOn, QThread::currentThread());
     // The workers answer in any order.
     QHash<quint64, QImage> byKey;
@@ -334,14 +334,14 @@ TEST_F(TiledMapViewTest, ZoomingInAboutAPointAndCentringAnimate)
     const MapCoordinate pointed = view.pixelToCoordinate(pixel);
     view.zoomInToNextNativeZoomAt(pixel, TiledMapView::Motion::Animated);
     EXPECT_TRUE(view.isAnimating());
-    QTRY_VERIFY_WITH_TIMEOUT(!view.isAnimating(), 3000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.isAnimating(); }, 3000));
     EXPECT_DOUBLE_EQ(view.zoom(), 13);
     EXPECT_NEAR(QLineF(view.coordinateToPixel(pointed), pixel).length(), 0, 1e-6);
 
     // Centring while a zoom runs keeps the zoom it was heading for.
     view.zoomInToNextNativeZoomAt(pixel, TiledMapView::Motion::Animated);
     view.setCenterCoordinate(pointed, TiledMapView::Motion::Animated);
-    QTRY_VERIFY_WITH_TIMEOUT(!view.isAnimating(), 3000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.isAnimating(); }, 3000));
     EXPECT_DOUBLE_EQ(view.zoom(), 14);
     EXPECT_NEAR(QLineF(view.coordinateToPixel(pointed), QPointF(160, 200)).length(), 0, 1e-6);
 }

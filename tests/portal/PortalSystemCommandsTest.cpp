@@ -442,7 +442,7 @@ TEST_F(PortalSystemCommandsTest, BookAndCityGuideCommandsOpenTheirScreens)
         QPointer<ContentScreen> index = splashes[0]->index();
         ASSERT_TRUE(index);
         EXPECT_STREQ(index->metaObject()->className(), c.index);
-        QTRY_VERIFY_WITH_TIMEOUT(index->view()->isVisibleTo(window), BooksSplashPage::kSplashMs + 3000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return index->view()->isVisibleTo(window); }, BooksSplashPage::kSplashMs + 3000));
         flushDeletes();
         EXPECT_TRUE(hostView()->subviews().isEmpty()) << "the cover is gone";
         EXPECT_EQ(index->view()->parentWidget(), window);

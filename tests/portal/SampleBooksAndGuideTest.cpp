@@ -75,11 +75,11 @@ TEST_F(SampleBooksAndGuideTest, LibraryRowsOpenTheThreeBooks)
         QPointer<ContentScreen> index = splash->index();
         ASSERT_TRUE(index);
         EXPECT_STREQ(index->metaObject()->className(), indexes[row]);
-        QTRY_VERIFY_WITH_TIMEOUT(index->view()->isVisibleTo(window.get()), BooksSplashPage::kSplashMs + 3000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return index->view()->isVisibleTo(window.get()); }, BooksSplashPage::kSplashMs + 3000));
         if (row == 0)
             savePng(window.get(), QStringLiteral("library-poems.png"));
         QTest::mouseClick(index->backButton(), Qt::LeftButton);
-        QTRY_VERIFY(!index);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !index; }, 5000));
     }
     EXPECT_EQ(visibleAlertCount(), 0) << alertMessages().join(" | ").toStdString();
 }
@@ -101,7 +101,7 @@ TEST_F(SampleBooksAndGuideTest, GuideRowsOpenTheCategoriesAndTheSearch)
     savePng(window.get(), QStringLiteral("guide-categories.png"));
     QPointer<CityDBListPage> gone = categories;
     QTest::mouseClick(categories->backButton(), Qt::LeftButton);
-    QTRY_VERIFY(!gone);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !gone; }, 5000));
 
     tapRow(guide->tv(), 1);
     auto* search = onScreen<CityDBSearchPage>();

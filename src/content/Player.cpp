@@ -14,6 +14,13 @@ namespace {
 
 constexpr int kPositionIntervalMs = 1000;
 
+// A shipped sound's own name, or "!" and the name of a file in Downloads: the
+// media engine would also take a path or an address, which no service names.
+bool isSoundName(const QString& name)
+{
+    return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
+}
+
 } // namespace
 
 Player* Player::getInstance()
@@ -153,6 +160,9 @@ UISlider* Player::volumeSlider()
 void Player::initFile(const QString& name)
 {
     m_soundfileName = name;
+    m_player.reset();
+    if (!isSoundName(name))
+        return;
     m_player = std::make_unique<MediaEngine>(MediaDecoder::Streams::Audio);
     if (!m_player->open(name)) {
         m_player.reset();

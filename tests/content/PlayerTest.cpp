@@ -16,9 +16,11 @@
 #include "support/MediaFiles.h"
 #include "support/ProcessThreads.h"
 
+#include <QDir>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace {
@@ -218,6 +220,33 @@ TEST_F(PlayerTest, WithoutASoundTheBarStillAnswers)
     player->setAction(nullptr);
     tap(player->nextButton());
     EXPECT_EQ(log(), QStringLiteral("stopped played played next previous")) << "no name, or no state: nothing raised";
+}
+
+// A service names its sounds by bare resource name or "!" Downloads name;
+// paths and addresses, even to the same files, are no sound names.
+TEST_F(PlayerTest, OnlyResourceAndDownloadsNamesAreSounds)
+{
+    const QString saved = MediaFiles::copyInto(MediaFiles::tune(1), QDir(folder.documents()).filePath(QStringLiteral("Downloads")),
+        QStringLiteral("saved.mp3"));
+    const QString shipped = QDir(folder.resources()).filePath(QStringLiteral("tune.mp3"));
+    const struct {
+        QString name;
+        bool sound;
+    } cases[] = {
+        { QStringLiteral("tune.mp3"), true },
+        { QStringLiteral("!saved.mp3"), true },
+        { shipped, false },
+        { saved, false },
+        { QUrl::fromLocalFile(shipped).toString(), false },
+        { QStringLiteral("http://127.0.0.1:9/tune.mp3"), false },
+        { QStringLiteral("https://radio.example/live.m3u8"), false },
+    };
+    for (const auto& c : cases) {
+        player->initFile(c.name);
+        EXPECT_EQ(player->player() != nullptr, c.sound) << c.name.toStdString();
+        EXPECT_EQ(player->soundfileName(), c.name);
+    }
+    EXPECT_EQ(MediaWorker::liveThreads(), 0) << "nothing was opened";
 }
 
 TEST_F(PlayerTest, ThePageGoingTakesTheSoundWithIt)

@@ -12,8 +12,9 @@
 
 namespace {
 
-// Zoom levels beyond this have more rows than an int holds.
-constexpr int kDeepestZoom = 30;
+// The map's tile key holds 29 bits of column and of row (MapTileKey): a
+// deeper level would hand the loader the wrong tiles.
+constexpr int kDeepestZoom = 29;
 
 std::optional<int> zoomNumber(const QString& text)
 {

@@ -2,6 +2,7 @@
 // so that the row order the source assumes is checked against the format,
 // not against our own writer.
 #include "platform/MBTilesSource.h"
+#include "platform/MapTileKey.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -141,5 +142,21 @@ TEST(MBTilesSourceTest, MetadataGivesZoomsAttributionAndCentre)
             EXPECT_DOUBLE_EQ(source->center()->latitude, c.centre->latitude);
             EXPECT_DOUBLE_EQ(source->center()->longitude, c.centre->longitude);
         }
+    }
+}
+
+// A store that claims deeper levels than a tile key can carry is cut short of
+// them: every tile the source may be asked for makes the trip to the tile
+// loader and back as itself.
+TEST(MBTilesSourceTest, TheDeepestLevelStillFitsATileKey)
+{
+    QTemporaryDir folder;
+    const auto source = MBTilesSource::open(writeStore(folder, { { "minzoom", "0" } }, { { 30, 0, 0, solidPng(Qt::gray) } }));
+    ASSERT_TRUE(source);
+    EXPECT_GE(source->maxZoom(), 24) << "deep levels stay";
+    for (int zoom = 0; zoom <= source->maxZoom(); ++zoom) {
+        const int last = (1 << zoom) - 1;
+        for (const MapTileKey key : { MapTileKey { zoom, last, last }, MapTileKey { zoom, last, 0 }, MapTileKey { zoom, 0, last } })
+            EXPECT_EQ(MapTileKey::unpacked(key.packed()), key) << zoom << "/" << key.x << "/" << key.y;
     }
 }

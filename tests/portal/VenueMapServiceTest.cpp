@@ -1,6 +1,7 @@
 // The sample venue map service as a resident reaches it: from the home
 // screen's guide group, through the group's list, to the map of the great
-// square with its markers, a sight's page, and back to the portal.
+// square with its markers, a sight's page, and back to the portal, which
+// leaves none of the map's tile threads behind.
 #include "PortalFixture.h"
 
 #include "engine/NorvikModuleRuntime.h"
@@ -15,6 +16,7 @@
 #include "platform/UIButton.h"
 #include "portal/BrindleViewController.h"
 #include "portal/OldServicesListPage.h"
+#include "support/ProcessThreads.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -70,6 +72,7 @@ TEST_F(VenueMapServiceTest, RunsFromTheHomeScreen)
     EXPECT_EQ(page->title(), yeh(QStringLiteral("نقشه میدان نقش جهان")));
     TiledMapView* map = page->mapViewController()->mainViewController()->mapView();
     EXPECT_TRUE(map->hasTileSource());
+    EXPECT_EQ(threadsNamed("map tiles 1"), 1) << "the tiles decode on threads of their own";
     ASSERT_TRUE(QTest::qWaitFor([&] { return map->annotations().size() == 7 && !map->isAnimating(); }, 5000));
     EXPECT_EQ(visibleAlertCount(), 0) << alertMessages().join(QLatin1Char('|')).toStdString();
 
@@ -93,5 +96,6 @@ TEST_F(VenueMapServiceTest, RunsFromTheHomeScreen)
     savePng(window.get(), "venue-map.png");
     QTest::mouseClick(page->toolbar()->buttonAt(0), Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor([&] { return pageCaptions(list->view()).isEmpty(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return threadsNamed("map tiles 1") == 0; }, 5000)) << "leaving the service ends the tile threads";
     EXPECT_EQ(visibleAlertCount(), 0) << alertMessages().join(QLatin1Char('|')).toStdString();
 }

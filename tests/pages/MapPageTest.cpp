@@ -27,6 +27,8 @@ namespace {
 
 const MapCoordinate kMosque { 32.6544, 51.6777 };
 const MapCoordinate kPalace { 32.6500, 51.6900 };
+// The row whose id is no number: its point is numbered 0.
+const MapCoordinate kPointZero { 32.6620, 51.6950 };
 
 // The header's default point is 2; groups 0 (doors, for a full map) and 1 come from the file.
 QByteArray venueFile()
@@ -385,6 +387,7 @@ TEST_F(MapPageTest, TheDefaultPointComesFromThePageOrStays)
         { "empty: the file's point", QStringLiteral("defaultPointId=''"), kPalace },
         { "not a number: the file's point", QStringLiteral("defaultPointId='اول'"), kPalace },
         { "absent: the file's point", QString(), kPalace },
+        { "below 1: the point numbered 0", QStringLiteral("defaultPointId='-3'"), kPointZero },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

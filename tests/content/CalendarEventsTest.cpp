@@ -67,9 +67,11 @@ TEST_F(EventFilesTest, MonthFilesEndWhereTheDataEnds)
     const Case cases[] = {
         { "whole", two + third, { "first", "second", "third" } },
         { "empty", QByteArray(), {} },
-        { "cut in the day", two + third.left(2), { "first", "second" } },
-        { "cut in the title", two + third.left(9), { "first", "second" } },
-        { "cut before the special byte", two + third.left(third.size() - 1), { "first", "second" } },
+        // A file cut inside a record is damaged: its month has no events at all.
+        { "cut in the day", two + third.left(2), {} },
+        { "cut in the title", two + third.left(9), {} },
+        { "cut before the special byte", two + third.left(third.size() - 1), {} },
+        { "cut in the first record", third.left(5), {} },
         { "computed-day record dropped", two + buildEventRecord(event(3, 10, "kept for a computed day", 1, true, true)) + third,
             { "first", "second", "third" } },
     };
@@ -104,6 +106,14 @@ TEST_F(EventFilesTest, MissingMonthIsEmptyAndTheCacheDropsTheOldestMonth)
     EXPECT_EQ(titles(source.getBufferEvents(3)), QStringList { "rabi" });
     EXPECT_EQ(source.monthNumbers(), QList<int>({ 2, 3 }));
     EXPECT_EQ(titles(source.getBufferEvents(1)), QStringList { "muharram, rewritten" }) << "read anew after it went";
+
+    // A damaged month file is an empty month too, kept like any other, and a
+    // day of it has no events.
+    const QByteArray whole = buildEventMonthFile({ event(4, 8, "rabi II", 5), event(4, 10, "later", 5) });
+    writeBytes('i', 4, whole.left(whole.size() - 3));
+    EXPECT_TRUE(source.getBufferEvents(4).isEmpty());
+    EXPECT_EQ(source.monthNumbers(), QList<int>({ 1, 4 }));
+    EXPECT_TRUE(source.getEvents(Date(1446, 4, 8)).isEmpty());
 }
 
 TEST_F(EventFilesTest, DayLookupsAnswerEveryOrderOfDays)

@@ -330,6 +330,31 @@ TEST_F(MonthScreenTest, NeighbouringDaysTodayAndEventRows)
     EXPECT_TRUE(view()->isVisible());
 }
 
+// Khordad 1403 has five weeks; the month view that shows it showed Farvardin's
+// six before, and its sixth row, below the grid, still holds days of
+// Ordibehesht. A finger that leaves the grid over that row touches no day.
+TEST_F(MonthScreenTest, ATouchBelowTheGridTouchesNoDay)
+{
+    tap(view()->leftButton());
+    waitForSlide();
+    tap(view()->leftButton());
+    waitForSlide();
+    ASSERT_EQ(grid()->frameHeight(), 5 * 44 + 1);
+    const OrrelTileView* hidden = grid()->frontMonthView()->tiles()[5 * 7 + 3];
+    ASSERT_TRUE(hidden->date() && hidden->belongsToAdjacentMonth()) << "a day left from an earlier month";
+
+    const QPoint start = tile(1403, 3, 10)->mapTo(grid(), tile(1403, 3, 10)->rect().center());
+    const QPoint below(start.x(), 5 * 44 + 22);
+    QTest::mousePress(grid(), Qt::LeftButton, {}, start);
+    QMouseEvent move(QEvent::MouseMove, below, grid()->mapToGlobal(below), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(grid(), &move);
+    EXPECT_FALSE(grid()->highlightedTile());
+    QTest::mouseRelease(grid(), Qt::LeftButton, {}, below);
+    EXPECT_FALSE(view()->isSliding());
+    EXPECT_EQ(view()->headerTitleLabel()->text(), QStringLiteral("خرداد ۱۴۰۳"));
+    EXPECT_EQ(selected(), QStringLiteral("1403/3/10"));
+}
+
 TEST_F(MonthScreenTest, MidnightMovesTodayAndMemoryWarningKeepsTheSelectedDay)
 {
     setNow(2024, 4, 1);

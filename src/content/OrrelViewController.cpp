@@ -134,8 +134,10 @@ void OrrelViewController::didSelectDate(const OrrelDate& date)
     }
     if (m_tableView)
         m_tableView->reloadData();
+    // The Hijri date is written with Western digits, the Gregorian one beside
+    // it with Persian digits: the reader sees one kind.
     if (m_tavarikhView)
-        m_tavarikhView->setText(QZPersianCal::getGeorgianAndGhamariDate(m_selectedDate));
+        m_tavarikhView->setText(QZPersianCal::westernToPersianNumbers(QZPersianCal::getGeorgianAndGhamariDate(m_selectedDate)));
 }
 
 void OrrelViewController::clearTable()

@@ -240,7 +240,8 @@ TEST_F(MonthScreenTest, OpensOnTodayWithItsEventsAndMarks)
     EXPECT_EQ(selected(), QStringLiteral("1403/1/12"));
     EXPECT_TRUE(tile(1403, 1, 12)->isToday());
     EXPECT_EQ(rows(), QStringList({ "روز جمهوری اسلامی", "شهادت حضرت علی علیه‌السلام (۴۰ هـ ق)" }));
-    EXPECT_EQ(controller->tavarikhView()->text(), QStringLiteral("21رمضان1445 , ۳۱ مارس ۲۰۲۴"));
+    // The Hijri date in the same Persian digits as the Gregorian one beside it.
+    EXPECT_EQ(controller->tavarikhView()->text(), QStringLiteral("۲۱رمضان۱۴۴۵ , ۳۱ مارس ۲۰۲۴"));
 
     // Holidays of both calendars are vacation days; ordinary events only marked;
     // computed days (Qods on 1/17) and the neighbouring months' days carry no mark.

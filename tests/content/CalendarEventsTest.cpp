@@ -216,6 +216,7 @@ TEST_F(EventDaysTest, MonthListsAcrossSeamsAndLeapYears)
     writeMonth('g', 3, { event(3, 1, "mar 1", 6), event(3, 20, "mar 20", 6), event(3, 21, "mar 21", 6) });
     writeMonth('g', 12, { event(12, 25, "christmas", 6) });
     writeMonth('g', 1, { event(1, 5, "jan 5", 6), event(1, 20, "jan 20", 6) });
+    writeMonth('i', 11, { event(11, 1, "dhu al-qa'dah 1", 5), event(11, 2, "dhu al-qa'dah 2", 5) });
 
     struct Case {
         const char* what;
@@ -228,6 +229,9 @@ TEST_F(EventDaysTest, MonthListsAcrossSeamsAndLeapYears)
         { "Esfand 1404, common: 29 days", Date(1404, 12, 1),
             { "j first@0", "j thirtieth@29", "ramadan 3@0", "ramadan 20@17", "fitr@28", "feb 28@8", "mar 1@9", "mar 20@28" } },
         { "Dey 1403 across the Gregorian year", Date(1403, 10, 1), { "yalda+1@29", "christmas@4", "jan 5@15" } },
+        // Ordibehesht 1402 runs from 30 Ramadan to 1 Dhu al-Qa'dah 1444: its last day lies in a third Hijri month.
+        { "Ordibehesht 1402 over three Hijri months", Date(1402, 2, 1),
+            { "fitr@1", "fitr 2@2", "dhu al-qa'dah 1@30" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

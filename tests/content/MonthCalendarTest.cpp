@@ -117,6 +117,18 @@ TEST(OrrelDateTest, ComparesByYearMonthAndDay)
     EXPECT_EQ(OrrelDate(30, 12, 1403).NSDate().date(), QDate(2025, 3, 20));
 }
 
+TEST(OrrelViewTest, AViewWithoutItsDelegateOrLogicIsRefused)
+{
+    OrrelLogic logic(persianDay(1403, 1, 1));
+    try {
+        OrrelView view(QRectF(0, 0, 320, 480), nullptr, &logic);
+        ADD_FAILURE() << "built without a delegate";
+    } catch (const std::invalid_argument& refused) {
+        EXPECT_STREQ(refused.what(), "Incomplete initializer: OrrelView must be initialized with a delegate and a "
+                                     "OrrelLogic. Use the initWithFrame:delegate:logic: method.");
+    }
+}
+
 // The n-th date of a month's run fills the rows from the top, each row from
 // the right: the week starts with Saturday in the rightmost column.
 TEST(OrrelMonthViewTest, DaysRunRightToLeftFromTheTop)

@@ -5,6 +5,7 @@
 
 #include "content/HolidayAppDelegate.h"
 #include "content/HolidaySqliteDataSource.h"
+#include "content/HolidaysDetailViewController.h"
 #include "content/OrrelDate.h"
 #include "content/OrrelGridView.h"
 #include "content/OrrelLogic.h"
@@ -24,6 +25,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -383,6 +385,36 @@ TEST_F(MonthScreenTest, MidnightMovesTodayAndMemoryWarningKeepsTheSelectedDay)
     alone.didReceiveMemoryWarning();
     EXPECT_FALSE(alone.isViewLoaded());
     EXPECT_EQ(text(*alone.calendarView()->selectedDate()), QStringLiteral("1403/5/9"));
+}
+
+// What the event files and the date layer write with the Arabic yeh and kaf
+// and Western digits, the screen shows with the Persian letters and digits.
+TEST_F(CalendarTest, EventsAndDatesShowInPersianLettersAndDigits)
+{
+    writeMonth('j', 1, { event(1, 5, "روز ملي كار 1", 5, true) });
+    HolidaySqliteDataSource dataSource;
+    const OrrelLogic logic(persianDay(1403, 1, 1));
+    dataSource.presentingDatesFrom(logic.fromDate(), logic.toDate(), nullptr);
+    const QDateTime day = persianDay(1403, 1, 5);
+    dataSource.loadItemsFromDate(day, PersianDateMoves::cc_dateByMovingToEndOfDay(day));
+    ASSERT_EQ(dataSource.items().size(), 1);
+    EXPECT_EQ(dataSource.items()[0].name(), QStringLiteral("روز ملي كار 1")) << "the record keeps the file's title";
+    UITableView table(QRectF(0, 0, 320, 200));
+    UITableViewCell* cell = dataSource.cellForRowAtIndexPath(&table, 0);
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->contentView()->findChild<UILabel*>()->text(), QStringLiteral("روز ملی کار ۱"));
+    auto* detail = new HolidaysDetailViewController(dataSource.items()[0]);
+    std::unique_ptr<UIView> detailView(detail->view()); // the screen goes with its view
+    EXPECT_EQ(detail->label()->text(), QStringLiteral("روز ملی کار ۱"));
+
+    // 25 Dhu al-Hijja 1446: the Hijri month's name is written with the Arabic yeh.
+    setNow(2025, 6, 22);
+    OrrelViewController controller(Clock::now());
+    controller.setDataSource(&dataSource);
+    controller.calendarView();
+    const QString dates = controller.tavarikhView()->text();
+    EXPECT_TRUE(dates.startsWith(QStringLiteral("۲۵ذی الحجه۱۴۴۶ , "))) << dates.toStdString();
+    EXPECT_FALSE(dates.contains(QRegularExpression(QStringLiteral("[0-9\\x{064A}\\x{0643}]")))) << dates.toStdString();
 }
 
 TEST_F(CalendarTest, TabletGridAndWeekdayLetters)

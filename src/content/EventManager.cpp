@@ -149,9 +149,14 @@ QList<EventItem> EventManager::getEventsArrayOfMonth(const Date& date)
     const Date gLast = DateUtils::jalali2Gregorian(last);
 
     // Each neighbouring month is read through a source of its own, used once.
-    const int iNext = iFirst.month() % 12 + 1;
-    const QList<EventItem> iEvents = EventSource(QLatin1Char('i'), 2).getBufferEvents(iFirst.month())
-        + EventSource(QLatin1Char('i'), 2).getBufferEvents(iNext);
+    // The Hijri month of the first day and the one after it, and a third when
+    // the last day reaches it: a 31-day month that starts on the 30th of a
+    // Hijri month followed by one of 29 days ends on the 1st of the third.
+    const int iLastMonth = HalvetIslamicDate::jalaliToIslamic(last).month();
+    const int iMonths = (iLastMonth - iFirst.month() + 12) % 12 == 2 ? 3 : 2;
+    QList<EventItem> iEvents;
+    for (int i = 0, month = iFirst.month(); i < iMonths; ++i, month = month % 12 + 1)
+        iEvents += EventSource(QLatin1Char('i'), 2).getBufferEvents(month);
     const int gNextMonth = gFirst.month() % 12 + 1;
     const int gNextYear = gFirst.month() == 12 ? gFirst.year() + 1 : gFirst.year();
     const QList<EventItem> gThisMonth = EventSource(QLatin1Char('g'), 2).getBufferEvents(gFirst.month());

@@ -49,7 +49,10 @@ QList<EventItem> EventSource::readMonthEvents(const QByteArray& bytes, int month
 {
     QList<EventItem> events;
     calIO::IOCon(bytes);
-    // The data has no count: the end of the bytes, even inside a record, ends the month.
+    // The data has no count: it ends after the last record. Data that ends
+    // inside a record is a damaged file, and what stands before the cut is not
+    // the month: its later holidays would be missing without a sign. Such a
+    // month has no events, as a missing file has none.
     try {
         while (!calIO::sharedReader().atEnd()) {
             const int day = calIO::readInt();
@@ -61,6 +64,7 @@ QList<EventItem> EventSource::readMonthEvents(const QByteArray& bytes, int month
                 events.append(EventItem(day, month, title, isHoliday, priority, false));
         }
     } catch (const DataScanException&) {
+        return {};
     }
     return events;
 }

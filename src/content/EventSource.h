@@ -3,8 +3,8 @@
 // read on demand and kept for the few months a query needs. A file is a run of
 // records (day, title, holiday flag, priority, special flag) with no header and
 // no count: the data just ends. Records kept for computed days are dropped on
-// reading; a missing file is an empty month, and a record cut short by the end
-// of the data ends the month there.
+// reading. A missing file is an empty month, and so is a damaged one, whose
+// data ends inside a record.
 //
 // Day lookups walk the month's list with a cursor, so consecutive days of one
 // month are answered without rescanning it.
@@ -30,7 +30,8 @@ public:
     // Reads one month file into position `bufferIndex` of the kept months.
     void fillMonthEvents(int month, int bufferIndex);
 
-    // The records of one month file's bytes, those kept for computed days left out.
+    // The records of one month file's bytes, those kept for computed days left
+    // out; none when the data ends inside a record.
     static QList<EventItem> readMonthEvents(const QByteArray& bytes, int month);
     // "e_j_1" and the like.
     static QString resourceName(QChar sourceType, int month);

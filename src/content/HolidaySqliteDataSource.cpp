@@ -4,6 +4,7 @@
 #include "content/OrrelDataSourceCallbacks.h"
 #include "content/PersianDateMoves.h"
 #include "foundation/DateUtils.h"
+#include "foundation/StringUtils.h"
 #include "pages/UITableView.h"
 #include "pages/UITableViewCell.h"
 #include "platform/PersianFonts.h"
@@ -116,7 +117,11 @@ UITableViewCell* HolidaySqliteDataSource::cellForRowAtIndexPath(UITableView* tab
         label->setTextAlignment(Qt::AlignRight);
         cell->setFlexibleSize(label);
     }
-    if (auto* label = cell->contentView()->findChild<UILabel*>())
-        label->setText(row >= 0 && row < m_items.size() ? m_items[row].name() : QString());
+    // Titles may be written with the Arabic yeh and kaf and Western digits;
+    // the reader sees the Persian ones.
+    if (auto* label = cell->contentView()->findChild<UILabel*>()) {
+        const QString name = row >= 0 && row < m_items.size() ? m_items[row].name() : QString();
+        label->setText(StringUtils::westernToPersianNumbers(StringUtils::arabicToPersianCharachters(name)));
+    }
     return cell;
 }

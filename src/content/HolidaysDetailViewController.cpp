@@ -1,5 +1,6 @@
 #include "content/HolidaysDetailViewController.h"
 
+#include "foundation/StringUtils.h"
 #include "foundation/ZeltoUtils.h"
 #include "platform/PersianFonts.h"
 #include "platform/UILabel.h"
@@ -24,6 +25,6 @@ UIView* HolidaysDetailViewController::view()
     m_label->setFont(PersianFonts::byekan(15));
     m_label->setTextAlignment(Qt::AlignHCenter);
     m_label->setNumberOfLines(0);
-    m_label->setText(m_holiday.name());
+    m_label->setText(StringUtils::westernToPersianNumbers(StringUtils::arabicToPersianCharachters(m_holiday.name())));
     return m_view;
 }

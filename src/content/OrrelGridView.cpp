@@ -173,6 +173,10 @@ void OrrelGridView::sizeToFit()
 
 OrrelTileView* OrrelGridView::tileAt(const QPointF& point) const
 {
+    // A finger that left the grid touches nothing: the month view's rows below
+    // the grid's height are out of sight and hold days of an earlier month.
+    if (!QRectF(rect()).contains(point))
+        return nullptr;
     const QPointF inMonth = point - m_frontMonthView->frame().topLeft();
     for (OrrelTileView* tile : m_frontMonthView->tiles()) {
         if (tile->date() && tile->frame().contains(inMonth))

@@ -38,8 +38,8 @@ OrrelView::OrrelView(const QRectF& frame, OrrelViewDelegate* delegate, OrrelLogi
     , m_ipadScale(isIpad() ? ZeltoUtils::ipadFontScale() : 1.0)
 {
     if (!delegate || !logic) {
-        throw std::invalid_argument(
-            "OrrelView must be initialized with a delegate and a OrrelLogic. Use the initWithFrame:delegate:logic: method.");
+        throw std::invalid_argument("Incomplete initializer: OrrelView must be initialized with a delegate and a "
+                                    "OrrelLogic. Use the initWithFrame:delegate:logic: method.");
     }
     setFrame(frame);
     setBackgroundColor(QColor(Qt::white));

@@ -29,7 +29,7 @@ public:
     static constexpr std::string_view kKind = "OrrelView";
 
     // Both the delegate and the logic are needed: a view without them is refused
-    // (std::invalid_argument).
+    // (std::invalid_argument, "Incomplete initializer: ...").
     OrrelView(const QRectF& frame, OrrelViewDelegate* delegate, OrrelLogic* logic, QWidget* parent = nullptr);
 
     // 79 points on a phone, 99 on a tablet.

@@ -7,6 +7,7 @@
 #include "content/PersianDateMoves.h"
 #include "foundation/Clock.h"
 #include "foundation/QZPersianCal.h"
+#include "foundation/StringUtils.h"
 #include "foundation/ZeltoUtils.h"
 #include "pages/UITableView.h"
 #include "platform/UILabel.h"
@@ -134,8 +135,12 @@ void OrrelViewController::didSelectDate(const OrrelDate& date)
     }
     if (m_tableView)
         m_tableView->reloadData();
-    if (m_tavarikhView)
-        m_tavarikhView->setText(QZPersianCal::getGeorgianAndGhamariDate(m_selectedDate));
+    // The Hijri date comes with Western digits and the month names with the
+    // Arabic yeh: the reader sees the Persian ones, as in the Gregorian date.
+    if (m_tavarikhView) {
+        const QString dates = QZPersianCal::getGeorgianAndGhamariDate(m_selectedDate);
+        m_tavarikhView->setText(StringUtils::westernToPersianNumbers(StringUtils::arabicToPersianCharachters(dates)));
+    }
 }
 
 void OrrelViewController::clearTable()

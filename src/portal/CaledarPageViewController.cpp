@@ -3,6 +3,7 @@
 #include "content/EventManager.h"
 #include "foundation/MobileSettings.h"
 #include "foundation/PersianCalendar.h"
+#include "foundation/StringUtils.h"
 #include "foundation/ZeltoUtils.h"
 #include "platform/PersianFonts.h"
 #include "platform/PlatformPaths.h"
@@ -205,6 +206,8 @@ void CaledarPageViewController::viewDidLoad()
     if (!pagePath.isNull())
         m_webView->load(QUrl::fromLocalFile(pagePath));
     runScript(QStringLiteral("salam()"));
-    m_lableMonasebat->setText(eventsText());
+    // The computed days' titles are written with the Arabic yeh and kaf and
+    // Western digits; the reader sees the Persian ones.
+    m_lableMonasebat->setText(StringUtils::westernToPersianNumbers(StringUtils::arabicToPersianCharachters(eventsText())));
     m_lableMonasebat->setTextFont(PersianFonts::font(QStringLiteral("Kamran"), 20));
 }

@@ -67,9 +67,11 @@ TEST_F(EventFilesTest, MonthFilesEndWhereTheDataEnds)
     const Case cases[] = {
         { "whole", two + third, { "first", "second", "third" } },
         { "empty", QByteArray(), {} },
-        { "cut in the day", two + third.left(2), { "first", "second" } },
-        { "cut in the title", two + third.left(9), { "first", "second" } },
-        { "cut before the special byte", two + third.left(third.size() - 1), { "first", "second" } },
+        // A file cut inside a record is damaged: its month has no events at all.
+        { "cut in the day", two + third.left(2), {} },
+        { "cut in the title", two + third.left(9), {} },
+        { "cut before the special byte", two + third.left(third.size() - 1), {} },
+        { "cut in the first record", third.left(5), {} },
         { "computed-day record dropped", two + buildEventRecord(event(3, 10, "kept for a computed day", 1, true, true)) + third,
             { "first", "second", "third" } },
     };
@@ -104,6 +106,14 @@ TEST_F(EventFilesTest, MissingMonthIsEmptyAndTheCacheDropsTheOldestMonth)
     EXPECT_EQ(titles(source.getBufferEvents(3)), QStringList { "rabi" });
     EXPECT_EQ(source.monthNumbers(), QList<int>({ 2, 3 }));
     EXPECT_EQ(titles(source.getBufferEvents(1)), QStringList { "muharram, rewritten" }) << "read anew after it went";
+
+    // A damaged month file is an empty month too, kept like any other, and a
+    // day of it has no events.
+    const QByteArray whole = buildEventMonthFile({ event(4, 8, "rabi II", 5), event(4, 10, "later", 5) });
+    writeBytes('i', 4, whole.left(whole.size() - 3));
+    EXPECT_TRUE(source.getBufferEvents(4).isEmpty());
+    EXPECT_EQ(source.monthNumbers(), QList<int>({ 1, 4 }));
+    EXPECT_TRUE(source.getEvents(Date(1446, 4, 8)).isEmpty());
 }
 
 TEST_F(EventFilesTest, DayLookupsAnswerEveryOrderOfDays)
@@ -206,6 +216,7 @@ TEST_F(EventDaysTest, MonthListsAcrossSeamsAndLeapYears)
     writeMonth('g', 3, { event(3, 1, "mar 1", 6), event(3, 20, "mar 20", 6), event(3, 21, "mar 21", 6) });
     writeMonth('g', 12, { event(12, 25, "christmas", 6) });
     writeMonth('g', 1, { event(1, 5, "jan 5", 6), event(1, 20, "jan 20", 6) });
+    writeMonth('i', 11, { event(11, 1, "dhu al-qa'dah 1", 5), event(11, 2, "dhu al-qa'dah 2", 5) });
 
     struct Case {
         const char* what;
@@ -218,6 +229,9 @@ TEST_F(EventDaysTest, MonthListsAcrossSeamsAndLeapYears)
         { "Esfand 1404, common: 29 days", Date(1404, 12, 1),
             { "j first@0", "j thirtieth@29", "ramadan 3@0", "ramadan 20@17", "fitr@28", "feb 28@8", "mar 1@9", "mar 20@28" } },
         { "Dey 1403 across the Gregorian year", Date(1403, 10, 1), { "yalda+1@29", "christmas@4", "jan 5@15" } },
+        // Ordibehesht 1402 runs from 30 Ramadan to 1 Dhu al-Qa'dah 1444: its last day lies in a third Hijri month.
+        { "Ordibehesht 1402 over three Hijri months", Date(1402, 2, 1),
+            { "fitr@1", "fitr 2@2", "dhu al-qa'dah 1@30" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

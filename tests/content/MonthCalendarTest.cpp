@@ -5,6 +5,7 @@
 
 #include "content/HolidayAppDelegate.h"
 #include "content/HolidaySqliteDataSource.h"
+#include "content/HolidaysDetailViewController.h"
 #include "content/OrrelDate.h"
 #include "content/OrrelGridView.h"
 #include "content/OrrelLogic.h"
@@ -24,6 +25,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -115,6 +117,18 @@ TEST(OrrelDateTest, ComparesByYearMonthAndDay)
     EXPECT_EQ(OrrelDate(5, 7, 1403).description(), QStringLiteral("7/5/1403"));
     EXPECT_EQ(OrrelDate::dateFromNSDate(OrrelDate(30, 12, 1403).NSDate()), OrrelDate(30, 12, 1403));
     EXPECT_EQ(OrrelDate(30, 12, 1403).NSDate().date(), QDate(2025, 3, 20));
+}
+
+TEST(OrrelViewTest, AViewWithoutItsDelegateOrLogicIsRefused)
+{
+    OrrelLogic logic(persianDay(1403, 1, 1));
+    try {
+        OrrelView view(QRectF(0, 0, 320, 480), nullptr, &logic);
+        ADD_FAILURE() << "built without a delegate";
+    } catch (const std::invalid_argument& refused) {
+        EXPECT_STREQ(refused.what(), "Incomplete initializer: OrrelView must be initialized with a delegate and a "
+                                     "OrrelLogic. Use the initWithFrame:delegate:logic: method.");
+    }
 }
 
 // The n-th date of a month's run fills the rows from the top, each row from
@@ -240,7 +254,8 @@ TEST_F(MonthScreenTest, OpensOnTodayWithItsEventsAndMarks)
     EXPECT_EQ(selected(), QStringLiteral("1403/1/12"));
     EXPECT_TRUE(tile(1403, 1, 12)->isToday());
     EXPECT_EQ(rows(), QStringList({ "روز جمهوری اسلامی", "شهادت حضرت علی علیه‌السلام (۴۰ هـ ق)" }));
-    EXPECT_EQ(controller->tavarikhView()->text(), QStringLiteral("21رمضان1445 , ۳۱ مارس ۲۰۲۴"));
+    // The Hijri date in the same Persian digits as the Gregorian one beside it.
+    EXPECT_EQ(controller->tavarikhView()->text(), QStringLiteral("۲۱رمضان۱۴۴۵ , ۳۱ مارس ۲۰۲۴"));
 
     // Holidays of both calendars are vacation days; ordinary events only marked;
     // computed days (Qods on 1/17) and the neighbouring months' days carry no mark.
@@ -330,6 +345,31 @@ TEST_F(MonthScreenTest, NeighbouringDaysTodayAndEventRows)
     EXPECT_TRUE(view()->isVisible());
 }
 
+// Khordad 1403 has five weeks; the month view that shows it showed Farvardin's
+// six before, and its sixth row, below the grid, still holds days of
+// Ordibehesht. A finger that leaves the grid over that row touches no day.
+TEST_F(MonthScreenTest, ATouchBelowTheGridTouchesNoDay)
+{
+    tap(view()->leftButton());
+    waitForSlide();
+    tap(view()->leftButton());
+    waitForSlide();
+    ASSERT_EQ(grid()->frameHeight(), 5 * 44 + 1);
+    const OrrelTileView* hidden = grid()->frontMonthView()->tiles()[5 * 7 + 3];
+    ASSERT_TRUE(hidden->date() && hidden->belongsToAdjacentMonth()) << "a day left from an earlier month";
+
+    const QPoint start = tile(1403, 3, 10)->mapTo(grid(), tile(1403, 3, 10)->rect().center());
+    const QPoint below(start.x(), 5 * 44 + 22);
+    QTest::mousePress(grid(), Qt::LeftButton, {}, start);
+    QMouseEvent move(QEvent::MouseMove, below, grid()->mapToGlobal(below), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(grid(), &move);
+    EXPECT_FALSE(grid()->highlightedTile());
+    QTest::mouseRelease(grid(), Qt::LeftButton, {}, below);
+    EXPECT_FALSE(view()->isSliding());
+    EXPECT_EQ(view()->headerTitleLabel()->text(), QStringLiteral("خرداد ۱۴۰۳"));
+    EXPECT_EQ(selected(), QStringLiteral("1403/3/10"));
+}
+
 TEST_F(MonthScreenTest, MidnightMovesTodayAndMemoryWarningKeepsTheSelectedDay)
 {
     setNow(2024, 4, 1);
@@ -345,6 +385,36 @@ TEST_F(MonthScreenTest, MidnightMovesTodayAndMemoryWarningKeepsTheSelectedDay)
     alone.didReceiveMemoryWarning();
     EXPECT_FALSE(alone.isViewLoaded());
     EXPECT_EQ(text(*alone.calendarView()->selectedDate()), QStringLiteral("1403/5/9"));
+}
+
+// What the event files and the date layer write with the Arabic yeh and kaf
+// and Western digits, the screen shows with the Persian letters and digits.
+TEST_F(CalendarTest, EventsAndDatesShowInPersianLettersAndDigits)
+{
+    writeMonth('j', 1, { event(1, 5, "روز ملي كار 1", 5, true) });
+    HolidaySqliteDataSource dataSource;
+    const OrrelLogic logic(persianDay(1403, 1, 1));
+    dataSource.presentingDatesFrom(logic.fromDate(), logic.toDate(), nullptr);
+    const QDateTime day = persianDay(1403, 1, 5);
+    dataSource.loadItemsFromDate(day, PersianDateMoves::cc_dateByMovingToEndOfDay(day));
+    ASSERT_EQ(dataSource.items().size(), 1);
+    EXPECT_EQ(dataSource.items()[0].name(), QStringLiteral("روز ملي كار 1")) << "the record keeps the file's title";
+    UITableView table(QRectF(0, 0, 320, 200));
+    UITableViewCell* cell = dataSource.cellForRowAtIndexPath(&table, 0);
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->contentView()->findChild<UILabel*>()->text(), QStringLiteral("روز ملی کار ۱"));
+    auto* detail = new HolidaysDetailViewController(dataSource.items()[0]);
+    std::unique_ptr<UIView> detailView(detail->view()); // the screen goes with its view
+    EXPECT_EQ(detail->label()->text(), QStringLiteral("روز ملی کار ۱"));
+
+    // 25 Dhu al-Hijja 1446: the Hijri month's name is written with the Arabic yeh.
+    setNow(2025, 6, 22);
+    OrrelViewController controller(Clock::now());
+    controller.setDataSource(&dataSource);
+    controller.calendarView();
+    const QString dates = controller.tavarikhView()->text();
+    EXPECT_TRUE(dates.startsWith(QStringLiteral("۲۵ذی الحجه۱۴۴۶ , "))) << dates.toStdString();
+    EXPECT_FALSE(dates.contains(QRegularExpression(QStringLiteral("[0-9\\x{064A}\\x{0643}]")))) << dates.toStdString();
 }
 
 TEST_F(CalendarTest, TabletGridAndWeekdayLetters)

@@ -256,6 +256,22 @@ TEST_F(CalendarPageTest, TheCalendarControlOpensThePageWithTodaysEvents)
     EXPECT_EQ(again->lableMonasebat()->text(), page->lableMonasebat()->text());
 }
 
+// 1 January 2025 is 12 Dey 1403 and 1 Rajab 1446: the computed year start is
+// written with the Arabic yeh and Western digits, and shows in Persian ones.
+TEST_F(CalendarPageTest, TodaysEventsShowInPersianLettersAndDigits)
+{
+    Clock::setNow(QDateTime(QDate(2025, 1, 1), QTime(9, 0)));
+    BrindleViewController* home = launch();
+    ASSERT_TRUE(home);
+    tap(home->calendarButton());
+    auto* page = qobject_cast<CaledarPageViewController*>(home->modalViewController());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(CaledarPageViewController::eventsText(),
+        QStringLiteral("- آغاز سال 2025 ميلادي\r- ولادت امام محمد باقر علیه‌السلام (۵۷ هـ ق)\r"));
+    EXPECT_EQ(page->lableMonasebat()->text(),
+        QStringLiteral("- آغاز سال ۲۰۲۵ میلادی\r- ولادت امام محمد باقر علیه‌السلام (۵۷ هـ ق)\r"));
+}
+
 // The page as the home screen shows it, keeping the calls that reach the native side.
 class RecordingCalendarPage : public CaledarPageViewController {
 public:

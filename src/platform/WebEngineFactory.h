@@ -34,6 +34,8 @@ public:
     virtual void runJavaScript(const QString& script, ScriptResult done) = 0;
     virtual void setNavigationPolicy(NavigationPolicy policy) = 0;
     virtual void setLoadFinished(LoadFinished handler) = 0;
+    // CSS that every page loaded from now on gets, once its document is parsed.
+    virtual void addStyleSheet(const QString& css) { Q_UNUSED(css); }
 };
 
 class WebEngineFactory {

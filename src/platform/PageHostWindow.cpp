@@ -15,6 +15,12 @@ QList<QPointer<PageHostWindow>>& windows()
     return all;
 }
 
+std::function<void()>& quitAction()
+{
+    static std::function<void()> quit;
+    return quit;
+}
+
 } // namespace
 
 PageHostWindow::PageHostWindow(QSize screenSize, QWidget* parent)
@@ -43,6 +49,11 @@ PageHostWindow* PageHostWindow::current()
     return all.isEmpty() ? nullptr : all.last().data();
 }
 
+void PageHostWindow::setQuitAction(std::function<void()> quit)
+{
+    quitAction() = std::move(quit);
+}
+
 void PageHostWindow::resizeEvent(QResizeEvent* event)
 {
     m_contentView->setGeometry(QRect(QPoint(0, 0), event->size()));
@@ -53,7 +64,11 @@ void PageHostWindow::closeEvent(QCloseEvent* event)
 {
     QWidget::closeEvent(event);
     // Closing the window is the user's quit, whatever boxes are still around.
-    if (event->isAccepted() && QCoreApplication::instance())
+    if (!event->isAccepted())
+        return;
+    if (quitAction())
+        quitAction()();
+    else if (QCoreApplication::instance())
         QCoreApplication::quit();
 }
 

@@ -7,6 +7,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class PageHostWindow : public QWidget {
     Q_OBJECT
 public:
@@ -19,6 +21,9 @@ public:
     // The app's window that boxes are drawn in: the last one made that is still
     // alive (tests make one per launch); null when there is none.
     static PageHostWindow* current();
+    // What closing the window does: QCoreApplication::quit unless set (tests
+    // set their own, as quitting would end every later loop of the program).
+    static void setQuitAction(std::function<void()> quit);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -8,6 +8,8 @@
 
 #include <QAbstractButton>
 #include <QFontMetricsF>
+#include <QPainterPath>
+#include <QRawFont>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -70,13 +72,12 @@ QImage render(const QString& text, const QFont& font)
     return image;
 }
 
-QString persianDigits(QString text)
+// The outline of the glyph that `font` draws for one character.
+QPainterPath glyphOutline(QChar character, const QFont& font)
 {
-    for (QChar& c : text) {
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            c = QChar(0x06F0 + (c.unicode() - '0'));
-    }
-    return text;
+    const QRawFont raw = QRawFont::fromFont(font);
+    const QList<quint32> glyphs = raw.glyphIndexesForString(QString(character));
+    return glyphs.isEmpty() ? QPainterPath() : raw.pathForGlyph(glyphs.first());
 }
 
 QString persianLetters(QString text)
@@ -198,9 +199,19 @@ QStringList ScreenInspector::textsWithArabicLetterForms() const
     return found;
 }
 
+// Digits are compared glyph by glyph, outline against outline: ASCII and
+// Persian digits belong to different scripts, and whole runs of them may be
+// placed a fraction of a pixel apart.
 bool ScreenInspector::drawsPersianDigits(const QString& text, const QFont& font)
 {
-    return drawSame(text, persianDigits(text), font);
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            continue;
+        const QPainterPath ascii = glyphOutline(c, font);
+        if (ascii.isEmpty() || ascii != glyphOutline(QChar(0x06F0 + (c.unicode() - '0')), font))
+            return false;
+    }
+    return true;
 }
 
 bool ScreenInspector::drawSame(const QString& a, const QString& b, const QFont& font)

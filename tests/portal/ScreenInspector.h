@@ -35,7 +35,7 @@ public:
     // Texts with U+064A or U+0643 whose pixels differ from the same text with the Persian letters.
     QStringList textsWithArabicLetterForms() const;
 
-    // Whether `text` in `font` draws exactly as it would with Persian digits in place of ASCII ones.
+    // Whether `text` in `font` draws with the same glyphs as with Persian digits in place of ASCII ones.
     static bool drawsPersianDigits(const QString& text, const QFont& font);
     // Whether two texts draw the same pixels in `font`.
     static bool drawSame(const QString& a, const QString& b, const QFont& font);

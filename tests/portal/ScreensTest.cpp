@@ -14,6 +14,7 @@
 #include "foundation/Menu.h"
 #include "foundation/MobileSettings.h"
 #include "foundation/ZeltoUtils.h"
+#include "gen/ServiceTextGenerator.h"
 #include "pages/GalleryTableCell.h"
 #include "pages/NorvikFormPage.h"
 #include "pages/NorvikGalleryPage.h"
@@ -30,14 +31,21 @@
 #include "platform/UIScrollView.h"
 #include "platform/UITextView.h"
 #include "portal/BrindleViewController.h"
+#include "portal/CaptchaPageViewController.h"
 #include "portal/MobileServiceRunner.h"
 #include "portal/OldServicesListPage.h"
 #include "portal/ZeltoMembership.h"
+#include "server/PortalServer.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFontInfo>
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -212,6 +220,46 @@ public:
         return QTest::qWaitFor([] { return !AlertView::visibleAlerts().isEmpty(); }, kDeadline);
     }
 
+    // The sample portal server on a free port, with the service 1018 and the
+    // catalogue address pointed at it (the shipped ones name port 8734).
+    bool serveSamplePortal()
+    {
+        if (!serverState.isValid())
+            return false;
+        server = std::make_unique<PortalServer>(serverState.path(), PortalServer::defaultContentFolder());
+        const quint16 port = server->listen(0);
+        if (port == 0)
+            return false;
+        const QString address = QStringLiteral("127.0.0.1:%1").arg(port);
+        writeSettings([&](QJsonObject& s) {
+            s.insert("defURL", QStringLiteral("http://%1/Systems/ServiceList.aspx").arg(address));
+        });
+        QFile source(QStringLiteral(BRINDLE_DATA_DIR "/services/w1018.xml"));
+        if (!source.open(QIODevice::ReadOnly))
+            return false;
+        writeResource(QStringLiteral("w1018.x"),
+            serviceTextFile(QString::fromUtf8(source.readAll()).replace(QStringLiteral("127.0.0.1:8734"), address)));
+        return true;
+    }
+
+    bool captchaShowing()
+    {
+        return QTest::qWaitFor([] {
+            PortalViewController* host = BrindleViewController::getInstance();
+            return host && !host->findChildren<CaptchaPageViewController*>().isEmpty();
+        }, kDeadline);
+    }
+
+    // A screen of built-in content (a book, the guide, the prayer page) on top of the window.
+    bool contentShowing(const char* className)
+    {
+        // Content screens belong to the view they were shown over, or to the page host that opened them.
+        return QTest::qWaitFor([&] {
+            const QList<QObject*> objects = window->findChildren<QObject*>() + home->findChildren<QObject*>();
+            return std::any_of(objects.begin(), objects.end(), [&](QObject* o) { return o->inherits(className); });
+        }, kDeadline);
+    }
+
     // Lets pending layout, timers of a few hundred milliseconds and web pages settle.
     void settle()
     {
@@ -221,6 +269,8 @@ public:
     BrindleViewController* home = nullptr;
     // The service a row runs, held as the list that runs it would hold it.
     MobileServiceItemPtr running;
+    QTemporaryDir serverState;
+    std::unique_ptr<PortalServer> server;
 };
 
 QString screensFolder()
@@ -249,6 +299,9 @@ const Screen kScreens[] = {
     {"group-1", Device::Phone, [](ScreensTest& t) { return t.signedUpLaunch() && t.openGroup(1); }},
     {"group-2", Device::Phone, [](ScreensTest& t) { return t.signedUpLaunch() && t.openGroup(2); }},
     {"group-6", Device::Phone, [](ScreensTest& t) { return t.signedUpLaunch() && t.openGroup(6); }},
+    {"group-5", Device::Phone, [](ScreensTest& t) {
+         return t.signedUpLaunch() && t.openGroup(5) && t.pageShowing("رویدادهای شهر");
+     }},
     {"group-6-tablet", Device::Tablet, [](ScreensTest& t) { return t.signedUpLaunch() && t.openGroup(6); }},
     // The sample services, page by page.
     {"1001-bill-form", Device::Phone, [](ScreensTest& t) {
@@ -312,8 +365,46 @@ const Screen kScreens[] = {
     {"1017-guide", Device::Phone, [](ScreensTest& t) {
          return t.signedUpLaunch() && t.runService(1017) && t.pageShowing("راهنمای شهر");
      }},
+    {"1016-book", Device::Phone, [](ScreensTest& t) {
+         return t.signedUpLaunch() && t.runService(1016) && t.pageShowing("کتابخانه") && t.tapRow(1)
+             && t.contentShowing("NahjIndex");
+     }},
+    {"1017-guide-list", Device::Phone, [](ScreensTest& t) {
+         return t.signedUpLaunch() && t.runService(1017) && t.pageShowing("راهنمای شهر") && t.tapRow(0)
+             && t.contentShowing("CityDBListPage");
+     }},
     {"1018-online", Device::Phone, [](ScreensTest& t) {
          return t.signedUpLaunch() && t.runService(1018) && t.pageShowing("خدمات برخط شهروندی");
+     }},
+    {"1018-captcha", Device::Phone, [](ScreensTest& t) {
+         return t.serveSamplePortal() && t.signedUpLaunch() && t.runService(1018) && t.pageShowing("خدمات برخط شهروندی")
+             && t.tapRow(0) && t.pageShowing("استعلام قبض") && t.type("billId", "1111111111") && t.tap(1)
+             && t.captchaShowing();
+     }},
+    {"1019-events", Device::Phone, [](ScreensTest& t) {
+         return t.signedUpLaunch() && t.runService(1019) && t.pageShowing("رویدادهای شهر") && t.tapRow(0)
+             && t.pageShowing("همه رویدادها");
+     }},
+    {"1019-event", Device::Phone, [](ScreensTest& t) {
+         return t.signedUpLaunch() && t.runService(1019) && t.pageShowing("رویدادهای شهر") && t.tapRow(0)
+             && t.pageShowing("همه رویدادها") && t.tapRow(3) && t.pageShowing("گشت تاریخی محله جلفا");
+     }},
+    {"1019-search", Device::Phone, [](ScreensTest& t) {
+         return t.signedUpLaunch() && t.runService(1019) && t.pageShowing("رویدادهای شهر") && t.tapRow(1)
+             && t.pageShowing("جستجوی رویداد");
+     }},
+    {"1019-favourites", Device::Phone, [](ScreensTest& t) {
+         return t.signedUpLaunch() && t.runService(1019) && t.pageShowing("رویدادهای شهر") && t.tapRow(0)
+             && t.pageShowing("همه رویدادها") && t.tapRow(0) && t.pageShowing("کنسرت موسیقی سنتی") && t.tap(1)
+             && t.pageShowing("نشان‌شده‌ها: 1، می‌روم: 0");
+     }},
+    {"1019-districts", Device::Phone, [](ScreensTest& t) {
+         return t.signedUpLaunch() && t.runService(1019) && t.pageShowing("رویدادهای شهر") && t.tapRow(3)
+             && t.pageShowing("رویدادهای هر منطقه") && t.tapRow(0);
+     }},
+    {"prayer-times", Device::Phone, [](ScreensTest& t) {
+         return t.signedUpLaunch() && t.runService(1019) && t.pageShowing("رویدادهای شهر") && t.tapRow(6)
+             && t.contentShowing("OwghatPage");
      }},
 };
 
@@ -347,9 +438,38 @@ TEST_P(ScreensTest, DrawsWholePersianScreens)
     const auto none = [](const QStringList& found) { return found.join(QLatin1Char('\n')).toStdString(); };
     EXPECT_EQ(none(inspector.overflowingTexts()), "") << "texts that do not fit";
     EXPECT_EQ(none(inspector.controlsOutOfReach()), "") << "controls out of reach";
+
+    // What the app font does (Persian digits and letters) needs the app font.
+    if (!PersianFonts::hasApplicationFont())
+        GTEST_SKIP() << "the build has no app font (scripts/deps fetches it with npm); Noto draws the texts";
+    if (QString::fromLatin1(screen.name).startsWith(QLatin1String("home"))) {
+        for (UITextView* date : {home->tarikheShamsi(), home->tarikheGhamari(), home->tarikheMiladi(), home->azaneSobh()}) {
+            ASSERT_TRUE(date->text().contains(QRegularExpression(QStringLiteral("[0-9]")))) << date->text().toStdString();
+            EXPECT_TRUE(ScreenInspector::drawsPersianDigits(date->text(), date->textFont())) << date->text().toStdString();
+        }
+    }
     if (screen.serviceTexts) {
         EXPECT_EQ(none(inspector.textsWithArabicLetterForms()), "") << "Arabic letter forms on screen";
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleBuild, ScreensTest, ::testing::ValuesIn(kScreens), screenName);
+
+// The app font draws the Arabic yeh and kaf as the Persian letters and ASCII
+// digits as Persian digits; the fallback face does not (so the comparison can fail).
+TEST(AppFontTest, DrawsArabicYehAndKafAsThePersianLettersAndPersianDigits)
+{
+    if (!PersianFonts::hasApplicationFont())
+        GTEST_SKIP() << "the build has no app font (scripts/deps fetches it with npm)";
+    const QFont app = PersianFonts::byekan(40);
+    EXPECT_TRUE(ScreenInspector::drawSame(QStringLiteral("\u064A"), QStringLiteral("\u06CC"), app));
+    EXPECT_TRUE(ScreenInspector::drawSame(QStringLiteral("\u0643"), QStringLiteral("\u06A9"), app));
+    EXPECT_TRUE(ScreenInspector::drawSame(QStringLiteral("سي و سه پل"), QStringLiteral("سی و سه پل"), app));
+    EXPECT_TRUE(ScreenInspector::drawsPersianDigits(QStringLiteral("1403/01/01"), app));
+    QFont noto(QStringLiteral("Noto Sans Arabic"));
+    noto.setPixelSize(40);
+    if (QFontInfo(noto).family() == QLatin1String("Noto Sans Arabic")) {
+        EXPECT_FALSE(ScreenInspector::drawSame(QStringLiteral("\u064A"), QStringLiteral("\u06CC"), noto));
+        EXPECT_FALSE(ScreenInspector::drawsPersianDigits(QStringLiteral("1403"), noto));
+    }
+}

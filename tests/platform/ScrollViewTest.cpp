@@ -1,5 +1,6 @@
 // The scroll view turns with the wheel in the direction its content overflows,
 // follows a mouse drag as the phone follows a finger, and shows where there is more.
+#include "platform/ScrollingTextView.h"
 #include "platform/UIButton.h"
 #include "platform/UIScrollView.h"
 
@@ -109,4 +110,23 @@ TEST(ScrollViewTest, AStripShowsTheEdgesItsContentGoesOnBeyond)
     EXPECT_EQ(strip.overflowEdges(), Qt::Edges(Qt::LeftEdge));
     strip.setContentSize(QSizeF(320, 90));
     EXPECT_EQ(strip.overflowEdges(), Qt::Edges());
+}
+
+// A paragraph of a long text runs the way its first strong letter or explicit
+// mark says; the sign-up's lines ("\u202B- ...") keep their "-" at the right.
+TEST(ScrollViewTest, ParagraphsRunTheWayTheirFirstStrongLetterOrMarkSays)
+{
+    const struct {
+        const char* name;
+        QString text;
+        Qt::LayoutDirection direction;
+    } cases[] = {
+        {"embedding before a dash", QStringLiteral("\u202B- ارسال پیامک"), Qt::RightToLeft},
+        {"dash before Persian", QStringLiteral("- ارسال"), Qt::RightToLeft},
+        {"Latin first", QStringLiteral("20 Mar 2024"), Qt::LeftToRight},
+        {"digits only", QStringLiteral("1403"), Qt::RightToLeft},
+        {"empty", QString(), Qt::RightToLeft},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ScrollingTextView::paragraphDirection(c.text), c.direction) << c.name;
 }

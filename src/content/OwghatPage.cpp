@@ -4,11 +4,14 @@
 #include "foundation/MobileSettings.h"
 #include "foundation/PersianCalendar.h"
 #include "foundation/ZeltoUtils.h"
+#include "pages/PageHost.h"
 #include "platform/PersianFonts.h"
 #include "platform/UIButton.h"
 #include "platform/UIImageView.h"
 #include "platform/UITextView.h"
 #include "toolkit/ProfileMaker.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -50,7 +53,10 @@ UIView* OwghatPage::view()
 {
     if (m_view)
         return m_view;
-    const QRectF screen = ZeltoUtils::getScreenSize();
+    // The page covers its host, which on the home screen is the screen less the top strip.
+    QRectF screen = ZeltoUtils::getScreenSize();
+    if (const QWidget* host = PageHost::hostView(); host && host->height() > 0)
+        screen.setHeight(std::min(screen.height(), qreal(host->height())));
     m_view = new UIView();
     m_view->setFrame(QRectF(0, 0, screen.width(), screen.height()));
     m_headerImage = new UIImageView(m_view);

@@ -22,8 +22,10 @@ GalleryTableCell::GalleryTableCell(int row, int columns, QWidget* parent)
         picture->setTag(pictureTag(row, column));
         m_imageViews.append(picture);
         m_images.append(QImage());
+        // The caption takes the column's whole width, not only the picture's:
+        // a two-word title such as "سی و سه پل" stays on its line.
         auto* label = new UITextView(this);
-        label->setFrame(QRectF(x, pictureHeight + 10, pictureWidth, labelHeight));
+        label->setFrame(QRectF(column * w + 2, pictureHeight + 10, w - 4, labelHeight));
         m_texts.append(label);
     }
 }

@@ -11,6 +11,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -84,7 +85,11 @@ UITableViewCell* ListRowLook::defaultRow(UITableView* tableView, const DefaultRo
     cell->setFlexibleSize(strip);
 
     auto* label = new UITextView;
-    label->setFrame(content->bounds().translated(-row.indent, 0));
+    // A deeper row's text ends further from the right edge; the label narrows
+    // by the indentation rather than sliding past the left edge, so a long
+    // title wraps instead of losing its end.
+    const QRectF bounds = content->bounds();
+    label->setFrame(QRectF(0, 0, std::max(0.0, bounds.width() - row.indent), bounds.height()));
     label->setTextFont(rowFont());
     label->setTextColor(listTextColor());
     label->setText(StringUtils::arabicToPersianCharachters(row.title));

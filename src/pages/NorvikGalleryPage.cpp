@@ -33,10 +33,12 @@ void NorvikGalleryPage::viewDidLoad()
 void NorvikGalleryPage::initListView()
 {
     UIScrollView* content = initTheme();
-    m_tv = new GalleryTableView(rowTableFrame(content, -kTableOverhang));
+    // The grid ends where the content area ends: reaching below it, as on the
+    // phone, would hide the last pictures' captions under the toolbar.
+    m_tv = new GalleryTableView(rowTableFrame(content, 0));
     m_tv->setRowHeight(kNominalRowHeight);
     m_tv->setTouchListener([this](int row, int column) { touched(row, column); });
-    placeRowTable(m_tv, content, this, RowTableSizing::Fixed);
+    placeRowTable(m_tv, content, this, RowTableSizing::FollowsContent);
     m_listItems = androidInitListviewItems();
     m_tv->setColumns(m_columnsNumbers);
     m_tv->reloadData();
@@ -133,7 +135,10 @@ double NorvikGalleryPage::heightForRowAtIndexPath(UITableView*, int row)
         return 0;
     GalleryTableCell views(row, m_columnsNumbers);
     const int column = row % m_columnsNumbers;
-    return std::floor(views.imageViews().value(column)->frame().height() + views.texts().value(column)->frame().height());
+    // The row reaches down to the caption's bottom: the picture stands 10 points
+    // below the row's top, and a row only as tall as picture and caption cut
+    // the caption's last 10 points off.
+    return std::ceil(views.texts().value(column)->frame().bottom());
 }
 
 void NorvikGalleryPage::touched(int row, int column)

@@ -18,8 +18,6 @@
 class NorvikGalleryPage : public Portlet2, public UITableViewDataSource {
     Q_OBJECT
 public:
-    // The table reaches this much below the content area.
-    static constexpr double kTableOverhang = 20;
     static constexpr double kNominalRowHeight = 110;
     static constexpr int kCaptionFontSize = 12;
 

@@ -9,6 +9,16 @@
 
 #include <QUrl>
 
+namespace {
+
+const QString kRefitScript = QStringLiteral(
+    "document.fonts.ready.then(function() {"
+    " var div = document.getElementById('div1'), table = document.getElementById('tb1');"
+    " if (div && table) div.style.width = table.clientWidth + 'px';"
+    " window.scrollTo(document.documentElement.scrollWidth, 0); });");
+
+} // namespace
+
 void NorvikTablePage::readPageAttributes()
 {
     NorvikPageHolderBase* pageHolder = holder();
@@ -53,8 +63,19 @@ void NorvikTablePage::viewDidLoad()
     UIScrollView* content = initTheme();
     m_webView = new WebView;
     m_webView->setGeometry(UIView::toPixels(ZeltoUtils::getDynamicScreenSize()));
+    // The document's own script fits the div to the table and scrolls to its
+    // right edge while the page is parsed, before the app font has come in and
+    // while the view may not have its final size. Once the fonts are ready the
+    // same is done again: the div as wide as the table, the table at its right
+    // edge, where a right-to-left table begins.
+    connect(m_webView, &WebView::loadFinished, m_webView, [view = m_webView.data()](bool ok) {
+        if (ok)
+            view->runJavaScript(kRefitScript);
+    });
     m_webView->setHtml(androidGetTableContent(), QUrl());
     content->addSubview(m_webView);
     if (auto* pageHolder = holder())
         pageHolder->setPageCommands();
+    // The web view scrolls the table itself, in the content area that the toolbar leaves.
+    m_webView->setGeometry(content->rect());
 }

@@ -6,6 +6,7 @@
 #include "foundation/StringUtils.h"
 #include "foundation/ZeltoUtils.h"
 #include "pages/NorvikPageHolderBase.h"
+#include "pages/PageHost.h"
 #include "pages/UITableView.h"
 #include "pages/UIToolbar.h"
 #include "platform/AlertView.h"
@@ -40,6 +41,17 @@ public:
 private:
     std::function<void()> m_onGoing;
 };
+
+// A page fills its host: the screen's width and the host's height. The home
+// view is the screen less the 20-point strip that the phone's status bar took;
+// a page as tall as the screen would lose its bottom toolbar below the host.
+QRectF pageArea()
+{
+    QRectF area = ZeltoUtils::getDynamicScreenSize();
+    if (const QWidget* host = PageHost::hostView(); host && host->height() > 0)
+        area.setHeight(std::min(area.height(), qreal(host->height())));
+    return area;
+}
 
 bool isInside(const QObject* object, const QObject* ancestor)
 {
@@ -76,7 +88,7 @@ Portlet2::~Portlet2()
 
 void Portlet2::buildOutlets()
 {
-    const QRectF screen = ZeltoUtils::getDynamicScreenSize();
+    const QRectF screen = pageArea();
     const qreal w = screen.width();
     const qreal h = screen.height();
     m_view->setFrame(QRectF(0, 0, w, h));
@@ -158,7 +170,7 @@ UIScrollView* Portlet2::initTheme()
         m_captionLabel->setTextColor(ZeltoUtils::UIColorFromRGB(int(theme->_TitleColor())));
     showCaption();
 
-    const QRectF screen = ZeltoUtils::getDynamicScreenSize();
+    const QRectF screen = pageArea();
     m_view->setFrame(QRectF(0, 0, screen.width(), screen.height()));
 
     if (auto* pageHolder = holder(); pageHolder && pageHolder->xmlPage()) {

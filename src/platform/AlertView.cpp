@@ -1,11 +1,14 @@
 #include "platform/AlertView.h"
 
-#include <QApplication>
-
 #include "platform/AlertViewDelegate.h"
+#include "platform/AppColors.h"
+#include "platform/PageHostWindow.h"
+#include "platform/PersianFonts.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -21,44 +24,67 @@ QList<AlertView*>& liveAlerts()
 }
 
 constexpr int kAlertWidth = 284;
+constexpr int kTitleSize = 17;
+constexpr int kMessageSize = 15;
+
+QString boxStyle()
+{
+    return QStringLiteral(
+        "#alertBox { background: %1; border-radius: 12px; border: 1px solid %2; }"
+        "#alertBox QLabel { color: %3; background: transparent; }"
+        "#alertBox QPushButton { background: %2; color: %4; border: none; border-radius: 6px;"
+        " padding: 6px 10px; min-height: 22px; }"
+        "#alertBox QPushButton:pressed { background: %5; color: %3; }")
+        .arg(AppColors::panel().name(), AppColors::tint().name(), AppColors::text().name(), AppColors::tintText().name(),
+             AppColors::selection().name());
+}
+
+QLabel* boxLabel(const QString& text, int pixelSize, bool bold, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    QFont font = PersianFonts::byekan(pixelSize);
+    font.setBold(bold);
+    label->setFont(font);
+    label->setVisible(!text.isEmpty());
+    return label;
+}
 
 } // namespace
 
 AlertView::AlertView(const QString& title, const QString& message, AlertViewDelegate* delegate,
                      const QString& cancelButtonTitle, const QStringList& otherButtonTitles)
     : QDialog(nullptr, Qt::Dialog | Qt::FramelessWindowHint)
+    , m_box(new QWidget(this))
     , m_delegate(delegate)
+    , m_hasCancel(!cancelButtonTitle.isNull())
 {
     liveAlerts().append(this);
-    setModal(true);
     // An alert left on screen never keeps the app alive after its window closes.
     setAttribute(Qt::WA_QuitOnClose, false);
     setLayoutDirection(Qt::RightToLeft);
-    setFixedWidth(kAlertWidth);
 
-    m_layout = new QVBoxLayout(this);
-    m_titleLabel = new QLabel(title, this);
-    m_titleLabel->setAlignment(Qt::AlignCenter);
-    m_titleLabel->setWordWrap(true);
-    QFont bold = m_titleLabel->font();
-    bold.setBold(true);
-    m_titleLabel->setFont(bold);
-    m_titleLabel->setVisible(!title.isEmpty());
+    m_box->setObjectName(QStringLiteral("alertBox"));
+    m_box->setAttribute(Qt::WA_StyledBackground);
+    m_box->setStyleSheet(boxStyle());
+    m_box->setFixedWidth(kAlertWidth);
+    m_layout = new QVBoxLayout(m_box);
+    m_layout->setContentsMargins(14, 14, 14, 12);
+    m_titleLabel = boxLabel(title, kTitleSize, true, m_box);
     m_layout->addWidget(m_titleLabel);
-
-    m_messageLabel = new QLabel(message, this);
-    m_messageLabel->setAlignment(Qt::AlignCenter);
-    m_messageLabel->setWordWrap(true);
-    m_messageLabel->setVisible(!message.isEmpty());
+    m_messageLabel = boxLabel(message, kMessageSize, false, m_box);
     m_layout->addWidget(m_messageLabel);
 
     auto* buttonRow = new QHBoxLayout;
     QStringList titles;
-    if (!cancelButtonTitle.isNull())
+    if (m_hasCancel)
         titles << cancelButtonTitle;
     titles << otherButtonTitles;
     for (int index = 0; index < titles.size(); ++index) {
-        auto* button = new QPushButton(titles[index], this);
+        auto* button = new QPushButton(titles[index], m_box);
+        button->setFont(PersianFonts::byekan(kMessageSize));
         connect(button, &QPushButton::clicked, this, [this, index] { tapped(index); });
         buttonRow->addWidget(button);
         m_buttons.append(button);
@@ -100,30 +126,77 @@ void AlertView::setAccessoryView(QWidget* view)
         return;
     delete m_accessory;
     m_accessory = view;
-    if (view)
+    if (view) {
+        view->setParent(m_box);
         m_layout->insertWidget(2, view, 0, Qt::AlignHCenter);
+    }
+    placeBox();
 }
 
 void AlertView::showAlert()
 {
-    adjustSize();
-    // Alerts stand over the app's window, as on the phone, also where no window
-    // manager makes that window the active one.
-    if (const QWidget* host = hostWindow())
-        move(host->geometry().center() - rect().center());
+    QWidget* host = hostWindow();
+    if (host) {
+        // Inside the app's window: a child over everything that is there now.
+        if (parentWidget() != host)
+            setParent(host, Qt::Widget);
+        setWindowModality(Qt::NonModal);
+        setGeometry(host->rect());
+    } else {
+        setParent(nullptr, Qt::Dialog | Qt::FramelessWindowHint);
+        setWindowModality(Qt::ApplicationModal);
+    }
+    placeBox();
     show();
     raise();
+    if (!m_buttons.isEmpty())
+        m_buttons.first()->setFocus(Qt::OtherFocusReason);
 }
 
-const QWidget* AlertView::hostWindow()
+QWidget* AlertView::hostWindow()
 {
-    if (const QWidget* active = QApplication::activeWindow(); active && !qobject_cast<const QDialog*>(active))
+    if (PageHostWindow* window = PageHostWindow::current())
+        return window;
+    if (QWidget* active = QApplication::activeWindow(); active && !qobject_cast<QDialog*>(active))
         return active;
-    for (const QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->isVisible() && !qobject_cast<const QDialog*>(widget))
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible() && !qobject_cast<QDialog*>(widget))
             return widget;
     }
     return nullptr;
+}
+
+void AlertView::placeBox()
+{
+    m_box->adjustSize();
+    if (isWindow()) {
+        resize(m_box->size());
+        m_box->move(0, 0);
+        return;
+    }
+    m_box->move((width() - m_box->width()) / 2, (height() - m_box->height()) / 2);
+}
+
+void AlertView::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    if (!isWindow())
+        placeBox();
+}
+
+// The screen beneath the box is dimmed, as the phone dims it.
+void AlertView::paintEvent(QPaintEvent*)
+{
+    if (isWindow())
+        return;
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(0, 0, 0, 110));
+}
+
+void AlertView::reject()
+{
+    if (m_hasCancel && isVisible())
+        tapped(0);
 }
 
 void AlertView::dismissWithClickedButtonIndex(int buttonIndex, bool)
@@ -165,9 +238,10 @@ void AlertView::tapped(int buttonIndex)
 
 void AlertView::finishDismiss(int buttonIndex)
 {
-    const bool wasVisible = isVisible();
+    // Shown or still waiting for its window to be shown, it counts as up.
+    const bool wasUp = !isHidden();
     hide();
-    if (wasVisible)
+    if (wasUp)
         emit dismissed(buttonIndex);
     if (m_deleteOnDismiss)
         deleteLater();

@@ -2,6 +2,12 @@
 // bar), a cancel button (index 0) and further buttons (1, 2, ...). show() puts it
 // on screen and returns at once; a tap reaches the delegate and the onButton
 // callback later, and then the alert closes. Nothing here runs a nested loop.
+//
+// As on the phone, the box is drawn inside the app's window, over a dimmed
+// screen that takes every touch while it is up, in the app's font and colours.
+// An alert shown before the window is (a broken shipped file found during the
+// launch) waits in it and appears with it. Only where the process has no
+// window at all does the box stand alone.
 #pragma once
 
 #include <QDialog>
@@ -48,6 +54,9 @@ public:
     // delegate (the platform's programmatic dismissal).
     void dismissWithClickedButtonIndex(int buttonIndex, bool animated);
 
+    // The box itself (title, message, accessory, buttons), as placed in the window.
+    QWidget* box() const { return m_box; }
+
     // Every alert on screen now, oldest first (tests look alerts up here).
     static QList<AlertView*> visibleAlerts();
 
@@ -58,12 +67,22 @@ signals:
     void buttonClicked(int buttonIndex);
     void dismissed(int buttonIndex);
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    // Escape is the cancel button, where the alert has one; a phone's alert
+    // cannot be sent away otherwise.
+    void reject() override;
+
 private:
-    // The window the alert is centred over: the active one, else the first shown.
-    static const QWidget* hostWindow();
+    // The window the alert is drawn in: the app's window, else the active or
+    // first shown top-level widget; null when the process has none.
+    static QWidget* hostWindow();
+    void placeBox();
     void tapped(int buttonIndex);
     void finishDismiss(int buttonIndex);
 
+    QWidget* m_box { nullptr };
     QLabel* m_titleLabel { nullptr };
     QLabel* m_messageLabel { nullptr };
     QVBoxLayout* m_layout { nullptr };
@@ -71,5 +90,6 @@ private:
     QList<QPushButton*> m_buttons;
     AlertViewDelegate* m_delegate { nullptr };
     std::function<void(int)> m_onButton;
+    bool m_hasCancel { false };
     bool m_deleteOnDismiss { false };
 };

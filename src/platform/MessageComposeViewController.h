@@ -2,7 +2,10 @@
 // composer shows the recipient and the body and lets the user send that
 // message from a phone: "sent" reports that the user did, "cancel" that the
 // user did not. present() puts it on screen and returns at once; the user's
-// answer reaches the delegate later as the composer's result.
+// answer reaches the delegate later as the composer's result. Like the phone's
+// composer it is a sheet drawn inside the app's window, over the whole screen,
+// in the app's font and colours; only a process without a window shows it on
+// its own.
 #pragma once
 
 #include <QDialog>
@@ -34,7 +37,8 @@ public:
     MessageComposeViewControllerDelegate* messageComposeDelegate() const { return m_delegate; }
     void setMessageComposeDelegate(MessageComposeViewControllerDelegate* delegate) { m_delegate = delegate; }
 
-    // Shows the composer over the presenter's window; returns at once.
+    // Shows the composer over the presenter's window (the app's window when
+    // there is no presenter); returns at once.
     void presentOver(QWidget* presenter, bool animated);
     // Takes the composer off the screen; it deletes itself afterwards.
     void dismiss(bool animated);
@@ -51,13 +55,16 @@ public:
 protected:
     // Escape or the window's close button is the user's cancel.
     void reject() override { finishWithResult(MessageComposeResult::Cancelled); }
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void refreshTexts();
+    void placeSheet();
 
     QString m_body;
     QStringList m_recipients;
     MessageComposeViewControllerDelegate* m_delegate = nullptr;
+    QWidget* m_sheet = nullptr;
     QLabel* m_recipientLabel = nullptr;
     QLabel* m_bodyLabel = nullptr;
     QPushButton* m_sentButton = nullptr;

@@ -1,6 +1,27 @@
 #include "PageHostWindow.h"
 
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QList>
+#include <QPainter>
+#include <QPointer>
 #include <QResizeEvent>
+
+namespace {
+
+QList<QPointer<PageHostWindow>>& windows()
+{
+    static QList<QPointer<PageHostWindow>> all;
+    return all;
+}
+
+std::function<void()>& quitAction()
+{
+    static std::function<void()> quit;
+    return quit;
+}
+
+} // namespace
 
 PageHostWindow::PageHostWindow(QSize screenSize, QWidget* parent)
     : QWidget(parent)
@@ -8,13 +29,52 @@ PageHostWindow::PageHostWindow(QSize screenSize, QWidget* parent)
 {
     setWindowTitle(QStringLiteral("Brindle"));
     setLayoutDirection(Qt::RightToLeft);
-    setAutoFillBackground(true);
     m_contentView->setObjectName(QStringLiteral("pageHostContent"));
-    resize(screenSize);
+    // A phone's screen does not change its size: the window keeps the device's
+    // (QT_SCALE_FACTOR enlarges it as a whole on a dense display).
+    setFixedSize(screenSize);
+    m_contentView->setGeometry(rect());
+    windows().append(this);
+}
+
+PageHostWindow::~PageHostWindow()
+{
+    windows().removeAll(this);
+}
+
+PageHostWindow* PageHostWindow::current()
+{
+    QList<QPointer<PageHostWindow>>& all = windows();
+    all.removeAll(nullptr);
+    return all.isEmpty() ? nullptr : all.last().data();
+}
+
+void PageHostWindow::setQuitAction(std::function<void()> quit)
+{
+    quitAction() = std::move(quit);
 }
 
 void PageHostWindow::resizeEvent(QResizeEvent* event)
 {
     m_contentView->setGeometry(QRect(QPoint(0, 0), event->size()));
     QWidget::resizeEvent(event);
+}
+
+void PageHostWindow::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    // Closing the window is the user's quit, whatever boxes are still around.
+    if (!event->isAccepted())
+        return;
+    if (quitAction())
+        quitAction()();
+    else if (QCoreApplication::instance())
+        QCoreApplication::quit();
+}
+
+// Beneath the views: the strip at the top where the phone drew its status bar.
+void PageHostWindow::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::black);
 }

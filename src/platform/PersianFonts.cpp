@@ -1,50 +1,133 @@
 #include "platform/PersianFonts.h"
 
+#include "platform/PlatformPaths.h"
+
+#include <QDir>
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QStringList>
 
 #include <algorithm>
 
 namespace {
 
-QString g_substitute;
-bool g_installed = false;
+const QStringList kSystemNames = {QStringLiteral("BYekan"), QStringLiteral("Kamran")};
 
-QString firstInstalledPersianFace()
+// Free Persian faces that a Debian machine may have, best first.
+const QStringList kFallbackFaces = {
+    QStringLiteral("Noto Sans Arabic"),
+    QStringLiteral("Noto Naskh Arabic"),
+    QStringLiteral("Vazirmatn"),
+    QStringLiteral("Nazli"),
+    QStringLiteral("DejaVu Sans"),
+};
+
+struct FontState {
+    QString substitute;
+    QString appFamily;
+    // The font files loaded, for the web pages' @font-face rules.
+    QByteArray regularBytes;
+    QByteArray boldBytes;
+    // The resources folder last looked in, so a folder is searched once.
+    QString searchedFolder;
+    bool mapped = false;
+};
+
+FontState& state()
 {
-    static const QStringList candidates = {
-        QStringLiteral("Noto Sans Arabic"),
-        QStringLiteral("Noto Naskh Arabic"),
-        QStringLiteral("Vazirmatn"),
-        QStringLiteral("Nazli"),
-        QStringLiteral("DejaVu Sans"),
-    };
+    static FontState fonts;
+    return fonts;
+}
+
+QString firstInstalledFallback()
+{
     const QStringList families = QFontDatabase::families();
-    for (const QString& name : candidates) {
+    for (const QString& name : kFallbackFaces) {
         if (families.contains(name))
             return name;
     }
     return QString();
 }
 
+void mapSystemNames()
+{
+    FontState& fonts = state();
+    QStringList faces;
+    if (!fonts.appFamily.isEmpty())
+        faces << fonts.appFamily;
+    const QString fallback = firstInstalledFallback();
+    if (!fallback.isEmpty())
+        faces << fallback;
+    fonts.substitute = faces.value(0);
+    fonts.mapped = true;
+    for (const QString& name : kSystemNames) {
+        QFont::removeSubstitutions(name);
+        if (!faces.isEmpty())
+            QFont::insertSubstitutions(name, faces);
+    }
+    // Widgets that name no font of their own (toolbar buttons, alert texts,
+    // form fields) draw in the app's font too, never in the desktop's.
+    if (qGuiApp) {
+        QFont app(kSystemNames.first());
+        app.setPixelSize(PersianFonts::kDefaultPixelSize);
+        QGuiApplication::setFont(app);
+    }
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace
+
+bool PersianFonts::loadApplicationFonts(const QString& folder)
+{
+    FontState& fonts = state();
+    fonts.searchedFolder = folder;
+    if (!fonts.appFamily.isEmpty())
+        return true;
+    if (folder.isEmpty())
+        return false;
+    const QDir dir(folder);
+    const QByteArray regular = readFile(dir.filePath(QLatin1String(kRegularFile)));
+    const int id = regular.isEmpty() ? -1 : QFontDatabase::addApplicationFontFromData(regular);
+    const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
+    if (families.isEmpty())
+        return false;
+    const QByteArray bold = readFile(dir.filePath(QLatin1String(kBoldFile)));
+    if (!bold.isEmpty())
+        QFontDatabase::addApplicationFontFromData(bold);
+    fonts.appFamily = families.first();
+    fonts.regularBytes = regular;
+    fonts.boldBytes = bold;
+    mapSystemNames();
+    return true;
+}
 
 void PersianFonts::install()
 {
-    if (g_installed)
-        return;
-    g_installed = true;
-    g_substitute = firstInstalledPersianFace();
-    if (g_substitute.isEmpty())
-        return;
-    QFont::insertSubstitution(QStringLiteral("BYekan"), g_substitute);
-    QFont::insertSubstitution(QStringLiteral("Kamran"), g_substitute);
+    FontState& fonts = state();
+    if (fonts.appFamily.isEmpty()) {
+        const QString& folder = PlatformPaths::instance().resourcesDir();
+        if (folder != fonts.searchedFolder && loadApplicationFonts(folder))
+            return;
+    }
+    if (!fonts.mapped)
+        mapSystemNames();
+}
+
+bool PersianFonts::hasApplicationFont()
+{
+    return !state().appFamily.isEmpty();
 }
 
 QString PersianFonts::substituteFamily()
 {
-    return g_substitute;
+    return state().substitute;
 }
 
 QFont PersianFonts::font(const QString& family, int pixelSize)
@@ -53,6 +136,27 @@ QFont PersianFonts::font(const QString& family, int pixelSize)
     QFont result(family);
     result.setPixelSize(std::max(1, pixelSize));
     return result;
+}
+
+QString PersianFonts::fontFaceCss()
+{
+    install();
+    const FontState& fonts = state();
+    if (fonts.regularBytes.isEmpty())
+        return QString();
+    QString css;
+    const auto face = [&css](const QString& name, const QByteArray& bytes, const char* weight) {
+        if (bytes.isEmpty())
+            return;
+        css += QStringLiteral("@font-face{font-family:'%1';font-weight:%2;src:url(data:font/ttf;base64,%3) format('truetype');}")
+                   .arg(name, QLatin1String(weight), QString::fromLatin1(bytes.toBase64()));
+    };
+    for (const QString& name : kSystemNames) {
+        face(name, fonts.regularBytes, "normal");
+        face(name, fonts.boldBytes, "bold");
+    }
+    css += QStringLiteral("body{font-family:'BYekan',sans-serif;}");
+    return css;
 }
 
 QSizeF PersianFonts::measure(const QString& text, const QFont& font, const QSizeF& box, Wrap wrap)

@@ -1,6 +1,9 @@
 #include "platform/PickerView.h"
 
+#include "platform/AppColors.h"
+#include "platform/PersianFonts.h"
 #include "platform/PickerViewDelegate.h"
+#include "platform/TouchDragScroller.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -16,7 +19,11 @@ PickerView::PickerView(std::string_view kind, QWidget* parent)
     // Whatever frame it is given, the wheel stays as tall as the platform draws it.
     setFixedHeight(kStandardHeight);
     setFocusPolicy(Qt::StrongFocus);
-    setBackgroundColor(QColor(Qt::white));
+    // A drag on the wheel turns the wheel, not the page around it.
+    TouchDragScroller::setHandlesOwnDrag(this);
+    setBackgroundColor(AppColors::panel());
+    // The rows are the system's texts: the app's font, at the wheel's size.
+    setFont(PersianFonts::byekan(kRowHeight / 2));
 }
 
 void PickerView::setDelegate(PickerViewDelegate* delegate)
@@ -108,16 +115,16 @@ void PickerView::paintEvent(QPaintEvent* event)
     UIView::paintEvent(event);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QColor(0xb0, 0xb0, 0xb0));
+    painter.setPen(AppColors::tint());
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
     const double centre = height() / 2.0;
     const QRectF band(0, centre - kRowHeight / 2.0, width(), kRowHeight);
     if (m_showsSelectionIndicator)
-        painter.fillRect(band, QColor(0xdd, 0xe6, 0xf5));
+        painter.fillRect(band, AppColors::selection());
     for (int c = 0; c < numberOfComponents(); ++c)
         paintComponent(painter, c);
     if (m_showsSelectionIndicator) {
-        painter.setPen(QColor(0x80, 0x90, 0xb0));
+        painter.setPen(AppColors::tint());
         painter.drawLine(band.topLeft(), band.topRight());
         painter.drawLine(band.bottomLeft(), band.bottomRight());
     }
@@ -137,7 +144,10 @@ void PickerView::paintComponent(QPainter& painter, int component) const
         if (row < 0 || row >= numberOfRowsInComponent(component))
             continue;
         const QRectF cell(area.x(), centre + (row - selected) * kRowHeight - kRowHeight / 2.0, area.width(), kRowHeight);
-        painter.setPen(row == selected ? Qt::black : QColor(0x70, 0x70, 0x70));
+        QColor ink = AppColors::text();
+        if (row != selected)
+            ink.setAlpha(150);
+        painter.setPen(ink);
         painter.drawText(cell, Qt::AlignCenter, titleForRow(row, component));
     }
     if (component > 0) {

@@ -79,6 +79,31 @@ int ScrollingTextView::lineCount() const
     return lines;
 }
 
+// A paragraph runs in the direction of its first strong letter or explicit
+// mark (the sign-up instructions open each line with a right-to-left
+// embedding before a "-"); one with neither runs right to left, as the app does.
+Qt::LayoutDirection ScrollingTextView::paragraphDirection(const QString& text)
+{
+    for (const QChar c : text) {
+        switch (c.direction()) {
+        case QChar::DirR:
+        case QChar::DirAL:
+        case QChar::DirRLE:
+        case QChar::DirRLO:
+        case QChar::DirRLI:
+            return Qt::RightToLeft;
+        case QChar::DirL:
+        case QChar::DirLRE:
+        case QChar::DirLRO:
+        case QChar::DirLRI:
+            return Qt::LeftToRight;
+        default:
+            break;
+        }
+    }
+    return Qt::RightToLeft;
+}
+
 void ScrollingTextView::relayout()
 {
     m_laidOutWidth = width();
@@ -91,7 +116,6 @@ void ScrollingTextView::relayout()
     }
     const double lineWidth = std::max(1.0, width() - 2 * kPadding);
     QTextOption option(m_alignment | Qt::AlignAbsolute);
-    option.setTextDirection(Qt::LayoutDirectionAuto);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     const QFontMetricsF metrics(m_font);
     double top = kPadding;
@@ -103,6 +127,7 @@ void ScrollingTextView::relayout()
     for (const QString& text : paragraphs) {
         Paragraph paragraph;
         paragraph.layout = std::make_unique<QTextLayout>(text, m_font);
+        option.setTextDirection(paragraphDirection(text));
         paragraph.layout->setTextOption(option);
         paragraph.layout->beginLayout();
         double y = 0;

@@ -41,6 +41,8 @@ public:
     int lineCount() const;
     // How many times the text was laid out since it was set.
     int layoutCount() const { return m_layoutCount; }
+    // The direction a paragraph runs in: that of its first strong letter or explicit mark, else right to left.
+    static Qt::LayoutDirection paragraphDirection(const QString& text);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

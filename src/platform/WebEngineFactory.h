@@ -42,6 +42,8 @@ public:
     // With a filter, the page also may not reach remote addresses from local files.
     virtual void setRequestFilter(RequestFilter filter) = 0;
     virtual void setLoadFinished(LoadFinished handler) = 0;
+    // CSS that every page loaded from now on gets, once its document is parsed.
+    virtual void addStyleSheet(const QString& css) { Q_UNUSED(css); }
 };
 
 class WebEngineFactory {

@@ -1,5 +1,7 @@
 #include "platform/WebView.h"
 
+#include "platform/PersianFonts.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
@@ -54,6 +56,22 @@ WebEngineFactory* loadFactory(QString& error)
     return nullptr;
 }
 
+// The app's fonts in the page, before anything of the page's own: a style
+// element at the top of its head (or of the document, when it has no head).
+QString withAppFonts(const QString& html)
+{
+    const QString css = PersianFonts::fontFaceCss();
+    if (css.isEmpty())
+        return html;
+    const QString style = QStringLiteral("<style type='text/css'>") + css + QStringLiteral("</style>");
+    const int head = html.indexOf(QLatin1String("<head>"), 0, Qt::CaseInsensitive);
+    if (head < 0)
+        return style + html;
+    QString result = html;
+    result.insert(head + 6, style);
+    return result;
+}
+
 } // namespace
 
 WebView::WebView(QWidget* parent)
@@ -74,13 +92,18 @@ WebView::~WebView() = default;
 void WebView::setHtml(const QString& html, const QUrl& baseUrl)
 {
     if (m_page)
-        m_page->setHtml(html, baseUrl);
+        m_page->setHtml(withAppFonts(html), baseUrl);
     else
         QMetaObject::invokeMethod(this, [this] { emit loadFinished(false); }, Qt::QueuedConnection);
 }
 
 void WebView::load(const QUrl& url)
 {
+    if (m_page && !m_fontsAdded) {
+        // A page from elsewhere gets the app's fonts once it is parsed.
+        m_fontsAdded = true;
+        m_page->addStyleSheet(PersianFonts::fontFaceCss());
+    }
     if (m_page)
         m_page->load(url);
     else

@@ -2,7 +2,8 @@
 // page). The web engine beneath it is loaded on demand, from a plugin, the
 // first time any WebView is made: a launch that opens no web page never maps
 // it. When the plugin cannot be loaded the view says so in its place and
-// reports every load as failed.
+// reports every load as failed. Every page draws its text in the app's fonts:
+// the names "BYekan" and "Kamran" are the app font there too.
 #pragma once
 
 #include "platform/WebEngineFactory.h"
@@ -54,4 +55,5 @@ private:
 
     WebEnginePage* m_page = nullptr;
     QLabel* m_unavailable = nullptr;
+    bool m_fontsAdded = false;
 };

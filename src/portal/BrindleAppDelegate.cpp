@@ -4,6 +4,7 @@
 #include "foundation/MobileSettings.h"
 #include "foundation/ZeltoUtils.h"
 #include "pages/PageHolderRegistry.h"
+#include "platform/AppColors.h"
 #include "platform/PageHostWindow.h"
 #include "platform/UIView.h"
 #include "portal/BrindleViewController.h"
@@ -57,6 +58,7 @@ bool BrindleAppDelegate::didFinishLaunching(QWidget* window)
     const MobileSettings& settings = MobileSettings::getInstance();
     const int menuType = settings.defaultMenu() ? settings.defaultMenu()->_MenuType() : Menu()._MenuType();
     m_homeNibName = BrindleViewController::nibNameFor(menuType, ZeltoUtils::isIpad());
+    useThemeColors(settings);
     initial();
 
     m_viewController = new BrindleViewController(m_homeNibName);
@@ -73,6 +75,17 @@ bool BrindleAppDelegate::didFinishLaunching(QWidget* window)
     if (window)
         window->show();
     return true;
+}
+
+// The boxes that the platform layer draws (alerts, the composer, wheels) wear the theme's colours.
+void BrindleAppDelegate::useThemeColors(const MobileSettings& settings)
+{
+    const std::optional<Theme>& theme = settings.defaultTheme();
+    if (!theme)
+        return;
+    const auto rgb = [](uint32_t argb) { return QColor::fromRgb(argb & 0xFFFFFF); };
+    AppColors::setColors(rgb(theme->_MenuBackColorHi()), rgb(theme->_MenuTextColor()), Qt::white,
+        rgb(theme->_TextColor()), rgb(theme->_MenuSeBackColorLow()));
 }
 
 void BrindleAppDelegate::initial()

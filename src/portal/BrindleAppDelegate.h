@@ -17,6 +17,7 @@
 #include <functional>
 
 class BrindleViewController;
+class MobileSettings;
 class QWidget;
 
 class BrindleAppDelegate : public QObject {
@@ -45,6 +46,7 @@ public:
 
 private:
     static QWidget* contentViewOf(QWidget* window);
+    static void useThemeColors(const MobileSettings& settings);
 
     QPointer<QWidget> m_window;
     BrindleViewController* m_viewController = nullptr;

@@ -32,6 +32,8 @@
 
 #include <QTimer>
 
+#include <cmath>
+
 namespace {
 
 QPointer<PortalViewController> s_pageHost;
@@ -61,6 +63,19 @@ QRectF scaled(double x, double y, double w, double h, const QSizeF& view)
     const double sx = view.width() / 320.0;
     const double sy = view.height() / 460.0;
     return QRectF(x * sx, y * sy, w * sx, h * sy);
+}
+
+// A label as tall as its text's lines in its font (ascent and descent): the
+// app font's tall letters and the dots below them are never cut off. The
+// label keeps its top and grows downwards.
+void fitHeightToText(UITextView* label)
+{
+    if (!label)
+        return;
+    const QRectF frame = label->frame();
+    const qreal needed = std::ceil(label->sizeThatFits(frame.size()).height());
+    if (needed > frame.height())
+        label->setFrame(QRectF(frame.x(), frame.y(), frame.width(), needed));
 }
 
 } // namespace
@@ -167,6 +182,7 @@ void BrindleViewController::buildLayout()
 
     auto* title = addLabel(scaled(0, 2, 320, 34, size), int(20 * fontScale), Qt::AlignHCenter);
     title->setText(menu ? menu->_MenuTitle() : QString());
+    fitHeightToText(title);
     title->setTextColor(Qt::white);
 
     m_armView = new UIImageView(root);
@@ -198,6 +214,7 @@ void BrindleViewController::buildLayout()
         const double x = 240 - i * 80;
         auto* caption = addLabel(scaled(x, prayerTop, 80, 22, size), int(14 * fontScale), Qt::AlignHCenter);
         caption->setText(kPrayerCaptions.at(i));
+        fitHeightToText(caption);
         caption->setTextColor(argbColor(menu ? menu->_DateTimeColors() : 0, Qt::white));
         *times[i] = addLabel(scaled(x, prayerTop + 20, 80, 30, size), 20, Qt::AlignHCenter);
         (*times[i])->setTextColor(argbColor(menu ? menu->_DateTimeColors() : 0, Qt::white));
@@ -238,6 +255,8 @@ void BrindleViewController::viewDidLoad()
     m_spaceWidthOfButtons = int(ZeltoUtils::ipadScale() * 20);
     addGroupItemsButtons();
     m_scrollViewDesk->setScrollEnabled(true);
+    // Groups past the right edge are not lost from sight: the strip shows there is more.
+    m_scrollViewDesk->setShowsOverflowHint(true);
     initDate();
     setDate();
     setOwghatSharee();
@@ -347,6 +366,8 @@ void BrindleViewController::setDate()
     m_tarikheGhamari->setText(
         QStringLiteral("%1 %2 %3").arg(h.day()).arg(s_today.names.iMonths().value(h.month() - 1), h.year99()));
     m_tarikheGhamari->setTextFont(PersianFonts::byekan(int(23 * fontScale)));
+    for (UITextView* label : {m_tarikheShamsi, m_tarikheGhamari, m_tarikheMiladi})
+        fitHeightToText(label);
 }
 
 void BrindleViewController::setOwghatSharee()
@@ -363,6 +384,7 @@ void BrindleViewController::setOwghatSharee()
     for (const auto& [label, time] : labels) {
         label->setTextFont(PersianFonts::byekan(fontSize));
         label->setText(time ? time->description() : QString());
+        fitHeightToText(label);
     }
 }
 

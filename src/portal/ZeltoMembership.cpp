@@ -8,6 +8,7 @@
 #include "platform/DeviceInfo.h"
 #include "platform/MessageComposeViewController.h"
 #include "platform/PersianFonts.h"
+#include "platform/ScrollingTextView.h"
 #include "platform/TextField.h"
 #include "platform/UIButton.h"
 #include "platform/UITextView.h"
@@ -107,7 +108,8 @@ void ZeltoMembership::loadView()
     setView(screen);
     const qreal width = screen->frame().width() - 2 * kMargin;
 
-    m_message = new UITextView();
+    // The instructions wrap at the screen's width and scroll (wheel and drag) when they outgrow their box.
+    m_message = new ScrollingTextView();
     m_message->setFrame(QRectF(kMargin, kMessageTop, width, kMessageHeight));
     m_message->setTextFont(PersianFonts::byekan(int(15 * ZeltoUtils::ipadFontScale())));
     m_message->setTextAlignment(Qt::AlignRight);
@@ -138,9 +140,11 @@ UIButton* ZeltoMembership::addButton(const QRectF& frame, const QString& caption
     button->setFrame(frame);
     button->setBackgroundColor(themeColour(&Theme::_MenuBackColorHi, kButtonColour));
     auto* label = new UITextView();
-    label->setFrame(QRectF(QPointF(0, 0), frame.size()));
     label->setText(caption);
     label->setTextFont(PersianFonts::byekan(int(16 * ZeltoUtils::ipadFontScale())));
+    // The caption's line stands in the middle of the button.
+    const qreal line = std::min(frame.height(), label->sizeThatFits(frame.size()).height());
+    label->setFrame(QRectF(0, (frame.height() - line) / 2, frame.width(), line));
     label->setTextColor(QColor(Qt::white));
     label->setTextAlignment(Qt::AlignHCenter);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);

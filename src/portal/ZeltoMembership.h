@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QString>
 
+class ScrollingTextView;
 class TextField;
 class UIButton;
 class UITextView;
@@ -67,7 +68,7 @@ public:
 
     // Outlets.
     TextField* text() const { return m_text; }
-    UITextView* message() const { return m_message; }
+    ScrollingTextView* message() const { return m_message; }
     UIButton* sendButton() const { return m_sendButton; }
     UIButton* confirmButton() const { return m_confirmButton; }
     UIButton* backButton() const { return m_backButton; }
@@ -86,7 +87,7 @@ private:
     void leave();
 
     TextField* m_text = nullptr;
-    UITextView* m_message = nullptr;
+    ScrollingTextView* m_message = nullptr;
     UIButton* m_sendButton = nullptr;
     UIButton* m_confirmButton = nullptr;
     UIButton* m_backButton = nullptr;

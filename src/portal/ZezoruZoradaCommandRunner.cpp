@@ -36,6 +36,8 @@
 #include <QFile>
 #include <QRandomGenerator>
 
+#include <algorithm>
+
 namespace {
 
 // Captions under which "backToPortal" leaves the service on screen: the
@@ -293,7 +295,11 @@ void ZezoruZoradaCommandRunner::showPrayTimesPage(const SystemCommandArguments&,
     if (!host)
         return;
     auto* page = new OwghatPage(host);
-    page->view()->setFrame(ZeltoUtils::getDynamicScreenSize());
+    // The page covers its host (the home view is the screen less its top strip), toolbar and all.
+    QRectF frame = ZeltoUtils::getDynamicScreenSize();
+    if (host->view()->height() > 0)
+        frame.setHeight(std::min(frame.height(), host->view()->frame().height()));
+    page->view()->setFrame(frame);
     host->view()->addSubview(page->view());
 }
 

@@ -115,7 +115,8 @@ QString TableCell::colourText(int color)
 
 QString TableCell::description() const
 {
-    QString html = QStringLiteral("<td dir='ltr' ");
+    // A cell runs in the direction of its own text: "۶ تا ۲۲" right to left, a Latin code left to right.
+    QString html = QStringLiteral("<td dir='auto' ");
     if (m_width > 0)
         html += QStringLiteral(" width='%1px'").arg(m_width);
     html += QStringLiteral(" style='text-align:right;");

@@ -27,7 +27,7 @@ public:
     // a number of its kind, and for a span below 1.
     static TableCellPtr init(const XmlNodePtr& node, const QString& defaultBackground, const QString& defaultTextColor);
 
-    // "<td dir='ltr' ...>value</td>": the value in Persian digits and HTML-escaped.
+    // "<td dir='auto' ...>value</td>": the value in Persian digits and HTML-escaped.
     QString description() const;
     // Six characters or more stay; shorter texts get "0" in front up to six.
     static QString left6Pad(const QString& text);

@@ -2,9 +2,14 @@
 
 #include "foundation/NullReferenceException.h"
 #include "foundation/ZeltoUtils.h"
+#include "platform/TextField.h"
 #include "platform/UITextView.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
+
+#include <algorithm>
+#include <cmath>
 
 TransparentForm::TransparentForm(QWidget* hostView)
 {
@@ -57,7 +62,11 @@ void TransparentForm::addElement(QWidget* view, const QString& caption)
         delete captionView; // nothing would ever show or free it
     m_top += kCaptionAdvance;
 
-    const int height = caption == kCommentCaption ? kCommentHeight : kElementHeight;
+    int height = caption == kCommentCaption ? kCommentHeight : kElementHeight;
+    // A field is at least as tall as a line of its font and its border: the
+    // app font's letters and the dots beneath them are never cut off.
+    if (auto* field = qobject_cast<TextField*>(view))
+        height = std::max(height, int(std::ceil(QFontMetricsF(field->textFont()).height())) + kFieldBorder);
     place(view, QRectF(4, m_top, screen.width() - 8, height));
     addToHost(view);
     m_activeItems.append(view);

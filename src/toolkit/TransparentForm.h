@@ -20,6 +20,8 @@ public:
     static constexpr int kElementHeight = 30;
     static constexpr int kCommentHeight = 80;
     static constexpr int kElementGap = 7;
+    // Room that a text field's border and padding take above and below its line.
+    static constexpr int kFieldBorder = 6;
 
     // A form over that host view; the view becomes the process-wide host.
     explicit TransparentForm(QWidget* hostView);

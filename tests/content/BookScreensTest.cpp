@@ -426,7 +426,8 @@ TEST_F(BookScreensTest, LeavingOrCancellingStopsTheSearch)
 TEST_F(BookScreensTest, TabletLayout)
 {
     DeviceInfo::instance().setIdiom(DeviceIdiom::Tablet);
-    host->resize(768, 1024);
+    // The tablet's window: a window keeps the size it was made with, so the test gives it the tablet's.
+    host->setFixedSize(768, 1024);
     auto* supplication = new SahifeContent(1);
     supplication->presentOverView(hostView());
     EXPECT_EQ(supplication->view()->frame(), QRectF(0, 0, 768, 1024));

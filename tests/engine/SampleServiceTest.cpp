@@ -41,14 +41,15 @@ TEST_F(SampleServiceTest, RunsToItsExpectedVariablesAndKeepsItsTable)
     EXPECT_EQ(TestPageHolder::built[0].lock()->caption(), global("$summary"));
     EXPECT_FALSE(TobrinDatabaseHelper::getInstance().loadTobrinTable(QStringLiteral("1005_Installments")).isNull());
 
-    // The page's command runs state 0 again on the same table.
+    // The page's command runs state 0 again on the same table: the season's
+    // installments are there already, so nothing is added twice.
     TestPageHolder::built[0].lock()->doCommand(1);
-    EXPECT_EQ(global("$count"), QStringLiteral("8"));
+    EXPECT_EQ(global("$count"), QStringLiteral("5"));
 
-    // A new opening reads the saved table and continues its row ids.
+    // A new opening reads the saved table: the same five rows, the same total.
     NorvikModuleRuntime::removeModule(item.get());
     ASSERT_TRUE(NorvikModuleRuntime::showService(item.get()));
-    EXPECT_EQ(global("$count"), QStringLiteral("11"));
-    EXPECT_EQ(global("$total"), QStringLiteral("5700"));
+    EXPECT_EQ(global("$count"), QStringLiteral("5"));
+    EXPECT_EQ(global("$total"), QStringLiteral("2700"));
     EXPECT_EQ(failureMessages(), 0);
 }

@@ -30,6 +30,7 @@
 #include "platform/TiledMapView.h"
 #include "platform/UIImageView.h"
 #include "platform/UIScrollView.h"
+#include "toolkit/TobrinComboBox.h"
 #include "toolkit/TobrinTextBox.h"
 
 #include <QDir>
@@ -209,15 +210,32 @@ TEST_F(SampleServicesTest, BillPaymentForm)
     tap(1);
     ASSERT_TRUE(showing<NorvikMultiContentPage>(QStringLiteral("نتیجه پرداخت")));
     const QString summary = globalText(QStringLiteral("$summary"));
-    EXPECT_TRUE(summary.contains(QStringLiteral("1234567890")) && summary.contains(QStringLiteral("24500")))
-        << summary.toStdString();
+    EXPECT_EQ(persian(summary), QStringLiteral("قبض آب با شناسه 1234567890 و شناسه پرداخت 24500 ثبت شد."));
     snap(QStringLiteral("1001-result"));
+
+    // Another bill: a new form, empty, with the kind picked on the wheel named in the result.
+    tap(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return topPage() && topPage() != form; }, kDeadline));
+    auto* next = showing<NorvikFormPage>(QStringLiteral("پرداخت قبوض"));
+    ASSERT_TRUE(next);
+    auto* billId = qobject_cast<TobrinTextBox*>(next->formElement(QStringLiteral("billId")));
+    ASSERT_TRUE(billId);
+    EXPECT_TRUE(billId->text().isEmpty());
+    auto* kind = qobject_cast<TobrinComboBox*>(next->formElement(QStringLiteral("kind")));
+    ASSERT_TRUE(kind);
+    kind->userSelectRow(2, 0);
+    for (const auto& [name, digits] : { std::pair { "billId", "55" }, std::pair { "payId", "66" } })
+        QTest::keyClicks(qobject_cast<TobrinTextBox*>(next->formElement(QLatin1String(name)))->lineEdit(), QLatin1String(digits));
+    tap(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return persian(globalText(QStringLiteral("$summary"))) == QStringLiteral("قبض گاز با شناسه 55 و شناسه پرداخت 66 ثبت شد.");
+    }, kDeadline));
     tap(2);
     expectEnded("backToPortal");
 }
 
-// Emergency numbers: a list from a data source; a tap shows the number, the
-// list comes back, and the back command leaves.
+// Emergency numbers: a list from a data source, each row with its number; a
+// tap shows the number, the list comes back, and the back command leaves.
 TEST_F(SampleServicesTest, EmergencyNumbersList)
 {
     ASSERT_TRUE(open(1002));
@@ -227,10 +245,10 @@ TEST_F(SampleServicesTest, EmergencyNumbersList)
     EXPECT_EQ(list->tv()->numberOfRows(), list->listItems().size());
     snap(QStringLiteral("1002-list"));
 
-    const QString chosen = list->listItems()[1].title();
+    EXPECT_EQ(persian(list->listItems()[1].title()), QStringLiteral("اورژانس: 115"));
     tapRow(list->tv(), 1);
     ASSERT_TRUE(showing<NorvikMultiContentPage>(QStringLiteral("شماره تماس")));
-    EXPECT_TRUE(persian(globalText(QStringLiteral("$details"))).startsWith(persian(chosen) + QStringLiteral(": ")));
+    EXPECT_EQ(persian(globalText(QStringLiteral("$details"))), QStringLiteral("اورژانس: 115"));
     snap(QStringLiteral("1002-number"));
     tap(1);
     ASSERT_TRUE(showing<NorvikListviewPage>(QStringLiteral("تلفن‌های ضروری")));
@@ -271,24 +289,25 @@ TEST_F(SampleServicesTest, CityNewsArticle)
     expectEnded("backToPortal");
 }
 
-// Installment planner: the list shows the rows of its permanent table; the
-// toolbar recomputes (three more rows), and the back command leaves.
+// Installment planner: the list shows the rows of its permanent table with
+// their amounts; the toolbar recomputes the same table (nothing added twice),
+// and the back command leaves.
 TEST_F(SampleServicesTest, InstallmentPlannerList)
 {
     ASSERT_TRUE(open(1005));
     auto* list = showing<NorvikListviewPage>(globalText(QStringLiteral("$summary")));
     ASSERT_TRUE(list);
     ASSERT_EQ(list->listItems().size(), 5);
-    EXPECT_EQ(persian(list->listItems()[0].title()), QStringLiteral("قسط اول"));
-    EXPECT_EQ(persian(list->listItems()[4].title()), QStringLiteral("خرداد"));
+    EXPECT_EQ(persian(list->listItems()[0].title()), QStringLiteral("قسط اول: ۵۰۰ هزار تومان (پرداخت شده)"));
+    EXPECT_EQ(persian(list->listItems()[4].title()), QStringLiteral("خرداد: 750 هزار تومان"));
     EXPECT_EQ(toolbarIds(list), QList<int>({ 1, 9, 3 }));
     snap(QStringLiteral("1005-installments"));
 
     tap(1);
-    auto* again = showing<NorvikListviewPage>(QStringLiteral("جمع اقساط: 4200 در 8 قسط"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return topPage() && topPage() != list; }, kDeadline));
+    auto* again = showing<NorvikListviewPage>(QStringLiteral("جمع اقساط: 2700 در 5 قسط"));
     ASSERT_TRUE(again);
-    EXPECT_NE(again, list);
-    EXPECT_EQ(again->listItems().size(), 8);
+    EXPECT_EQ(again->listItems().size(), 5);
     tap(9);
     expectEnded("backToPortal");
 }

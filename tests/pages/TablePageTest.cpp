@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QTest>
+#include "platform/PersianFonts.h"
+#include "platform/UIScrollView.h"
 #include "platform/WebView.h"
 
 namespace {
@@ -26,7 +28,7 @@ const QString kScript = QStringLiteral(
 
 QString td(const QString& attributes, const QString& text)
 {
-    return QStringLiteral("<td dir='ltr' ") + attributes + QLatin1Char('>') + text + QStringLiteral("</td>");
+    return QStringLiteral("<td dir='auto' ") + attributes + QLatin1Char('>') + text + QStringLiteral("</td>");
 }
 
 // A tablePage element; the description goes into the content value as written.
@@ -110,7 +112,7 @@ TEST_F(TablePageTest, BackslashNPairsInTheContentReadAsLineBreaks)
     QString broken = lines;
     broken.replace(QLatin1String("\\n"), QLatin1String("\n"));
     const QString fromPairs = documentOf(QString(), lines);
-    EXPECT_TRUE(fromPairs.contains(QStringLiteral("<td dir='ltr'  style='text-align:right;'>الف</td>"))) << fromPairs.toStdString();
+    EXPECT_TRUE(fromPairs.contains(QStringLiteral("<td dir='auto'  style='text-align:right;'>الف</td>"))) << fromPairs.toStdString();
     EXPECT_EQ(fromPairs, documentOf(QString(), broken));
 }
 
@@ -137,7 +139,8 @@ TEST_F(TablePageTest, TheWebEngineShowsTheTableAndRunsItsScript)
     ASSERT_TRUE(page);
     WebView* view = page->webView();
     ASSERT_TRUE(view);
-    EXPECT_EQ(view->geometry(), QRect(0, 0, 320, 480));
+    // The web view fills the content area and scrolls the table within it.
+    EXPECT_EQ(view->geometry(), page->scvMain()->rect());
 
     // Each question goes to the loaded page; the answer arrives through the loop.
     auto ask = [view](const QString& script) {
@@ -157,10 +160,23 @@ TEST_F(TablePageTest, TheWebEngineShowsTheTableAndRunsItsScript)
     EXPECT_EQ(ask(QStringLiteral("document.getElementById('tb1').rows[2].cells[1].textContent")).toString(), QStringLiteral("۰۲۱-۲۲۲"));
     EXPECT_EQ(ask(QStringLiteral("getComputedStyle(document.getElementById('tb1').rows[0].cells[0]).backgroundColor")).toString(),
         QStringLiteral("rgb(200, 216, 232)"));
-    // The script gave the div the table's width (no longer the 3120 it was written with).
-    EXPECT_EQ(ask(QStringLiteral("document.getElementById('div1').offsetWidth == document.getElementById('tb1').clientWidth")).toBool(), true);
+    // The script gave the div the table's width (no longer the 3120 it was written with), again once
+    // the app font came in; and the table stands at its right edge.
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return ask(QStringLiteral("document.getElementById('div1').offsetWidth == document.getElementById('tb1').clientWidth")).toBool();
+    }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return ask(QStringLiteral("window.scrollX + window.innerWidth >= document.documentElement.scrollWidth - 1")).toBool();
+    }, 20000));
     EXPECT_NE(ask(QStringLiteral("document.getElementById('div1').style.width")).toString(), QStringLiteral("3120px"));
     EXPECT_EQ(ask(QStringLiteral("document.scripts.length")).toInt(), 1);
+    // The cells draw in the app font: "BYekan" is a face of the page, loaded.
+    if (PersianFonts::hasApplicationFont()) {
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return ask(QStringLiteral("Array.from(document.fonts).some(function(f) {"
+                                      " return f.family.replace(/[\"']/g, '') == 'BYekan' && f.status == 'loaded'; })")).toBool();
+        }, 20000));
+    }
 
     // Wait for a painted frame that shows the table's black borders, then keep a picture.
     auto hasInk = [view] {

@@ -98,7 +98,7 @@ TEST_F(TreeviewPageTest, TapsOpenAndCloseRows)
     EXPECT_EQ(failureMessages(), 0);
 }
 
-// Each level is indented by indentStep points (40 when absent); all rows are equally high.
+// Each level is indented from the right by indentStep points (40 when absent); all rows are equally high.
 TEST_F(TreeviewPageTest, LevelsAreIndented)
 {
     const struct {
@@ -116,7 +116,9 @@ TEST_F(TreeviewPageTest, LevelsAreIndented)
             ASSERT_TRUE(cell);
             const auto labels = cell->contentView()->findChildren<UITextView*>();
             ASSERT_EQ(labels.size(), 1);
-            EXPECT_DOUBLE_EQ(labels.first()->frame().x(), -c.step * row);
+            // The text's right edge moves in by a step per level; the label narrows rather than leaving the row.
+            EXPECT_DOUBLE_EQ(labels.first()->frame().right(), cell->contentView()->frame().width() - c.step * row);
+            EXPECT_DOUBLE_EQ(labels.first()->frame().x(), 0);
             EXPECT_DOUBLE_EQ(page->tv()->rectForRow(row).height(), page->tv()->rectForRow(0).height());
         }
         NorvikModuleRuntime::reset();

@@ -1,11 +1,14 @@
-// The platform stand-ins: resource lookup, the device, the location setting and alerts.
+// The platform stand-ins: resource lookup, the device, the location setting, alerts and the window.
 #include "platform/AlertView.h"
 #include "platform/AlertViewDelegate.h"
 #include "platform/DeviceInfo.h"
 #include "platform/LocationManager.h"
+#include "platform/PageHostWindow.h"
+#include "platform/PersianFonts.h"
 #include "platform/PlatformPaths.h"
 
 #include <QFile>
+#include <QFontInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -75,6 +78,43 @@ TEST(AlertViewTest, ATapReachesTheDelegateAndTheCallbackThenCloses)
     EXPECT_FALSE(alert.isVisible());
 }
 
+// On the phone an alert is part of the screen: it is drawn inside the app's
+// window over a dimmed screen that takes the touches, its box in the middle,
+// in the app's font; one shown before the window waits in it and appears with it.
+TEST(AlertViewTest, IsDrawnInsideTheAppsWindowInTheAppsFont)
+{
+    for (const bool windowFirst : {true, false}) {
+        SCOPED_TRACE(windowFirst ? "window shown first" : "alert shown first");
+        PageHostWindow window(QSize(320, 480));
+        auto* button = new QPushButton(QStringLiteral("زیر"), window.contentView());
+        button->setGeometry(100, 40, 120, 40);
+        int pressedBelow = 0;
+        QObject::connect(button, &QPushButton::clicked, [&pressedBelow] { ++pressedBelow; });
+        if (windowFirst)
+            window.show();
+        auto* alert = new AlertView(QStringLiteral("هشدار"), QStringLiteral("فهرست سرویس‌ها خراب است."), nullptr,
+                                    QStringLiteral("تایید"));
+        alert->setDeleteOnDismiss(true);
+        alert->showAlert();
+        if (!windowFirst)
+            window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_TRUE(alert->isVisible());
+        EXPECT_FALSE(alert->isWindow());
+        EXPECT_EQ(alert->window(), &window);
+        EXPECT_EQ(alert->geometry(), window.rect());
+        EXPECT_EQ(alert->box()->geometry().center(), window.rect().center());
+        // The dimmed screen takes the touch meant for the button beneath.
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, QPoint(160, 60));
+        EXPECT_EQ(window.childAt(button->geometry().center()), alert);
+        EXPECT_EQ(pressedBelow, 0);
+        EXPECT_EQ(QFontInfo(alert->buttonAtIndex(0)->font()).family(), PersianFonts::substituteFamily());
+        QTest::mouseClick(alert->buttonAtIndex(0), Qt::LeftButton);
+        EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST(AlertViewTest, ADismissalFromCodeTellsNoDelegate)
 {
     Recorder recorder;
@@ -83,6 +123,22 @@ TEST(AlertViewTest, ADismissalFromCodeTellsNoDelegate)
     alert.dismissWithClickedButtonIndex(0, true);
     EXPECT_FALSE(alert.isVisible());
     EXPECT_TRUE(recorder.taps.isEmpty());
+}
+
+// The window is the phone's screen: it keeps the device's size, and closing it ends the app.
+TEST(PageHostWindowTest, KeepsItsSizeAndClosingItQuits)
+{
+    PageHostWindow window(QSize(320, 480));
+    window.show();
+    window.resize(800, 900);
+    EXPECT_EQ(window.size(), QSize(320, 480));
+    EXPECT_EQ(window.minimumSize(), window.maximumSize());
+    int quits = 0;
+    PageHostWindow::setQuitAction([&quits] { ++quits; });
+    window.close();
+    PageHostWindow::setQuitAction(nullptr);
+    EXPECT_EQ(quits, 1);
+    EXPECT_FALSE(window.isVisible());
 }
 
 } // namespace

@@ -1,7 +1,12 @@
-// The scroll view turns with the wheel in the direction its content overflows.
+// The scroll view turns with the wheel in the direction its content overflows,
+// follows a mouse drag as the phone follows a finger, and shows where there is more.
+#include "platform/ScrollingTextView.h"
+#include "platform/UIButton.h"
 #include "platform/UIScrollView.h"
 
 #include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
@@ -38,4 +43,90 @@ TEST(ScrollViewTest, WheelScrollsTheWayTheContentOverflows)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(offsetAfterWheel(c.content, c.delta), c.offset);
     }
+}
+
+namespace {
+
+// A mouse event for `widget` at a point of the screen given in `screen`'s
+// coordinates: the pointer stays where it is on the screen while the content beneath it moves.
+void sendMouse(QWidget* widget, const QWidget* screen, QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
+{
+    const QPointF global = screen->mapToGlobal(QPointF(at));
+    QMouseEvent event(type, widget->mapFromGlobal(global), global, Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+} // namespace
+
+// A mouse drag moves the content as a finger's drag does, even when it starts
+// on a button in the content; the button does not fire, a thin indicator shows
+// while the content moves and goes a moment after it stops. A click that does
+// not move stays a click.
+TEST(ScrollViewTest, ADragOnTheContentScrollsItAndTheButtonBeneathDoesNotFire)
+{
+    UIScrollView view;
+    view.setFrame(QRectF(0, 0, 320, 100));
+    view.setContentSize(QSizeF(320, 400));
+    auto* button = new UIButton;
+    button->setFrame(QRectF(0, 0, 320, 400));
+    view.addSubview(button);
+    int fired = 0;
+    button->addTarget([&fired](UIButton*) { ++fired; }, UIButton::Event::TouchUpInside);
+    view.show();
+
+    sendMouse(button, &view, QEvent::MouseButtonPress, QPoint(100, 80), Qt::LeftButton);
+    sendMouse(button, &view, QEvent::MouseMove, QPoint(100, 60), Qt::LeftButton);
+    sendMouse(button, &view, QEvent::MouseMove, QPoint(100, 20), Qt::LeftButton);
+    EXPECT_EQ(view.contentOffset(), QPointF(0, 60));
+    EXPECT_TRUE(view.isShowingScrollIndicator());
+    sendMouse(button, &view, QEvent::MouseButtonRelease, QPoint(100, 20), Qt::NoButton);
+    EXPECT_EQ(fired, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&view] { return !view.isShowingScrollIndicator(); }, 5000));
+
+    sendMouse(button, &view, QEvent::MouseButtonPress, QPoint(100, 80), Qt::LeftButton);
+    sendMouse(button, &view, QEvent::MouseButtonRelease, QPoint(102, 81), Qt::NoButton);
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(view.contentOffset(), QPointF(0, 60));
+}
+
+// A strip whose content goes on past an edge says so at that edge.
+TEST(ScrollViewTest, AStripShowsTheEdgesItsContentGoesOnBeyond)
+{
+    UIScrollView strip;
+    strip.setFrame(QRectF(0, 0, 320, 90));
+    strip.setContentSize(QSizeF(450, 90));
+    strip.setBackgroundColor(QColor(Qt::white));
+    strip.show();
+    EXPECT_EQ(strip.overflowEdges(), Qt::Edges(Qt::RightEdge));
+    const QImage plain = strip.grab().toImage();
+    EXPECT_EQ(qGray(plain.pixel(318, 10)), qGray(plain.pixel(160, 10)));
+    strip.setShowsOverflowHint(true);
+    const QImage hinted = strip.grab().toImage();
+    EXPECT_LT(qGray(hinted.pixel(318, 10)), qGray(hinted.pixel(160, 10))) << "the right edge is shaded";
+    EXPECT_EQ(qGray(hinted.pixel(2, 10)), qGray(hinted.pixel(160, 10))) << "the left edge is not";
+    strip.setContentOffset(QPointF(60, 0));
+    EXPECT_EQ(strip.overflowEdges(), Qt::Edges(Qt::LeftEdge | Qt::RightEdge));
+    strip.setContentOffset(QPointF(130, 0));
+    EXPECT_EQ(strip.overflowEdges(), Qt::Edges(Qt::LeftEdge));
+    strip.setContentSize(QSizeF(320, 90));
+    EXPECT_EQ(strip.overflowEdges(), Qt::Edges());
+}
+
+// A paragraph of a long text runs the way its first strong letter or explicit
+// mark says; the sign-up's lines ("\u202B- ...") keep their "-" at the right.
+TEST(ScrollViewTest, ParagraphsRunTheWayTheirFirstStrongLetterOrMarkSays)
+{
+    const struct {
+        const char* name;
+        QString text;
+        Qt::LayoutDirection direction;
+    } cases[] = {
+        {"embedding before a dash", QStringLiteral("\u202B- ارسال پیامک"), Qt::RightToLeft},
+        {"dash before Persian", QStringLiteral("- ارسال"), Qt::RightToLeft},
+        {"Latin first", QStringLiteral("20 Mar 2024"), Qt::LeftToRight},
+        {"digits only", QStringLiteral("1403"), Qt::RightToLeft},
+        {"empty", QString(), Qt::RightToLeft},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ScrollingTextView::paragraphDirection(c.text), c.direction) << c.name;
 }

@@ -16,6 +16,7 @@
 #include "gen/JsonSource.h"
 #include "pages/Portlet2.h"
 #include "pages/UIToolbar.h"
+#include "platform/PersianFonts.h"
 #include "platform/PlatformPaths.h"
 #include "platform/UIButton.h"
 #include "platform/UINavigationController.h"
@@ -240,7 +241,11 @@ TEST_F(CalendarPageTest, TheCalendarControlOpensThePageWithTodaysEvents)
         QStringLiteral("۱ فروردینجشن نوروز، آغاز سال نو"));
     EXPECT_FALSE(ask(web, QStringLiteral("document.getElementById('salam').textContent")).toString().isEmpty());
     // The app's Persian face, and the calendar's paper from the resources folder.
-    EXPECT_TRUE(ask(web, QStringLiteral("getComputedStyle(document.body).fontFamily")).toString().contains("Noto Sans Arabic"));
+    EXPECT_TRUE(ask(web, QStringLiteral("getComputedStyle(document.body).fontFamily")).toString().startsWith("BYekan"));
+    if (PersianFonts::hasApplicationFont()) {
+        EXPECT_TRUE(waitFor(web, QStringLiteral("document.body.textContent.length > 0 && [...document.fonts].some("
+                                                "f => f.family.replace(/\"/g, '') === 'BYekan' && f.status === 'loaded')")));
+    }
     ASSERT_TRUE(waitFor(web, QStringLiteral("(function(){var i=new Image();i.src='orrel_tile.png';"
                                             "return i.complete && i.naturalWidth === 46;})()")));
     QTest::qWait(300);

@@ -6,6 +6,7 @@
 #include "foundation/DatabaseHelper.h"
 #include "foundation/Menu.h"
 #include "foundation/MobileSettings.h"
+#include "platform/AlertView.h"
 #include "platform/PageHostWindow.h"
 #include "platform/UIView.h"
 #include "portal/BrindleAppDelegate.h"
@@ -117,6 +118,11 @@ TEST_F(LaunchTest, BadShippedFilesShowAMessageAndTheLaunchGoesOn)
     EXPECT_EQ(visibleAlertCount(), 2) << alertMessages().join(" | ").toStdString();
     EXPECT_EQ(home->groupItemButtons().size(), 6);
     EXPECT_TRUE(window->isVisible());
+    // The alerts raised during the launch stand over the home screen, inside its window, the last one on top.
+    for (AlertView* alert : AlertView::visibleAlerts())
+        EXPECT_EQ(alert->window(), window.get());
+    QWidget* onTop = window->childAt(20, 20);
+    EXPECT_TRUE(onTop && AlertView::visibleAlerts().contains(qobject_cast<AlertView*>(onTop)));
 }
 
 TEST_F(LaunchTest, SeedListReaderKeepsFileOrderAndRaisesOnAShortFile)

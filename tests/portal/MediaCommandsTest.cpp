@@ -117,7 +117,7 @@ TEST_F(SampleRadioTest, TunesPlayWithTheBarAndMoveAlongTheList)
     EXPECT_EQ(playing(), QStringLiteral("sound1.mp3"));
     UIView* bar = player->playerControllers();
     EXPECT_EQ(bar->parentWidget(), list->view());
-    EXPECT_EQ(bar->frame(), QRectF(0, 480 - 44 - 85, 320, 85)) << "just above the toolbar";
+    EXPECT_EQ(bar->frame(), QRectF(0, list->view()->frame().height() - 44 - 85, 320, 85)) << "just above the toolbar";
     EXPECT_EQ(player->playButton()->image(), ProfileMaker::bundleImage(QStringLiteral("player_pause.png")));
     EXPECT_EQ(player->nextButton()->image(), ProfileMaker::bundleImage(QStringLiteral("player_next.png")));
     EXPECT_EQ(player->action(), list->holder()->action()) << "the bar's signals go to the list's state";

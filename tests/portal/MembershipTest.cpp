@@ -7,6 +7,7 @@
 #include "platform/AlertView.h"
 #include "platform/DeviceInfo.h"
 #include "platform/MessageComposeViewController.h"
+#include "platform/ScrollingTextView.h"
 #include "platform/TextField.h"
 #include "platform/UIButton.h"
 #include "platform/UITextView.h"

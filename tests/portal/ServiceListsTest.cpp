@@ -21,6 +21,7 @@
 #include "toolkit/ProfileMaker.h"
 
 #include <QBuffer>
+#include <QJsonArray>
 #include <QGraphicsOpacityEffect>
 #include <QTest>
 
@@ -67,7 +68,7 @@ TEST_F(ServiceListsTest, OpeningAGroupByMenuType)
         int services;
     };
     const Case cases[] = {
-        {Menu::MENU_TYPE_DOWN, 5, Case::Nothing, 0},
+        {Menu::MENU_TYPE_DOWN, 7, Case::Nothing, 0}, // the seventh button: a group of id 11 with no service
         {Menu::MENU_TYPE_DOWN, 3, Case::RunsAtOnce, 1},
         {Menu::MENU_TYPE_DOWN, 2, Case::ListScreen, 2},
         {Menu::MENU_TYPE_SIMPLE, 1, Case::ListScreen, 3},
@@ -78,7 +79,17 @@ TEST_F(ServiceListsTest, OpeningAGroupByMenuType)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "menu " << c.menuType << " group " << c.group);
         resetProcessState();
-        setMenuType(c.menuType);
+        // The sample's groups all hold services; a seventh group holds none.
+        writeSettings([&c](QJsonObject& settings) {
+            QJsonObject menu = settings.value("menu").toObject();
+            QJsonObject section = menu.value("sectionA").toObject();
+            section.insert("type", c.menuType);
+            menu.insert("sectionA", section);
+            settings.insert("menu", menu);
+            QJsonArray groups = settings.value("groups").toArray();
+            groups.append(QJsonObject { { "id", 11 }, { "title", QStringLiteral("خالی") } });
+            settings.insert("groups", groups);
+        });
         BrindleViewController* home = launch();
         const int pagesBefore = int(pageCaptions(home->view()).size());
         home->gotoServiceListPage(home->groupItemButtons()[c.group - 1]);
@@ -119,12 +130,12 @@ TEST_F(ServiceListsTest, ListScreenOrderLooksAndTap)
     // Stored after the launch: a store that has rows is not seeded. The icons
     // are a wide red one for "ا", a small blue one for "بب", none for "پپپ".
     BrindleViewController* home = launch();
-    storeService(2001, 5, "بب", 1004);
-    storeService(2002, 5, "ا", 1004);
-    storeService(2003, 5, "پپپ", 1003);
+    storeService(2001, 11, "بب", 1004);
+    storeService(2002, 11, "ا", 1004);
+    storeService(2003, 11, "پپپ", 1003);
     writeResource("2002.bon", png(QSize(88, 72), Qt::red));
     writeResource("2001.bon", png(QSize(30, 20), Qt::blue));
-    home->gotoServiceListPageNumber(5, "اجتماعی");
+    home->gotoServiceListPageNumber(11, "اجتماعی");
     auto* list = qobject_cast<OldServicesListPage*>(BrindleViewController::getInstance());
     ASSERT_TRUE(list);
     EXPECT_EQ(titlesOf(list->services()), QStringList({"ا", "بب", "پپپ"}));
@@ -186,10 +197,10 @@ TEST_F(ServiceListsTest, ShelfTouchRules)
 {
     setMenuType(Menu::MENU_TYPE_LIBRARY);
     BrindleViewController* home = launch();
-    storeService(2001, 5, "یک", 1004);
-    storeService(2002, 5, "دوم", 1002);
-    storeService(2003, 5, "سومی", 1003);
-    home->gotoServiceListPageNumber(5, "اجتماعی");
+    storeService(2001, 11, "یک", 1004);
+    storeService(2002, 11, "دوم", 1002);
+    storeService(2003, 11, "سومی", 1003);
+    home->gotoServiceListPageNumber(11, "اجتماعی");
     ServicesListTableView* table = home->servicesListTableView();
     ASSERT_EQ(table->numberOfRows(), 2);
     EXPECT_EQ(table->frame().height(), 90 * 2 + 30);
@@ -243,8 +254,8 @@ TEST_F(ServiceListsTest, EmbeddedShelfOfFiveScrollsUpIntoPlace)
     setMenuType(Menu::MENU_TYPE_LIBRARY);
     BrindleViewController* home = launch();
     for (int i = 0; i < 5; ++i)
-        storeService(2001 + i, 5, QString(i + 1, QChar(u'ب')), 1004);
-    home->gotoServiceListPageNumber(5, "اجتماعی");
+        storeService(2001 + i, 11, QString(i + 1, QChar(u'ب')), 1004);
+    home->gotoServiceListPageNumber(11, "اجتماعی");
     const int height = 90 * 3 + 30;
     EXPECT_EQ(home->servicesListTableView()->frame(), QRectF(0, 70, 320, height));
     EXPECT_EQ(home->scrollViewServices()->contentSize(), QSizeF(320, height + 80));

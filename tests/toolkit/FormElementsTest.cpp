@@ -22,6 +22,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -70,19 +71,25 @@ TEST_F(FormTest, ElementsStackUnderTheirCaptions)
 
     auto* name = new TobrinTextBox(&form, QString(), QStringLiteral("نام:"), QString(), QImage());
     form.addElement(name, QStringLiteral("نام:"));
-    EXPECT_EQ(name->frame(), QRectF(4, 54, 312, 30));
-    EXPECT_EQ(form.top(), 54 + 30 + 7);
+    // A field is 30 points, or a line of its font and its border where that is taller.
+    const int line = int(std::ceil(QFontMetricsF(name->textFont()).height()));
+    const int field = std::max(30, line + TransparentForm::kFieldBorder);
+    EXPECT_GT(field, line);
+    EXPECT_EQ(name->frame(), QRectF(4, 54, 312, field));
+    EXPECT_EQ(form.top(), 54 + field + 7);
+    const int second = 54 + field + 7;
 
     auto* comment = new TobrinTextBox(&form, QString(), TransparentForm::kCommentCaption, QString(), QImage());
     form.addElement(comment, TransparentForm::kCommentCaption);
-    EXPECT_EQ(comment->frame(), QRectF(4, 91 + 54, 312, 80));
-    EXPECT_EQ(form.top(), 91 + 54 + 80 + 7);
+    EXPECT_EQ(comment->frame(), QRectF(4, second + 54, 312, 80));
+    EXPECT_EQ(form.top(), second + 54 + 80 + 7);
+    const int third = second + 54 + 80 + 7;
 
     // The wheel keeps its own height and the column follows it.
     auto* combo = new TobrinComboBox(&form, nullptr, QString(), QString(), QStringLiteral("شهر"), threeItems(), 0, QImage());
     form.addElement(combo, QStringLiteral("شهر"));
     EXPECT_EQ(combo->height(), PickerView::kStandardHeight);
-    EXPECT_EQ(form.top(), 232 + 54 + PickerView::kStandardHeight + 7);
+    EXPECT_EQ(form.top(), third + 54 + PickerView::kStandardHeight + 7);
 
     EXPECT_EQ(form.getItemsCount(), 3);
     EXPECT_EQ(form.getElement(2), combo);
@@ -97,7 +104,7 @@ TEST_F(FormTest, ElementsStackUnderTheirCaptions)
     EXPECT_EQ(captions.first()->frame(), QRectF(0, 0, 320, 50));
     EXPECT_EQ(captions.first()->text(), QStringLiteral("\u202Bنام:"));
     EXPECT_EQ(captions.first()->textAlignment(), Qt::AlignRight);
-    EXPECT_EQ(captions.at(1)->frame().y(), 91);
+    EXPECT_EQ(captions.at(1)->frame().y(), second);
     EXPECT_EQ(name->parentWidget(), host.contentPlane());
 }
 

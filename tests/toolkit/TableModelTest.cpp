@@ -221,18 +221,18 @@ TEST(TableCellTest, HtmlIsExactAndEscaped)
     };
     const Case cases[] = {
         { "the example cell", QStringLiteral("<td backColor='ffffcc' textColor='333' colspan='2'>12</td>"), 0,
-          QStringLiteral("<td dir='ltr'  style='text-align:right; background-color:#ffffcc;color:#000333' colspan='2'>۱۲</td>") },
+          QStringLiteral("<td dir='auto'  style='text-align:right; background-color:#ffffcc;color:#000333' colspan='2'>۱۲</td>") },
         { "width and rowspan", QStringLiteral("<td rowspan='3'>x</td>"), 40,
-          QStringLiteral("<td dir='ltr'  width='40px' style='text-align:right;' rowspan='3'>x</td>") },
+          QStringLiteral("<td dir='auto'  width='40px' style='text-align:right;' rowspan='3'>x</td>") },
         { "black writes no colour, 1 writes 000001", QStringLiteral("<td backColor='000000' textColor='1'> 12\n</td>"), 0,
-          QStringLiteral("<td dir='ltr'  style='text-align:right;;color:#000001'>۱۲</td>") },
-        { "empty cell", QStringLiteral("<td/>"), 0, QStringLiteral("<td dir='ltr'  style='text-align:right;'></td>") },
+          QStringLiteral("<td dir='auto'  style='text-align:right;;color:#000001'>۱۲</td>") },
+        { "empty cell", QStringLiteral("<td/>"), 0, QStringLiteral("<td dir='auto'  style='text-align:right;'></td>") },
         { "markup is shown as text", QStringLiteral("<td><b>bold</b></td>"), 0,
-          QStringLiteral("<td dir='ltr'  style='text-align:right;'>&lt;b&gt;bold&lt;/b&gt;</td>") },
+          QStringLiteral("<td dir='auto'  style='text-align:right;'>&lt;b&gt;bold&lt;/b&gt;</td>") },
         { "every special character", QStringLiteral("<td>a &amp; &lt;i&gt; \"q\" 'z' 7</td>"), 0,
-          QStringLiteral("<td dir='ltr'  style='text-align:right;'>a &amp; &lt;i&gt; &quot;q&quot; &#39;z&#39; ۷</td>") },
+          QStringLiteral("<td dir='auto'  style='text-align:right;'>a &amp; &lt;i&gt; &quot;q&quot; &#39;z&#39; ۷</td>") },
         { "tabs and line feeds inside go", QStringLiteral("<td>\t a\tb\r\n </td>"), 0,
-          QStringLiteral("<td dir='ltr'  style='text-align:right;'>ab</td>") },
+          QStringLiteral("<td dir='auto'  style='text-align:right;'>ab</td>") },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -247,7 +247,7 @@ TEST(TableCellTest, DefaultColoursAndPadding)
     const TableCellPtr cell = TableCell::init(nullptr, QStringLiteral("fF00"), QStringLiteral("-1"));
     EXPECT_EQ(cell->backColor(), 0xff00);
     EXPECT_EQ(cell->textColor(), -1);
-    EXPECT_EQ(cell->description(), QStringLiteral("<td dir='ltr'  style='text-align:right; background-color:#00ff00'></td>"));
+    EXPECT_EQ(cell->description(), QStringLiteral("<td dir='auto'  style='text-align:right; background-color:#00ff00'></td>"));
     EXPECT_EQ(TableCell::left6Pad(QStringLiteral("abc")), QStringLiteral("000abc"));
     EXPECT_EQ(TableCell::left6Pad(QStringLiteral("1234567")), QStringLiteral("1234567"));
     EXPECT_THROW(TableCell::init(nullptr, QStringLiteral("0x12"), QString()), TableLoadException);

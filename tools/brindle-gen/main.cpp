@@ -1,6 +1,9 @@
 // brindle-gen --data DIR --out DIR: writes every shipped file of the sample set.
+// The group buttons carry their titles in the app font: the build derives it
+// into the output folder first, and a build without it draws them in Noto.
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <cstdio>
 #include <exception>
@@ -11,6 +14,7 @@
 #include "gen/CalendarImagesGenerator.h"
 #include "gen/DataSourceDefinitionGenerator.h"
 #include "gen/DesignFilesGenerator.h"
+#include "gen/GroupIconsGenerator.h"
 #include "gen/JsonSource.h"
 #include "gen/LanguageTableGenerator.h"
 #include "gen/MapTilesGenerator.h"
@@ -25,6 +29,14 @@
 #include "gen/VenueMapGenerator.h"
 
 namespace {
+
+// The family the group titles are drawn in: the derived app font when the output folder has it.
+QString titleFontFamily(const QString& outDir)
+{
+    const int id = QFontDatabase::addApplicationFont(outDir + QStringLiteral("/Vazirmatn-FD-Regular.ttf"));
+    const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
+    return families.isEmpty() ? QStringLiteral("Noto Sans Arabic") : families.first();
+}
 
 struct Generator {
     const char* what;
@@ -53,6 +65,10 @@ const Generator kGenerators[] = {
          generatePortalImages(readJsonSource(data + "/settings.json").object(),
              readJsonSource(data + "/services.json").object(), out);
      }},
+    {"group buttons", [](const QString& data, const QString& out) {
+         generateGroupIcons(readJsonSource(data + "/settings.json").object().value("groups").toArray(),
+             titleFontFamily(out), out);
+     }},
     {"sample pictures", [](const QString&, const QString& out) { generateSampleImages(out); }},
     {"books", [](const QString& data, const QString& out) { generateBooks(data, out); }},
     {"city guide", [](const QString& data, const QString& out) {
@@ -72,7 +88,8 @@ const Generator kGenerators[] = {
 
 int main(int argc, char** argv)
 {
-    // The map tiles' labels need fonts, and fonts need a GUI application; no screen is needed.
+    // The map tiles' labels and the group buttons' titles need fonts, and fonts
+    // need a GUI application; no screen is needed.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);

@@ -75,16 +75,8 @@ quint32 paletteColour(int i)
 
 } // namespace
 
-void generatePortalImages(const QJsonObject& settings, const QJsonObject& services, const QString& outDir)
+void generatePortalImages(const QJsonObject&, const QJsonObject& services, const QString& outDir)
 {
-    const QJsonArray groups = settings.value("groups").toArray();
-    int largestGroup = 0;
-    for (int i = 0; i < groups.size(); ++i) {
-        const int id = groups.at(i).toObject().value("id").toInt();
-        largestGroup = std::max(largestGroup, id);
-        g_fill = paletteColour(i);
-        writePicture(outDir, QStringLiteral("i%1.png").arg(id), 55, 70, tile);
-    }
     g_fill = 0xFF6C7A89u;
     writePicture(outDir, QStringLiteral("iu.png"), 55, 70, tile);
     g_fill = 0xFF7B241Cu;

@@ -1,5 +1,5 @@
-// The pictures of the portal shell in the sample set: the group buttons
-// "i<id>.png" (one per group of data/settings.json), "ie.png" and "iu.png",
+// The pictures of the portal shell in the sample set: the fixed groups' buttons
+// "ie.png" and "iu.png" (the groups' own are GroupIconsGenerator's),
 // the service icons "<id>.bon" (one per service of data/services.json, and
 // "0.bon", "200.bon", "300.bon" for the update group), the list rows, the
 // shelf board, the toolbars, the backgrounds and the home screen's emblem.

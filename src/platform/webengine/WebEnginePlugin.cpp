@@ -1,10 +1,14 @@
 #include "WebEnginePlugin.h"
 
 #include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QPointer>
 #include <QUrl>
 #include <QVariant>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInfo>
 #include <QWebEngineUrlRequestInterceptor>
@@ -111,6 +115,24 @@ public:
         m_page->setUrlRequestInterceptor(new FilteringInterceptor(std::move(filter), m_page));
     }
     void setLoadFinished(LoadFinished handler) override { m_loadFinished = std::move(handler); }
+
+    void addStyleSheet(const QString& css) override
+    {
+        if (css.isEmpty())
+            return;
+        // The CSS as a script string: a JSON array of one text, without its brackets.
+        const QByteArray json = QJsonDocument(QJsonArray { css }).toJson(QJsonDocument::Compact);
+        const QString literal = QString::fromUtf8(json.mid(1, json.size() - 2));
+        QWebEngineScript script;
+        script.setName(QStringLiteral("brindle-style-%1").arg(m_page->scripts().count()));
+        script.setInjectionPoint(QWebEngineScript::DocumentReady);
+        script.setWorldId(QWebEngineScript::ApplicationWorld);
+        script.setRunsOnSubFrames(true);
+        script.setSourceCode(QStringLiteral("(function(){var s=document.createElement('style');s.textContent=%1;"
+                                            "(document.head||document.documentElement).appendChild(s);})();")
+                                 .arg(literal));
+        m_page->scripts().insert(script);
+    }
 
 private:
     PolicyPage* m_page;

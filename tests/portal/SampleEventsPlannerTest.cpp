@@ -1,0 +1,233 @@
+// The sample build's city events planner (1019), used as a resident uses it:
+// opened from its group's button, the events listed, one opened and marked,
+// "I am going" ticked, a search by kind and day, the events of one district
+// through the tree, new events read from the city's feed (served on the
+// loopback), and the favourites still there after a restart. The service
+// shows the engine's range: most of its command kinds in one workflow.
+#include "PortalFixture.h"
+
+#include "support/LoopbackHttpServer.h"
+
+#include "engine/NorvikWebRequestHook.h"
+#include "gen/ServiceTextGenerator.h"
+#include "pages/NorvikFormPage.h"
+#include "pages/NorvikListviewPage.h"
+#include "pages/NorvikMenuPage.h"
+#include "pages/NorvikMultiContentPage.h"
+#include "pages/NorvikTreeviewPage.h"
+#include "pages/UITableView.h"
+#include "pages/UITableViewCell.h"
+#include "platform/UIButton.h"
+#include "platform/UIScrollView.h"
+#include "platform/UITextView.h"
+#include "portal/BrindleViewController.h"
+#include "toolkit/TobrinComboBox.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTest>
+
+namespace {
+
+constexpr int kDeadline = 5000;
+
+QString persian(QString text)
+{
+    return text.replace(QChar(0x064A), QChar(0x06CC)).replace(QChar(0x0643), QChar(0x06A9));
+}
+
+QString source(const QString& name)
+{
+    QFile file(QStringLiteral(BRINDLE_DATA_DIR "/services/") + name);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+class SampleEventsPlannerTest : public PortalFixture {
+protected:
+    void SetUp() override
+    {
+        PortalFixture::SetUp();
+        // The app carries the engine's web commands out as its start-up arranges.
+        NorvikWebRequestHook::install();
+        QFile feed(QStringLiteral(BRINDLE_DATA_DIR "/../server/sample/Downloads/events-feed.xml"));
+        ASSERT_TRUE(feed.open(QIODevice::ReadOnly));
+        server.setResponse("/Downloads/events-feed.xml", LoopbackHttpServer::Response::text(feed.readAll(), 200, "text/xml"));
+        const QString address = QStringLiteral("127.0.0.1:%1").arg(server.port());
+        writeResource(QStringLiteral("w1019.x"), serviceTextFile(source("w1019.xml").replace("127.0.0.1:8734", address)));
+        signUpInStore();
+    }
+
+    void TearDown() override
+    {
+        PortalFixture::TearDown();
+        NorvikWebCommandHook::install(nullptr);
+    }
+
+    void openPlanner()
+    {
+        home = launch();
+        ASSERT_TRUE(home);
+        UIButton* button = home->groupItemButtons().value(4);
+        ASSERT_TRUE(button);
+        home->scrollViewDesk()->setContentOffset(QPointF(button->frame().center().x() - 160, 0));
+        ASSERT_TRUE(clickOnScreen(button)) << "the fifth group's button is within reach";
+        ASSERT_TRUE(showing("رویدادهای شهر"));
+    }
+
+    Portlet2* front() const { return topPage(hostView()); }
+
+    bool showing(const QString& caption)
+    {
+        const bool shown = QTest::qWaitFor([&] { return front() && persian(front()->title()) == persian(caption); }, kDeadline);
+        EXPECT_TRUE(shown) << "waiting for " << caption.toStdString() << "; in front: "
+                           << (front() ? persian(front()->title()).toStdString() : std::string("nothing"))
+                           << "; alerts: " << alertMessages().join(" | ").toStdString();
+        return shown;
+    }
+
+    static UITableView* table(Portlet2* page)
+    {
+        if (auto* menu = dynamic_cast<NorvikMenuPage*>(page))
+            return menu->tv();
+        if (auto* list = dynamic_cast<NorvikListviewPage*>(page))
+            return list->tv();
+        if (auto* tree = dynamic_cast<NorvikTreeviewPage*>(page))
+            return tree->tv();
+        return nullptr;
+    }
+
+    QStringList rows() const
+    {
+        QStringList titles;
+        if (auto* list = dynamic_cast<NorvikListviewPage*>(front())) {
+            for (const auto& item : list->listItems())
+                titles << persian(item.title());
+        }
+        return titles;
+    }
+
+    void tapRow(int row)
+    {
+        UITableView* rowsTable = table(front());
+        ASSERT_TRUE(rowsTable);
+        rowsTable->scrollToRow(row);
+        UITableViewCell* cell = rowsTable->cellForRowAtIndexPath(row);
+        ASSERT_TRUE(cell) << "row " << row;
+        QTest::mouseClick(cell, Qt::LeftButton, {}, cell->rect().center());
+    }
+
+    void tap(int command) { ASSERT_TRUE(tapToolbar(front(), command)) << "command " << command; }
+
+    QString shownText() const
+    {
+        QStringList texts;
+        if (Portlet2* page = front()) {
+            for (auto* view : page->scvMain()->findChildren<UITextView*>())
+                texts << persian(view->text());
+        }
+        return texts.join(QLatin1Char('\n'));
+    }
+
+    LoopbackHttpServer server;
+    BrindleViewController* home = nullptr;
+};
+
+} // namespace
+
+TEST_F(SampleEventsPlannerTest, AWeekPlannedFromListSearchDistrictsFeedAndFavourites)
+{
+    openPlanner();
+
+    // All events, one opened and marked.
+    tapRow(0);
+    ASSERT_TRUE(showing("همه رویدادها"));
+    EXPECT_EQ(rows().size(), 5);
+    EXPECT_EQ(rows().value(0), QStringLiteral("کنسرت موسیقی سنتی، پنجشنبه 20:00"));
+    tapRow(0);
+    ASSERT_TRUE(showing("کنسرت موسیقی سنتی"));
+    EXPECT_TRUE(shownText().contains(QStringLiteral("موسیقی، پنجشنبه ساعت 20:00"))) << shownText().toStdString();
+    EXPECT_TRUE(shownText().contains(QStringLiteral("مکان: تالار فرشچیان، منطقه ۱"))) << shownText().toStdString();
+    tap(1);
+    ASSERT_TRUE(showing("نشان‌شده‌ها: 1، می‌روم: 0"));
+    EXPECT_EQ(rows(), QStringList { QStringLiteral("کنسرت موسیقی سنتی، پنجشنبه 20:00") });
+
+    // "I am going" on the marked event.
+    tapRow(0);
+    ASSERT_TRUE(showing("نشان‌شده‌ها: 1، می‌روم: 1"));
+    EXPECT_EQ(rows(), QStringList { QStringLiteral("کنسرت موسیقی سنتی، پنجشنبه 20:00 (می‌روم)") });
+
+    // A search by kind and day.
+    tap(9);
+    ASSERT_TRUE(showing("رویدادهای شهر"));
+    tapRow(1);
+    ASSERT_TRUE(showing("جستجوی رویداد"));
+    auto* form = dynamic_cast<NorvikFormPage*>(front());
+    ASSERT_TRUE(form);
+    auto* kind = qobject_cast<TobrinComboBox*>(form->formElement(QStringLiteral("kind")));
+    auto* day = qobject_cast<TobrinComboBox*>(form->formElement(QStringLiteral("day")));
+    ASSERT_TRUE(kind && day);
+    kind->userSelectRow(4, 0);
+    day->userSelectRow(2, 0);
+    tap(1);
+    ASSERT_TRUE(showing("نتیجه جستجو: 1 رویداد"));
+    EXPECT_EQ(rows(), QStringList { QStringLiteral("گشت تاریخی محله جلفا، جمعه 11:00") });
+
+    // The events of one district, through the tree.
+    tap(9);
+    ASSERT_TRUE(showing("رویدادهای شهر"));
+    tapRow(3);
+    ASSERT_TRUE(showing("رویدادهای هر منطقه"));
+    tapRow(1); // south of the river opens: its districts 5 and 6 come below it
+    tapRow(2);
+    ASSERT_TRUE(showing("رویدادهای منطقه ۵"));
+    EXPECT_EQ(rows(), QStringList({ QStringLiteral("نمایش عروسکی کودکان، جمعه 15:00"),
+                          QStringLiteral("گشت تاریخی محله جلفا، جمعه 11:00") }));
+
+    // New programmes from the feed: the two the list lacks are added, the one it has is not.
+    tap(9);
+    ASSERT_TRUE(showing("رویدادهای شهر"));
+    tapRow(4);
+    ASSERT_TRUE(server.waitForRequests(1));
+    EXPECT_EQ(server.lastRequest().path(), QByteArray("/Downloads/events-feed.xml"));
+    ASSERT_TRUE(showing("برنامه‌های تازه"));
+    EXPECT_TRUE(shownText().contains(QStringLiteral("2 رویداد تازه به فهرست رویدادها افزوده شد."))) << shownText().toStdString();
+    tap(9);
+    ASSERT_TRUE(showing("رویدادهای شهر"));
+    tapRow(0);
+    ASSERT_TRUE(showing("همه رویدادها"));
+    EXPECT_EQ(rows().size(), 7);
+    EXPECT_TRUE(rows().contains(QStringLiteral("جشنواره فیلم کودک، جمعه 10:00")));
+    EXPECT_EQ(visibleAlertCount(), 0) << alertMessages().join(" | ").toStdString();
+
+    // A restart: the favourites are kept in the store.
+    resetProcessState();
+    openPlanner();
+    tapRow(2);
+    ASSERT_TRUE(showing("نشان‌شده‌ها: 1، می‌روم: 1"));
+    EXPECT_EQ(rows(), QStringList { QStringLiteral("کنسرت موسیقی سنتی، پنجشنبه 20:00 (می‌روم)") });
+
+    // Clearing the list empties it, and so it stays.
+    tap(3);
+    ASSERT_TRUE(showing("نشان‌شده‌ها: 0، می‌روم: 0"));
+    EXPECT_TRUE(rows().isEmpty());
+}
+
+// The planner is the sample of the engine's range: its workflow uses at least
+// twenty of the engine's twenty-nine commands.
+TEST(SampleEventsPlannerWorkflowTest, UsesMostOfTheEnginesCommands)
+{
+    static const QSet<QString> commands = {
+        "goto", "set", "setStringValue", "systemCommand", "restore", "call", "pageCommand", "if", "while", "for",
+        "foreach", "dataSourceSelect", "dataSourceInsert", "dataSourceDelete", "dataSourceUpdate", "dataSourceCount",
+        "dataSourceRowGetFieldValue", "dataSourceSelectRow", "webRequestCall", "webRequestImageCall", "webServiceCall",
+        "xmlGetChildCount", "xmlGetNodeValue", "xmlGetNode", "xmlGetNodeName", "xmlConvertFromXMLString", "xmlSetPath",
+        "debugVariableValue", "gotoModule"};
+    QSet<QString> used;
+    static const QRegularExpression element(QStringLiteral("<([A-Za-z]+)[\\s/>]"));
+    for (const auto& match : element.globalMatch(source("w1019.xml"))) {
+        if (commands.contains(match.captured(1)))
+            used.insert(match.captured(1));
+    }
+    EXPECT_GE(used.size(), 20) << QStringList(used.values()).join(' ').toStdString();
+}

@@ -1,0 +1,220 @@
+#include "ScreenInspector.h"
+
+#include "platform/PickerView.h"
+#include "platform/ScrollingTextView.h"
+#include "platform/UIButton.h"
+#include "platform/UIScrollView.h"
+#include "platform/UITextView.h"
+
+#include <QAbstractButton>
+#include <QFontMetricsF>
+#include <QPainterPath>
+#include <QRawFont>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+
+// Half a point either way is rounding, not clipping.
+constexpr double kTolerance = 1.0;
+
+bool shown(const QWidget* widget, const QWidget* window)
+{
+    return widget->isVisibleTo(window) && widget->width() > 0 && widget->height() > 0;
+}
+
+// Where the widget can be brought into sight: up its parents, each rect must
+// lie within its parent, except that a scroll view's content lies within the
+// content plane (the plane spans the whole content, and scrolling brings any
+// of it into sight).
+// `holder` names the view that cuts it off.
+bool reachable(const QWidget* widget, const QWidget* window, QString* holder = nullptr)
+{
+    QRectF area(widget->geometry());
+    for (const QWidget* parent = widget->parentWidget(); parent; parent = parent->parentWidget()) {
+        const QRectF bounds(QPointF(0, 0), QSizeF(parent->size()));
+        if (!bounds.adjusted(-kTolerance, -kTolerance, kTolerance, kTolerance).contains(area)) {
+            if (holder)
+                *holder = QStringLiteral("%1 %2x%3").arg(QString::fromLatin1(parent->metaObject()->className())).arg(parent->width()).arg(parent->height());
+            return false;
+        }
+        if (parent == window)
+            return true;
+        const UIScrollView* scroller = UIScrollView::scrollViewOfPlane(parent);
+        if (scroller && !scroller->isScrollEnabled()) {
+            // Content that the view never scrolls to is as good as cut off.
+            const QRectF sight(scroller->contentOffset(), QSizeF(scroller->size()));
+            if (!sight.adjusted(-kTolerance, -kTolerance, kTolerance, kTolerance).contains(area))
+                return false;
+        }
+        area = scroller ? QRectF(scroller->geometry()) : area.translated(parent->pos());
+        if (scroller)
+            parent = scroller;
+    }
+    return true;
+}
+
+QImage render(const QString& text, const QFont& font)
+{
+    const QFontMetricsF metrics(font);
+    const QSize size(int(std::ceil(metrics.horizontalAdvance(text))) + 16, int(std::ceil(metrics.height())) + 8);
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.setLayoutDirection(Qt::RightToLeft);
+    painter.drawText(QRectF(QPointF(0, 0), QSizeF(size)), Qt::AlignCenter, text);
+    return image;
+}
+
+// The outline of the glyph that `font` draws for one character.
+QPainterPath glyphOutline(QChar character, const QFont& font)
+{
+    const QRawFont raw = QRawFont::fromFont(font);
+    const QList<quint32> glyphs = raw.glyphIndexesForString(QString(character));
+    return glyphs.isEmpty() ? QPainterPath() : raw.pathForGlyph(glyphs.first());
+}
+
+QString persianLetters(QString text)
+{
+    return text.replace(QChar(0x064A), QChar(0x06CC)).replace(QChar(0x0643), QChar(0x06A9));
+}
+
+// The room a text needs in a widget, or an empty size for a text that scrolls or is typed into.
+QSizeF neededSize(const DrawnText& drawn)
+{
+    const QWidget* widget = drawn.widget;
+    if (auto* view = qobject_cast<const UITextView*>(widget))
+        return QSizeF(0, view->sizeThatFits(QSizeF(widget->size())).height());
+    const QFontMetricsF metrics(drawn.font);
+    if (qobject_cast<const UIButton*>(widget))
+        return QSizeF(0, metrics.boundingRect(QRectF(widget->rect()), Qt::AlignCenter | Qt::TextWordWrap, drawn.text).height());
+    if (auto* label = qobject_cast<const QLabel*>(widget)) {
+        const QMargins margins = label->contentsMargins();
+        if (label->wordWrap())
+            return QSizeF(0, label->heightForWidth(label->width()));
+        return QSizeF(metrics.horizontalAdvance(drawn.text) + margins.left() + margins.right(), metrics.height());
+    }
+    if (qobject_cast<const QAbstractButton*>(widget))
+        return QSizeF(metrics.horizontalAdvance(drawn.text) + 8, metrics.height());
+    if (qobject_cast<const QLineEdit*>(widget))
+        return QSizeF(0, metrics.height());
+    if (auto* picker = qobject_cast<const PickerView*>(widget)) {
+        const double column = double(picker->width()) / std::max(1, picker->numberOfComponents());
+        return metrics.horizontalAdvance(drawn.text) > column ? QSizeF(widget->width() + 2 * kTolerance + 1, 0) : QSizeF();
+    }
+    return QSizeF();
+}
+
+} // namespace
+
+QList<DrawnText> ScreenInspector::drawnTexts() const
+{
+    QList<DrawnText> texts;
+    const auto add = [&](QWidget* widget, const QString& text, const QFont& font) {
+        if (text.trimmed().isEmpty())
+            return;
+        texts.append({widget, text, font, QRect(widget->mapTo(m_window, QPoint(0, 0)), widget->size())});
+    };
+    for (QWidget* widget : m_window->findChildren<QWidget*>()) {
+        if (!shown(widget, m_window))
+            continue;
+        if (auto* view = qobject_cast<UITextView*>(widget))
+            add(widget, view->text(), view->textFont());
+        else if (auto* scrolling = qobject_cast<ScrollingTextView*>(widget))
+            add(widget, scrolling->text(), scrolling->textFont());
+        else if (auto* button = qobject_cast<UIButton*>(widget))
+            add(widget, button->title(), button->titleFont());
+        else if (auto* label = qobject_cast<QLabel*>(widget))
+            add(widget, label->text(), label->font());
+        else if (auto* push = qobject_cast<QAbstractButton*>(widget))
+            add(widget, push->text(), push->font());
+        else if (auto* edit = qobject_cast<QLineEdit*>(widget))
+            add(widget, edit->text().isEmpty() ? edit->placeholderText() : edit->text(), edit->font());
+        else if (auto* picker = qobject_cast<PickerView*>(widget)) {
+            for (int c = 0; c < picker->numberOfComponents(); ++c)
+                add(widget, picker->titleForRow(picker->selectedRowInComponent(c), c), picker->font());
+        }
+    }
+    return texts;
+}
+
+QString ScreenInspector::describe(const QWidget* widget, const QString& text)
+{
+    return QStringLiteral("%1 \"%2\" at %3,%4 %5x%6")
+        .arg(QString::fromLatin1(widget->metaObject()->className()), text.left(40))
+        .arg(widget->mapTo(widget->window(), QPoint(0, 0)).x())
+        .arg(widget->mapTo(widget->window(), QPoint(0, 0)).y())
+        .arg(widget->width())
+        .arg(widget->height());
+}
+
+QStringList ScreenInspector::overflowingTexts() const
+{
+    QStringList found;
+    for (const DrawnText& drawn : drawnTexts()) {
+        const QSizeF needed = neededSize(drawn);
+        const QSize has = drawn.widget->size();
+        const bool tooTall = needed.height() > has.height() + kTolerance;
+        const bool tooWide = needed.width() > has.width() + kTolerance;
+        if (tooTall || tooWide) {
+            found << describe(drawn.widget, drawn.text)
+                    + QStringLiteral(" needs %1x%2").arg(needed.width(), 0, 'f', 1).arg(needed.height(), 0, 'f', 1);
+        } else if (QString holder; !reachable(drawn.widget, m_window, &holder)) {
+            found << describe(drawn.widget, drawn.text) + QStringLiteral(" is cut off by ") + holder;
+        }
+    }
+    return found;
+}
+
+QStringList ScreenInspector::controlsOutOfReach() const
+{
+    QStringList found;
+    for (QWidget* widget : m_window->findChildren<QWidget*>()) {
+        if (!shown(widget, m_window))
+            continue;
+        const bool control = qobject_cast<QAbstractButton*>(widget) || qobject_cast<QLineEdit*>(widget)
+            || qobject_cast<PickerView*>(widget)
+            || (qobject_cast<UIButton*>(widget) && !widget->testAttribute(Qt::WA_TransparentForMouseEvents));
+        if (QString holder; control && !reachable(widget, m_window, &holder))
+            found << describe(widget, QString()) + QStringLiteral(" is cut off by ") + holder;
+    }
+    return found;
+}
+
+QStringList ScreenInspector::textsWithArabicLetterForms() const
+{
+    QStringList found;
+    for (const DrawnText& drawn : drawnTexts()) {
+        if (!drawn.text.contains(QChar(0x064A)) && !drawn.text.contains(QChar(0x0643)))
+            continue;
+        if (!drawSame(drawn.text, persianLetters(drawn.text), drawn.font))
+            found << describe(drawn.widget, drawn.text) + QStringLiteral(" in ") + drawn.font.family();
+    }
+    return found;
+}
+
+// Digits are compared glyph by glyph, outline against outline: ASCII and
+// Persian digits belong to different scripts, and whole runs of them may be
+// placed a fraction of a pixel apart.
+bool ScreenInspector::drawsPersianDigits(const QString& text, const QFont& font)
+{
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            continue;
+        const QPainterPath ascii = glyphOutline(c, font);
+        if (ascii.isEmpty() || ascii != glyphOutline(QChar(0x06F0 + (c.unicode() - '0')), font))
+            return false;
+    }
+    return true;
+}
+
+bool ScreenInspector::drawSame(const QString& a, const QString& b, const QFont& font)
+{
+    return render(a, font) == render(b, font);
+}

@@ -1,0 +1,47 @@
+// What a person sees on a screen of the app, read from its widgets: every text
+// that is drawn (with its font and the frame it must fit), every control a
+// finger can reach, and checks of both: a text that does not fit its frame, a
+// control that lies where no finger or scroll can bring it, a text whose
+// Arabic yeh or kaf is drawn otherwise than the Persian letter, digits drawn
+// otherwise than as Persian digits. The screens test runs them on every screen.
+#pragma once
+
+#include <QFont>
+#include <QList>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+struct DrawnText {
+    QWidget* widget = nullptr;
+    QString text;
+    QFont font;
+    // Where the widget lies on the window.
+    QRect onWindow;
+};
+
+class ScreenInspector {
+public:
+    explicit ScreenInspector(QWidget* window) : m_window(window) {}
+
+    // Every text a visible widget on the window draws.
+    QList<DrawnText> drawnTexts() const;
+    // Texts that need more room than their frame gives, each described for the failure message.
+    QStringList overflowingTexts() const;
+    // Controls outside the window, or outside the content that their scroll view can bring into sight.
+    QStringList controlsOutOfReach() const;
+    // Texts with U+064A or U+0643 whose pixels differ from the same text with the Persian letters.
+    QStringList textsWithArabicLetterForms() const;
+
+    // Whether `text` in `font` draws with the same glyphs as with Persian digits in place of ASCII ones.
+    static bool drawsPersianDigits(const QString& text, const QFont& font);
+    // Whether two texts draw the same pixels in `font`.
+    static bool drawSame(const QString& a, const QString& b, const QFont& font);
+
+private:
+    static QString describe(const QWidget* widget, const QString& text);
+
+    QWidget* m_window;
+};

@@ -1,0 +1,475 @@
+// Every screen of the sample build, as a Persian reader sees it: each is
+// reached the way a user reaches it (a launch, taps on group buttons, rows and
+// toolbar buttons, typing), drawn to build/screens/<name>.png, and checked:
+// no text needs more room than its frame gives, no control lies where no
+// finger or scroll reaches it, the Arabic yeh and kaf of the services' texts
+// draw as the Persian letters and the home dates in Persian digits.
+//
+// A screen is one row of kScreens: a name, the device, and the steps that
+// bring it up. A later screen (the map, the calendar, a player) is one more row.
+#include "PortalFixture.h"
+#include "ScreenInspector.h"
+
+#include "foundation/DatabaseHelper.h"
+#include "foundation/Menu.h"
+#include "foundation/MobileSettings.h"
+#include "foundation/ZeltoUtils.h"
+#include "gen/ServiceTextGenerator.h"
+#include "pages/GalleryTableCell.h"
+#include "pages/NorvikFormPage.h"
+#include "pages/NorvikGalleryPage.h"
+#include "pages/NorvikListviewPage.h"
+#include "pages/NorvikMenuPage.h"
+#include "pages/NorvikTreeviewPage.h"
+#include "pages/Portlet2.h"
+#include "pages/UITableView.h"
+#include "pages/UITableViewCell.h"
+#include "platform/AlertView.h"
+#include "platform/MessageComposeViewController.h"
+#include "platform/PersianFonts.h"
+#include "platform/UIButton.h"
+#include "platform/UIScrollView.h"
+#include "platform/UITextView.h"
+#include "portal/BrindleViewController.h"
+#include "portal/CaptchaPageViewController.h"
+#include "portal/MobileServiceRunner.h"
+#include "portal/OldServicesListPage.h"
+#include "portal/ZeltoMembership.h"
+#include "server/PortalServer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFontInfo>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+constexpr int kDeadline = 8000;
+
+class ScreensTest;
+
+enum class Device { Phone, Tablet };
+
+struct Screen {
+    const char* name;
+    Device device;
+    // Brings the screen up on a launched portal; false (with a failure) when it never comes.
+    std::function<bool(ScreensTest&)> open;
+    // Whether the screen shows the sample services' own texts (their yeh and kaf are checked).
+    bool serviceTexts = true;
+};
+
+class ScreensTest : public PortalFixture, public ::testing::WithParamInterface<Screen> {
+public:
+    // --- steps a screen's row uses ---
+
+    bool signedUpLaunch(int menuType = Menu::MENU_TYPE_DOWN)
+    {
+        if (menuType != Menu::MENU_TYPE_DOWN)
+            setMenuType(menuType);
+        signUpInStore();
+        home = launch(GetParam().device == Device::Tablet);
+        return home != nullptr;
+    }
+
+    bool signedOutLaunch()
+    {
+        home = launch(GetParam().device == Device::Tablet);
+        return home != nullptr;
+    }
+
+    // A real click on the group's button, after scrolling the strip to it.
+    bool openGroup(int group)
+    {
+        UIButton* button = home->groupItemButtons().value(group - 1);
+        if (!button)
+            return false;
+        UIScrollView* strip = home->scrollViewDesk();
+        strip->setContentOffset(QPointF(button->frame().center().x() - strip->width() / 2.0, 0));
+        return clickOnScreen(button);
+    }
+
+    // A real click on the row of the group's list screen.
+    bool openListRow(int row)
+    {
+        auto* list = qobject_cast<OldServicesListPage*>(BrindleViewController::getInstance());
+        QWidget* cell = list ? list->rows().value(row) : nullptr;
+        if (!cell)
+            return false;
+        list->scvMain()->setContentOffset(QPointF(0, cell->y()));
+        return clickOnScreen(cell);
+    }
+
+    bool runService(int id)
+    {
+        running = DatabaseHelper().getServiceItem(id);
+        return running && MobileServiceRunner::showService(running);
+    }
+
+    // The engine page on top of the window: the one a finger touches in its content.
+    Portlet2* frontPage() const
+    {
+        QWidget* hit = window->childAt(QPoint(window->width() / 2, window->height() / 2));
+        for (QWidget* w = hit; w; w = w->parentWidget()) {
+            const auto pages = w->findChildren<Portlet2*>(QString(), Qt::FindDirectChildrenOnly);
+            if (!pages.isEmpty())
+                return pages.first();
+        }
+        return nullptr;
+    }
+
+    // Captions are compared as a reader reads them: the Arabic yeh and kaf as the Persian letters.
+    static QString persian(QString text)
+    {
+        return text.replace(QChar(0x064A), QChar(0x06CC)).replace(QChar(0x0643), QChar(0x06A9));
+    }
+
+    bool pageShowing(const QString& caption)
+    {
+        const bool shown = QTest::qWaitFor([&] {
+            Portlet2* page = frontPage();
+            return page && persian(page->title()) == persian(caption);
+        }, kDeadline);
+        Portlet2* page = frontPage();
+        EXPECT_TRUE(shown) << "waiting for " << caption.toStdString() << "; in front: "
+                           << (page ? page->title().toStdString() : std::string("no page"))
+                           << "; alerts: " << alertMessages().join(" | ").toStdString();
+        return shown;
+    }
+
+    bool tap(int commandId) { return tapToolbar(frontPage(), commandId); }
+
+    static UITableView* tableOf(Portlet2* page)
+    {
+        if (auto* list = dynamic_cast<NorvikListviewPage*>(page))
+            return list->tv();
+        if (auto* menu = dynamic_cast<NorvikMenuPage*>(page))
+            return menu->tv();
+        if (auto* tree = dynamic_cast<NorvikTreeviewPage*>(page))
+            return tree->tv();
+        return nullptr;
+    }
+
+    bool tapRow(int row)
+    {
+        UITableView* table = tableOf(frontPage());
+        if (!table)
+            return false;
+        table->scrollToRow(row);
+        UITableViewCell* cell = table->cellForRowAtIndexPath(row);
+        if (!cell)
+            return false;
+        QTest::mouseClick(cell, Qt::LeftButton, {}, cell->rect().center());
+        return true;
+    }
+
+    bool tapGalleryPicture(int index, int columns)
+    {
+        auto* gallery = dynamic_cast<NorvikGalleryPage*>(frontPage());
+        if (!gallery)
+            return false;
+        const int w = GalleryTableCell::columnWidth(columns);
+        const int row = index / columns;
+        const int column = index % columns;
+        QTest::mouseClick(gallery->tv(), Qt::LeftButton, {},
+            QPoint(column * w + w / 2, int(gallery->tv()->rectForRow(row).top() + 30)));
+        return true;
+    }
+
+    // Types into the form field of that name, as a user would.
+    bool type(const QString& name, const QString& text)
+    {
+        auto* form = dynamic_cast<NorvikFormPage*>(frontPage());
+        QWidget* element = form ? form->formElement(name) : nullptr;
+        QLineEdit* edit = element ? element->findChild<QLineEdit*>() : nullptr;
+        if (!edit)
+            return false;
+        edit->clear();
+        QTest::keyClicks(edit, text);
+        return true;
+    }
+
+    // The front page changed from the one of that caption.
+    bool pageLeft(const QString& caption)
+    {
+        return QTest::qWaitFor([&] { return frontPage() && persian(frontPage()->title()) != persian(caption); }, kDeadline);
+    }
+
+    bool membershipShowing()
+    {
+        return !home->findChildren<ZeltoMembership*>().isEmpty();
+    }
+
+    bool sendSignUpMessage()
+    {
+        const auto screens = home->findChildren<ZeltoMembership*>();
+        if (screens.isEmpty())
+            return false;
+        screens.first()->sendSMS();
+        return QTest::qWaitFor([] { return !MessageComposeViewController::visibleComposers().isEmpty(); }, kDeadline);
+    }
+
+    bool alertShowing()
+    {
+        return QTest::qWaitFor([] { return !AlertView::visibleAlerts().isEmpty(); }, kDeadline);
+    }
+
+    // The sample portal server on a free port, with the service 1018 and the
+    // catalogue address pointed at it (the shipped ones name port 8734).
+    bool serveSamplePortal()
+    {
+        if (!serverState.isValid())
+            return false;
+        server = std::make_unique<PortalServer>(serverState.path(), PortalServer::defaultContentFolder());
+        const quint16 port = server->listen(0);
+        if (port == 0)
+            return false;
+        const QString address = QStringLiteral("127.0.0.1:%1").arg(port);
+        writeSettings([&](QJsonObject& s) {
+            s.insert("defURL", QStringLiteral("http://%1/Systems/ServiceList.aspx").arg(address));
+        });
+        QFile source(QStringLiteral(BRINDLE_DATA_DIR "/services/w1018.xml"));
+        if (!source.open(QIODevice::ReadOnly))
+            return false;
+        writeResource(QStringLiteral("w1018.x"),
+            serviceTextFile(QString::fromUtf8(source.readAll()).replace(QStringLiteral("127.0.0.1:8734"), address)));
+        return true;
+    }
+
+    bool captchaShowing()
+    {
+        return QTest::qWaitFor([] {
+            PortalViewController* host = BrindleViewController::getInstance();
+            return host && !host->findChildren<CaptchaPageViewController*>().isEmpty();
+        }, kDeadline);
+    }
+
+    // A screen of built-in content (a book, the guide, the prayer page) on top of the window.
+    bool contentShowing(const char* className)
+    {
+        // Content screens belong to the view they were shown over, or to the page host that opened them.
+        return QTest::qWaitFor([&] {
+            const QList<QObject*> objects = window->findChildren<QObject*>() + home->findChildren<QObject*>();
+            return std::any_of(objects.begin(), objects.end(), [&](QObject* o) { return o->inherits(className); });
+        }, kDeadline);
+    }
+
+    // Lets pending layout, timers of a few hundred milliseconds and web pages settle.
+    void settle()
+    {
+        QTest::qWait(700);
+    }
+
+    BrindleViewController* home = nullptr;
+    // The service a row runs, held as the list that runs it would hold it.
+    MobileServiceItemPtr running;
+    QTemporaryDir serverState;
+    std::unique_ptr<PortalServer> server;
+};
+
+QString screensFolder()
+{
+    return QStringLiteral(BRINDLE_SAMPLE_DIR "/../screens");
+}
+
+const Screen kScreens[] = {
+    // Home screens.
+    {"home-phone", Device::Phone, [](ScreensTest& t) { return t.signedUpLaunch(); }, false},
+    {"home-tablet", Device::Tablet, [](ScreensTest& t) { return t.signedUpLaunch(); }, false},
+    {"home-library-phone", Device::Phone, [](ScreensTest& t) { return t.signedUpLaunch(Menu::MENU_TYPE_LIBRARY); }, false},
+    {"home-library-tablet", Device::Tablet, [](ScreensTest& t) { return t.signedUpLaunch(Menu::MENU_TYPE_LIBRARY); }, false},
+    // The sign-up screen, its composer, and an alert.
+    {"signup", Device::Phone, [](ScreensTest& t) { return t.signedOutLaunch() && t.membershipShowing(); }, false},
+    {"signup-composer", Device::Phone, [](ScreensTest& t) { return t.signedOutLaunch() && t.sendSignUpMessage(); }, false},
+    {"alert", Device::Phone,
+        [](ScreensTest& t) {
+            if (!t.signedUpLaunch())
+                return false;
+            ZeltoUtils::showMessageDialog(QStringLiteral("فهرست سرویس‌های برنامه خراب است."));
+            return t.alertShowing();
+        },
+        false},
+    // Group lists.
+    {"group-1", Device::Phone, [](ScreensTest& t) { return t.signedUpLaunch() && t.openGroup(1); }},
+    {"group-2", Device::Phone, [](ScreensTest& t) { return t.signedUpLaunch() && t.openGroup(2); }},
+    {"group-6", Device::Phone, [](ScreensTest& t) { return t.signedUpLaunch() && t.openGroup(6); }},
+    {"group-5", Device::Phone, [](ScreensTest& t) {
+         return t.signedUpLaunch() && t.openGroup(5) && t.pageShowing("رویدادهای شهر");
+     }},
+    {"group-6-tablet", Device::Tablet, [](ScreensTest& t) { return t.signedUpLaunch() && t.openGroup(6); }},
+    // The sample services, page by page.
+    {"1001-bill-form", Device::Phone, [](ScreensTest& t) {
+         return t.signedUpLaunch() && t.runService(1001) && t.pageShowing("پرداخت قبوض");
+     }},
+    {"1001-bill-result", Device::Phone, [](ScreensTest& t) {
+         return t.signedUpLaunch() && t.runService(1001) && t.pageShowing("پرداخت قبوض")
+             && t.type("billId", "1234567890") && t.type("payId", "24500") && t.tap(1)
+             && t.pageShowing("نتیجه پرداخت");
+     }},
+    {"1002-phones", Device::Phone, [](ScreensTest& t) {
+         return t.signedUpLaunch() && t.runService(1002) && t.pageShowing("تلفن‌های ضروری");
+     }},
+    {"1002-number", Device::Phone, [](ScreensTest& t) {
+         return t.signedUpLaunch() && t.runService(1002) && t.pageShowing("تلفن‌های ضروری") && t.tapRow(1)
+             && t.pageShowing("شماره تماس");
+     }},
+    {"1003-sights", Device::Phone, [](ScreensTest& t) {
+         return t.signedUpLaunch() && t.runService(1003) && t.pageShowing("جاذبه‌های گردشگری");
+     }},
+    {"1003-sight", Device::Phone, [](ScreensTest& t) {
+         return t.signedUpLaunch() && t.runService(1003) && t.pageShowing("جاذبه‌های گردشگری") && t.tapRow(1)
+             && t.pageShowing("سی و سه پل");
+     }},
+    {"1004-news", Device::Phone, [](ScreensTest& t) {
+         return t.signedUpLaunch() && t.runService(1004) && t.pageShowing("اخبار شهری");
+     }},
+    {"1005-installments", Device::Phone, [](ScreensTest& t) {
+         return t.signedUpLaunch() && t.runService(1005) && QTest::qWaitFor([&] { return t.frontPage(); }, kDeadline);
+     }},
+    {"1006-districts", Device::Phone, [](ScreensTest& t) {
+         return t.signedUpLaunch() && t.runService(1006) && t.pageShowing("مناطق شهرداری") && t.tapRow(1);
+     }},
+    {"1006-quarter", Device::Phone, [](ScreensTest& t) {
+         return t.signedUpLaunch() && t.runService(1006) && t.pageShowing("مناطق شهرداری") && t.tapRow(1)
+             && t.tapRow(4) && t.tapRow(5) && t.pageShowing("چهارباغ عباسی");
+     }},
+    {"1007-gallery", Device::Phone, [](ScreensTest& t) {
+         return t.signedUpLaunch() && t.runService(1007) && t.pageShowing("گالری دیدنی‌ها");
+     }},
+    {"1007-photo", Device::Phone, [](ScreensTest& t) {
+         return t.signedUpLaunch() && t.runService(1007) && t.pageShowing("گالری دیدنی‌ها")
+             && t.tapGalleryPicture(1, 3) && t.pageShowing("سی و سه پل");
+     }},
+    {"1008-buses", Device::Phone, [](ScreensTest& t) {
+         return t.signedUpLaunch() && t.runService(1008) && t.pageShowing("خطوط اتوبوس");
+     }},
+    {"1009-history", Device::Phone, [](ScreensTest& t) {
+         return t.signedUpLaunch() && t.runService(1009) && t.pageShowing("تاریخچه اصفهان");
+     }},
+    {"1009-river", Device::Phone, [](ScreensTest& t) {
+         return t.signedUpLaunch() && t.runService(1009) && t.pageShowing("تاریخچه اصفهان") && t.tap(1)
+             && t.pageLeft("تاریخچه اصفهان");
+     }},
+    {"1010-map", Device::Phone, [](ScreensTest& t) {
+         return t.signedUpLaunch() && t.runService(1010) && t.pageShowing("نقشه شهر");
+     }},
+    {"1016-library", Device::Phone, [](ScreensTest& t) {
+         return t.signedUpLaunch() && t.runService(1016) && t.pageShowing("کتابخانه");
+     }},
+    {"1017-guide", Device::Phone, [](ScreensTest& t) {
+         return t.signedUpLaunch() && t.runService(1017) && t.pageShowing("راهنمای شهر");
+     }},
+    {"1016-book", Device::Phone, [](ScreensTest& t) {
+         return t.signedUpLaunch() && t.runService(1016) && t.pageShowing("کتابخانه") && t.tapRow(1)
+             && t.contentShowing("NahjIndex");
+     }},
+    {"1017-guide-list", Device::Phone, [](ScreensTest& t) {
+         return t.signedUpLaunch() && t.runService(1017) && t.pageShowing("راهنمای شهر") && t.tapRow(0)
+             && t.contentShowing("CityDBListPage");
+     }},
+    {"1018-online", Device::Phone, [](ScreensTest& t) {
+         return t.signedUpLaunch() && t.runService(1018) && t.pageShowing("خدمات برخط شهروندی");
+     }},
+    {"1018-captcha", Device::Phone, [](ScreensTest& t) {
+         return t.serveSamplePortal() && t.signedUpLaunch() && t.runService(1018) && t.pageShowing("خدمات برخط شهروندی")
+             && t.tapRow(0) && t.pageShowing("استعلام قبض") && t.type("billId", "1111111111") && t.tap(1)
+             && t.captchaShowing();
+     }},
+    {"1019-events", Device::Phone, [](ScreensTest& t) {
+         return t.signedUpLaunch() && t.runService(1019) && t.pageShowing("رویدادهای شهر") && t.tapRow(0)
+             && t.pageShowing("همه رویدادها");
+     }},
+    {"1019-event", Device::Phone, [](ScreensTest& t) {
+         return t.signedUpLaunch() && t.runService(1019) && t.pageShowing("رویدادهای شهر") && t.tapRow(0)
+             && t.pageShowing("همه رویدادها") && t.tapRow(3) && t.pageShowing("گشت تاریخی محله جلفا");
+     }},
+    {"1019-search", Device::Phone, [](ScreensTest& t) {
+         return t.signedUpLaunch() && t.runService(1019) && t.pageShowing("رویدادهای شهر") && t.tapRow(1)
+             && t.pageShowing("جستجوی رویداد");
+     }},
+    {"1019-favourites", Device::Phone, [](ScreensTest& t) {
+         return t.signedUpLaunch() && t.runService(1019) && t.pageShowing("رویدادهای شهر") && t.tapRow(0)
+             && t.pageShowing("همه رویدادها") && t.tapRow(0) && t.pageShowing("کنسرت موسیقی سنتی") && t.tap(1)
+             && t.pageShowing("نشان‌شده‌ها: 1، می‌روم: 0");
+     }},
+    {"1019-districts", Device::Phone, [](ScreensTest& t) {
+         return t.signedUpLaunch() && t.runService(1019) && t.pageShowing("رویدادهای شهر") && t.tapRow(3)
+             && t.pageShowing("رویدادهای هر منطقه") && t.tapRow(0);
+     }},
+    {"prayer-times", Device::Phone, [](ScreensTest& t) {
+         return t.signedUpLaunch() && t.runService(1019) && t.pageShowing("رویدادهای شهر") && t.tapRow(6)
+             && t.contentShowing("OwghatPage");
+     }},
+};
+
+void PrintTo(const Screen& screen, std::ostream* out)
+{
+    *out << screen.name;
+}
+
+std::string screenName(const ::testing::TestParamInfo<Screen>& info)
+{
+    std::string name = info.param.name;
+    for (char& c : name) {
+        if (c == '-')
+            c = '_';
+    }
+    return name;
+}
+
+} // namespace
+
+TEST_P(ScreensTest, DrawsWholePersianScreens)
+{
+    const Screen& screen = GetParam();
+    ASSERT_TRUE(screen.open(*this)) << "the screen " << screen.name << " did not come up";
+    settle();
+    QDir().mkpath(screensFolder());
+    const QString file = QDir(screensFolder()).filePath(QString::fromLatin1(screen.name) + QStringLiteral(".png"));
+    EXPECT_TRUE(window->grab().save(file)) << file.toStdString();
+
+    const ScreenInspector inspector(window.get());
+    const auto none = [](const QStringList& found) { return found.join(QLatin1Char('\n')).toStdString(); };
+    EXPECT_EQ(none(inspector.overflowingTexts()), "") << "texts that do not fit";
+    EXPECT_EQ(none(inspector.controlsOutOfReach()), "") << "controls out of reach";
+
+    // What the app font does (Persian digits and letters) needs the app font.
+    if (!PersianFonts::hasApplicationFont())
+        GTEST_SKIP() << "the build has no app font (scripts/deps fetches it with npm); Noto draws the texts";
+    if (QString::fromLatin1(screen.name).startsWith(QLatin1String("home"))) {
+        for (UITextView* date : {home->tarikheShamsi(), home->tarikheGhamari(), home->tarikheMiladi(), home->azaneSobh()}) {
+            ASSERT_TRUE(date->text().contains(QRegularExpression(QStringLiteral("[0-9]")))) << date->text().toStdString();
+            EXPECT_TRUE(ScreenInspector::drawsPersianDigits(date->text(), date->textFont())) << date->text().toStdString();
+        }
+    }
+    if (screen.serviceTexts) {
+        EXPECT_EQ(none(inspector.textsWithArabicLetterForms()), "") << "Arabic letter forms on screen";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SampleBuild, ScreensTest, ::testing::ValuesIn(kScreens), screenName);
+
+// The app font draws the Arabic yeh and kaf as the Persian letters and ASCII
+// digits as Persian digits; the fallback face does not (so the comparison can fail).
+TEST(AppFontTest, DrawsArabicYehAndKafAsThePersianLettersAndPersianDigits)
+{
+    if (!PersianFonts::hasApplicationFont())
+        GTEST_SKIP() << "the build has no app font (scripts/deps fetches it with npm)";
+    const QFont app = PersianFonts::byekan(40);
+    EXPECT_TRUE(ScreenInspector::drawSame(QStringLiteral("\u064A"), QStringLiteral("\u06CC"), app));
+    EXPECT_TRUE(ScreenInspector::drawSame(QStringLiteral("\u0643"), QStringLiteral("\u06A9"), app));
+    EXPECT_TRUE(ScreenInspector::drawSame(QStringLiteral("سي و سه پل"), QStringLiteral("سی و سه پل"), app));
+    EXPECT_TRUE(ScreenInspector::drawsPersianDigits(QStringLiteral("1403/01/01"), app));
+    QFont noto(QStringLiteral("Noto Sans Arabic"));
+    noto.setPixelSize(40);
+    if (QFontInfo(noto).family() == QLatin1String("Noto Sans Arabic")) {
+        EXPECT_FALSE(ScreenInspector::drawSame(QStringLiteral("\u064A"), QStringLiteral("\u06CC"), noto));
+        EXPECT_FALSE(ScreenInspector::drawsPersianDigits(QStringLiteral("1403"), noto));
+    }
+}

@@ -1,0 +1,16 @@
+// The group buttons of the sample set, "i<id>.png": one picture per group of
+// data/settings.json, each a tile in one of the city's colours (the turquoise,
+// lapis, saffron and terracotta of its domes and tiles) with a pictogram of
+// its own and the group's title written beneath it, in the app font when the
+// build has derived it into the output folder. Drawn at twice the button's
+// size so that a tablet's larger buttons stay sharp. Needs a QGuiApplication.
+#pragma once
+
+#include <QImage>
+#include <QJsonArray>
+#include <QString>
+
+// The picture of the group at `position` of the groups list.
+QImage groupIcon(int position, const QString& title, const QString& fontFamily);
+// Writes "i<id>.png" for every group; the titles are drawn in `fontFamily`.
+void generateGroupIcons(const QJsonArray& groups, const QString& fontFamily, const QString& outDir);

@@ -18,6 +18,7 @@
 #include "platform/UIScrollView.h"
 #include "platform/UITextView.h"
 #include "portal/MobileServiceRunner.h"
+#include "portal/NewServices.h"
 #include "portal/OldServicesListPage.h"
 #include "portal/Services.h"
 #include "portal/ServicesListPage.h"
@@ -36,7 +37,6 @@ namespace {
 QPointer<PortalViewController> s_pageHost;
 QPointer<BrindleViewController> s_realInstance;
 std::function<void(BrindleViewController*)> s_calendarPageOpener;
-std::function<void(BrindleViewController*)> s_catalogueCheck;
 
 // Today's dates, computed once per home screen load.
 struct TodaysDates {
@@ -105,7 +105,7 @@ void BrindleViewController::resetForTesting()
     s_pageHost = nullptr;
     s_realInstance = nullptr;
     s_calendarPageOpener = nullptr;
-    s_catalogueCheck = nullptr;
+    NewServices::resetForTesting();
     Services::reset();
     HomeScreenHook::setRefreshGroupItemsButtons(nullptr);
     PageHost::setHostViewProvider(nullptr);
@@ -115,11 +115,6 @@ void BrindleViewController::resetForTesting()
 void BrindleViewController::setCalendarPageOpener(std::function<void(BrindleViewController*)> open)
 {
     s_calendarPageOpener = std::move(open);
-}
-
-void BrindleViewController::setCatalogueCheck(std::function<void(BrindleViewController*)> check)
-{
-    s_catalogueCheck = std::move(check);
 }
 
 int BrindleViewController::menuType() const
@@ -398,8 +393,8 @@ void BrindleViewController::showMemberShipService()
 
 void BrindleViewController::checkForUpdate()
 {
-    if (s_catalogueCheck)
-        s_catalogueCheck(this);
+    // The request is made from the loop, after the home screen is on show.
+    QTimer::singleShot(0, this, [this] { NewServices::startSilentCheck(this); });
 }
 
 void BrindleViewController::gotoCalendarPage()

@@ -44,10 +44,9 @@ public:
     // Forgets both, as in a fresh process (tests).
     static void resetForTesting();
 
-    // The calendar screen and the catalogue check belong to later work; their
-    // call sites run whatever is registered here (nothing by default).
+    // The calendar screen belongs to later work; its call site runs whatever
+    // is registered here (nothing by default).
     static void setCalendarPageOpener(std::function<void(BrindleViewController*)> open);
-    static void setCatalogueCheck(std::function<void(BrindleViewController*)> check);
 
     void gotoServiceListPage(UIButton* button);
     void gotoServiceListPageNumber(int groupId, const QString& title);
@@ -58,6 +57,7 @@ public:
     void initServicesList(ServicesListPage* listPage);
     void setContentOffsetToTop();
     void showMemberShipService();
+    // The silent catalogue check; it starts once the home screen is up.
     void checkForUpdate();
 
     bool shouldAutorotateToInterfaceOrientation(DeviceOrientation orientation) override;

@@ -16,10 +16,12 @@
 #include "foundation/StringUtils.h"
 #include "foundation/ZeltoUtils.h"
 #include "platform/UIView.h"
+#include "portal/AvailableServices.h"
 #include "portal/BrindleViewController.h"
 #include "portal/Corvel0WebRequestManager.h"
 #include "portal/Corvel1WebRequestManager.h"
 #include "portal/MobileServiceRunner.h"
+#include "portal/NewServices.h"
 #include "portal/SystemCommandArguments.h"
 #include "portal/ZeltoMembership.h"
 #include "toolkit/ModalDialog.h"
@@ -95,9 +97,9 @@ const ZezoruZoradaCommandRunner::Entry ZezoruZoradaCommandRunner::kCommands[] = 
     { "gtoj", &ZezoruZoradaCommandRunner::gtoj },
     { "changePersianK", &ZezoruZoradaCommandRunner::changePersianK },
     { "checkNationalCode", &ZezoruZoradaCommandRunner::runCheckNationalCode },
-    { "ShowUpdatedServices", &ZezoruZoradaCommandRunner::laterWork },
-    { "ShowNewServices", &ZezoruZoradaCommandRunner::laterWork },
-    { "ShowAvailableListServices", &ZezoruZoradaCommandRunner::laterWork },
+    { "ShowUpdatedServices", &ZezoruZoradaCommandRunner::showUpdatedServicesCommand },
+    { "ShowNewServices", &ZezoruZoradaCommandRunner::showNewServicesCommand },
+    { "ShowAvailableListServices", &ZezoruZoradaCommandRunner::showAvailableListServices },
     { "PlaySound", &ZezoruZoradaCommandRunner::laterWork },
     { "StopSound", &ZezoruZoradaCommandRunner::laterWork },
     { "PlaySoundSetEndToPart", &ZezoruZoradaCommandRunner::laterWork },
@@ -241,6 +243,26 @@ void ZezoruZoradaCommandRunner::showCityDB(const SystemCommandArguments&, Mobile
     list->setParentId(-1);
     list->setInitial();
     list->showOnView(host->view());
+}
+
+void ZezoruZoradaCommandRunner::showUpdatedServicesCommand(const SystemCommandArguments&, MobileServiceItem*)
+{
+    ShowUpdatedServices(kAllServices);
+}
+
+void ZezoruZoradaCommandRunner::showNewServicesCommand(const SystemCommandArguments&, MobileServiceItem*)
+{
+    ShowUpdatedServices(kNewServicesOnly);
+}
+
+void ZezoruZoradaCommandRunner::ShowUpdatedServices(int kind)
+{
+    NewServices::present(kind == kNewServicesOnly);
+}
+
+void ZezoruZoradaCommandRunner::showAvailableListServices(const SystemCommandArguments&, MobileServiceItem*)
+{
+    AvailableServices::present();
 }
 
 void ZezoruZoradaCommandRunner::webServiceCall(const SystemCommandArguments& args, MobileServiceItem*)

@@ -6,8 +6,8 @@
 // user's call), shows a design-profile dialog, and computes dates, names and
 // checks for a service.
 //
-// The calendar, catalogue and player screens come with later work: until
-// then their names do nothing, like a name the runner does not know.
+// The calendar and player screens come with later work: until then their
+// names do nothing, like a name the runner does not know.
 #pragma once
 
 #include "engine/NorvikLocalVariableProvidor.h"
@@ -48,6 +48,12 @@ public:
     // Lays a book's splash on the page host; its index follows (the image name is not used).
     static void showSplash(const QString& image, const QString& book);
 
+    // The catalogue screen: kAllServices lists new and updated services,
+    // kNewServicesOnly new ones; any other kind lists both.
+    static constexpr int kAllServices = 1;
+    static constexpr int kNewServicesOnly = 2;
+    static void ShowUpdatedServices(int kind);
+
     // The page-ending commands, also run by the prayer page's back action (no item).
     static void backToPortal(MobileServiceItem* item);
     static void moduleFinished(MobileServiceItem* item);
@@ -74,6 +80,9 @@ private:
     void showCityDBSearch(const SystemCommandArguments& args, MobileServiceItem* item);
     void showCityDB(const SystemCommandArguments& args, MobileServiceItem* item);
     void webServiceCall(const SystemCommandArguments& args, MobileServiceItem* item);
+    void showUpdatedServicesCommand(const SystemCommandArguments& args, MobileServiceItem* item);
+    void showNewServicesCommand(const SystemCommandArguments& args, MobileServiceItem* item);
+    void showAvailableListServices(const SystemCommandArguments& args, MobileServiceItem* item);
     void getWeatherPicName(const SystemCommandArguments& args, MobileServiceItem* item);
     void removeDateSlashes(const SystemCommandArguments& args, MobileServiceItem* item);
     void addDateSlashes(const SystemCommandArguments& args, MobileServiceItem* item);

@@ -86,7 +86,7 @@ TEST_F(PortalSystemCommandsTest, TheFortyNamesInTheirOrder)
 // the wait box is left as it was.
 TEST_F(PortalSystemCommandsTest, NamesThatDoNothing)
 {
-    const char* const names[] = { "showCalendar", "ShowUpdatedServices", "ShowNewServices", "ShowAvailableListServices", "PlaySound", "StopSound",
+    const char* const names[] = { "showCalendar", "showupdatedservices", "PlaySound", "StopSound",
         "PlaySoundSetEndToPart", "playVideoOnline", "androidFinishPage", "showAboutPage", "backtoportal", "SHOWDIALOGMODAL",
         "getweatherpicname", "noSuchCommand", "" };
     auto* own = new UIView();

@@ -75,6 +75,18 @@ quint32 paletteColour(int i)
 
 } // namespace
 
+QByteArray groupButtonPng(int position)
+{
+    g_fill = paletteColour(position);
+    return buildPng(55, 70, tile);
+}
+
+QByteArray serviceIconPng(int position)
+{
+    g_fill = paletteColour(position + 2);
+    return buildPng(88, 72, tile);
+}
+
 void generatePortalImages(const QJsonObject& settings, const QJsonObject& services, const QString& outDir)
 {
     const QJsonArray groups = settings.value("groups").toArray();
@@ -82,8 +94,7 @@ void generatePortalImages(const QJsonObject& settings, const QJsonObject& servic
     for (int i = 0; i < groups.size(); ++i) {
         const int id = groups.at(i).toObject().value("id").toInt();
         largestGroup = std::max(largestGroup, id);
-        g_fill = paletteColour(i);
-        writePicture(outDir, QStringLiteral("i%1.png").arg(id), 55, 70, tile);
+        writeFileBytes(outDir + QStringLiteral("/i%1.png").arg(id), groupButtonPng(i));
     }
     g_fill = 0xFF6C7A89u;
     writePicture(outDir, QStringLiteral("iu.png"), 55, 70, tile);
@@ -91,10 +102,8 @@ void generatePortalImages(const QJsonObject& settings, const QJsonObject& servic
     writePicture(outDir, QStringLiteral("ie.png"), 55, 70, tile);
 
     const QJsonArray list = services.value("services").toArray();
-    for (int i = 0; i < list.size(); ++i) {
-        g_fill = paletteColour(i + 2);
-        writePicture(outDir, QStringLiteral("%1.bon").arg(list.at(i).toObject().value("id").toInt()), 88, 72, tile);
-    }
+    for (int i = 0; i < list.size(); ++i)
+        writeFileBytes(outDir + QStringLiteral("/%1.bon").arg(list.at(i).toObject().value("id").toInt()), serviceIconPng(i));
     g_fill = 0xFF6C7A89u;
     for (int id : {0, 200, 300})
         writePicture(outDir, QStringLiteral("%1.bon").arg(id), 88, 72, tile);

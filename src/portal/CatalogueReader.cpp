@@ -1,11 +1,13 @@
 #include "portal/CatalogueReader.h"
 
+#include "engine/GenericXmlParser.h"
 #include "engine/NorvikDataSourceManager.h"
 #include "engine/NorvikXMLUtils.h"
 #include "engine/XmlNode.h"
 #include "foundation/ZeltoUtils.h"
 
 #include <QStringDecoder>
+#include <QXmlStreamReader>
 #include <QtEndian>
 
 namespace {
@@ -182,7 +184,9 @@ bool CatalogueReader::isDefinitionText(const QString& text)
     const qsizetype start = text.indexOf(QLatin1Char('<'));
     if (start < 0)
         return false;
-    return NorvikXMLUtils::parseXMLFromString(text.mid(start)) != nullptr;
+    // Read as the engine reads it: over characters, so a declared encoding changes nothing.
+    QXmlStreamReader parser(text.mid(start));
+    return GenericXmlParser::isReadable(parser);
 }
 
 bool CatalogueReader::isDataSourceDefinition(const QByteArray& bytes)

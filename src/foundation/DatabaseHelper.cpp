@@ -96,15 +96,17 @@ void bindDownloadedColumns(SqliteStatement& statement, const MobileServiceItem& 
     statement.bindInt(13, item.dataSLen());
 }
 
-bool hasServiceRow(const SqliteConnection& store, int serverId, bool& found)
+// Whether a row has the id; nothing when the store cannot tell.
+std::optional<bool> hasServiceRow(const SqliteConnection& store, int serverId)
 {
     SqliteStatement select(store.handle(), "SELECT 1 FROM services WHERE serverId = ? LIMIT 1");
     if (!select.isValid())
-        return false;
+        return std::nullopt;
     select.bindInt(1, serverId);
     const SqliteStatement::Step step = select.step();
-    found = step == SqliteStatement::Step::Row;
-    return step != SqliteStatement::Step::Error;
+    if (step == SqliteStatement::Step::Error)
+        return std::nullopt;
+    return step == SqliteStatement::Step::Row;
 }
 
 void showCopyFailedAlert()
@@ -327,9 +329,8 @@ bool DatabaseHelper::installDownloadedService(const MobileServiceItem& item)
     if (!store.isOpen() || !store.begin())
         return false;
     bool stored = false;
-    bool update = false;
-    if (hasServiceRow(store, item.serverID(), update)) {
-        SqliteStatement write(store.handle(), update
+    if (const std::optional<bool> update = hasServiceRow(store, item.serverID())) {
+        SqliteStatement write(store.handle(), *update
                 ? "UPDATE services SET version=?, workflowContent=?, pageContent=?, contentType=?, serverId=?, "
                   "info=?, type=?, description=?, showPlace=?, hasIcon=?, base64Icon=?, dataSContent=?, "
                   "dataSLen=? WHERE serverId=?"
@@ -338,7 +339,7 @@ bool DatabaseHelper::installDownloadedService(const MobileServiceItem& item)
                   "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
         if (write.isValid()) {
             bindDownloadedColumns(write, item);
-            if (update)
+            if (*update)
                 write.bindInt(kDownloadedColumns + 1, item.serverID());
             stored = write.step() == SqliteStatement::Step::Done;
         }

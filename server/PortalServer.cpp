@@ -25,7 +25,7 @@ QJsonObject readContent(const QString& path)
 
 } // namespace
 
-PortalServer::PortalServer(const QString& stateFolder, const QString& contentFolder)
+PortalServer::PortalServer(const QString& stateFolder, const QString& contentFolder, const QString& dataFolder)
 {
     if (!QDir().mkpath(stateFolder))
         throw PortalStoreError("cannot create the state folder " + stateFolder.toStdString());
@@ -34,12 +34,18 @@ PortalServer::PortalServer(const QString& stateFolder, const QString& contentFol
     m_tokenPerNumber = std::make_unique<PortalWebService>(*m_store, PortalWebService::Protocol::TokenPerNumber);
     m_captchaInCall = std::make_unique<PortalWebService>(*m_store, PortalWebService::Protocol::CaptchaInCall);
     m_downloads = std::make_unique<DownloadFiles>(QDir(contentFolder).filePath(QStringLiteral("Downloads")));
+    m_catalogue = std::make_unique<ServiceCatalogue>(dataFolder);
     addRoutes();
 }
 
 QString PortalServer::defaultContentFolder()
 {
     return QStringLiteral(BRINDLE_SERVER_CONTENT_DIR);
+}
+
+QString PortalServer::defaultDataFolder()
+{
+    return QStringLiteral(BRINDLE_SERVER_DATA_DIR);
 }
 
 void PortalServer::addRoutes()
@@ -50,6 +56,10 @@ void PortalServer::addRoutes()
         [this](const QHttpServerRequest& request) { return m_captchaInCall->answer(request); });
     m_http.route(QStringLiteral("/Downloads/<arg>"),
         [this](const QString& name, const QHttpServerRequest& request) { return m_downloads->answer(name, request); });
+    m_http.route(QString::fromLatin1(ServiceCatalogue::kListPath),
+        [this](const QHttpServerRequest& request) { return m_catalogue->answerList(request); });
+    m_http.route(QString::fromLatin1(ServiceCatalogue::kGroupsPath),
+        [this](const QHttpServerRequest& request) { return m_catalogue->answerGroups(request); });
 }
 
 quint16 PortalServer::listen(quint16 port)

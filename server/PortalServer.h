@@ -4,16 +4,18 @@
 //   POST /MobileService.asmx     the web service, token per mobile number
 //   POST /v1/MobileService.asmx  the web service, captcha sent with the call
 //   GET  /Downloads/<name>       the files of the download command
+//   GET  /Systems/...            the service catalogue (ServiceCatalogue)
 //
 // Its state is a SQLite file in the state folder; the sample city's content
-// (bills, events, the files to download) comes from the content folder. Each
-// part of the server is a class of its own that answers its paths, so more
-// parts (the service catalogue) join by adding their routes here.
+// (bills, events, the files to download) comes from the content folder, the
+// catalogue's services from the sample data set's sources. Each part of the
+// server is a class of its own that answers its paths.
 #pragma once
 
 #include "server/DownloadFiles.h"
 #include "server/PortalStore.h"
 #include "server/PortalWebService.h"
+#include "server/ServiceCatalogue.h"
 
 #include <QHttpServer>
 #include <QString>
@@ -25,9 +27,11 @@ public:
     static constexpr const char* kStoreFileName = "portal-server.sqlite";
 
     // `stateFolder` holds the store file; `contentFolder` holds "city.json"
-    // and the "Downloads" folder. Raises PortalStoreError when the store
-    // cannot be opened or the content file cannot be read.
-    PortalServer(const QString& stateFolder, const QString& contentFolder);
+    // and the "Downloads" folder; `dataFolder` is the sample data set's
+    // readable sources (data/). Raises PortalStoreError when the store cannot
+    // be opened or the content or a service cannot be read.
+    PortalServer(const QString& stateFolder, const QString& contentFolder,
+        const QString& dataFolder = defaultDataFolder());
 
     // Starts listening on 127.0.0.1 at `port` (0: any free port); the port, or
     // 0 when it cannot listen.
@@ -37,8 +41,10 @@ public:
     QString url(const QString& path) const;
 
     PortalStore& store() { return *m_store; }
+    const ServiceCatalogue& catalogue() const { return *m_catalogue; }
 
     static QString defaultContentFolder();
+    static QString defaultDataFolder();
 
 private:
     void addRoutes();
@@ -47,6 +53,7 @@ private:
     std::unique_ptr<PortalWebService> m_tokenPerNumber;
     std::unique_ptr<PortalWebService> m_captchaInCall;
     std::unique_ptr<DownloadFiles> m_downloads;
+    std::unique_ptr<ServiceCatalogue> m_catalogue;
     QHttpServer m_http;
     quint16 m_port = 0;
 };

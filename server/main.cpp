@@ -1,4 +1,4 @@
-// brindle-server [--port N] [--state DIR] [--content DIR]
+// brindle-server [--port N] [--state DIR] [--content DIR] [--data DIR]
 //
 // The sample portal server on 127.0.0.1. It prints "listening on <url>" once
 // it listens (with --port 0, on a free port it picks) and runs until it is
@@ -26,6 +26,8 @@ int main(int argc, char** argv)
     parser.addOption({ "state", "Folder of the server's SQLite state.", "DIR",
         QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) });
     parser.addOption({ "content", "Folder of city.json and Downloads/.", "DIR", PortalServer::defaultContentFolder() });
+    parser.addOption({ "data", "The sample data set's sources (the catalogue's services).", "DIR",
+        PortalServer::defaultDataFolder() });
     parser.process(app);
 
     bool ok = false;
@@ -35,7 +37,7 @@ int main(int argc, char** argv)
         return 2;
     }
     try {
-        PortalServer server(parser.value("state"), parser.value("content"));
+        PortalServer server(parser.value("state"), parser.value("content"), parser.value("data"));
         if (!server.listen(quint16(port))) {
             std::fprintf(stderr, "brindle-server: cannot listen on 127.0.0.1:%u\n", port);
             return 1;

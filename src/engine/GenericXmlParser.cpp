@@ -17,7 +17,7 @@ void GenericXmlParser::advance(QXmlStreamReader& parser)
         throw NorvikDefinitionException(QStringLiteral("XML: unresolved entity reference"));
 }
 
-XmlNodePtr GenericXmlParser::parseXML(QXmlStreamReader& parser, bool dropWhitespace)
+void GenericXmlParser::toRoot(QXmlStreamReader& parser)
 {
     parser.setNamespaceProcessing(false);
     advance(parser);
@@ -28,7 +28,35 @@ XmlNodePtr GenericXmlParser::parseXML(QXmlStreamReader& parser, bool dropWhitesp
             throw NorvikDefinitionException(QStringLiteral("XML: text before the root element"));
         advance(parser);
     }
+}
+
+XmlNodePtr GenericXmlParser::parseXML(QXmlStreamReader& parser, bool dropWhitespace)
+{
+    toRoot(parser);
     return _parse(parser, dropWhitespace, 1);
+}
+
+// The walk of _parse, counting depth instead of making nodes.
+bool GenericXmlParser::isReadable(QXmlStreamReader& parser)
+{
+    try {
+        toRoot(parser);
+        int depth = 1;
+        while (depth > 0) {
+            advance(parser);
+            if (parser.isStartElement()) {
+                if (++depth > kMaxDepth)
+                    return false;
+            } else if (parser.isEndElement()) {
+                --depth;
+            } else if (parser.atEnd()) {
+                return false;
+            }
+        }
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 XmlNodePtr GenericXmlParser::_parse(QXmlStreamReader& parser, bool dropWhitespace, int depth)

@@ -14,8 +14,12 @@ public:
 
     // The root element; raises NorvikDefinitionException on any malformed input.
     static XmlNodePtr parseXML(QXmlStreamReader& parser, bool dropWhitespace);
+    // Whether parseXML would read the document, found without building the
+    // tree (a definition checked before it is kept). Never raises.
+    static bool isReadable(QXmlStreamReader& parser);
 
 private:
+    static void toRoot(QXmlStreamReader& parser);
     static XmlNodePtr _parse(QXmlStreamReader& parser, bool dropWhitespace, int depth);
     static void advance(QXmlStreamReader& parser);
 };

@@ -364,7 +364,8 @@ void NorvikRequestSender::didFinish()
 // A redirect status with a place to go is followed as the platform's URL
 // loading follows it: 307 and 308 repeat a POST with its body, every other
 // redirect asks for the new place with a GET. Only http and https are
-// followed, never from https down to http, and at most kMaxRedirects times.
+// followed, never from https down to http, never to another host for a sender
+// that stays on its host, and at most kMaxRedirects times.
 bool NorvikRequestSender::followRedirect(QNetworkReply& reply)
 {
     const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -378,7 +379,8 @@ bool NorvikRequestSender::followRedirect(QNetworkReply& reply)
         didFail(QStringLiteral("Too many redirects."));
         return true;
     }
-    if (!target || (from.scheme() == u"https" && target->scheme() != u"https")) {
+    const bool leavesHost = m_staysOnHost && target && target->host().compare(from.host(), Qt::CaseInsensitive) != 0;
+    if (!target || leavesHost || (from.scheme() == u"https" && target->scheme() != u"https")) {
         didFail(QStringLiteral("A redirect to a place that is not followed: ") + next);
         return true;
     }
@@ -396,8 +398,10 @@ bool NorvikRequestSender::followRedirect(QNetworkReply& reply)
 
 void NorvikRequestSender::didFail(const QString& reason)
 {
-    ZeltoUtils::stopWaiting();
-    ZeltoUtils::stopProgressBar();
+    if (m_showWaiting) {
+        ZeltoUtils::stopWaiting();
+        ZeltoUtils::stopProgressBar();
+    }
     m_webData.clear();
     emit failed(reason);
     end();

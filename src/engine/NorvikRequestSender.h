@@ -16,9 +16,10 @@
 // Only http and https URLs are sent, certificate and host checks stay on, and
 // an authentication challenge is answered without a credential. Every HTTP
 // status is an answer: its body goes to the receiver. A redirect with a place
-// to go is followed (never from https down to http); one without is answered
-// by its own body. A sender deletes itself once its request has ended; a
-// sender that is never started belongs to its creator.
+// to go is followed (never from https down to http, and never to another host
+// when the sender is told to stay on its host); one without is answered by
+// its own body. A sender deletes itself once its request has ended; a sender
+// that is never started belongs to its creator.
 
 #include <QByteArray>
 #include <QImage>
@@ -67,6 +68,9 @@ public:
     void setEncodeString(bool on) { m_encodeString = on; }
     bool getAsNsData() const { return m_getAsNsData; }
     void setGetAsNsData(bool on) { m_getAsNsData = on; }
+    // A redirect to another host fails the request instead of being followed.
+    bool staysOnHost() const { return m_staysOnHost; }
+    void setStaysOnHost(bool on) { m_staysOnHost = on; }
 
     void start();
     void startEncodeString() {}
@@ -100,6 +104,8 @@ public:
 signals:
     // The request ended without an answer for the receiver: the connection
     // failed, or a scrambled answer was cut short. The receiver is not told.
+    // A sender that shows the boxes closes them first; a silent one leaves
+    // them to whoever opened them.
     // (A URL of which no request can be made shows the connection alert
     // inside start() instead.)
     void failed(const QString& reason);
@@ -143,6 +149,7 @@ private:
     bool m_responseIsImage = false;
     bool m_encodeString = false;
     bool m_getAsNsData = false;
+    bool m_staysOnHost = false;
     qint64 m_dataSize = -1;
     QByteArray m_webData;
     ReceiverKind m_receiverKind = ReceiverKind::WebServiceClient;

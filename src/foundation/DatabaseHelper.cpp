@@ -75,6 +75,40 @@ void fillFromRow(MobileServiceItem& item, const SqliteStatement& row, CaretRule 
     item.setHasIcon((row.columnInt(13) & 0xFF) != 0);
 }
 
+// The columns a downloaded service writes, in the order of the install's
+// statements below; the update binds the serverId it looks for after them.
+constexpr int kDownloadedColumns = 13;
+
+void bindDownloadedColumns(SqliteStatement& statement, const MobileServiceItem& item)
+{
+    statement.bindText(1, item.version());
+    statement.bindText(2, item.workflowContent());
+    statement.bindText(3, item.pageContent());
+    statement.bindInt(4, item.contentType());
+    statement.bindInt(5, item.serverID());
+    statement.bindText(6, item.info());
+    statement.bindInt(7, item.type());
+    statement.bindText(8, item.description());
+    statement.bindInt(9, item.showPlace());
+    statement.bindInt(10, item.hasIcon() ? 1 : 0);
+    statement.bindText(11, item.icon());
+    statement.bindBlob(12, item.dataSContent());
+    statement.bindInt(13, item.dataSLen());
+}
+
+// Whether a row has the id; nothing when the store cannot tell.
+std::optional<bool> hasServiceRow(const SqliteConnection& store, int serverId)
+{
+    SqliteStatement select(store.handle(), "SELECT 1 FROM services WHERE serverId = ? LIMIT 1");
+    if (!select.isValid())
+        return std::nullopt;
+    select.bindInt(1, serverId);
+    const SqliteStatement::Step step = select.step();
+    if (step == SqliteStatement::Step::Error)
+        return std::nullopt;
+    return step == SqliteStatement::Step::Row;
+}
+
 void showCopyFailedAlert()
 {
     auto* alert = new AlertView(QStringLiteral("ok"), QStringLiteral("Unable to copy database."), nullptr,
@@ -287,6 +321,33 @@ void DatabaseHelper::updateMobileServiceItem(const MobileServiceItem& item)
     update.bindInt(13, item.dataSLen());
     update.bindInt(14, item.serverID());
     update.step();
+}
+
+bool DatabaseHelper::installDownloadedService(const MobileServiceItem& item)
+{
+    SqliteConnection store(storePath());
+    if (!store.isOpen() || !store.begin())
+        return false;
+    bool stored = false;
+    if (const std::optional<bool> update = hasServiceRow(store, item.serverID())) {
+        SqliteStatement write(store.handle(), *update
+                ? "UPDATE services SET version=?, workflowContent=?, pageContent=?, contentType=?, serverId=?, "
+                  "info=?, type=?, description=?, showPlace=?, hasIcon=?, base64Icon=?, dataSContent=?, "
+                  "dataSLen=? WHERE serverId=?"
+                : "INSERT INTO services (version, workflowContent, pageContent, contentType, serverId, info, "
+                  "type, description, showPlace, hasIcon, base64Icon, dataSContent, dataSLen) "
+                  "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        if (write.isValid()) {
+            bindDownloadedColumns(write, item);
+            if (*update)
+                write.bindInt(kDownloadedColumns + 1, item.serverID());
+            stored = write.step() == SqliteStatement::Step::Done;
+        }
+    }
+    if (stored && store.commit())
+        return true;
+    store.rollback();
+    return false;
 }
 
 bool DatabaseHelper::deleteService(int serverId)

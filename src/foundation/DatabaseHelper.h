@@ -59,6 +59,11 @@ public:
     QVariantList getServicesList();
     void insertDownloadedServices(const MobileServiceItem& item);
     void updateMobileServiceItem(const MobileServiceItem& item);
+    // A downloaded service into the store in one transaction: the rows that
+    // have its serverId are rewritten (every column, dataSLen included), or a
+    // row is added when none has it. False, with the store as it was, when
+    // the store cannot be opened or a statement fails.
+    bool installDownloadedService(const MobileServiceItem& item);
     // False when the store cannot be opened or the delete did not run.
     bool deleteService(int serverId);
 

@@ -19,6 +19,7 @@
 #include "platform/UITextView.h"
 #include "portal/CaledarPageViewController.h"
 #include "portal/MobileServiceRunner.h"
+#include "portal/NewServices.h"
 #include "portal/OldServicesListPage.h"
 #include "portal/Services.h"
 #include "portal/ServicesListPage.h"
@@ -38,7 +39,6 @@ namespace {
 
 QPointer<PortalViewController> s_pageHost;
 QPointer<BrindleViewController> s_realInstance;
-std::function<void(BrindleViewController*)> s_catalogueCheck;
 
 // Today's dates, computed once per home screen load.
 struct TodaysDates {
@@ -119,16 +119,11 @@ void BrindleViewController::resetForTesting()
 {
     s_pageHost = nullptr;
     s_realInstance = nullptr;
-    s_catalogueCheck = nullptr;
+    NewServices::resetForTesting();
     Services::reset();
     HomeScreenHook::setRefreshGroupItemsButtons(nullptr);
     PageHost::setHostViewProvider(nullptr);
     ProfileMaker::setPageHostFrameProvider(nullptr);
-}
-
-void BrindleViewController::setCatalogueCheck(std::function<void(BrindleViewController*)> check)
-{
-    s_catalogueCheck = std::move(check);
 }
 
 int BrindleViewController::menuType() const
@@ -414,8 +409,8 @@ void BrindleViewController::showMemberShipService()
 
 void BrindleViewController::checkForUpdate()
 {
-    if (s_catalogueCheck)
-        s_catalogueCheck(this);
+    // The request is made from the loop, after the home screen is on show.
+    QTimer::singleShot(0, this, [this] { NewServices::startSilentCheck(this); });
 }
 
 void BrindleViewController::gotoCalendarPage()

@@ -44,10 +44,6 @@ public:
     // Forgets both, as in a fresh process (tests).
     static void resetForTesting();
 
-    // The catalogue check belongs to later work; its call site runs whatever is
-    // registered here (nothing by default).
-    static void setCatalogueCheck(std::function<void(BrindleViewController*)> check);
-
     void gotoServiceListPage(UIButton* button);
     void gotoServiceListPageNumber(int groupId, const QString& title);
     void gotoCalendarPage();
@@ -57,6 +53,7 @@ public:
     void initServicesList(ServicesListPage* listPage);
     void setContentOffsetToTop();
     void showMemberShipService();
+    // The silent catalogue check; it starts once the home screen is up.
     void checkForUpdate();
 
     bool shouldAutorotateToInterfaceOrientation(DeviceOrientation orientation) override;

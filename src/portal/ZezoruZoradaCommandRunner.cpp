@@ -22,10 +22,12 @@
 #include "pages/Portlet2.h"
 #include "platform/UIButton.h"
 #include "platform/UIView.h"
+#include "portal/AvailableServices.h"
 #include "portal/BrindleViewController.h"
 #include "portal/Corvel0WebRequestManager.h"
 #include "portal/Corvel1WebRequestManager.h"
 #include "portal/MobileServiceRunner.h"
+#include "portal/NewServices.h"
 #include "portal/SystemCommandArguments.h"
 #include "portal/ZeltoMembership.h"
 #include "toolkit/ModalDialog.h"
@@ -139,9 +141,9 @@ const ZezoruZoradaCommandRunner::Entry ZezoruZoradaCommandRunner::kCommands[] = 
     { "gtoj", &ZezoruZoradaCommandRunner::gtoj },
     { "changePersianK", &ZezoruZoradaCommandRunner::changePersianK },
     { "checkNationalCode", &ZezoruZoradaCommandRunner::runCheckNationalCode },
-    { "ShowUpdatedServices", &ZezoruZoradaCommandRunner::laterWork },
-    { "ShowNewServices", &ZezoruZoradaCommandRunner::laterWork },
-    { "ShowAvailableListServices", &ZezoruZoradaCommandRunner::laterWork },
+    { "ShowUpdatedServices", &ZezoruZoradaCommandRunner::showUpdatedServicesCommand },
+    { "ShowNewServices", &ZezoruZoradaCommandRunner::showNewServicesCommand },
+    { "ShowAvailableListServices", &ZezoruZoradaCommandRunner::showAvailableListServices },
     { "PlaySound", &ZezoruZoradaCommandRunner::playSound },
     { "StopSound", &ZezoruZoradaCommandRunner::stopSound },
     { "PlaySoundSetEndToPart", &ZezoruZoradaCommandRunner::playSoundSetEndToPart },
@@ -189,11 +191,6 @@ void ZezoruZoradaCommandRunner::runSystemCommand(const QString& name, const Norv
             return;
         }
     }
-}
-
-// The screens of later work: nothing happens until they come.
-void ZezoruZoradaCommandRunner::laterWork(const SystemCommandArguments&, MobileServiceItem*)
-{
 }
 
 void ZezoruZoradaCommandRunner::doNothing(const SystemCommandArguments&, MobileServiceItem*)
@@ -346,6 +343,26 @@ void ZezoruZoradaCommandRunner::showCityDB(const SystemCommandArguments&, Mobile
     list->setParentId(-1);
     list->setInitial();
     list->showOnView(host->view());
+}
+
+void ZezoruZoradaCommandRunner::showUpdatedServicesCommand(const SystemCommandArguments&, MobileServiceItem*)
+{
+    ShowUpdatedServices(kAllServices);
+}
+
+void ZezoruZoradaCommandRunner::showNewServicesCommand(const SystemCommandArguments&, MobileServiceItem*)
+{
+    ShowUpdatedServices(kNewServicesOnly);
+}
+
+void ZezoruZoradaCommandRunner::ShowUpdatedServices(int kind)
+{
+    NewServices::present(kind == kNewServicesOnly);
+}
+
+void ZezoruZoradaCommandRunner::showAvailableListServices(const SystemCommandArguments&, MobileServiceItem*)
+{
+    AvailableServices::present();
 }
 
 void ZezoruZoradaCommandRunner::webServiceCall(const SystemCommandArguments& args, MobileServiceItem*)

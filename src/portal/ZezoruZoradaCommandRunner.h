@@ -10,9 +10,6 @@
 // screen's back button closes it (deallocCalendar), and drives the sound
 // player and the video front end ("PlaySound", "StopSound",
 // "PlaySoundSetEndToPart", "playVideoOnline").
-//
-// The catalogue screens come with later work: until then their names do
-// nothing, like a name the runner does not know.
 #pragma once
 
 #include "content/HolidayAppDelegate.h"
@@ -64,6 +61,12 @@ public:
     static void stopSoundCommand(const SystemCommandArguments& args, MobileServiceItem* item);
     static void playVideoCommand(const SystemCommandArguments& args, MobileServiceItem* item);
 
+    // The catalogue screen: kAllServices lists new and updated services,
+    // kNewServicesOnly new ones; any other kind lists both.
+    static constexpr int kAllServices = 1;
+    static constexpr int kNewServicesOnly = 2;
+    static void ShowUpdatedServices(int kind);
+
     // The page-ending commands, also run by the prayer page's back action (no item).
     static void backToPortal(MobileServiceItem* item);
     static void moduleFinished(MobileServiceItem* item);
@@ -84,7 +87,6 @@ private:
     };
     static const Entry kCommands[];
 
-    void laterWork(const SystemCommandArguments& args, MobileServiceItem* item);
     void doNothing(const SystemCommandArguments& args, MobileServiceItem* item);
     void showCalendar(const SystemCommandArguments& args, MobileServiceItem* item);
     void getPhoneSpecialKey(const SystemCommandArguments& args, MobileServiceItem* item);
@@ -97,6 +99,9 @@ private:
     void showCityDBSearch(const SystemCommandArguments& args, MobileServiceItem* item);
     void showCityDB(const SystemCommandArguments& args, MobileServiceItem* item);
     void webServiceCall(const SystemCommandArguments& args, MobileServiceItem* item);
+    void showUpdatedServicesCommand(const SystemCommandArguments& args, MobileServiceItem* item);
+    void showNewServicesCommand(const SystemCommandArguments& args, MobileServiceItem* item);
+    void showAvailableListServices(const SystemCommandArguments& args, MobileServiceItem* item);
     void getWeatherPicName(const SystemCommandArguments& args, MobileServiceItem* item);
     void removeDateSlashes(const SystemCommandArguments& args, MobileServiceItem* item);
     void addDateSlashes(const SystemCommandArguments& args, MobileServiceItem* item);

@@ -264,6 +264,61 @@ TEST_F(RequestSenderTest, RedirectsAreFollowed)
     }
 }
 
+TEST_F(RequestSenderTest, ASenderThatStaysOnItsHostFollowsNoRedirectAway)
+{
+    Server elsewhere;
+    elsewhere.setDefaultResponse(Server::Response::text("elsewhere"));
+    server.setResponse("/here", Server::Response::text("here"));
+    Server::Response away = Server::Response::text("moved", 302);
+    // "localhost" is this machine, but not the host the request was sent to.
+    away.headers.append(qMakePair(QByteArray("Location"), "http://localhost:" + QByteArray::number(elsewhere.port()) + "/x"));
+    server.setResponse("/away", away);
+    Server::Response near = Server::Response::text("moved", 302);
+    near.headers.append(qMakePair(QByteArray("Location"), server.url("/here").toUtf8()));
+    server.setResponse("/near", near);
+    const struct {
+        const char* name;
+        const char* path;
+        bool staysOnHost;
+        QString answer;  // null: the request fails
+        int elsewhereRequests;
+    } cases[] = {
+        { "away, told to stay", "/away", true, QString(), 0 },
+        { "on the same host, told to stay", "/near", true, QStringLiteral("here"), 0 },
+        { "away, free to go", "/away", false, QStringLiteral("elsewhere"), 1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        elsewhere.clearRequests();
+        RecordingReceiver answered;
+        QPointer<NorvikRequestSender> sender = NorvikRequestSender::initServiveUpdater(
+            server.url(QString::fromLatin1(c.path)), "", &answered, NorvikRequestSender::GET, {}, false);
+        sender->setStaysOnHost(c.staysOnHost);
+        QSignalSpy failed(sender.data(), &NorvikRequestSender::failed);
+        sender->start();
+        ASSERT_TRUE(waitUntilGone(sender));
+        EXPECT_EQ(failed.count(), c.answer.isNull() ? 1 : 0);
+        EXPECT_EQ(answered.answers.value(0), c.answer);
+        EXPECT_EQ(elsewhere.requestCount(), c.elsewhereRequests);
+    }
+}
+
+// A silent request (the launch check) that fails leaves the boxes to whoever
+// showed them.
+TEST_F(RequestSenderTest, ASilentFailureLeavesTheBoxesOfOthers)
+{
+    showBoxesFirst();
+    QPointer<NorvikRequestSender> sender = NorvikRequestSender::initNewServices(Server::refusingUrl("/x"), "", &receiver,
+        NorvikRequestSender::GET, {}, false);
+    sender->setShowWaiting(false);
+    QSignalSpy failed(sender.data(), &NorvikRequestSender::failed);
+    sender->start();
+    ASSERT_TRUE(waitUntilGone(sender));
+    EXPECT_EQ(failed.count(), 1);
+    EXPECT_TRUE(boxesShown());
+    ZeltoUtils::stopProgressBar();
+}
+
 struct FailureCase {
     const char* name;
     Server::Behaviour behaviour;

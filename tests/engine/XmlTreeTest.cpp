@@ -11,6 +11,7 @@
 #include "platform/PlatformPaths.h"
 
 #include <QFile>
+#include <QXmlStreamReader>
 
 // The engine fixture with a bundle folder of its own for shipped files.
 class XmlTreeTest : public EngineTest {
@@ -65,10 +66,19 @@ TEST_F(XmlTreeTest, MalformedOrUnsafeTextsGiveNoTree)
         QStringLiteral("<a>&undeclared;</a>"),
         deep,
     };
-    for (const auto& text : texts)
+    // The check without a tree refuses the same texts and reads the same.
+    const auto readable = [](const QString& text) {
+        QXmlStreamReader parser(text);
+        return GenericXmlParser::isReadable(parser);
+    };
+    for (const auto& text : texts) {
         EXPECT_FALSE(NorvikXMLUtils::parseXMLFromString(text)) << text.left(60).toStdString();
+        EXPECT_FALSE(readable(text)) << text.left(60).toStdString();
+    }
     const QString fine = QStringLiteral("<a>").repeated(GenericXmlParser::kMaxDepth) + QStringLiteral("</a>").repeated(GenericXmlParser::kMaxDepth);
     EXPECT_TRUE(NorvikXMLUtils::parseXMLFromString(fine));
+    EXPECT_TRUE(readable(fine));
+    EXPECT_TRUE(readable(QStringLiteral("<?xml version='1.0'?><!-- c --><a x='1'><b/>text<![CDATA[<c>]]></a>")));
 }
 
 // The text is characters already: a declaration of another encoding must not

@@ -186,6 +186,35 @@ TEST_F(DatabaseHelperTest, DownloadedServicesRoundTripAndUpdate)
     EXPECT_TRUE(stored->icon().isNull());
 }
 
+// The install of a downloaded service: a row for a new id; for a stored id
+// every row of it rewritten, its data length with its bytes; and a write the
+// store refuses leaves the rows as they were.
+TEST_F(DatabaseHelperTest, InstallAddsOrRewritesAndAFailedWriteChangesNothing)
+{
+    DatabaseHelper helper;
+    ASSERT_TRUE(helper.installDownloadedService(downloaded(700, QStringLiteral("پارک"))));
+    EXPECT_EQ(helper.checkNewServices(700), QStringList({ "2.1", QStringLiteral("پارک") }));
+
+    helper.insertDownloadedServices(downloaded(700, QStringLiteral("دوباره")));
+    MobileServiceItem newer = downloaded(700, QStringLiteral("پارک‌ها"));
+    newer.setVersion(QStringLiteral("2.2"));
+    newer.setDataSContent(QByteArray("\x05\x06\x07\x08", 4));
+    newer.setDataSLen(4);
+    ASSERT_TRUE(helper.installDownloadedService(newer));
+    EXPECT_EQ(helper.checkNewServices(700),
+        QStringList({ "2.2", QStringLiteral("پارک‌ها"), "2.2", QStringLiteral("پارک‌ها") }));
+    EXPECT_EQ(helper.getServiceItem(700)->dataSLen(), 4);
+    EXPECT_EQ(helper.getServiceItem(700)->dataSContent(), QByteArray("\x05\x06\x07\x08", 4));
+
+    ASSERT_TRUE(folder.execOnWorkingStore(
+        "CREATE TRIGGER refuse BEFORE UPDATE ON services BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    MobileServiceItem refused = downloaded(700, QStringLiteral("رد شده"));
+    EXPECT_FALSE(helper.installDownloadedService(refused));
+    EXPECT_EQ(helper.checkNewServices(700).value(1), QStringLiteral("پارک‌ها"));
+    ASSERT_TRUE(folder.execOnWorkingStore("DROP TABLE services"));
+    EXPECT_FALSE(helper.installDownloadedService(refused));
+}
+
 TEST_F(DatabaseHelperTest, LookupsAndDeletes)
 {
     DatabaseHelper helper;

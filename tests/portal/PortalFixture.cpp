@@ -16,6 +16,7 @@
 #include "pages/UIToolbar.h"
 #include "platform/AlertView.h"
 #include "platform/DeviceInfo.h"
+#include "platform/LocalNotification.h"
 #include "platform/PageHostWindow.h"
 #include "platform/PlatformPaths.h"
 #include "platform/StreamPlayer.h"
@@ -81,6 +82,8 @@ void PortalFixture::resetProcessState()
     HalvetIslamicDate::reset();
     ZeltoUtils::resetForTesting();
     DeviceInfo::instance().reset();
+    // No notice of a test reaches the desktop of whoever runs it.
+    LocalNotification::useNoBus();
     PlatformPaths::instance().setResourcesDir(resources());
     PlatformPaths::instance().setDocumentsDir(documents());
 }

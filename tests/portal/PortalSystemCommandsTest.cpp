@@ -86,9 +86,8 @@ TEST_F(PortalSystemCommandsTest, TheFortyNamesInTheirOrder)
 // the wait box is left as it was.
 TEST_F(PortalSystemCommandsTest, NamesThatDoNothing)
 {
-    const char* const names[] = { "ShowUpdatedServices", "ShowNewServices", "ShowAvailableListServices",
-        "androidFinishPage", "showAboutPage", "backtoportal", "SHOWDIALOGMODAL", "getweatherpicname", "playsound",
-        "noSuchCommand", "" };
+    const char* const names[] = { "showupdatedservices", "androidFinishPage", "showAboutPage", "backtoportal",
+        "SHOWDIALOGMODAL", "getweatherpicname", "playsound", "noSuchCommand", "" };
     auto* own = new UIView();
     hostView()->addSubview(own);
     // A program type other than 0 shows the wait box without the 1.0 s wait.

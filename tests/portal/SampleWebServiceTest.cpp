@@ -19,6 +19,7 @@
 #include "pages/UITableViewCell.h"
 #include "pages/UIToolbar.h"
 #include "platform/AlertView.h"
+#include "platform/LocalNotification.h"
 #include "platform/TextField.h"
 #include "platform/UIButton.h"
 #include "platform/UITextView.h"
@@ -27,6 +28,8 @@
 #include "portal/CaptchaPageViewController.h"
 #include "portal/MobileServiceRunner.h"
 #include "server/PortalServer.h"
+#include "support/FakeNotificationServer.h"
+#include "support/PrivateSessionBus.h"
 #include "toolkit/TobrinTextBox.h"
 
 #include <QFile>
@@ -56,6 +59,12 @@ protected:
         writeResource(QStringLiteral("w1018.x"),
             serviceTextFile(QString::fromUtf8(source.readAll()).replace(QStringLiteral("127.0.0.1:8734"), address)));
         signUpInStore();
+        // The sample server's catalogue has news for this launch: its notice
+        // goes to a desktop of the test's own, out of the way of the taps.
+        QString reason;
+        ASSERT_TRUE(bus.start(&reason)) << reason.toStdString();
+        ASSERT_TRUE(desktop.registerOn(bus.address()));
+        LocalNotification::useBus(bus.address());
         home = launch();
         ASSERT_TRUE(home);
         item = DatabaseHelper().getServiceItem(1018);
@@ -132,6 +141,8 @@ protected:
 
     QTemporaryDir serverState;
     std::unique_ptr<PortalServer> server;
+    PrivateSessionBus bus;
+    FakeNotificationServer desktop;
     BrindleViewController* home = nullptr;
     MobileServiceItemPtr item;
 };

@@ -6,11 +6,20 @@
 #include "server/PortalWebService.h"
 #include "server/SoapRequest.h"
 
+#include "gen/DataSourceDefinitionGenerator.h"
+
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -213,6 +222,99 @@ TEST_F(PortalServerTest, ServesOnlyTheFilesOfItsDownloadsFolder)
              "/Downloads/", "/city.json" })
         EXPECT_EQ(send("GET", QString::fromLatin1(path)).status, 404) << path;
     EXPECT_EQ(send("POST", "/Downloads/isfahan-guide.txt", "x").status, 405);
+}
+
+// The text of a part as the catalogue stream writes it: an int32 count, then
+// the units, one above their value at even positions and one below at odd ones.
+QString unscrambled(const QByteArray& part)
+{
+    if (part.size() < 4)
+        return QStringLiteral("<short>");
+    const qint32 count = qFromLittleEndian<qint32>(part.constData());
+    if (part.size() != 4 + 2 * qint64(count))
+        return QStringLiteral("<wrong length>");
+    QString text;
+    for (qint32 i = 0; i < count; ++i) {
+        const quint16 unit = qFromLittleEndian<quint16>(part.constData() + 4 + 2 * i);
+        text.append(QChar(quint16(i % 2 == 0 ? unit - 1 : unit + 1)));
+    }
+    return text;
+}
+
+QString sourceText(const QString& name)
+{
+    QFile file(QStringLiteral(BRINDLE_DATA_DIR "/") + name);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// The first-level entries of a list document, each as its child elements' texts.
+QList<QHash<QString, QString>> entriesOf(const QByteArray& document)
+{
+    QList<QHash<QString, QString>> entries;
+    QXmlStreamReader xml(document);
+    if (xml.readNextStartElement()) {
+        while (xml.readNextStartElement()) {
+            QHash<QString, QString> entry;
+            while (xml.readNextStartElement())
+                entry.insert(xml.name().toString(), xml.readElementText());
+            entries.append(entry);
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    return entries;
+}
+
+TEST_F(PortalServerTest, ServesTheCatalogueOfTheSampleDataSet)
+{
+    const Answer list = send("GET", "/Systems/ServiceList.aspx");
+    ASSERT_EQ(list.status, 200);
+    QHash<QString, QString> versions;
+    for (const auto& entry : entriesOf(list.body)) {
+        versions.insert(entry.value("id"), entry.value("version"));
+        EXPECT_EQ(entry.value("runningKernel"), QStringLiteral("3"));
+        EXPECT_FALSE(entry.value("description").isEmpty());
+    }
+    const QJsonArray shipped = QJsonDocument::fromJson(sourceText("services.json").toUtf8()).object().value("services").toArray();
+    ASSERT_FALSE(shipped.isEmpty());
+    for (const QJsonValue& service : shipped) {
+        const QString id = QString::number(service.toObject().value("id").toInt());
+        EXPECT_EQ(versions.value(id), id == u"1004" ? QStringLiteral("1.1") : service.toObject().value("version").toString()) << id.toStdString();
+    }
+    EXPECT_EQ(versions.value("2001"), QStringLiteral("1.0"));
+    EXPECT_EQ(versions.size(), shipped.size() + 1);
+
+    // The texts go scrambled, the data sources as the generator writes them.
+    EXPECT_EQ(unscrambled(send("GET", "/Systems/ServiceList.aspx?contentType=2&id=2001").body), sourceText("catalogue/p2001.xml"));
+    EXPECT_EQ(unscrambled(send("GET", "/Systems/ServiceList.aspx?contentType=3&id=2001").body), sourceText("catalogue/w2001.xml"));
+    EXPECT_EQ(unscrambled(send("GET", "/Systems/ServiceList.aspx?contentType=3&id=1004").body), sourceText("catalogue/w1004.xml"));
+    EXPECT_EQ(unscrambled(send("GET", "/Systems/ServiceList.aspx?contentType=2&id=1002").body), sourceText("services/p1002.xml"));
+    EXPECT_EQ(send("GET", "/Systems/ServiceList.aspx?contentType=1&id=2001").body,
+        writeDataSourceDefinitions(dataSourceDefinitionsFromJson(
+            QJsonDocument::fromJson(sourceText("catalogue/d2001.json").toUtf8()).object())));
+
+    const auto attributes = entriesOf(send("GET", "/Systems/ServiceList.aspx?contentType=0&id=2001").body);
+    ASSERT_EQ(attributes.size(), 1);
+    EXPECT_EQ(attributes.first().value("id"), QStringLiteral("2001"));
+    EXPECT_EQ(attributes.first().value("showPlace"), QStringLiteral("7"));
+    EXPECT_EQ(attributes.first().value("description"), QStringLiteral("پارک‌های شهر"));
+    EXPECT_FALSE(QImage::fromData(QByteArray::fromBase64(attributes.first().value("Icon").toLatin1())).isNull());
+
+    const Answer groups = send("GET", "/Systems/Systems/AndroidGroupsList.xml");
+    ASSERT_EQ(groups.status, 200);
+    QStringList ids;
+    for (const auto& group : entriesOf(groups.body)) {
+        ids << group.value("id");
+        EXPECT_FALSE(QImage::fromData(QByteArray::fromBase64(group.value("pic").toLatin1())).isNull());
+    }
+    EXPECT_EQ(ids, QStringList({ "1", "2", "3", "4", "5", "6", "7" }));
+
+    for (const char* refused : { "/Systems/ServiceList.aspx?contentType=9&id=2001", "/Systems/ServiceList.aspx?contentType=0&id=999",
+             "/Systems/ServiceList.aspx?contentType=0", "/Systems/ServiceList.aspx?id=2001&contentType=x" }) {
+        const Answer answer = send("GET", QString::fromLatin1(refused));
+        EXPECT_EQ(answer.status, 404) << refused;
+        EXPECT_EQ(answer.body, QByteArray("invalid")) << refused;
+    }
+    EXPECT_EQ(send("POST", "/Systems/ServiceList.aspx", "x").status, 405);
 }
 
 TEST(SoapRequestTest, ReadsTheMethodAndItsParametersInOrder)

@@ -1,5 +1,6 @@
 #include "GroupIconsGenerator.h"
 
+#include <QBuffer>
 #include <QJsonObject>
 #include <QPainter>
 #include <QPainterPath>
@@ -147,6 +148,15 @@ QImage groupIcon(int position, const QString& title, const QString& fontFamily)
     painter.setFont(font);
     painter.drawText(kTitle, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, title);
     return image;
+}
+
+QByteArray groupIconPng(int position, const QString& title, const QString& fontFamily)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    groupIcon(position, title, fontFamily).save(&buffer, "PNG");
+    return bytes;
 }
 
 void generateGroupIcons(const QJsonArray& groups, const QString& fontFamily, const QString& outDir)

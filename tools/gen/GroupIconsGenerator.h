@@ -6,11 +6,14 @@
 // size so that a tablet's larger buttons stay sharp. Needs a QGuiApplication.
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QJsonArray>
 #include <QString>
 
 // The picture of the group at `position` of the groups list.
 QImage groupIcon(int position, const QString& title, const QString& fontFamily);
+// The same picture as PNG bytes (the sample server hands out the groups it adds so).
+QByteArray groupIconPng(int position, const QString& title, const QString& fontFamily);
 // Writes "i<id>.png" for every group; the titles are drawn in `fontFamily`.
 void generateGroupIcons(const QJsonArray& groups, const QString& fontFamily, const QString& outDir);

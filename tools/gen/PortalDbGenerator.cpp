@@ -15,6 +15,9 @@ constexpr const char* kSchema =
     "contentType INTEGER, serverId INTEGER, info TEXT, type INTEGER, description TEXT, showPlace INTEGER, "
     "base64Icon TEXT, dataSContent BLOB, dataSLen INTEGER, hasIcon INTEGER, "
     "id INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL);"
+    // Services are looked up, rewritten and deleted by their catalogue id; without
+    // the index each lookup reads past every row's texts to reach the id.
+    "CREATE INDEX servicesByServerId ON services (serverId);"
     "CREATE TABLE groups (id INTEGER, title TEXT, icon BLOB);"
     "CREATE TABLE settings (mobileNo TEXT, activate INTEGER);"
     "CREATE TABLE IF NOT EXISTS tobrinTable (name TEXT, value BLOB, id INTEGER PRIMARY KEY  AUTOINCREMENT  NOT "

@@ -75,6 +75,12 @@ quint32 paletteColour(int i)
 
 } // namespace
 
+QByteArray serviceIconPng(int position)
+{
+    g_fill = paletteColour(position + 2);
+    return buildPng(88, 72, tile);
+}
+
 void generatePortalImages(const QJsonObject&, const QJsonObject& services, const QString& outDir)
 {
     g_fill = 0xFF6C7A89u;
@@ -83,10 +89,8 @@ void generatePortalImages(const QJsonObject&, const QJsonObject& services, const
     writePicture(outDir, QStringLiteral("ie.png"), 55, 70, tile);
 
     const QJsonArray list = services.value("services").toArray();
-    for (int i = 0; i < list.size(); ++i) {
-        g_fill = paletteColour(i + 2);
-        writePicture(outDir, QStringLiteral("%1.bon").arg(list.at(i).toObject().value("id").toInt()), 88, 72, tile);
-    }
+    for (int i = 0; i < list.size(); ++i)
+        writeFileBytes(outDir + QStringLiteral("/%1.bon").arg(list.at(i).toObject().value("id").toInt()), serviceIconPng(i));
     g_fill = 0xFF6C7A89u;
     for (int id : {0, 200, 300})
         writePicture(outDir, QStringLiteral("%1.bon").arg(id), 88, 72, tile);

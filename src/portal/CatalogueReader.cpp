@@ -1,0 +1,199 @@
+#include "portal/CatalogueReader.h"
+
+#include "engine/GenericXmlParser.h"
+#include "engine/NorvikDataSourceManager.h"
+#include "engine/NorvikXMLUtils.h"
+#include "engine/XmlNode.h"
+#include "foundation/ZeltoUtils.h"
+
+#include <QStringDecoder>
+#include <QXmlStreamReader>
+#include <QtEndian>
+
+namespace {
+
+const QChar kPersianYeh(0x06CC);
+const QChar kArabicYeh(0x064A);
+
+// The text of the first child of the first element of that name; null when
+// the element is missing, an empty text when it has no text.
+QString childText(const XmlNode& parent, const QString& name)
+{
+    const XmlNodePtr element = parent.getChildNodeByTag(name);
+    if (!element)
+        return QString();
+    if (element->childCount() == 0 || element->child(0)->isElement())
+        return QStringLiteral("");
+    return element->child(0)->nodeValue();
+}
+
+bool hasText(const QString& text)
+{
+    return !text.trimmed().isEmpty();
+}
+
+// The leading decimal digits of a kernel number (none: 0); a missing or
+// empty element names no kernel.
+int kernelOf(const QString& text)
+{
+    if (!hasText(text))
+        return CatalogueEntry::kUnknownKernel;
+    const QString trimmed = text.trimmed();
+    qint64 value = 0;
+    for (QChar unit : trimmed) {
+        if (unit < u'0' || unit > u'9')
+            break;
+        value = std::min<qint64>(value * 10 + (unit.unicode() - u'0'), std::numeric_limits<int>::max());
+    }
+    return int(value);
+}
+
+XmlNodePtr documentRoot(const QByteArray& answer)
+{
+    const std::optional<QString> text = CatalogueReader::catalogueText(answer);
+    if (!text)
+        return nullptr;
+    const XmlNodePtr root = NorvikXMLUtils::parseXMLFromString(*text);
+    return root && root->isElement() ? root : nullptr;
+}
+
+QList<XmlNodePtr> elementChildren(const XmlNode& parent)
+{
+    QList<XmlNodePtr> elements;
+    for (const XmlNodePtr& child : parent.children()) {
+        if (child && child->isElement())
+            elements.append(child);
+    }
+    return elements;
+}
+
+std::optional<CatalogueEntry> entryOf(const XmlNode& element)
+{
+    CatalogueEntry entry;
+    const QString id = childText(element, QStringLiteral("id"));
+    entry.version = childText(element, QStringLiteral("version"));
+    entry.description = childText(element, QStringLiteral("description"));
+    if (!hasText(id) || !hasText(entry.version) || !hasText(entry.description))
+        return std::nullopt;
+    entry.id = ZeltoUtils::toInt32(id);
+    entry.runningKernel = kernelOf(childText(element, QStringLiteral("runningKernel")));
+    return entry;
+}
+
+} // namespace
+
+QString CatalogueReader::withArabicYeh(QString text)
+{
+    return text.replace(kPersianYeh, kArabicYeh);
+}
+
+std::optional<QString> CatalogueReader::catalogueText(const QByteArray& bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return withArabicYeh(text.isNull() ? QStringLiteral("") : text);
+}
+
+std::optional<QList<CatalogueEntry>> CatalogueReader::serviceList(const QByteArray& answer)
+{
+    const XmlNodePtr root = documentRoot(answer);
+    if (!root)
+        return std::nullopt;
+    QList<CatalogueEntry> entries;
+    for (const XmlNodePtr& element : elementChildren(*root)) {
+        const std::optional<CatalogueEntry> entry = entryOf(*element);
+        if (!entry)
+            return std::nullopt;
+        entries.append(*entry);
+    }
+    return entries;
+}
+
+std::optional<QList<GroupItem>> CatalogueReader::groups(const QByteArray& answer)
+{
+    const XmlNodePtr root = documentRoot(answer);
+    if (!root)
+        return std::nullopt;
+    QList<GroupItem> groups;
+    for (const XmlNodePtr& element : elementChildren(*root)) {
+        const QString id = childText(*element, QStringLiteral("id"));
+        const QString title = childText(*element, QStringLiteral("title"));
+        if (!hasText(id) || !hasText(title))
+            return std::nullopt;
+        GroupItem group = GroupItem::init();
+        group.set_Title(title);
+        group.set_GroupId(ZeltoUtils::toInt32(id));
+        const QByteArray icon = ZeltoUtils::dataFromBase64EncodedString(childText(*element, QStringLiteral("pic")));
+        group.set_Base64Icon(icon.isEmpty() ? QByteArray() : icon);
+        groups.append(group);
+    }
+    return groups;
+}
+
+std::optional<MobileServiceItem> CatalogueReader::serviceAttributes(const QByteArray& answer)
+{
+    const XmlNodePtr root = documentRoot(answer);
+    const QList<XmlNodePtr> entries = root ? elementChildren(*root) : QList<XmlNodePtr>();
+    if (entries.isEmpty())
+        return std::nullopt;
+    const XmlNode& entry = *entries.first();
+    const QString version = childText(entry, QStringLiteral("version"));
+    const QString kernel = childText(entry, QStringLiteral("runningKernel"));
+    const QString id = childText(entry, QStringLiteral("id"));
+    const QString description = childText(entry, QStringLiteral("description"));
+    if (!hasText(version) || !hasText(kernel) || !hasText(id) || !hasText(description))
+        return std::nullopt;
+
+    MobileServiceItem item;
+    const QString info = childText(entry, QStringLiteral("info"));
+    item.setInfo(info.isNull() ? QStringLiteral("") : info);
+    const QString icon = childText(entry, QStringLiteral("Icon"));
+    if (hasText(icon)) {
+        item.setIcon(icon);
+        item.setHasIcon(true);
+    }
+    item.setVersion(version);
+    item.setRunningKernel(kernel);
+    item.setServerID(ZeltoUtils::toInt32(id));
+    item.setContentType(MobileServiceItem::SERVICE_INTERNET);
+    item.setDescription(description);
+    item.setShowPlace(ZeltoUtils::toInt32(childText(entry, QStringLiteral("showPlace"))));
+    return item;
+}
+
+std::optional<QString> CatalogueReader::scrambledText(const QByteArray& part)
+{
+    if (part.size() < 4)
+        return std::nullopt;
+    const qint32 count = qFromLittleEndian<qint32>(part.constData());
+    if (count < 0 || qint64(part.size()) != 4 + 2 * qint64(count))
+        return std::nullopt;
+    QString text(count, Qt::Uninitialized);
+    const char* units = part.constData() + 4;
+    for (qint32 i = 0; i < count; ++i) {
+        const quint16 stored = qFromLittleEndian<quint16>(units + 2 * i);
+        text[i] = QChar(quint16(i % 2 == 0 ? stored - 1 : stored + 1));
+    }
+    return text;
+}
+
+bool CatalogueReader::isDefinitionText(const QString& text)
+{
+    const qsizetype start = text.indexOf(QLatin1Char('<'));
+    if (start < 0)
+        return false;
+    // Read as the engine reads it: over characters, so a declared encoding changes nothing.
+    QXmlStreamReader parser(text.mid(start));
+    return GenericXmlParser::isReadable(parser);
+}
+
+bool CatalogueReader::isDataSourceDefinition(const QByteArray& bytes)
+{
+    if (bytes.isEmpty())
+        return false;
+    const auto definitions = std::make_shared<NorvikDataSourceManager>();
+    definitions->init(bytes, QStringLiteral(""));
+    return definitions->definitionError().isNull();
+}

@@ -1,0 +1,48 @@
+// The catalogue server's answers read from their bytes: the service list,
+// the groups list, and the four parts of one service (its attributes, its
+// pages and workflow texts in the scrambled stream, its data-source
+// definition). Every reader is a plain function of the bytes, refuses what
+// is not in its format by giving nothing, and never raises.
+//
+// The XML answers are UTF-8 text read by the engine's XML reader, with every
+// Persian yeh made Arabic first, as every catalogue text is. A document whose
+// entries lack what the portal needs of them (an id, a version, a title) is
+// refused whole rather than read in part.
+#pragma once
+
+#include "foundation/GroupItem.h"
+#include "foundation/MobileServiceItem.h"
+#include "portal/CatalogueEntry.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class CatalogueReader {
+public:
+    // The entries of the service list, in the catalogue's order.
+    static std::optional<QList<CatalogueEntry>> serviceList(const QByteArray& answer);
+    // The groups, in display order, each with its decoded icon bytes (none
+    // for an empty or missing `pic`).
+    static std::optional<QList<GroupItem>> groups(const QByteArray& answer);
+    // The service record that the attributes document describes: content
+    // type SERVICE_INTERNET, its ids, title, info, version, running kernel and
+    // icon; the texts and data bytes are not in it.
+    static std::optional<MobileServiceItem> serviceAttributes(const QByteArray& answer);
+    // The text of a scrambled stream: an int32 count of 16-bit units, then
+    // exactly that many units, stored one above (even positions) and one
+    // below (odd positions) their value. Nothing when the bytes are not that.
+    static std::optional<QString> scrambledText(const QByteArray& part);
+    // Whether a pages or workflow text is XML the engine can load (from its
+    // first "<", as the service is loaded).
+    static bool isDefinitionText(const QString& text);
+    // Whether bytes are a data-source definition that reads cleanly to its end.
+    static bool isDataSourceDefinition(const QByteArray& bytes);
+
+    // UTF-8 bytes as text with every Persian yeh made Arabic; nothing when
+    // they are not UTF-8.
+    static std::optional<QString> catalogueText(const QByteArray& bytes);
+    static QString withArabicYeh(QString text);
+};

@@ -1,0 +1,296 @@
+#include "portal/NewServices.h"
+
+#include "engine/NorvikRequestSender.h"
+#include "foundation/DatabaseHelper.h"
+#include "foundation/StringUtils.h"
+#include "foundation/ZeltoUtils.h"
+#include "platform/DeviceInfo.h"
+#include "platform/PersianFonts.h"
+#include "platform/UIActivityIndicatorView.h"
+#include "platform/UIView.h"
+#include "portal/BrindleViewController.h"
+#include "portal/CatalogueAddress.h"
+#include "portal/CatalogueReader.h"
+#include "portal/ServiceUpdater.h"
+#include "portal/ServiceVersion.h"
+#include "portal/ZeltoNotificationManager.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+const QString kInvalidAnswer = QStringLiteral("invalid");
+constexpr double kSpinnerSide = 40;
+
+} // namespace
+
+NewServices::Comparison NewServices::s_comparison;
+
+void NewServices::resetForTesting()
+{
+    s_comparison = Comparison();
+}
+
+NewServices::NewServices(bool onlyNew, QObject* parent)
+    : ContentListScreen(onlyNew ? kNewTitle : kUpdateTitle, RowLook::Strip, parent)
+    , m_onlyNew(onlyNew)
+    , m_serviceUpdater(std::make_unique<ServiceUpdater>())
+{
+}
+
+NewServices::~NewServices()
+{
+    // The table asks this screen for its rows while it goes.
+    deleteView();
+}
+
+NewServices* NewServices::startSilentCheck(QObject* owner)
+{
+    auto* check = new NewServices(false, owner);
+    check->setSilentCheck(true);
+    check->initRequest();
+    return check;
+}
+
+NewServices* NewServices::refreshGroups()
+{
+    QObject* owner = BrindleViewController::getRealInstance();
+    auto* refresh = new NewServices(false, owner ? owner : QCoreApplication::instance());
+    refresh->setSilentCheck(true);
+    refresh->setGroupsCheck(true);
+    refresh->initRequest();
+    return refresh;
+}
+
+NewServices* NewServices::present(bool onlyNew)
+{
+    PortalViewController* host = BrindleViewController::getInstance();
+    if (!host)
+        return nullptr;
+    auto* screen = new NewServices(onlyNew);
+    screen->presentOverView(host->view());
+    return screen;
+}
+
+UIView* NewServices::loadView()
+{
+    UIView* view = ContentListScreen::loadView();
+    m_spinner = new UIActivityIndicatorView(view);
+    const QRectF bounds = view->bounds();
+    m_spinner->setFrame(QRectF(bounds.center().x() - kSpinnerSide / 2, bounds.center().y() - kSpinnerSide / 2,
+        kSpinnerSide, kSpinnerSide));
+    m_spinner->startAnimating();
+    DeviceInfo::instance().setNetworkActivityIndicatorVisible(true);
+    initRequest();
+    return view;
+}
+
+QFont NewServices::rowFont() const
+{
+    return PersianFonts::byekan(22);
+}
+
+void NewServices::initRequest()
+{
+    if (!CatalogueAddress::isTrusted()) {
+        showMessageDialog(kNoAccess);
+        requestEnded();
+        return;
+    }
+    const QString url = m_groupsCheck ? CatalogueAddress::groupsUrl() : CatalogueAddress::serviceListUrl();
+    delete m_request.data();
+    NorvikRequestSender* sender = NorvikRequestSender::initNewServices(url, QStringLiteral(""), this,
+        NorvikRequestSender::GET, QStringLiteral(""), false);
+    sender->setStaysOnHost(true);
+    if (m_silentCheck)
+        sender->setShowWaiting(false);
+    connect(sender, &NorvikRequestSender::failed, this, [this] { requestEnded(); });
+    m_request = sender;
+    sender->start();
+}
+
+void NewServices::gotResponse(const QString& text)
+{
+    m_request = nullptr;
+    if (!m_silentCheck)
+        ZeltoUtils::stopProgressBar();
+    const QString answer = CatalogueReader::withArabicYeh(text.isNull() ? QStringLiteral("") : text);
+    if (answer == kInvalidAnswer)
+        showMessageDialog(kNoAccess);
+    else if (answer.isEmpty())
+        showMessageDialog(kServerError);
+    // A groups refresh follows an install, whose notice was given at launch.
+    else if (handle(answer.toUtf8()) && m_silentCheck && !m_groupsCheck)
+        createNotification(s_comparison.newCount, s_comparison.updateCount);
+    requestEnded();
+}
+
+bool NewServices::handle(const QByteArray& buffer)
+{
+    if (m_groupsCheck) {
+        const std::optional<QList<GroupItem>> groups = CatalogueReader::groups(buffer);
+        if (!groups) {
+            showMessageDialog(kReceiveError);
+            return false;
+        }
+        analyzeGroups(*groups);
+        return true;
+    }
+    const std::optional<QList<CatalogueEntry>> entries = CatalogueReader::serviceList(buffer);
+    if (!entries) {
+        showMessageDialog(kReceiveError);
+        return false;
+    }
+    analyzeServicesXMLNode(*entries);
+    return true;
+}
+
+void NewServices::analyzeServicesXMLNode(const QList<CatalogueEntry>& entries)
+{
+    Comparison comparison;
+    DatabaseHelper store;
+    for (const CatalogueEntry& entry : entries) {
+        const QStringList stored = store.checkNewServices(entry.id);
+        if (stored.isEmpty())
+            comparison.newServices.append(entry);
+        else if (ServiceVersion::isLater(entry.version, stored.first()))
+            comparison.updatedServices.append(entry);
+    }
+    comparison.newCount = int(comparison.newServices.size());
+    comparison.updateCount = m_onlyNew ? 0 : int(comparison.updatedServices.size());
+    s_comparison = comparison;
+    if (comparison.newCount + comparison.updateCount == 0) {
+        showMessageDialog(kUpToDate);
+        if (!m_silentCheck)
+            prevPage();
+        return;
+    }
+    reloadRows();
+}
+
+void NewServices::analyzeGroups(const QList<GroupItem>& groups)
+{
+    DatabaseHelper store;
+    store.insertDownloadedGroups(groups);
+    store.readGroups();
+}
+
+void NewServices::createNotification(int newCount, int updatedCount)
+{
+    const QString text = notificationText(newCount, updatedCount, s_comparison);
+    if (!text.isEmpty())
+        ZeltoNotificationManager::createUpdateNotification(text);
+}
+
+QString NewServices::notificationText(int newCount, int updatedCount, const Comparison& comparison)
+{
+    QString text = QStringLiteral("");
+    if (newCount + updatedCount == 1) {
+        const CatalogueEntry entry = updatedCount == 1 ? comparison.updatedServices.value(0)
+                                                       : comparison.newServices.value(0);
+        text = (newCount == 1 ? QStringLiteral("ماژول جدید: ") : QStringLiteral("ماژول جهت به روز رسانی: "))
+            + entry.description;
+    } else if (newCount + updatedCount >= 2) {
+        if (newCount > 0) {
+            text += QStringLiteral("%1 ملژول جدید ").arg(newCount);
+            if (updatedCount >= 1)
+                text += QStringLiteral(" و");
+        }
+        if (updatedCount > 0)
+            text += QStringLiteral("%1 ماژول قابل بهروز شدن").arg(comparison.updateCount);
+        text += QStringLiteral(" موجود میباشد.");
+    }
+    return StringUtils::westernToPersianNumbers(text);
+}
+
+void NewServices::showMessageDialog(const QString& text)
+{
+    if (!m_silentCheck)
+        ZeltoUtils::showMessageDialog(text);
+}
+
+void NewServices::afterRecieveServiceData(bool)
+{
+    const ServiceUpdater& parts = *m_serviceUpdater;
+    if (!parts.getBaseNode()) {
+        showMessageDialog(kReceiveError);
+        return;
+    }
+    if (!CatalogueReader::isDataSourceDefinition(parts.getDataContent())) {
+        showMessageDialog(kDataError);
+        return;
+    }
+    MobileServiceItem item = *parts.getBaseNode();
+    item.setPageContent(parts.getPageContent());
+    item.setWorkflowContent(parts.getWorkflow());
+    item.setDataSContent(parts.getDataContent());
+    item.setDataSLen(int(parts.getDataContent().size()));
+    if (!DatabaseHelper().installDownloadedService(item))
+        return;
+    if (!GroupItem::checkIsAvailable(item.showPlace()))
+        refreshGroups();
+    showMessageDialog(kInstalled);
+    prevPage();
+}
+
+QString NewServices::rowText(const CatalogueEntry& entry, bool updated)
+{
+    const QString text = (updated ? kUpdatedRow : kNewRow).arg(entry.description, entry.version);
+    return entry.runsOnKernel(ZeltoUtils::getKernelVersion()) ? text : kNeedsKernelRow.arg(text);
+}
+
+const CatalogueEntry* NewServices::entryAtRow(int row) const
+{
+    if (row < 0)
+        return nullptr;
+    if (row < s_comparison.updateCount)
+        return row < s_comparison.updatedServices.size() ? &s_comparison.updatedServices.at(row) : nullptr;
+    const int index = row - s_comparison.updateCount;
+    if (index < s_comparison.newCount && index < s_comparison.newServices.size())
+        return &s_comparison.newServices.at(index);
+    return nullptr;
+}
+
+void NewServices::reloadRows()
+{
+    QStringList rows;
+    for (int i = 0; i < s_comparison.updateCount && i < s_comparison.updatedServices.size(); ++i)
+        rows << rowText(s_comparison.updatedServices.at(i), true);
+    for (int i = 0; i < s_comparison.newCount && i < s_comparison.newServices.size(); ++i)
+        rows << rowText(s_comparison.newServices.at(i), false);
+    setRows(rows);
+}
+
+void NewServices::didSelectRow(int row)
+{
+    const CatalogueEntry* entry = entryAtRow(row);
+    if (!entry)
+        return;
+    if (!entry->runsOnKernel(ZeltoUtils::getKernelVersion())) {
+        showMessageDialog(kNeedsNewerKernel);
+        return;
+    }
+    m_serviceUpdater->getServiceData(this, entry->id, false);
+}
+
+void NewServices::requestEnded()
+{
+    if (m_spinner)
+        m_spinner->stopAnimating();
+    DeviceInfo::instance().setNetworkActivityIndicatorVisible(false);
+    if (m_silentCheck)
+        deleteLater();
+}
+
+// A screen closed while its list or a download is still coming takes the
+// request and its box with it.
+void NewServices::closing()
+{
+    if (NorvikRequestSender* sender = m_request.data()) {
+        m_request = nullptr;
+        delete sender;
+        ZeltoUtils::stopProgressBar();
+    }
+    m_serviceUpdater->cancel();
+    DeviceInfo::instance().setNetworkActivityIndicatorVisible(false);
+}

@@ -1,0 +1,127 @@
+// The catalogue client's first half and its screen. It asks the catalogue
+// server for its service list, compares it with the services in the store,
+// and lists what is new (an id the store does not have) or updated (a later
+// version than the stored one). A tap on a listed service downloads it
+// (ServiceUpdater) and installs it here.
+//
+// Used three ways:
+// - the silent check at launch (startSilentCheck): never shown; when the
+//   comparison finds something it announces it (ZeltoNotificationManager),
+//   and it shows nothing else, not even when the server cannot be reached;
+// - the user's check ("ShowUpdatedServices", "ShowNewServices"): presented
+//   on the page host, it asks for the list as its view loads;
+// - the groups refresh after an install whose group the home screen lacks
+//   (refreshGroups): never shown, it replaces the stored groups and the
+//   home screen's buttons.
+// A silent object goes once its request has ended.
+//
+// The last comparison is class state, shared by every object: the notice and
+// every screen read what it left. The answers are read by CatalogueReader.
+#pragma once
+
+#include "content/ContentListScreen.h"
+#include "engine/NorvikRequestReceiver.h"
+#include "engine/NorvikRequestSender.h"
+#include "foundation/GroupItem.h"
+#include "portal/CatalogueEntry.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+
+class PortalViewController;
+class ServiceUpdater;
+class UIActivityIndicatorView;
+
+class NewServices : public ContentListScreen, public NorvikRequestReceiver {
+    Q_OBJECT
+public:
+    static inline const QString kNewTitle = QStringLiteral("سرویسهای جدید");
+    static inline const QString kUpdateTitle = QStringLiteral("به روزرسانی سرویسها");
+    static inline const QString kNoAccess = QStringLiteral("عدم امکان دسترسي به سرور");
+    static inline const QString kServerError = QStringLiteral("بروز خطاي داخلي سرور");
+    static inline const QString kReceiveError = QStringLiteral("بروز خطا در دریافت اطلاعات");
+    static inline const QString kDataError = QStringLiteral("بروز خطا در دریافت منابع داده");
+    static inline const QString kUpToDate = QStringLiteral("شما آخرین نسخه نرمافزار را در اختیار دارید.");
+    static inline const QString kNeedsNewerKernel = QStringLiteral(
+        "نسخه نصب شده بر روی تلفن همراه قابلیت اجرای این نسخه را ندارد. لطفا جدیدترین نسخه را دریافت کنید");
+    static inline const QString kInstalled = QStringLiteral("دریافت انجام شد");
+    static inline const QString kUpdatedRow = QStringLiteral("(به روز شده)%1 - %2");
+    static inline const QString kNewRow = QStringLiteral("(جديد)%1 - %2");
+    static inline const QString kNeedsKernelRow = QStringLiteral("+ %1");
+
+    // What the last comparison found (class state).
+    struct Comparison {
+        QList<CatalogueEntry> newServices;
+        QList<CatalogueEntry> updatedServices;
+        int newCount = 0;
+        // 0 when the comparing object listed new services only.
+        int updateCount = 0;
+    };
+    static const Comparison& lastComparison() { return s_comparison; }
+    // Forgets it, as in a fresh process (tests).
+    static void resetForTesting();
+
+    explicit NewServices(bool onlyNew = false, QObject* parent = nullptr);
+    ~NewServices() override;
+
+    // The launch check: a hidden object owned by `owner` asks for the list now.
+    static NewServices* startSilentCheck(QObject* owner);
+    // The groups refresh: a hidden object asks for the groups list now.
+    static NewServices* refreshGroups();
+    // Presents a screen on the page host; null without a page host.
+    static NewServices* present(bool onlyNew);
+
+    void initRequest();
+    void gotResponse(const QString& text) override;
+    // Reads a list or groups answer; false when it is not one.
+    bool handle(const QByteArray& buffer);
+    void analyzeServicesXMLNode(const QList<CatalogueEntry>& entries);
+    void analyzeGroups(const QList<GroupItem>& groups);
+    void createNotification(int newCount, int updatedCount);
+    // The notice's text for n new and u updated services; empty for none.
+    static QString notificationText(int newCount, int updatedCount, const Comparison& comparison);
+    // An alert over the app, unless this object checks silently.
+    void showMessageDialog(const QString& text);
+    // The install step, once the ServiceUpdater has the four parts.
+    void afterRecieveServiceData(bool isUpdate);
+
+    // The row texts, updated services first.
+    static QString rowText(const CatalogueEntry& entry, bool updated);
+    const CatalogueEntry* entryAtRow(int row) const;
+
+    bool onlyNew() const { return m_onlyNew; }
+    void setOnlyNew(bool on) { m_onlyNew = on; }
+    bool silentCheck() const { return m_silentCheck; }
+    void setSilentCheck(bool on) { m_silentCheck = on; }
+    bool groupsCheck() const { return m_groupsCheck; }
+    void setGroupsCheck(bool on) { m_groupsCheck = on; }
+    ServiceUpdater* serviceUpdater() const { return m_serviceUpdater.get(); }
+    NorvikRequestSender* request() const { return m_request.data(); }
+    UIActivityIndicatorView* spinner() const { return m_spinner; }
+
+protected:
+    UIView* loadView() override;
+    void didSelectRow(int row) override;
+    QFont rowFont() const override;
+    QString stripMeasureText() const override { return QStringLiteral("ss"); }
+    void closing() override;
+
+private:
+    void reloadRows();
+    // The request is over, answered or not: the spinner stops, and a silent
+    // object goes.
+    void requestEnded();
+
+    static Comparison s_comparison;
+
+    QPointer<NorvikRequestSender> m_request;
+    bool m_onlyNew = false;
+    std::unique_ptr<ServiceUpdater> m_serviceUpdater;
+    bool m_silentCheck = false;
+    bool m_groupsCheck = false;
+    UIActivityIndicatorView* m_spinner = nullptr;
+};

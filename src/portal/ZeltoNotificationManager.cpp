@@ -1,0 +1,36 @@
+#include "portal/ZeltoNotificationManager.h"
+
+#include "foundation/StringUtils.h"
+#include "platform/AlertView.h"
+#include "platform/LocalNotification.h"
+#include "portal/NewServices.h"
+
+void ZeltoNotificationManager::createUpdateNotification(const QString& text)
+{
+    const QString shown = StringUtils::arabicToPersianCharachters(text);
+    if (!LocalNotification::isAvailable()) {
+        showAlert(shown);
+        return;
+    }
+    LocalNotification::schedule(kTitle, shown, kFireDelayMs,
+        [shown] { showAlert(shown); });
+}
+
+void ZeltoNotificationManager::showAlert(const QString& text)
+{
+    auto* alert = new AlertView(kTitle, text, nullptr, kCancelButton, { kOkButton });
+    alert->setDeleteOnDismiss(true);
+    alert->setOnButton(&ZeltoNotificationManager::alertViewClickedButtonAtIndex);
+    alert->showAlert();
+}
+
+void ZeltoNotificationManager::alertViewClickedButtonAtIndex(int buttonIndex)
+{
+    if (buttonIndex == 1)
+        showNewServices();
+}
+
+void ZeltoNotificationManager::showNewServices()
+{
+    NewServices::present(false);
+}

@@ -1,0 +1,27 @@
+// The update notice of the launch check. On a desktop that takes
+// notifications it is a desktop notification, sent 2 seconds after it was
+// scheduled; opening it does nothing. Without one (no session bus, or the
+// desktop refused it) it is an alert in the app's window, whose "تایید" opens
+// the catalogue screen with the new and updated services.
+//
+// The texts go out with the Persian yeh and kaf: a desktop draws the Arabic
+// letters as they are.
+#pragma once
+
+#include <QString>
+
+class ZeltoNotificationManager {
+public:
+    static inline const QString kTitle = QStringLiteral("بهروزرسانی");
+    static inline const QString kCancelButton = QStringLiteral("انصراف");
+    static inline const QString kOkButton = QStringLiteral("تایید");
+    static constexpr int kFireDelayMs = 2000;
+
+    static void createUpdateNotification(const QString& text);
+    // The alert's answer: "تایید" (index 1) presents the catalogue screen.
+    static void alertViewClickedButtonAtIndex(int buttonIndex);
+    static void showNewServices();
+
+private:
+    static void showAlert(const QString& text);
+};

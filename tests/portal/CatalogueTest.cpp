@@ -1,0 +1,596 @@
+// The catalogue client on a launched portal against a loopback server whose
+// answers each test writes: the launch check and its notice (or its silence),
+// the comparison, the user's check and its messages, the four-part install of
+// a new service and the update of a stored one in the order and at the
+// addresses the catalogue expects, the answers it refuses (another id, a part
+// out of its format, a redirect elsewhere, a catalogue it may not trust) with
+// the store left as it was, the groups refresh, and the removal of a service
+// after its question.
+#include "CatalogueFixture.h"
+
+#include "foundation/DatabaseHelper.h"
+#include "foundation/GroupItem.h"
+#include "foundation/TobrinDatabaseHelper.h"
+#include "foundation/ZeltoUtils.h"
+#include "gen/BinaryWriter.h"
+#include "gen/DataSourceDefinitionGenerator.h"
+#include "gen/JsonSource.h"
+#include "pages/Portlet2.h"
+#include "platform/LocalNotification.h"
+#include "platform/UIActivityIndicatorView.h"
+#include "platform/UIButton.h"
+#include "platform/UIScrollView.h"
+#include "platform/UITextView.h"
+#include "portal/AvailableServices.h"
+#include "portal/BrindleViewController.h"
+#include "portal/MobileServiceRunner.h"
+#include "portal/NewServices.h"
+#include "support/FakeNotificationServer.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/PrivateSessionBus.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
+#include <QPointer>
+#include <QTest>
+
+#include <algorithm>
+
+namespace {
+
+using Server = LoopbackHttpServer;
+
+const QByteArray kListPath = "/Systems/ServiceList.aspx";
+const QByteArray kGroupsPath = "/Systems/Systems/AndroidGroupsList.xml";
+
+const QString kReceiveError = QStringLiteral("بروز خطا در دریافت اطلاعات");
+const QString kNoAccess = QStringLiteral("عدم امکان دسترسي به سرور");
+const QString kServerError = QStringLiteral("بروز خطاي داخلي سرور");
+const QString kDataError = QStringLiteral("بروز خطا در دریافت منابع داده");
+const QString kInstalled = QStringLiteral("دریافت انجام شد");
+
+QString arabicYeh(QString text)
+{
+    return text.replace(QChar(0x06CC), QChar(0x064A));
+}
+
+QString dataFile(const QString& name)
+{
+    QFile file(QStringLiteral(BRINDLE_DATA_DIR "/") + name);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+    return QString::fromUtf8(file.readAll());
+}
+
+QByteArray definitionBytes(const QString& name)
+{
+    return writeDataSourceDefinitions(
+        dataSourceDefinitionsFromJson(readJsonSource(QStringLiteral(BRINDLE_DATA_DIR "/") + name).object()));
+}
+
+QByteArray partTarget(int contentType, int id)
+{
+    return kListPath + "?contentType=" + QByteArray::number(contentType) + "&id=" + QByteArray::number(id);
+}
+
+struct Offer {
+    int id = 0;
+    QString version;
+    int kernel = 3;
+    QString title;
+    int group = 0;
+    QString pages;     // files of data/
+    QString workflow;
+    QString dataSources;
+};
+
+// A list entry alone, for a service whose parts are not asked for.
+Offer listed(int id, const char* version, int kernel, const QString& title)
+{
+    Offer offer;
+    offer.id = id;
+    offer.version = QString::fromLatin1(version);
+    offer.kernel = kernel;
+    offer.title = title;
+    return offer;
+}
+
+const Offer kParks { 2001, "1.0", 3, QStringLiteral("پارک‌های شهر"), 7, "catalogue/p2001.xml", "catalogue/w2001.xml",
+    "catalogue/d2001.json" };
+const Offer kNews { 1004, "1.1", 3, QStringLiteral("اخبار شهری"), 2, "catalogue/p1004.xml", "catalogue/w1004.xml",
+    "catalogue/d1004.json" };
+
+QByteArray listOf(const QList<Offer>& offers)
+{
+    QString entries;
+    for (const Offer& offer : offers) {
+        entries += QStringLiteral("<Service><id>%1</id><version>%2</version><runningKernel>%3</runningKernel>"
+                                  "<description>%4</description></Service>")
+                       .arg(offer.id)
+                       .arg(offer.version)
+                       .arg(offer.kernel)
+                       .arg(offer.title);
+    }
+    return (QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Services>") + entries
+        + QStringLiteral("</Services>"))
+        .toUtf8();
+}
+
+QByteArray attributesOf(const Offer& offer, int id)
+{
+    return QStringLiteral("<ServiceInfo><Service><id>%1</id><version>%2</version><runningKernel>%3</runningKernel>"
+                          "<description>%4</description><info>اطلاعات</info><showPlace>%5</showPlace>"
+                          "<Icon>aWNvbg==</Icon></Service></ServiceInfo>")
+        .arg(id)
+        .arg(offer.version)
+        .arg(offer.kernel)
+        .arg(offer.title)
+        .arg(offer.group)
+        .toUtf8();
+}
+
+class CatalogueTest : public CatalogueFixture {
+protected:
+    void SetUp() override
+    {
+        CatalogueFixture::SetUp();
+        server.setHandler([this](const Server::Request& request) {
+            const auto found = answers.constFind(request.target);
+            return found != answers.constEnd() ? *found : Server::Response::text("invalid", 404);
+        });
+        answers.insert(kListPath, Server::Response::text("<Services/>"));
+        // Program type 1 puts the boxes on screen at once, so a test sees them close.
+        useCatalogueAt(server.url(QString::fromLatin1(kListPath)));
+    }
+
+    void useCatalogueAt(const QString& url)
+    {
+        writeSettings([&](QJsonObject& s) {
+            s.insert("defURL", url);
+            s.insert("programType", 1);
+        });
+    }
+    void answer(const QByteArray& target, const Server::Response& response) { answers.insert(target, response); }
+    void answerList(const QList<Offer>& offers) { answer(kListPath, Server::Response::text(listOf(offers), 200, "text/xml")); }
+    void offer(const Offer& offer)
+    {
+        answer(partTarget(0, offer.id), Server::Response::text(attributesOf(offer, offer.id), 200, "text/xml"));
+        answer(partTarget(2, offer.id), Server::Response::bytes(BinaryWriter::scrambled(dataFile(offer.pages)), "application/octet-stream"));
+        answer(partTarget(3, offer.id), Server::Response::bytes(BinaryWriter::scrambled(dataFile(offer.workflow)), "application/octet-stream"));
+        answer(partTarget(1, offer.id), Server::Response::bytes(definitionBytes(offer.dataSources), "application/octet-stream"));
+    }
+    void answerGroups(const QList<QPair<int, QString>>& groups)
+    {
+        QString entries;
+        for (const auto& [id, title] : groups)
+            entries += QStringLiteral("<Group><id>%1</id><title>%2</title><pic></pic></Group>").arg(id).arg(title);
+        answer(kGroupsPath, Server::Response::text(("<Groups>" + entries + "</Groups>").toUtf8(), 200, "text/xml"));
+    }
+
+    // A launch whose check finds nothing, over before the test goes on.
+    BrindleViewController* launchQuietly()
+    {
+        BrindleViewController* home = launch();
+        EXPECT_TRUE(home);
+        EXPECT_TRUE(server.waitForRequests(1));
+        EXPECT_TRUE(waitForHiddenChecks());
+        server.clearRequests();
+        return home;
+    }
+    // The user's check, on show with its rows.
+    NewServices* openCheck(int rows, bool onlyNew = false)
+    {
+        NewServices::present(onlyNew);
+        NewServices* screen = waitForScreen<NewServices>();
+        const bool listed = screen && QTest::qWaitFor([&] { return screen->rows().size() == rows; }, kDeadline);
+        EXPECT_TRUE(listed) << (screen ? screen->rows().join(" | ").toStdString() : "no screen");
+        return listed ? screen : nullptr;
+    }
+    QList<QByteArray> targets() const
+    {
+        QList<QByteArray> seen;
+        for (const Server::Request& request : server.requests())
+            seen << request.method + ' ' + request.target;
+        return seen;
+    }
+    // What the store holds of every service: id, version, content type, title, data length.
+    static QStringList storeRows()
+    {
+        QStringList rows;
+        for (const MobileServiceItemPtr& item : DatabaseHelper().readFromDatabase())
+            rows << QStringLiteral("%1 %2 %3 %4 %5").arg(item->serverID()).arg(item->version()).arg(item->contentType())
+                        .arg(item->description()).arg(item->dataSLen());
+        return rows;
+    }
+    void dismissAlerts()
+    {
+        for (AlertView* alert : AlertView::visibleAlerts())
+            alert->dismissWithClickedButtonIndex(0, false);
+    }
+    static QString pageText(Portlet2* page)
+    {
+        QStringList texts;
+        for (auto* view : page->scvMain()->findChildren<UITextView*>())
+            texts.append(view->text());
+        return texts.join(QLatin1Char('\n'));
+    }
+
+    Server server;
+    QHash<QByteArray, Server::Response> answers;
+};
+
+} // namespace
+
+TEST_F(CatalogueTest, TheLaunchCheckComparesAndAnnounces)
+{
+    const Offer same = listed(1001, "1.0", 3, QStringLiteral("پرداخت قبوض"));
+    const Offer samePadded = listed(1002, "1.0.0", 3, QStringLiteral("تلفن‌های ضروری"));
+    const Offer lower = listed(1003, "1.1", 3, QStringLiteral("جاذبه‌های گردشگری"));
+    const Offer later = listed(1004, "1.10", 3, QStringLiteral("اخبار شهری"));
+    const Offer needsKernel = listed(2002, "2.0", 4, QStringLiteral("بلیت"));
+    answerList({ same, samePadded, lower, later, kParks, needsKernel });
+
+    launch();
+    // The home screen is up before the catalogue is asked.
+    EXPECT_EQ(server.requestCount(), 0);
+    AlertView* notice = waitForAlert(QStringLiteral("۲ ملژول جدید  و۱ ماژول قابل بهروز شدن موجود میباشد."));
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->title(), QStringLiteral("بهروزرسانی"));
+    EXPECT_EQ(notice->buttonTitleAtIndex(0), QStringLiteral("انصراف"));
+    EXPECT_EQ(notice->buttonTitleAtIndex(1), QStringLiteral("تایید"));
+    EXPECT_EQ(targets(), QList<QByteArray> { "GET " + kListPath });
+    const NewServices::Comparison& found = NewServices::lastComparison();
+    ASSERT_EQ(found.newServices.size(), 2);
+    EXPECT_EQ(found.newServices.at(0).id, 2001);
+    EXPECT_EQ(found.newServices.at(1).id, 2002);
+    ASSERT_EQ(found.updatedServices.size(), 1);
+    EXPECT_EQ(found.updatedServices.at(0).id, 1004);
+    saveScreen("catalogue-notice-alert.png");
+
+    tapButton(notice, 1);
+    NewServices* screen = waitForScreen<NewServices>();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->rows().size() == 3; }, kDeadline));
+    EXPECT_FALSE(screen->spinner()->isAnimating());
+    EXPECT_EQ(screen->captionLabel()->text(), QStringLiteral("به روزرسانی سرویسها"));
+    EXPECT_EQ(shownRows(screen), QStringList({ QStringLiteral("(به روز شده)اخبار شهری - ۱.۱۰"),
+                                     QStringLiteral("(جدید)پارک‌های شهر - ۱.۰"), QStringLiteral("+ (جدید)بلیت - ۲.۰") }));
+    savePng(window.get(), "catalogue-new-services.png");
+
+    // A version for a later kernel is listed, and refused on a tap.
+    server.clearRequests();
+    tapRow(screen, 2);
+    AlertView* refusal = waitForAlert(QStringLiteral(
+        "نسخه نصب شده بر روی تلفن همراه قابلیت اجرای این نسخه را ندارد. لطفا جدیدترین نسخه را دریافت کنید"));
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(server.requestCount(), 0);
+    tapButton(refusal, 0);
+    screen->prevPage();
+
+    // The new services alone: the updated one is compared and not listed.
+    NewServices* onlyNew = openCheck(2, true);
+    ASSERT_TRUE(onlyNew);
+    EXPECT_EQ(onlyNew->captionLabel()->text(), QStringLiteral("سرویسهای جدید"));
+    EXPECT_EQ(NewServices::lastComparison().updateCount, 0);
+    EXPECT_EQ(NewServices::lastComparison().updatedServices.size(), 1);
+}
+
+TEST_F(CatalogueTest, TheNoticeGoesToTheDesktopWhenThereIsOne)
+{
+    PrivateSessionBus bus;
+    FakeNotificationServer desktop;
+    QString reason;
+    ASSERT_TRUE(bus.start(&reason)) << reason.toStdString();
+    ASSERT_TRUE(desktop.registerOn(bus.address()));
+    LocalNotification::useBus(bus.address());
+    answerList({ kParks });
+
+    QElapsedTimer clock;
+    clock.start();
+    launch();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !desktop.notices().isEmpty(); }, kDeadline));
+    EXPECT_GE(clock.elapsed(), 2000);
+    EXPECT_EQ(desktop.notices().first().summary, QStringLiteral("بهروزرسانی"));
+    // The title came with Arabic yehs; the desktop is given the Persian letters.
+    EXPECT_EQ(desktop.notices().first().body, QStringLiteral("ماژول جدید: پارک‌های شهر"));
+    EXPECT_EQ(visibleAlertCount(), 0) << alertMessages().join(" | ").toStdString();
+}
+
+TEST_F(CatalogueTest, TheLaunchCheckShowsNothingWhenTheServerFailsIt)
+{
+    const struct {
+        const char* name;
+        bool refused;
+        Server::Response list;
+    } cases[] = {
+        { "nobody listens", true, Server::Response::text("") },
+        { "invalid", false, Server::Response::text("invalid") },
+        { "empty", false, Server::Response::text("") },
+        { "an error page", false, Server::Response::text("<html><body>Server Error</body></html>", 500, "text/html") },
+        { "a broken list", false, Server::Response::text("<Services><Service><id>1</id>") },
+        { "closed without answer", false, { 200, "OK", {}, {}, Server::Behaviour::CloseWithoutAnswer } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetProcessState();
+        server.clearRequests();
+        answer(kListPath, c.list);
+        useCatalogueAt(c.refused ? Server::refusingUrl(QString::fromLatin1(kListPath))
+                                 : server.url(QString::fromLatin1(kListPath)));
+        ASSERT_TRUE(launch());
+        // Someone else's wait box, up while the check fails: it stays.
+        ZeltoUtils::showWaiting();
+        ASSERT_TRUE(QTest::qWaitFor([] { return ZeltoUtils::waitBox() && ZeltoUtils::waitBox()->isVisible(); }, kDeadline));
+        if (!c.refused) {
+            ASSERT_TRUE(server.waitForRequests(1));
+        }
+        ASSERT_TRUE(waitForHiddenChecks());
+        EXPECT_EQ(AlertView::visibleAlerts(), QList<AlertView*> { ZeltoUtils::waitBox() }) << alertMessages().join(" | ").toStdString();
+        EXPECT_TRUE(shown<NewServices>().isEmpty());
+        ZeltoUtils::stopWaiting();
+    }
+}
+
+TEST_F(CatalogueTest, TheUsersCheckSaysWhatTheServerSaid)
+{
+    launchQuietly();
+    const Offer installed = listed(1001, "1.0", 3, QStringLiteral("پرداخت قبوض"));
+    const struct {
+        const char* name;
+        Server::Response list;
+        QString message;
+        bool closes;
+    } cases[] = {
+        { "invalid", Server::Response::text("invalid"), kNoAccess, false },
+        { "empty", Server::Response::text(""), kServerError, false },
+        { "not a list", Server::Response::text("<html><p>Bad gateway</p></html", 502, "text/html"), kReceiveError, false },
+        { "nothing new", Server::Response::text(listOf({ installed })), QStringLiteral("شما آخرین نسخه نرمافزار را در اختیار دارید."), true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        answer(kListPath, c.list);
+        NewServices::present(false);
+        QPointer<NewServices> screen = waitForScreen<NewServices>();
+        ASSERT_TRUE(screen);
+        AlertView* message = waitForAlert(c.message);
+        ASSERT_TRUE(message);
+        EXPECT_TRUE(waitForNoProgressBox());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(screen.isNull(), c.closes);
+        if (screen) {
+            EXPECT_FALSE(screen->spinner()->isAnimating());
+            screen->prevPage();
+        }
+        tapButton(message, 0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(CatalogueTest, InstallsANewServiceInFourRequestsThenRefreshesTheGroups)
+{
+    BrindleViewController* home = launchQuietly();
+    answerList({ kParks });
+    offer(kParks);
+    answerGroups({ { 1, QStringLiteral("خدمات الکترونیک") }, { 6, QStringLiteral("راهنما") }, { 7, QStringLiteral("تفریحات") } });
+    NewServices* screen = openCheck(1);
+    ASSERT_TRUE(screen);
+    tapRow(screen, 0);
+    AlertView* done = waitForAlert(kInstalled);
+    ASSERT_TRUE(done);
+    ASSERT_TRUE(waitForHiddenChecks());
+    EXPECT_EQ(targets(), QList<QByteArray>({ "GET " + kListPath, "GET " + partTarget(0, 2001), "GET " + partTarget(2, 2001),
+                             "GET " + partTarget(3, 2001), "GET " + partTarget(1, 2001), "GET " + kGroupsPath }));
+    EXPECT_TRUE(waitForNoProgressBox());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(shown<NewServices>().isEmpty());
+    // The groups refresh gives no second notice.
+    EXPECT_EQ(alertMessages(), QStringList { kInstalled });
+    tapButton(done, 0);
+
+    MobileServiceItemPtr stored = DatabaseHelper().getServiceItem(2001);
+    EXPECT_EQ(stored->contentType(), MobileServiceItem::SERVICE_INTERNET);
+    EXPECT_EQ(stored->version(), QStringLiteral("1.0"));
+    EXPECT_EQ(stored->description(), arabicYeh(kParks.title));
+    EXPECT_EQ(stored->info(), arabicYeh(QStringLiteral("اطلاعات")));
+    EXPECT_EQ(stored->showPlace(), 7);
+    EXPECT_TRUE(stored->hasIcon());
+    EXPECT_EQ(stored->icon(), QStringLiteral("aWNvbg=="));
+    EXPECT_EQ(stored->pageContent(), arabicYeh(dataFile(kParks.pages)));
+    EXPECT_EQ(stored->workflowContent(), arabicYeh(dataFile(kParks.workflow)));
+    EXPECT_EQ(stored->dataSContent(), definitionBytes(kParks.dataSources));
+    EXPECT_EQ(stored->dataSLen(), definitionBytes(kParks.dataSources).size());
+
+    QList<int> groupIds;
+    for (const GroupItem& group : DatabaseHelper().readGroupsFromDatabase())
+        groupIds << group._GroupId();
+    EXPECT_EQ(groupIds, QList<int>({ 1, 6, 7 }));
+    ASSERT_EQ(home->groupItemButtons().size(), 3);
+    EXPECT_EQ(home->groupItemButtons().at(2)->accessibleName(), arabicYeh(QStringLiteral("تفریحات")));
+
+    // The new group holds the one service, which runs from its row at a tap.
+    ASSERT_TRUE(clickOnScreen(home->groupItemButtons().at(2)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return topPage(hostView()) != nullptr; }, kDeadline))
+        << alertMessages().join(" | ").toStdString() << " services in 7: " << DatabaseHelper().readFromDatabase().size();
+    EXPECT_EQ(topPage(hostView())->title(), arabicYeh(QStringLiteral("پارک‌های شهر")));
+}
+
+TEST_F(CatalogueTest, UpdatesAStoredServiceInItsRow)
+{
+    launchQuietly();
+    answerList({ kNews });
+    offer(kNews);
+    ASSERT_EQ(DatabaseHelper().checkNewServices(1004).value(0), QStringLiteral("1.0"));
+    NewServices* screen = openCheck(1);
+    ASSERT_TRUE(screen);
+    tapRow(screen, 0);
+    ASSERT_TRUE(waitForAlert(kInstalled));
+    // Its group is there: no groups request.
+    EXPECT_EQ(targets(), QList<QByteArray>({ "GET " + kListPath, "GET " + partTarget(0, 1004), "GET " + partTarget(2, 1004),
+                             "GET " + partTarget(3, 1004), "GET " + partTarget(1, 1004) }));
+    EXPECT_EQ(DatabaseHelper().checkNewServices(1004), QStringList({ "1.1", arabicYeh(kNews.title) }));
+    MobileServiceItemPtr stored = DatabaseHelper().getServiceItem(1004);
+    EXPECT_EQ(stored->contentType(), MobileServiceItem::SERVICE_INTERNET);
+    EXPECT_EQ(stored->dataSLen(), 4);
+    dismissAlerts();
+
+    ASSERT_TRUE(MobileServiceRunner::showService(stored));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return topPage(hostView()) != nullptr; }, kDeadline));
+    EXPECT_TRUE(pageText(topPage(hostView())).contains(arabicYeh(QStringLiteral("افتتاح خط دوم قطار شهری"))))
+        << pageText(topPage(hostView())).toStdString();
+}
+
+TEST_F(CatalogueTest, AnAnswerAboutAnotherServiceIsRefused)
+{
+    launchQuietly();
+    answerList({ kParks });
+    offer(kParks);
+    answer(partTarget(0, 2001), Server::Response::text(attributesOf(kParks, 2002), 200, "text/xml"));
+    const QStringList before = storeRows();
+    NewServices* screen = openCheck(1);
+    ASSERT_TRUE(screen);
+    tapRow(screen, 0);
+    ASSERT_TRUE(waitForAlert(kReceiveError));
+    EXPECT_EQ(targets(), QList<QByteArray>({ "GET " + kListPath, "GET " + partTarget(0, 2001) }));
+    EXPECT_TRUE(waitForNoProgressBox());
+    EXPECT_EQ(storeRows(), before);
+}
+
+// A part that fails stops the install with the store as it was and the box
+// closed; the next tap fetches the service whole again.
+TEST_F(CatalogueTest, AFailedPartLeavesTheStoreAsItWas)
+{
+    launchQuietly();
+    answerList({ kParks });
+    const QByteArray pages = BinaryWriter::scrambled(dataFile(kParks.pages));
+    const struct {
+        const char* name;
+        int contentType;
+        Server::Response broken;
+        QString message;  // null: none
+    } cases[] = {
+        { "attributes refused", 0, Server::Response::text("invalid"), kNoAccess },
+        { "attributes empty", 0, Server::Response::text(""), kServerError },
+        { "attributes without a version", 0,
+            Server::Response::text("<r><s><id>2001</id><runningKernel>3</runningKernel><description>P</description></s></r>"),
+            kReceiveError },
+        { "pages refused", 2, Server::Response::text("invalid"), kNoAccess },
+        { "pages cut short", 2, Server::Response::bytes(pages.chopped(5), "application/octet-stream"), kReceiveError },
+        { "pages not scrambled", 2, Server::Response::bytes(dataFile(kParks.pages).toUtf8(), "text/xml"), kReceiveError },
+        { "workflow not XML", 3, Server::Response::bytes(BinaryWriter::scrambled("<workflow><oops></workflow>"), "application/octet-stream"),
+            kReceiveError },
+        { "workflow empty", 3, Server::Response::bytes(BinaryWriter::scrambled(""), "application/octet-stream"), kServerError },
+        { "data empty", 1, Server::Response::bytes("", "application/octet-stream"), kDataError },
+        { "data not a definition", 1, Server::Response::bytes(QByteArray("\x05\x00\x00\x00", 4), "application/octet-stream"), kDataError },
+        { "data cut off", 1, { 200, "OK", {}, {}, Server::Behaviour::CloseWithoutAnswer }, QString() },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        offer(kParks);
+        answer(partTarget(c.contentType, 2001), c.broken);
+        const QStringList before = storeRows();
+        NewServices* screen = openCheck(1);
+        ASSERT_TRUE(screen);
+        server.clearRequests();
+        tapRow(screen, 0);
+        if (c.message.isNull()) {
+            ASSERT_TRUE(server.waitForRequests(4));
+        } else {
+            ASSERT_TRUE(waitForAlert(c.message));
+        }
+        EXPECT_TRUE(waitForNoProgressBox());
+        EXPECT_EQ(storeRows(), before);
+        EXPECT_FALSE(alertMessages().contains(kInstalled));
+        dismissAlerts();
+
+        // Whole again: the service goes in from the parts of this download only.
+        offer(kParks);
+        tapRow(screen, 0);
+        ASSERT_TRUE(waitForAlert(kInstalled));
+        EXPECT_EQ(DatabaseHelper().getServiceItem(2001)->pageContent(), arabicYeh(dataFile(kParks.pages)));
+        EXPECT_EQ(DatabaseHelper().getServiceItem(2001)->workflowContent(), arabicYeh(dataFile(kParks.workflow)));
+        dismissAlerts();
+        ASSERT_TRUE(waitForHiddenChecks());
+        ASSERT_TRUE(DatabaseHelper().deleteService(2001));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(CatalogueTest, ServicesComeOnlyFromTheCataloguesHost)
+{
+    launchQuietly();
+    answerList({ kParks });
+    offer(kParks);
+    Server elsewhere;
+    elsewhere.setDefaultResponse(Server::Response::bytes(BinaryWriter::scrambled(dataFile(kParks.pages)), "application/octet-stream"));
+    // "localhost" is this machine too, but another host than the catalogue's.
+    const QByteArray away = "http://localhost:" + QByteArray::number(elsewhere.port()) + "/pages";
+    answer(partTarget(2, 2001), { 302, "Found", { { "Location", away } }, {} });
+    const QStringList before = storeRows();
+    NewServices* screen = openCheck(1);
+    ASSERT_TRUE(screen);
+    tapRow(screen, 0);
+    ASSERT_TRUE(server.waitForRequests(3));
+    EXPECT_TRUE(waitForNoProgressBox());
+    EXPECT_EQ(elsewhere.requestCount(), 0);
+    EXPECT_EQ(storeRows(), before);
+
+    // On the same host a redirect is followed.
+    answer("/moved/pages", Server::Response::bytes(BinaryWriter::scrambled(dataFile(kParks.pages)), "application/octet-stream"));
+    answer(partTarget(2, 2001), { 302, "Found", { { "Location", server.url("/moved/pages").toUtf8() } }, {} });
+    tapRow(screen, 0);
+    ASSERT_TRUE(waitForAlert(kInstalled));
+    dismissAlerts();
+
+    // A catalogue over plain http elsewhere than this machine is not asked at all.
+    resetProcessState();
+    server.clearRequests();
+    useCatalogueAt(QStringLiteral("http://portal.example/Systems/ServiceList.aspx"));
+    ASSERT_TRUE(launch());
+    ASSERT_TRUE(waitForHiddenChecks());
+    EXPECT_EQ(visibleAlertCount(), 0);
+    NewServices::present(false);
+    ASSERT_TRUE(waitForAlert(kNoAccess));
+    EXPECT_EQ(server.requestCount(), 0);
+}
+
+TEST_F(CatalogueTest, RemovesAServiceAfterItsQuestion)
+{
+    launchQuietly();
+    storeService(3001, 2, QStringLiteral("آزمایشی"), 1004);
+    storeService(3001, 2, QStringLiteral("آزمایشی دوم"), 1004);
+    ASSERT_TRUE(TobrinDatabaseHelper::getInstance().saveTobrinTable(QStringLiteral("3001Notes"), QByteArray("rows")));
+    const int stored = int(DatabaseHelper().readFromDatabase().size());
+    ASSERT_GT(stored, 10);
+
+    AvailableServices* screen = AvailableServices::present();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->captionLabel()->text(), QStringLiteral("سرویسهای موجود"));
+    ASSERT_EQ(screen->rows().size(), stored);
+    // As SQLite orders texts: by their UTF-8 bytes.
+    QStringList titles = screen->rows();
+    std::sort(titles.begin(), titles.end(), [](const QString& a, const QString& b) { return a.toUtf8() < b.toUtf8(); });
+    EXPECT_EQ(screen->rows(), titles);
+    savePng(window.get(), "catalogue-installed-services.png");
+
+    const int row = int(screen->rows().indexOf(QStringLiteral("آزمایشی")));
+    ASSERT_GE(row, 0);
+    tapRow(screen, row);
+    AlertView* question = waitForAlert(QStringLiteral("آیا مایل به حذف سرویس میباشید؟"));
+    ASSERT_TRUE(question);
+    EXPECT_EQ(question->title(), QStringLiteral(""));
+    EXPECT_EQ(question->buttonTitleAtIndex(0), QStringLiteral("انصراف"));
+    EXPECT_EQ(question->buttonTitleAtIndex(1), QStringLiteral("تایید"));
+    saveScreen("catalogue-remove-question.png");
+    tapButton(question, 0);
+    EXPECT_EQ(DatabaseHelper().checkNewServices(3001).size(), 4);
+    EXPECT_EQ(screen->rows().size(), stored);
+
+    tapRow(screen, row);
+    question = waitForAlert(QStringLiteral("آیا مایل به حذف سرویس میباشید؟"));
+    tapButton(question, 1);
+    // Both rows of the id go; its saved data source stays.
+    EXPECT_TRUE(DatabaseHelper().checkNewServices(3001).isEmpty());
+    EXPECT_EQ(screen->rows().size(), stored - 2);
+    EXPECT_FALSE(screen->rows().contains(QStringLiteral("آزمایشی دوم")));
+    EXPECT_EQ(TobrinDatabaseHelper::getInstance().loadTobrinTable(QStringLiteral("3001Notes")), QByteArray("rows"));
+}

@@ -6,8 +6,11 @@
 
 #include "engine/NorvikGeneric.h"
 #include "engine/NorvikYeh.h"
+#include "engine/XmlDocument.h"
 #include "foundation/LanguageManager.h"
 
+#include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 XmlNodePtr XmlNode::element(const QString& name)
@@ -24,6 +27,92 @@ XmlNodePtr XmlNode::text(const QString& value)
     return node;
 }
 
+XmlNodePtr XmlNode::element(const std::shared_ptr<XmlDocument>& document, pugi::xml_node_struct* element)
+{
+    const pugi::xml_node source(element);
+    auto node = init(ELEMENT_NODE);
+    node->m_nodeName = document->name(source.name());
+    node->m_document = document;
+    node->m_source = element;
+    node->m_childrenPending = bool(source.first_child());
+    node->m_attributesPending = bool(source.first_attribute());
+    node->letGoOfDocument();
+    return node;
+}
+
+// Text and CDATA children become text nodes; the parser keeps no other kind
+// below an element.
+void XmlNode::takeChildren() const
+{
+    m_childrenPending = false;
+    for (pugi::xml_node child = pugi::xml_node(m_source).first_child(); child; child = child.next_sibling()) {
+        const pugi::xml_node_type type = child.type();
+        if (type == pugi::node_element) {
+            m_children.append(element(m_document, child.internal_object()));
+        } else if (type == pugi::node_pcdata || type == pugi::node_cdata) {
+            const char* value = child.value();
+            m_children.append(text(QString::fromUtf8(value, qsizetype(std::strlen(value)))));
+        }
+    }
+    letGoOfDocument();
+}
+
+void XmlNode::takeAttributes() const
+{
+    m_attributesPending = false;
+    for (pugi::xml_attribute attribute = pugi::xml_node(m_source).first_attribute(); attribute;
+         attribute = attribute.next_attribute()) {
+        const char* value = attribute.value();
+        const QString& name = m_document->name(attribute.name());
+        const QString text = QString::fromUtf8(value, qsizetype(std::strlen(value)));
+        // A repeated name keeps its last value.
+        auto entry = std::find_if(m_attributes.begin(), m_attributes.end(), [&](const auto& e) { return e.first == name; });
+        if (entry != m_attributes.end())
+            entry->second = text;
+        else
+            m_attributes.append({ name, text });
+    }
+    letGoOfDocument();
+}
+
+namespace {
+
+bool isNamed(const char* utf8, const QString& name)
+{
+    const char* const start = utf8;
+    for (const QChar unit : name) {
+        const auto byte = static_cast<unsigned char>(*utf8);
+        if (byte >= 0x80 || unit.unicode() >= 0x80)
+            return QString::fromUtf8(start, qsizetype(std::strlen(start))) == name;
+        if (byte != unit.unicode())
+            return false;
+        ++utf8;
+    }
+    return *utf8 == 0;
+}
+
+}
+
+QString XmlNode::attributeInDocument(const QString& name) const
+{
+    const char* value = nullptr;
+    for (pugi::xml_attribute attribute = pugi::xml_node(m_source).first_attribute(); attribute;
+         attribute = attribute.next_attribute()) {
+        // A repeated name keeps its last value.
+        if (isNamed(attribute.name(), name))
+            value = attribute.value();
+    }
+    return value ? QString::fromUtf8(value, qsizetype(std::strlen(value))) : QString();
+}
+
+void XmlNode::letGoOfDocument() const
+{
+    if (!m_childrenPending && !m_attributesPending) {
+        m_document.reset();
+        m_source = nullptr;
+    }
+}
+
 const XmlNodePtr& XmlNode::child(int index) const
 {
     if (index < 0 || index >= childCount())
@@ -33,6 +122,13 @@ const XmlNodePtr& XmlNode::child(int index) const
 
 QString XmlNode::getAttribute(const QString& name) const
 {
+    // Most elements of a service are asked for one attribute at load (a state's
+    // number, a page's id) and never again: that first read goes to the document.
+    if (m_attributesPending && !m_attributeRead) {
+        m_attributeRead = true;
+        return attributeInDocument(name);
+    }
+    readAttributes();
     for (const auto& [key, value] : m_attributes) {
         if (key == name)
             return value;
@@ -42,6 +138,7 @@ QString XmlNode::getAttribute(const QString& name) const
 
 bool XmlNode::hasAttribute(const QString& name) const
 {
+    readAttributes();
     for (const auto& entry : m_attributes) {
         if (entry.first == name)
             return true;
@@ -72,6 +169,7 @@ QString XmlNode::getAttributeAsImage(const NorvikGeneric* generic, const QString
 
 void XmlNode::setAttribute(const QString& name, const QString& value)
 {
+    readAttributes();
     for (auto& entry : m_attributes) {
         if (entry.first == name) {
             entry.second = value;
@@ -83,6 +181,7 @@ void XmlNode::setAttribute(const QString& name, const QString& value)
 
 QStringList XmlNode::getAttributeNames() const
 {
+    readAttributes();
     QStringList names;
     names.reserve(m_attributes.size());
     for (const auto& entry : m_attributes)
@@ -92,7 +191,7 @@ QStringList XmlNode::getAttributeNames() const
 
 XmlNodePtr XmlNode::getChildNodeByTag(const QString& name) const
 {
-    for (const auto& child : m_children) {
+    for (const auto& child : children()) {
         if (child->isElement() && child->nodeName() == name)
             return child;
     }
@@ -108,10 +207,11 @@ void XmlNode::dump(QString& buffer, const XmlNode* node)
         return;
     }
     buffer += QLatin1Char('<') + node->nodeName();
+    node->readAttributes();
     for (const auto& [key, value] : node->m_attributes)
         buffer += QLatin1Char(' ') + key + QLatin1String("=\"") + value + QLatin1Char('"');
     buffer += QLatin1Char('>');
-    for (const auto& child : node->m_children)
+    for (const auto& child : node->children())
         dump(buffer, child.get());
     buffer += QLatin1String("</") + node->nodeName() + QLatin1Char('>');
 }

@@ -170,6 +170,7 @@ QString XmlNode::getAttributeAsImage(const NorvikGeneric* generic, const QString
 void XmlNode::setAttribute(const QString& name, const QString& value)
 {
     readAttributes();
+    m_annotation.reset();
     for (auto& entry : m_attributes) {
         if (entry.first == name) {
             entry.second = value;

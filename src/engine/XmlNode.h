@@ -47,7 +47,11 @@ public:
     bool isElement() const { return m_nodeType == ELEMENT_NODE; }
     // Null on text nodes.
     const QString& nodeName() const { return m_nodeName; }
-    void setNodeName(const QString& name) { m_nodeName = name; }
+    void setNodeName(const QString& name)
+    {
+        m_nodeName = name;
+        m_annotation.reset();
+    }
     // Null on elements.
     const QString& nodeValue() const { return m_nodeValue; }
     void setNodeValue(const QString& value) { m_nodeValue = value; }
@@ -81,6 +85,17 @@ public:
     }
     // The first element child of that exact name; null when none.
     XmlNodePtr getChildNodeByTag(const QString& name) const;
+
+    // What a reader of this element worked out from its name and attributes
+    // once (a command's names, a compiled expression) and keeps with it, so
+    // that a command run again in a loop is not read again. Dropped when an
+    // attribute changes.
+    class Annotation {
+    public:
+        virtual ~Annotation() = default;
+    };
+    Annotation* annotation() const { return m_annotation.get(); }
+    void setAnnotation(std::unique_ptr<Annotation> annotation) const { m_annotation = std::move(annotation); }
 
     // The subtree written back as XML text; nothing is escaped.
     static void dump(QString& buffer, const XmlNode* node);
@@ -117,4 +132,5 @@ private:
     mutable bool m_childrenPending = false;
     mutable bool m_attributesPending = false;
     mutable bool m_attributeRead = false;
+    mutable std::unique_ptr<Annotation> m_annotation;
 };

@@ -7,6 +7,7 @@
 #include "engine/NorvikCommandRunner.h"
 
 #include "engine/NorvikDataSourceManager.h"
+#include "engine/NorvikDataSourceSaver.h"
 #include "engine/NorvikDebugger.h"
 #include "engine/NorvikEvaluator.h"
 #include "engine/NorvikException.h"
@@ -162,6 +163,9 @@ void NorvikCommandRunner::run()
     m_lastRunFailed = false;
     // Keeps this runner alive while its own commands run, whoever else lets go.
     const auto self = weak_from_this().lock();
+    // The tables this list changes are written when the outermost list ends,
+    // whether or not it ran to its end.
+    const NorvikDataSourceSaver::ListRun listRun;
     const auto children = m_xmlCommand->children();
     try {
         if (s_nesting >= kMaxNesting)

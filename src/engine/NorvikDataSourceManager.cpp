@@ -264,7 +264,7 @@ void NorvikDataSourceManager::initDefaultRows(const NorvikGeneric*, const Norvik
         return;
     }
     dataSource->setDataForSave(bytes);
-    dataSource->saveDataSource();
+    dataSource->saveDataSourceNow();
 }
 
 void NorvikDataSourceManager::readDefaultRows(IOReader& reader, const NorvikDataSourcePtr& dataSource)
@@ -474,5 +474,5 @@ void NorvikDataSourceManager::initDefaultRows_old(const NorvikGeneric* runner, c
         const int id = parseInteger(row->getAttribute(nullptr, QStringLiteral("id")), "row id");
         dataSource->insertRowById(id, NorvikDataSourceRow::init(dataSource, convertFieldsToArray(runner, *dataSource, *row)));
     }
-    dataSource->saveDataSource();
+    dataSource->saveDataSourceNow();
 }

@@ -75,36 +75,6 @@ void XmlNode::takeAttributes() const
     letGoOfDocument();
 }
 
-namespace {
-
-bool isNamed(const char* utf8, const QString& name)
-{
-    const char* const start = utf8;
-    for (const QChar unit : name) {
-        const auto byte = static_cast<unsigned char>(*utf8);
-        if (byte >= 0x80 || unit.unicode() >= 0x80)
-            return QString::fromUtf8(start, qsizetype(std::strlen(start))) == name;
-        if (byte != unit.unicode())
-            return false;
-        ++utf8;
-    }
-    return *utf8 == 0;
-}
-
-}
-
-QString XmlNode::attributeInDocument(const QString& name) const
-{
-    const char* value = nullptr;
-    for (pugi::xml_attribute attribute = pugi::xml_node(m_source).first_attribute(); attribute;
-         attribute = attribute.next_attribute()) {
-        // A repeated name keeps its last value.
-        if (isNamed(attribute.name(), name))
-            value = attribute.value();
-    }
-    return value ? QString::fromUtf8(value, qsizetype(std::strlen(value))) : QString();
-}
-
 void XmlNode::letGoOfDocument() const
 {
     if (!m_childrenPending && !m_attributesPending) {
@@ -122,12 +92,6 @@ const XmlNodePtr& XmlNode::child(int index) const
 
 QString XmlNode::getAttribute(const QString& name) const
 {
-    // Most elements of a service are asked for one attribute at load (a state's
-    // number, a page's id) and never again: that first read goes to the document.
-    if (m_attributesPending && !m_attributeRead) {
-        m_attributeRead = true;
-        return attributeInDocument(name);
-    }
     readAttributes();
     for (const auto& [key, value] : m_attributes) {
         if (key == name)

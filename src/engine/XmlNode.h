@@ -117,7 +117,6 @@ private:
     }
     void takeChildren() const;
     void takeAttributes() const;
-    QString attributeInDocument(const QString& name) const;
     void letGoOfDocument() const;
 
     int m_nodeType = TEXT_NODE;
@@ -131,6 +130,5 @@ private:
     mutable pugi::xml_node_struct* m_source = nullptr;
     mutable bool m_childrenPending = false;
     mutable bool m_attributesPending = false;
-    mutable bool m_attributeRead = false;
     mutable std::unique_ptr<Annotation> m_annotation;
 };

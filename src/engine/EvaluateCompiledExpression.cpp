@@ -1,3 +1,6 @@
+// Converting an expression once: the postfix list of EvaluateInfixToPostfix,
+// with its operands read as numbers ahead of every evaluation.
+
 #include "engine/EvaluateCompiledExpression.h"
 
 #include "engine/EvaluateInfixToPostfix.h"

@@ -2,7 +2,6 @@
 
 #include "engine/NorvikEvaluationException.h"
 #include "engine/NorvikEvaluator.h"
-
 #include "engine/NorvikLocalVariableProvidor.h"
 
 #include <QByteArray>

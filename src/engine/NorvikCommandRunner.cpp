@@ -36,8 +36,8 @@ int s_nesting = 0;
 
 using Command = void (NorvikCommandRunner::*)(const XmlNode&);
 
-// Command names are short; QHash's seeded hash of them took longer than
-// running a `set`.
+// A fixed table of short names: a plain hash of their units serves it, and
+// costs a loop far less on every command than QHash's seeded hash.
 struct CommandNameHash {
     size_t operator()(const QString& name) const noexcept
     {

@@ -1,3 +1,5 @@
+// The tables waiting to be written, and the count of command lists running.
+
 #include "engine/NorvikDataSourceSaver.h"
 
 #include "engine/NorvikDataSource.h"

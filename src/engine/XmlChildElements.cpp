@@ -1,3 +1,6 @@
+// Reading the element children of a parsed node straight from its document,
+// and making each into a node the first time it is asked for.
+
 #include "engine/XmlChildElements.h"
 
 #include "engine/XmlDocument.h"

@@ -1,3 +1,5 @@
+// The parse in place and the table of shared names.
+
 #include "engine/XmlDocument.h"
 
 pugi::xml_parse_result XmlDocument::parse(unsigned options)

@@ -1,3 +1,5 @@
+// Keeping the connection, and noticing when the store under it has changed.
+
 #include "foundation/StoreConnection.h"
 
 #include "foundation/DatabaseHelper.h"

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <pugixml.hpp>
 
 #include <string>
@@ -106,6 +107,12 @@ void BM_PugixmlParse(benchmark::State& state, int states)
 
 int main(int argc, char** argv)
 {
+    // glibc hands the top of its heap back to the kernel once enough of it is
+    // free, and whether a side's pattern of frees trips that changes from run
+    // to run; that side then pays a page fault for every page of its next
+    // parse, and the ratio measured glibc rather than parsing. Memory freed
+    // stays with the process for both sides, as in a running app.
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
     OffscreenApplication app(argc, argv);
     PeerRatioReporter reporter;
     for (const int states : { kSmall, kLarge }) {

@@ -27,7 +27,11 @@
 namespace {
 
 constexpr int kRows = 1000;
-constexpr int kRuns = 100;
+// Five repetitions of twenty runs each side; the ratio is of the medians, so
+// that the store's occasional checkpoint (a sync of its file) weighs as it
+// does over a day of use and not as the luck of one repetition.
+constexpr int kRuns = 20;
+constexpr int kRepetitions = 5;
 
 QString workflowText(bool autoSave)
 {
@@ -106,8 +110,8 @@ void BM_InsertsNotSaved(benchmark::State& state)
     runInserts(state, false);
 }
 
-BENCHMARK(BM_InsertsAutoSaved)->Unit(benchmark::kMillisecond)->Iterations(kRuns);
-BENCHMARK(BM_InsertsNotSaved)->Unit(benchmark::kMillisecond)->Iterations(kRuns);
+BENCHMARK(BM_InsertsAutoSaved)->Unit(benchmark::kMillisecond)->Iterations(kRuns)->Repetitions(kRepetitions)->DisplayAggregatesOnly();
+BENCHMARK(BM_InsertsNotSaved)->Unit(benchmark::kMillisecond)->Iterations(kRuns)->Repetitions(kRepetitions)->DisplayAggregatesOnly();
 
 }
 

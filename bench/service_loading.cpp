@@ -1,7 +1,7 @@
 // Loading a service against pugixml: the pages and workflow texts of a
-// 200-state service parsed into XmlNode trees (page provider and workflow
-// engine built) and state 0 entered, against pugixml parsing the same texts
-// into its DOM. Prints the time of each and the ratio.
+// service of 200 and of 1,000 states read by the engine (page provider and
+// workflow engine built) and state 0 entered, against pugixml parsing the
+// same texts, as UTF-8, into its DOM. Prints the time of each and the ratios.
 
 #include "engine/NorvikModuleRuntime.h"
 #include "engine/NorvikPageHolder.h"
@@ -17,19 +17,21 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <pugixml.hpp>
 
 #include <string>
 
 namespace {
 
-constexpr int kStates = 200;
+constexpr int kSmall = 200;
+constexpr int kLarge = 1000;
 
-QString workflowText()
+QString workflowText(int count)
 {
     QString states;
-    for (int i = 0; i < kStates; ++i) {
-        const QString next = QString::number((i + 1) % kStates);
+    for (int i = 0; i < count; ++i) {
+        const QString next = QString::number((i + 1) % count);
         states += QStringLiteral(
             "<showPage stateId='%1' pageId='page%1'>"
             "<vars><v name='$count' type='int'/><v name='$title' type='string'/><v name='$rows' type='datasource'/></vars>"
@@ -45,10 +47,10 @@ QString workflowText()
                           "<v name='$service' type='int'/></globalVars><workflowActions>%1</workflowActions></workflow>").arg(states);
 }
 
-QString pagesText()
+QString pagesText(int count)
 {
     QString pages;
-    for (int i = 0; i < kStates; ++i) {
+    for (int i = 0; i < count; ++i) {
         pages += QStringLiteral("<listview id='page%1' caption='$title' dataSource='$rows' headerProfile='header'"
                                 " textProfile='row' pageStyle='main'><commands><command id='1' caption='بعدی'/>"
                                 "<command id='2' caption='بازگشت'/></commands></listview>").arg(i);
@@ -56,7 +58,7 @@ QString pagesText()
     return QStringLiteral("<?xml version='1.0' encoding='utf-8'?><pages>%1</pages>").arg(pages);
 }
 
-void BM_NorvikLoadService(benchmark::State& state)
+void BM_NorvikLoadService(benchmark::State& state, int states)
 {
     QTemporaryDir folder;
     DatabaseHelper::setStorePath(folder.filePath(QStringLiteral("portalDB.sqlite")));
@@ -67,8 +69,8 @@ void BM_NorvikLoadService(benchmark::State& state)
             holder->init();
             return holder;
         });
-    const QString workflow = workflowText();
-    const QString pages = pagesText();
+    const QString workflow = workflowText(states);
+    const QString pages = pagesText(states);
     auto item = MobileServiceItem::create();
     item->setServerID(9002);
     item->setContentType(MobileServiceItem::SERVICE_INTERNET);
@@ -77,16 +79,16 @@ void BM_NorvikLoadService(benchmark::State& state)
         NorvikModuleRuntime::workflowEngine(item.get())->runState(0, nullptr);
     }
     if (NorvikModuleRuntime::pageProvider(item.get())->getShowedListPages().size() != 0
-        || NorvikModuleRuntime::workflowEngine(item.get())->xmlWorkflowStates().size() != kStates)
+        || NorvikModuleRuntime::workflowEngine(item.get())->xmlWorkflowStates().size() != states)
         state.SkipWithError("the service did not load");
     NorvikModuleRuntime::removeModule(item.get());
     state.SetBytesProcessed(int64_t(state.iterations()) * (workflow.toUtf8().size() + pages.toUtf8().size()));
 }
 
-void BM_PugixmlParse(benchmark::State& state)
+void BM_PugixmlParse(benchmark::State& state, int states)
 {
-    const QByteArray workflow = workflowText().toUtf8();
-    const QByteArray pages = pagesText().toUtf8();
+    const QByteArray workflow = workflowText(states).toUtf8();
+    const QByteArray pages = pagesText(states).toUtf8();
     for (auto _ : state) {
         pugi::xml_document workflowDocument;
         pugi::xml_document pagesDocument;
@@ -101,17 +103,30 @@ void BM_PugixmlParse(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * (workflow.size() + pages.size()));
 }
 
-BENCHMARK(BM_NorvikLoadService)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PugixmlParse)->Unit(benchmark::kMillisecond);
-
 }
 
 int main(int argc, char** argv)
 {
+    // glibc hands the top of its heap back to the kernel once enough of it is
+    // free, and whether a side's pattern of frees trips that changes from run
+    // to run; that side then pays a page fault for every page of its next
+    // parse, and the ratio measured glibc rather than parsing. Memory freed
+    // stays with the process for both sides, as in a running app.
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
     OffscreenApplication app(argc, argv);
     PeerRatioReporter reporter;
+    for (const int states : { kSmall, kLarge }) {
+        const std::string suffix = std::to_string(states);
+        benchmark::RegisterBenchmark(("BM_NorvikLoadService" + suffix).c_str(), BM_NorvikLoadService, states)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_PugixmlParse" + suffix).c_str(), BM_PugixmlParse, states)
+            ->Unit(benchmark::kMillisecond);
+    }
     return reporter.run(argc, argv, [&] {
-        reporter.printRatio("service loading (" + std::to_string(kStates) + " states)", { "BM_NorvikLoadService", "engine" },
-            { "BM_PugixmlParse", "pugixml" });
+        for (const int states : { kSmall, kLarge }) {
+            const std::string suffix = std::to_string(states);
+            reporter.printRatio("service loading (" + suffix + " states)", { "BM_NorvikLoadService" + suffix, "engine" },
+                { "BM_PugixmlParse" + suffix, "pugixml" });
+        }
     });
 }

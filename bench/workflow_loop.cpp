@@ -1,8 +1,11 @@
 // A workflow loop against Lua 5.4: a `for` of 100,000 passes whose body does a
 // `set` with an expression and a data-source insert, run by the engine from a
 // workflow text, against Lua running the same loop over a table (values kept
-// as text, as the engine keeps them). Prints the time of each and the ratio.
+// as text, as the engine keeps them). Each side runs the loop ten times and
+// each run's result is checked: the sum, the number of rows and the last row.
+// Prints the time of each and the ratio.
 
+#include "engine/NorvikDataSourceManager.h"
 #include "engine/NorvikModuleRuntime.h"
 #include "engine/NorvikWorkflowEngine.h"
 #include "foundation/DatabaseHelper.h"
@@ -23,6 +26,9 @@
 namespace {
 
 constexpr int kPasses = 100000;
+constexpr int kRuns = 10;
+// What $x holds after the loop: the sum of 2i for i below kPasses.
+const qint64 kSum = qint64(kPasses - 1) * kPasses;
 
 const QString kWorkflow = QStringLiteral(
     "<workflow><globalVars><v name='$i' type='int'/><v name='$x' type='int'/></globalVars><workflowActions>"
@@ -55,10 +61,18 @@ void BM_NorvikWorkflowLoop(benchmark::State& state)
         NorvikModuleRuntime::createObjects(item.get(), kWorkflow, QStringLiteral("<pages/>"), QStringLiteral(""));
         state.ResumeTiming();
         NorvikModuleRuntime::workflowEngine(item.get())->runState(0, nullptr);
+        state.PauseTiming();
+        const auto x = NorvikModuleRuntime::workflowEngine(item.get())->getLocalVariableProvidor()->getVariable(QStringLiteral("$x"));
+        const auto items = NorvikModuleRuntime::dataSourceManager(item.get())->dataSource(QStringLiteral("Items"));
+        const auto last = items ? items->getRecordByRowId(kPasses) : nullptr;
+        const bool reached = x && x->getStringValue() == QString::number(kSum) && items && items->getRowsCount() == kPasses
+            && last && last->getFieldValue(0) == QString::number(kPasses - 1) && last->getFieldValue(1) == QString::number(kSum);
+        state.ResumeTiming();
+        if (!reached) {
+            state.SkipWithError("the workflow did not reach its expected values");
+            break;
+        }
     }
-    const auto x = NorvikModuleRuntime::workflowEngine(item.get())->getLocalVariableProvidor()->getVariable(QStringLiteral("$x"));
-    if (!x || x->getStringValue() != QString::number(qint64(kPasses - 1) * kPasses))
-        state.SkipWithError("the workflow did not reach its expected value");
     NorvikModuleRuntime::removeModule(item.get());
 }
 
@@ -69,7 +83,7 @@ for i = 0, %d - 1 do
   x = x + i * 2
   t[#t + 1] = { n = tostring(i), x = tostring(x) }
 end
-return x
+return x, #t, t[#t].n, t[#t].x
 )";
 
 void BM_LuaLoop(benchmark::State& state)
@@ -83,20 +97,27 @@ void BM_LuaLoop(benchmark::State& state)
         lua_close(lua);
         return;
     }
+    const std::string lastN = std::to_string(kPasses - 1);
+    const std::string sum = std::to_string(kSum);
     for (auto _ : state) {
         lua_pushvalue(lua, -1);
-        if (lua_pcall(lua, 0, 1, 0) != LUA_OK) {
+        if (lua_pcall(lua, 0, 4, 0) != LUA_OK) {
             state.SkipWithError("the Lua loop failed");
             break;
         }
-        benchmark::DoNotOptimize(lua_tointeger(lua, -1));
-        lua_pop(lua, 1);
+        const bool reached = lua_tointeger(lua, -4) == kSum && lua_tointeger(lua, -3) == kPasses
+            && lua_tostring(lua, -2) == lastN && lua_tostring(lua, -1) == sum;
+        lua_pop(lua, 4);
+        if (!reached) {
+            state.SkipWithError("the Lua loop did not reach its expected values");
+            break;
+        }
     }
     lua_close(lua);
 }
 
-BENCHMARK(BM_NorvikWorkflowLoop)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LuaLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NorvikWorkflowLoop)->Unit(benchmark::kMillisecond)->Iterations(kRuns);
+BENCHMARK(BM_LuaLoop)->Unit(benchmark::kMillisecond)->Iterations(kRuns);
 
 }
 

@@ -2,8 +2,10 @@
 
 #include "engine/NorvikEvaluationException.h"
 #include "engine/NorvikEvaluator.h"
+#include "engine/NorvikLocalVariableProvidor.h"
 
 #include <QByteArray>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <charconv>
@@ -107,14 +109,16 @@ double EvaluatePostfixResult::readNumber(const QString& text)
     if (length == 0)
         return 0;
     // from_chars reads the C locale's form whatever the process locale is; it
-    // takes no "+", and the length above has already bounded the number.
-    QByteArray number = text.mid(start, length).toLatin1();
-    if (number.startsWith('+'))
-        number.remove(0, 1);
+    // takes no "+", and the length above has already bounded the number,
+    // which holds only ASCII characters.
+    QVarLengthArray<char, 64> number;
+    for (const QChar unit : QStringView(text).mid(start, length))
+        number.append(char(unit.unicode()));
+    const qsizetype skip = number.front() == '+' ? 1 : 0;
     double value = 0;
-    const auto [end, error] = std::from_chars(number.constData(), number.constData() + number.size(), value);
+    const auto [end, error] = std::from_chars(number.constData() + skip, number.constData() + number.size(), value);
     if (error == std::errc::result_out_of_range)
-        return readOutOfRange(number);
+        return readOutOfRange(QByteArray(number.constData() + skip, number.size() - skip));
     return value;
 }
 
@@ -176,11 +180,27 @@ double EvaluatePostfixResult::apply(QChar op, double a, double b)
 
 QString EvaluatePostfixResult::getVariableValue(const QString& name) const
 {
-    for (const EvaluateVariableItem& variable : m_variables) {
-        if (variable.name() == name)
-            return variable.value();
+    if (m_variables) {
+        for (const EvaluateVariableItem& variable : *m_variables) {
+            if (variable.name() == name)
+                return variable.value();
+        }
+        return QString();
     }
-    return QString();
+    if (!m_scope || name.contains(QChar(0x06CC)))
+        return QString();
+    return heldText(name);
+}
+
+// A name without PERSIAN YEH, looked up exactly as a snapshot entry would be
+// found: a "$" name is its variable's text; a name without "$" stands for
+// itself when the scope holds it.
+QString EvaluatePostfixResult::heldText(const QString& name) const
+{
+    if (!name.startsWith(QLatin1Char('$')))
+        return m_scope->variables().contains(name) ? name : QString();
+    const NorvikVariableValuePtr value = m_scope->getVariable(name);
+    return value ? value->getStringValue() : QString();
 }
 
 QString EvaluatePostfixResult::getFunctionValue(const QString& token)
@@ -188,41 +208,67 @@ QString EvaluatePostfixResult::getFunctionValue(const QString& token)
     return m_norvikEvaluator.doEvaluateFunction(token);
 }
 
-double EvaluatePostfixResult::solvePostfix(QList<EvaluateCalcItem> postfix)
+double EvaluatePostfixResult::throughText(double value)
 {
-    postfix.append(EvaluateCalcItem(EvaluateCalcItem::TYPE_PARANTEZCLOSE, QStringLiteral(")")));
-    QList<QString> stack;
-    for (const EvaluateCalcItem& item : std::as_const(postfix)) {
-        switch (item.type()) {
+    if (std::isnan(value))
+        return std::numeric_limits<double>::quiet_NaN();
+    if (std::isinf(value))
+        return value;
+    char buffer[std::numeric_limits<double>::max_exponent10 + 8];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 1);
+    if (error != std::errc())
+        return std::numeric_limits<double>::quiet_NaN();
+    double read = 0;
+    std::from_chars(buffer, end, read);
+    return read;
+}
+
+double EvaluatePostfixResult::solvePostfix(const QList<EvaluateCalcItem>& postfix)
+{
+    return solve(EvaluateCompiledExpression(postfix));
+}
+
+// Every item is read as a number when it is pushed rather than when it is
+// popped: reading has no effect, and each is read exactly once either way.
+double EvaluatePostfixResult::solve(const EvaluateCompiledExpression& expression)
+{
+    QVarLengthArray<double, 32> stack;
+    const auto finish = [&] {
+        if (stack.isEmpty())
+            throw NorvikEvaluationException(QStringLiteral("the expression has no value"));
+        // Anything left below the top is ignored.
+        m_result = stack.last();
+        return m_result;
+    };
+    for (const EvaluateCompiledExpression::Step& step : expression.steps()) {
+        switch (step.type) {
         case EvaluateCalcItem::TYPE_OPERAND:
-            stack.append(item.value());
+            stack.append(step.number);
             break;
         case EvaluateCalcItem::TYPE_VARIABLE:
-            stack.append(getVariableValue(item.value()));
+            stack.append(readNumber(step.neverHeld ? QString() : m_scope ? heldText(step.text) : getVariableValue(step.text)));
             break;
         case EvaluateCalcItem::TYPE_FUNCTION:
-            stack.append(getFunctionValue(item.value()));
+            stack.append(readNumber(getFunctionValue(step.text)));
             break;
         case EvaluateCalcItem::TYPE_OPERATOR: {
-            const QChar op = item.value().at(0);
-            if (!QStringLiteral("^*/+-").contains(op))
+            if (!QStringLiteral("^*/+-").contains(step.op))
                 break;
             if (stack.size() < 2)
-                throw NorvikEvaluationException(QStringLiteral("operator ") + op + QStringLiteral(" lacks an operand"));
-            m_b = readNumber(stack.takeLast());
-            m_a = readNumber(stack.takeLast());
-            stack.append(formatIntermediate(apply(op, m_a, m_b)));
+                throw NorvikEvaluationException(QStringLiteral("operator ") + step.op + QStringLiteral(" lacks an operand"));
+            m_b = stack.last();
+            stack.removeLast();
+            m_a = stack.last();
+            stack.removeLast();
+            stack.append(throughText(apply(step.op, m_a, m_b)));
             break;
         }
         case EvaluateCalcItem::TYPE_PARANTEZCLOSE:
-            if (stack.isEmpty())
-                throw NorvikEvaluationException(QStringLiteral("the expression has no value"));
-            // Anything left below the top is ignored.
-            m_result = readNumber(stack.takeLast());
-            return m_result;
+            return finish();
         default:
             break;
         }
     }
-    return m_result;
+    // The end marker.
+    return finish();
 }

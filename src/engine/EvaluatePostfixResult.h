@@ -5,6 +5,7 @@
 // (10/3*3 is 9.9). That rounding is part of the behaviour stored services see.
 
 #include "engine/EvaluateCalcItem.h"
+#include "engine/EvaluateCompiledExpression.h"
 #include "engine/EvaluateVariableItem.h"
 
 #include <QList>
@@ -13,16 +14,26 @@
 #include <vector>
 
 class NorvikEvaluator;
+class NorvikLocalVariableProvidor;
 
 class EvaluatePostfixResult {
 public:
+    // Variables are read from a snapshot of the runner's variables.
     EvaluatePostfixResult(NorvikEvaluator& evaluator, const std::vector<EvaluateVariableItem>& variables)
-        : m_variables(variables), m_norvikEvaluator(evaluator) {}
+        : m_variables(&variables), m_norvikEvaluator(evaluator) {}
+    // Variables are read from the scope as the expression names them. That
+    // gives the texts a snapshot taken before the evaluation would hold:
+    // nothing an expression runs writes a variable (a function call fails
+    // before it binds an argument, and the binding is all it could write).
+    EvaluatePostfixResult(NorvikEvaluator& evaluator, const NorvikLocalVariableProvidor* scope)
+        : m_scope(scope), m_norvikEvaluator(evaluator) {}
 
     // Raises NorvikEvaluationException when an operator or the end finds too
     // few items, or a function token cannot be called.
-    double solvePostfix(QList<EvaluateCalcItem> postfix);
-    // The text of the first snapshot entry of exactly that name; null when none.
+    double solvePostfix(const QList<EvaluateCalcItem>& postfix);
+    double solve(const EvaluateCompiledExpression& expression);
+    // The text of the first snapshot entry of exactly that name (a scope
+    // holds each name once); null when none.
     QString getVariableValue(const QString& name) const;
     QString getFunctionValue(const QString& token);
     // x multiplied in ceil(n) times; 1 when n is 0, negative or not a number.
@@ -37,8 +48,12 @@ public:
 
 private:
     static double apply(QChar op, double a, double b);
+    // What an intermediate result reads as once written as text.
+    static double throughText(double value);
+    QString heldText(const QString& name) const;
 
-    const std::vector<EvaluateVariableItem>& m_variables;
+    const std::vector<EvaluateVariableItem>* m_variables = nullptr;
+    const NorvikLocalVariableProvidor* m_scope = nullptr;
     NorvikEvaluator& m_norvikEvaluator;
     double m_result = 0;
     double m_a = 0;

@@ -1,25 +1,25 @@
 #pragma once
-// Builds an XmlNode tree from QXmlStreamReader's events. Documents carry no
-// DTD: a document type declaration, an unresolved entity reference or nesting
-// deeper than kMaxDepth makes the read fail, so a definition can neither pull
-// in outside text nor exhaust the stack.
+// Builds an XmlNode tree from a text with pugixml. Documents carry no DTD: a
+// document type declaration, an entity reference other than the five of XML
+// and character references, or nesting deeper than kMaxDepth makes the read
+// fail, so a definition can neither pull in outside text nor exhaust the
+// stack of the code that walks its tree.
+//
+// The text is characters already: it is handed to pugixml as UTF-8 whatever
+// encoding it declares.
 
 #include "engine/XmlNode.h"
 
-#include <QXmlStreamReader>
+#include <QString>
 
 class GenericXmlParser {
 public:
     static constexpr int kMaxDepth = 256;
 
     // The root element; raises NorvikDefinitionException on any malformed input.
-    static XmlNodePtr parseXML(QXmlStreamReader& parser, bool dropWhitespace);
-    // Whether parseXML would read the document, found without building the
-    // tree (a definition checked before it is kept). Never raises.
-    static bool isReadable(QXmlStreamReader& parser);
-
-private:
-    static void toRoot(QXmlStreamReader& parser);
-    static XmlNodePtr _parse(QXmlStreamReader& parser, bool dropWhitespace, int depth);
-    static void advance(QXmlStreamReader& parser);
+    // `dropWhitespace` drops text children that are whitespace only.
+    static XmlNodePtr parseXML(const QString& text, bool dropWhitespace);
+    // Whether parseXML would read the text (a definition checked before it is
+    // kept). Never raises.
+    static bool isReadable(const QString& text);
 };

@@ -7,6 +7,7 @@
 #include "engine/NorvikCommandRunner.h"
 
 #include "engine/NorvikDataSourceManager.h"
+#include "engine/NorvikDataSourceSaver.h"
 #include "engine/NorvikDebugger.h"
 #include "engine/NorvikEvaluator.h"
 #include "engine/NorvikException.h"
@@ -20,7 +21,9 @@
 #include "foundation/MobileServiceItem.h"
 #include "foundation/ZeltoUtils.h"
 
-#include <QHash>
+#include <memory>
+#include <optional>
+#include <unordered_map>
 
 const QString NorvikCommandRunner::kFailureMessage = QStringLiteral("خطا در پردازش ");
 
@@ -33,9 +36,21 @@ int s_nesting = 0;
 
 using Command = void (NorvikCommandRunner::*)(const XmlNode&);
 
-const QHash<QString, Command>& dispatchTable()
+// A fixed table of short names: a plain hash of their units serves it, and
+// costs a loop far less on every command than QHash's seeded hash.
+struct CommandNameHash {
+    size_t operator()(const QString& name) const noexcept
+    {
+        size_t hash = 14695981039346656037ull; // FNV-1a over the UTF-16 units
+        for (const QChar unit : name)
+            hash = (hash ^ unit.unicode()) * 1099511628211ull;
+        return hash;
+    }
+};
+
+const std::unordered_map<QString, Command, CommandNameHash>& dispatchTable()
 {
-    static const QHash<QString, Command> table {
+    static const std::unordered_map<QString, Command, CommandNameHash> table {
         { QStringLiteral("goto"), &NorvikCommandRunner::runGotoState },
         { QStringLiteral("set"), &NorvikCommandRunner::runSetValue },
         { QStringLiteral("setStringValue"), &NorvikCommandRunner::runSetStringValue },
@@ -68,6 +83,45 @@ const QHash<QString, Command>& dispatchTable()
     };
     return table;
 }
+
+// What a `set` element says, read once and kept with it: its attributes as
+// the command reads them (raw, yeh normalised) and its expression, converted
+// the first time it is evaluated. A loop runs the same element on every pass.
+class SetCommand : public XmlNode::Annotation {
+public:
+    static SetCommand& of(const XmlNode& element)
+    {
+        if (auto* known = dynamic_cast<SetCommand*>(element.annotation()))
+            return *known;
+        auto made = std::make_unique<SetCommand>(element);
+        SetCommand& set = *made;
+        element.setAnnotation(std::move(made));
+        return set;
+    }
+
+    explicit SetCommand(const XmlNode& element)
+        : variable(element.getAttribute(nullptr, QStringLiteral("variable")))
+        , value(element.getAttribute(nullptr, QStringLiteral("value")))
+        , expression(element.getAttribute(nullptr, QStringLiteral("expression")))
+    {
+    }
+
+    // Raises NorvikEvaluationException for an expression that does not
+    // convert, every time it is asked for.
+    const EvaluateCompiledExpression& compiledExpression()
+    {
+        if (!m_compiled)
+            m_compiled.emplace(expression);
+        return *m_compiled;
+    }
+
+    const QString variable;
+    const QString value;
+    const QString expression;
+
+private:
+    std::optional<EvaluateCompiledExpression> m_compiled;
+};
 
 int requireInt(const QString& text, const char* what)
 {
@@ -109,6 +163,9 @@ void NorvikCommandRunner::run()
     m_lastRunFailed = false;
     // Keeps this runner alive while its own commands run, whoever else lets go.
     const auto self = weak_from_this().lock();
+    // The tables this list changes are written when the outermost list ends,
+    // whether or not it ran to its end.
+    const NorvikDataSourceSaver::ListRun listRun;
     const auto children = m_xmlCommand->children();
     try {
         if (s_nesting >= kMaxNesting)
@@ -136,10 +193,10 @@ void NorvikCommandRunner::reportFailure()
 
 bool NorvikCommandRunner::executeCommand(const QString& name, const XmlNodePtr& element)
 {
-    const auto command = dispatchTable().value(name);
-    if (!command || !element)
+    const auto command = dispatchTable().find(name);
+    if (command == dispatchTable().end() || !element)
         return false;
-    (this->*command)(*element);
+    (this->*command->second)(*element);
     return true;
 }
 
@@ -193,15 +250,14 @@ void NorvikCommandRunner::runGotoState(const XmlNode& command)
 
 void NorvikCommandRunner::runSetValue(const XmlNode& command)
 {
+    SetCommand& set = SetCommand::of(command);
     NorvikEvaluator evaluator(_module());
-    const auto target = getParamValue(command.getAttribute(nullptr, QStringLiteral("variable")));
+    const auto target = getParamValue(set.variable);
     NorvikVariableValuePtr result;
-    const QString value = command.getAttribute(nullptr, QStringLiteral("value"));
-    const QString expression = command.getAttribute(nullptr, QStringLiteral("expression"));
-    if (!value.isNull()) {
-        result = evaluator.doEvaluate(*this, value);
-    } else if (!expression.isNull()) {
-        result = evaluator.doEvaluateExpression(*this, expression);
+    if (!set.value.isNull()) {
+        result = evaluator.doEvaluate(*this, set.value);
+    } else if (!set.expression.isNull()) {
+        result = evaluator.doEvaluateExpression(*this, set.compiledExpression());
         if (!target)
             throw NorvikNullReferenceException(QStringLiteral("set: no target variable"));
         if (target->getType() != NorvikVariableValue::_FLOAT)
@@ -212,7 +268,7 @@ void NorvikCommandRunner::runSetValue(const XmlNode& command)
     if (!target)
         throw NorvikNullReferenceException(QStringLiteral("set: no target variable"));
     if (!result)
-        throw NorvikNullReferenceException(QStringLiteral("set: no such variable ") + value);
+        throw NorvikNullReferenceException(QStringLiteral("set: no such variable ") + set.value);
     target->setValue(*result);
 }
 

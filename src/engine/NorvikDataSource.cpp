@@ -1,6 +1,7 @@
 #include "engine/NorvikDataSource.h"
 
 #include "engine/NorvikDataSourceManager.h"
+#include "engine/NorvikDataSourceSaver.h"
 #include "foundation/IO.h"
 #include "foundation/IOIndexReader.h"
 #include "foundation/TobrinDatabaseHelper.h"
@@ -257,6 +258,8 @@ void NorvikDataSource::loadData()
 
 void NorvikDataSource::loadStoredTable()
 {
+    // A table read from the store sees every change made before it.
+    NorvikDataSourceSaver::saveWaiting();
     const QByteArray blob = TobrinDatabaseHelper::getInstance().loadTobrinTable(getDsName());
     const bool restored = !blob.isNull() && loadFromStream(blob);
     if (!restored) {
@@ -272,6 +275,17 @@ QString NorvikDataSource::getDsName() const
 }
 
 bool NorvikDataSource::saveDataSource()
+{
+    if (!m_isPermanent || m_name.isEmpty())
+        return true;
+    if (NorvikDataSourceSaver::isWaiting()) {
+        NorvikDataSourceSaver::wait(shared_from_this());
+        return true;
+    }
+    return saveStoredTable(getDsName());
+}
+
+bool NorvikDataSource::saveDataSourceNow()
 {
     if (!m_isPermanent || m_name.isEmpty())
         return true;

@@ -112,8 +112,13 @@ public:
     void loadData();
     // "<namePrefix>_<name>".
     QString getDsName() const;
-    // Saves a permanent data source with a name; false when a save was due and failed.
+    // Saves a permanent data source with a name; false when a save was due and
+    // failed. While a command list runs the save waits for the end of the
+    // outermost list (NorvikDataSourceSaver) and answers true.
     bool saveDataSource();
+    // The same, at once even while a list runs: the default rows a table
+    // starts from are saved as it is loaded, before any change of the list.
+    bool saveDataSourceNow();
     // The saved form: nextId, the row count, then each row's id and its
     // values as raw texts in field order.
     void saveToStream(QByteArray& buffer) const;
@@ -123,6 +128,8 @@ public:
     bool loadFromStream(const QByteArray& bytes);
 
 private:
+    friend class NorvikDataSourceSaver;
+
     NorvikDataSource() = default;
     void loadStoredTable();
     bool saveStoredTable(const QString& storedName) const;

@@ -179,6 +179,8 @@ QByteArray NorvikDataSourceManager::definitionBytes() const
 void NorvikDataSourceManager::init(const QByteArray& bytes, const QString& namePrefix)
 {
     m_dataSources.clear();
+    m_lastName = QString();
+    m_lastTable = nullptr;
     m_definitionError = QString();
     IOReader reader(bytes);
     try {
@@ -202,6 +204,8 @@ void NorvikDataSourceManager::readDefinition(IOReader& reader, const QString& na
     // Only a definition read to its end is kept: a table with half its fields
     // would save rows of the wrong shape over the table saved before.
     m_dataSources.insert(header.name, dataSource);
+    m_lastName = QString();
+    m_lastTable = nullptr;
 }
 
 NorvikDataSourcePtr NorvikDataSourceManager::selectDataSourceByName(const NorvikGeneric* runner, const QString& name)
@@ -220,13 +224,22 @@ NorvikDataSourcePtr NorvikDataSourceManager::selectDataSourceByName(const Norvik
                 return value->getDataSourceValue();
             tableName = value->getStringValue();
         }
-        NorvikDataSourcePtr dataSource = m_dataSources.value(tableName);
+        NorvikDataSourcePtr dataSource = tableByName(tableName);
         if (dataSource)
             dataSource->loadData();
         return dataSource;
     } catch (const std::exception&) {
         return nullptr;
     }
+}
+
+NorvikDataSourcePtr NorvikDataSourceManager::tableByName(const QString& name) const
+{
+    if (m_lastName.isNull() || m_lastName.constData() != name.constData() || m_lastName.size() != name.size()) {
+        m_lastTable = m_dataSources.value(name);
+        m_lastName = name;
+    }
+    return m_lastTable;
 }
 
 void NorvikDataSourceManager::initDefaultRows(const NorvikGeneric*, const NorvikDataSourcePtr& dataSource)
@@ -251,7 +264,7 @@ void NorvikDataSourceManager::initDefaultRows(const NorvikGeneric*, const Norvik
         return;
     }
     dataSource->setDataForSave(bytes);
-    dataSource->saveDataSource();
+    dataSource->saveDataSourceNow();
 }
 
 void NorvikDataSourceManager::readDefaultRows(IOReader& reader, const NorvikDataSourcePtr& dataSource)
@@ -447,6 +460,8 @@ void NorvikDataSourceManager::initDataSources_old(const QString& namePrefix)
         }
         m_dataSources.insert(entry.key(), dataSource);
     }
+    m_lastName = QString();
+    m_lastTable = nullptr;
 }
 
 void NorvikDataSourceManager::initDefaultRows_old(const NorvikGeneric* runner, const NorvikDataSourcePtr& dataSource)
@@ -459,5 +474,5 @@ void NorvikDataSourceManager::initDefaultRows_old(const NorvikGeneric* runner, c
         const int id = parseInteger(row->getAttribute(nullptr, QStringLiteral("id")), "row id");
         dataSource->insertRowById(id, NorvikDataSourceRow::init(dataSource, convertFieldsToArray(runner, *dataSource, *row)));
     }
-    dataSource->saveDataSource();
+    dataSource->saveDataSourceNow();
 }

@@ -85,12 +85,18 @@ public:
 
 private:
     QByteArray definitionBytes() const;
+    NorvikDataSourcePtr tableByName(const QString& name) const;
     void readDefinition(IOReader& reader, const QString& namePrefix);
     void readDefaultRows(IOReader& reader, const NorvikDataSourcePtr& dataSource);
     NorvikDataSourceSlots convertFieldsToArray(IOReader& reader, const NorvikDataSource& dataSource) const;
 
     QHash<QString, XmlNodePtr> m_xmlDataSources;
     QHash<QString, NorvikDataSourcePtr> m_dataSources;
+    // The last table found by name, by the text object asked with: a command
+    // in a loop names its table with the same attribute text on every pass,
+    // and a hash of the name cost more than the rest of finding it.
+    mutable QString m_lastName;
+    mutable NorvikDataSourcePtr m_lastTable;
     QString m_databaseFilePath;
     QByteArray m_dataSContent;
     QString m_definitionError;

@@ -3,7 +3,6 @@
 #include "engine/EvaluateInfixToPostfix.h"
 #include "engine/EvaluatePostfixResult.h"
 #include "engine/NorvikCommandRunner.h"
-#include "engine/NorvikDebugger.h"
 #include "engine/NorvikEvaluationException.h"
 
 #include <exception>
@@ -17,6 +16,12 @@ NorvikVariableValuePtr NorvikEvaluator::doEvaluate(NorvikCommandRunner& runner, 
 
 NorvikVariableValuePtr NorvikEvaluator::doEvaluateExpression(NorvikCommandRunner& runner, const QString& expression)
 {
+    return doEvaluateExpression(runner, EvaluateCompiledExpression(expression));
+}
+
+NorvikVariableValuePtr NorvikEvaluator::doEvaluateExpression(NorvikCommandRunner& runner,
+    const EvaluateCompiledExpression& expression)
+{
     if (m_nesting >= kMaxNesting)
         throw NorvikEvaluationException(QStringLiteral("expression nested too deeply"));
     struct NestingGuard {
@@ -25,17 +30,10 @@ NorvikVariableValuePtr NorvikEvaluator::doEvaluateExpression(NorvikCommandRunner
         ~NestingGuard() { --nesting; }
     } guard(m_nesting);
     m_commandRunner = &runner;
-    EvaluateInfixToPostfix converter;
-    const QList<EvaluateCalcItem> postfix = converter.toPostfix(expression);
-    NorvikDebugger::println(QStringLiteral("evaluating expression:") + expression);
-    // Taken after the conversion, once per expression.
-    const std::vector<EvaluateVariableItem> variables = prepareVariablesForEvaluate(runner);
-    EvaluatePostfixResult evaluation(*this, variables);
-    const double value = evaluation.solvePostfix(postfix);
-
+    EvaluatePostfixResult evaluation(*this, runner.getLocalVariableProvidor().get());
+    const double value = evaluation.solve(expression);
     NorvikVariableValuePtr result = NorvikVariableValue::init(NorvikVariableValue::_STRING);
     result->setDoubleValue(value);
-    NorvikDebugger::println(QStringLiteral("result=") + result->getStringValue());
     return result;
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 // Computes the two value forms of the `set` command: a `value` (a variable
 // reference or a literal) and an `expression` (arithmetic over numbers, "$"
-// variables and function calls). Made afresh for each `set`; keeps nothing.
+// variables and function calls). Made afresh for each `set`; keeps nothing
+// (the `set` command keeps its expression converted, see
+// EvaluateCompiledExpression).
 
+#include "engine/EvaluateCompiledExpression.h"
 #include "engine/EvaluateVariableItem.h"
 #include "engine/NorvikVariableValue.h"
 #include "engine/XmlNode.h"
@@ -25,6 +28,11 @@ public:
     // default text of a double (3 for 3.0, 1e+20). Raises
     // NorvikEvaluationException for an expression that cannot be evaluated.
     NorvikVariableValuePtr doEvaluateExpression(NorvikCommandRunner& runner, const QString& expression);
+    // The same for an expression converted already; gives what its text gives.
+    NorvikVariableValuePtr doEvaluateExpression(NorvikCommandRunner& runner, const EvaluateCompiledExpression& expression);
+    // A snapshot of the runner's variables as texts. The evaluation reads the
+    // variables an expression names from the scope instead, which gives the
+    // same texts (see EvaluatePostfixResult); nothing calls it.
     std::vector<EvaluateVariableItem> prepareVariablesForEvaluate(NorvikCommandRunner& runner) const;
 
     // A call such as max(1,2): its arguments are bound to the function's

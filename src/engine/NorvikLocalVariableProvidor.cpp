@@ -19,13 +19,39 @@ void NorvikLocalVariableProvidor::setVariable(const QString& name, const NorvikV
             (*it)->setValue(*value);
         return;
     }
+    forgetLookups();
     m_variables.insert(key, value);
+}
+
+void NorvikLocalVariableProvidor::clear()
+{
+    forgetLookups();
+    m_variables.clear();
+}
+
+void NorvikLocalVariableProvidor::forgetLookups()
+{
+    for (Lookup& lookup : m_lookups)
+        lookup = {};
+}
+
+NorvikVariableValuePtr NorvikLocalVariableProvidor::find(const QString& name) const
+{
+    for (const Lookup& lookup : m_lookups) {
+        if (lookup.name.constData() == name.constData() && lookup.name.size() == name.size() && !lookup.name.isNull())
+            return lookup.value;
+    }
+    NorvikVariableValuePtr value = m_variables.value(NorvikYeh::normalise(name));
+    m_lookups[m_nextLookup] = { name, value };
+    m_nextLookup = (m_nextLookup + 1) % m_lookups.size();
+    return value;
 }
 
 void NorvikLocalVariableProvidor::copyVariables(const NorvikLocalVariableProvidor* other)
 {
     if (!other || other == this)
         return;
+    forgetLookups();
     for (auto it = other->m_variables.cbegin(); it != other->m_variables.cend(); ++it)
         m_variables.insert(it.key(), it.value());
 }
@@ -47,11 +73,11 @@ NorvikVariableValuePtr NorvikLocalVariableProvidor::getValueByXMLName(const QStr
     if (text.isNull())
         throw NorvikNullReferenceException(QStringLiteral("getValueByXMLName: no text"));
     if (text.startsWith(QLatin1Char('$')))
-        return m_variables.value(NorvikYeh::normalise(text));
+        return find(text);
     return NorvikVariableValue::fromString(text);
 }
 
 NorvikVariableValuePtr NorvikLocalVariableProvidor::getVariable(const QString& name) const
 {
-    return m_variables.value(NorvikYeh::normalise(name));
+    return find(name);
 }

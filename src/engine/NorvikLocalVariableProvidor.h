@@ -3,6 +3,10 @@
 // leading "$" as written; a "$" reference finds a variable only by that exact
 // name. Names are stored and looked up with PERSIAN YEH made ARABIC YEH, so a
 // name declared with either yeh is found by a reference written with either.
+//
+// A command run in a loop looks its variables up by the same attribute texts
+// on every pass, so the last few lookups are remembered by the text object
+// asked with: a hash of the name cost more than the rest of such a pass.
 
 #include "engine/NorvikVariableValue.h"
 
@@ -10,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <memory>
 
 class NorvikLocalVariableProvidor;
@@ -34,9 +39,20 @@ public:
     const QHash<QString, NorvikVariableValuePtr>& variables() const { return m_variables; }
     // Drops every entry; used when a service ends, to let go of the state
     // objects that refer to themselves through "$this".
-    void clear() { m_variables.clear(); }
+    void clear();
     void printVars() const {}
 
 private:
+    struct Lookup {
+        QString name;
+        NorvikVariableValuePtr value;
+    };
+
+    NorvikVariableValuePtr find(const QString& name) const;
+    void forgetLookups();
+
     QHash<QString, NorvikVariableValuePtr> m_variables;
+    // Each holds its name, so no other text can come to have its address.
+    mutable std::array<Lookup, 8> m_lookups;
+    mutable size_t m_nextLookup = 0;
 };

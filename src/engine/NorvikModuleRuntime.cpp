@@ -6,6 +6,7 @@
 
 #include "engine/MobileDataSourceProvider.h"
 #include "engine/NorvikCommandRunner.h"
+#include "engine/NorvikDataSourceSaver.h"
 #include "engine/NorvikException.h"
 #include "engine/NorvikWorkflowAction.h"
 #include "engine/ZezoruZoradaPageProvider.h"
@@ -54,6 +55,8 @@ QString fromFirstTag(const QString& text)
 
 void releaseObjects(ModuleObjects& objects)
 {
+    // The service's changed tables reach the store before it ends.
+    NorvikDataSourceSaver::saveWaiting();
     if (objects.workflowEngine)
         objects.workflowEngine->release();
 }

@@ -7,6 +7,8 @@
 #include "engine/NorvikPageHolderFactory.h"
 #include "engine/NorvikYeh.h"
 
+#include <QSet>
+
 const NorvikPageProvider::PageType NorvikPageProvider::kPageTypes[12] = {
     { "splashPage", "NorvikSplashPageHolder" },
     { "textPage", "NorvikTextContentPageHolder" },
@@ -22,25 +24,48 @@ const NorvikPageProvider::PageType NorvikPageProvider::kPageTypes[12] = {
     { "search", "NorvikMultiContentPageHolder" },
 };
 
+namespace {
+
+// PERSIAN YEH made ARABIC YEH in UTF-8: both are two bytes.
+QByteArray normalisedId(QByteArray id)
+{
+    if (id.contains("\xDB\x8C"))
+        id.replace("\xDB\x8C", "\xD9\x8A");
+    return id;
+}
+
+}
+
 void NorvikPageProvider::prepare(const XmlNodePtr& root)
 {
     if (!root)
         throw NorvikDefinitionException(QStringLiteral("the pages text is not XML"));
-    QHash<QString, XmlNodePtr> pages;
-    for (const auto& page : root->children()) {
-        if (!page->isElement())
-            continue;
-        const QString id = page->getAttribute(QStringLiteral("id"));
+    XmlChildElements pages(*root);
+    std::vector<QByteArray> ids;
+    ids.reserve(size_t(pages.size()));
+    for (int index = 0; index < pages.size(); ++index) {
+        const QByteArray id = pages.attributeUtf8(index, "id");
         if (id.isNull())
-            throw NorvikDefinitionException(QStringLiteral("a page without an id: ") + page->nodeName());
-        pages.insert(NorvikYeh::normalise(id), page);
+            throw NorvikDefinitionException(QStringLiteral("a page without an id: ") + pages.node(index)->nodeName());
+        ids.push_back(normalisedId(id));
     }
-    m_xmlPages = std::move(pages);
+    m_pageElements = std::move(pages);
+    m_pageIds = std::move(ids);
 }
 
 XmlNodePtr NorvikPageProvider::getPage(const QString& pageId) const
 {
-    return m_xmlPages.value(NorvikYeh::normalise(pageId));
+    const QByteArray id = NorvikYeh::normalise(pageId).toUtf8();
+    for (int index = int(m_pageIds.size()) - 1; index >= 0; --index) {
+        if (m_pageIds[size_t(index)] == id)
+            return m_pageElements.node(index);
+    }
+    return nullptr;
+}
+
+int NorvikPageProvider::pageCount() const
+{
+    return int(QSet<QByteArray>(m_pageIds.begin(), m_pageIds.end()).size());
 }
 
 NorvikPageHolderPtr NorvikPageProvider::getHolder(const QString& pageId, const std::shared_ptr<NorvikShowPageAction>& action,

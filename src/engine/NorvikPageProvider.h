@@ -5,15 +5,18 @@
 
 #include "engine/NorvikLocalVariableProvidor.h"
 #include "engine/NorvikPageHolder.h"
+#include "engine/XmlChildElements.h"
 #include "engine/XmlNode.h"
 
-#include <QHash>
+#include <QByteArray>
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 class MobileServiceItem;
 class NorvikShowPageAction;
@@ -52,10 +55,16 @@ public:
 
     MobileServiceItem* _module() const { return m_module; }
     void set_module(MobileServiceItem* item) { m_module = item; }
-    int pageCount() const { return int(m_xmlPages.size()); }
+    // The number of distinct page ids.
+    int pageCount() const;
 
 private:
-    QHash<QString, XmlNodePtr> m_xmlPages;
+    // The page elements and, by element index, each one's id with yeh
+    // normalised, as UTF-8. A lookup runs along the ids from the last: a
+    // service opens a page now and then, and an index built at every start
+    // cost more than the lookups of a whole run.
+    XmlChildElements m_pageElements;
+    std::vector<QByteArray> m_pageIds;
     QList<QPointer<QObject>> m_showlistPages;
     MobileServiceItem* m_module = nullptr;
 };

@@ -6,6 +6,24 @@
 #include "engine/NorvikWorkflowAction.h"
 #include "foundation/ZeltoUtils.h"
 
+#include <algorithm>
+#include <charconv>
+
+// Plain digits, what every service writes, are the number itself; any other
+// text is read as every attribute is read, through this object, and taken as
+// ZeltoUtils::toInt32 takes it.
+int NorvikWorkflowEngine::stateNumber(const XmlChildElements& elements, int index) const
+{
+    const QByteArray text = elements.attributeUtf8(index, "stateId");
+    int number = 0;
+    if (!text.isEmpty() && text.size() <= 9
+        && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        std::from_chars(text.constData(), text.constData() + text.size(), number);
+        return number;
+    }
+    return ZeltoUtils::toInt32(elements.node(index)->getAttribute(this, QStringLiteral("stateId")), 0);
+}
+
 void NorvikWorkflowEngine::prepareStates(const XmlNodePtr& root)
 {
     if (!root)
@@ -13,17 +31,43 @@ void NorvikWorkflowEngine::prepareStates(const XmlNodePtr& root)
     const auto actions = root->getChildNodeByTag(QStringLiteral("workflowActions"));
     if (!actions)
         throw NorvikDefinitionException(QStringLiteral("the workflow has no workflowActions"));
-    QMap<int, XmlNodePtr> states;
-    for (const auto& state : actions->children()) {
-        if (!state->isElement())
-            continue;
-        const int id = ZeltoUtils::toInt32(state->getAttribute(this, QStringLiteral("stateId")), 0);
+    XmlChildElements elements(*actions);
+    std::vector<std::pair<int, int>> states;
+    states.reserve(size_t(elements.size()));
+    for (int index = 0; index < elements.size(); ++index) {
+        const int id = stateNumber(elements, index);
         if (id < 0)
             throw NorvikDefinitionException(QStringLiteral("a negative state number: %1").arg(id));
-        states.insert(id, state);
+        states.emplace_back(id, index);
     }
-    m_states = std::move(states);
+    // By number, then by document order: the last state of a number wins.
+    std::sort(states.begin(), states.end());
+    std::vector<std::pair<int, int>> table;
+    table.reserve(states.size());
+    for (size_t i = 0; i < states.size(); ++i) {
+        if (i + 1 == states.size() || states[i + 1].first != states[i].first)
+            table.push_back(states[i]);
+    }
+    m_stateElements = std::move(elements);
+    m_states = std::move(table);
     m_hasStateTable = true;
+}
+
+XmlNodePtr NorvikWorkflowEngine::stateElement(int stateId) const
+{
+    const auto found = std::lower_bound(m_states.begin(), m_states.end(), std::pair<int, int>(stateId, 0),
+        [](const auto& a, const auto& b) { return a.first < b.first; });
+    if (found == m_states.end() || found->first != stateId)
+        return nullptr;
+    return m_stateElements.node(found->second);
+}
+
+QMap<int, XmlNodePtr> NorvikWorkflowEngine::xmlWorkflowStates() const
+{
+    QMap<int, XmlNodePtr> states;
+    for (const auto& [id, index] : m_states)
+        states.insert(id, m_stateElements.node(index));
+    return states;
 }
 
 void NorvikWorkflowEngine::initVariables(const XmlNodePtr& globalVarsElement)
@@ -37,7 +81,7 @@ std::shared_ptr<NorvikWorkflowAction> NorvikWorkflowEngine::runState(int stateId
 {
     if (!m_hasStateTable)
         throw NorvikDefinitionException(QStringLiteral("the workflow has no states"));
-    const auto element = m_states.value(stateId);
+    const auto element = stateElement(stateId);
     if (!element)
         throw NorvikDefinitionException(QStringLiteral("no state %1").arg(stateId));
     const NorvikScopePtr passed = scope ? scope : getLocalVariableProvidor();

@@ -2,12 +2,14 @@
 // The workflow of one running service: its states by number and its global
 // scope. runState builds a fresh state object for every entry and runs it.
 //
-// States are kept in a map keyed by their number (a negative number is
-// refused when the text is loaded). Every state object built is remembered
+// States are kept by their number (a negative number is refused when the text
+// is loaded); a state's element becomes a node when the state is first
+// entered (see XmlChildElements). Every state object built is remembered
 // weakly, so that release() can let go of the states that keep themselves
 // alive through their "$this" when the service ends.
 
 #include "engine/NorvikGeneric.h"
+#include "engine/XmlChildElements.h"
 #include "engine/XmlNode.h"
 
 #include <QMap>
@@ -32,14 +34,22 @@ public:
     std::shared_ptr<NorvikWorkflowAction> runState(int stateId, const NorvikScopePtr& scope);
 
     bool hasStateTable() const { return m_hasStateTable; }
-    const QMap<int, XmlNodePtr>& xmlWorkflowStates() const { return m_states; }
+    // The element of the state with that number; null when none has it.
+    XmlNodePtr stateElement(int stateId) const;
+    // Every state by number, made for the caller.
+    QMap<int, XmlNodePtr> xmlWorkflowStates() const;
 
     void trackState(const std::shared_ptr<NorvikWorkflowAction>& state);
     // Clears the scopes of every state built so far, breaking "$this" cycles.
     void release();
 
 private:
-    QMap<int, XmlNodePtr> m_states;
+    int stateNumber(const XmlChildElements& elements, int index) const;
+
+    XmlChildElements m_stateElements;
+    // (state number, index in m_stateElements), ascending by number, one
+    // entry per number.
+    std::vector<std::pair<int, int>> m_states;
     bool m_hasStateTable = false;
     std::vector<std::weak_ptr<NorvikWorkflowAction>> m_builtStates;
 };

@@ -14,18 +14,13 @@
 #include "platform/PlatformPaths.h"
 
 #include <QFile>
-#include <QXmlStreamReader>
 
 XmlNodePtr NorvikXMLUtils::parseXMLFromString(const QString& text)
 {
     if (text.isNull())
         return nullptr;
     try {
-        // A reader over characters: Qt then ignores the declared encoding, which
-        // would otherwise decode the text a second time (no tree for "utf-16",
-        // mojibake for "windows-1256").
-        QXmlStreamReader parser(text);
-        return GenericXmlParser::parseXML(parser, true);
+        return GenericXmlParser::parseXML(text, true);
     } catch (const std::exception&) {
         return nullptr;
     }

@@ -6,8 +6,11 @@
 
 #include "engine/NorvikGeneric.h"
 #include "engine/NorvikYeh.h"
+#include "engine/XmlDocument.h"
 #include "foundation/LanguageManager.h"
 
+#include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 XmlNodePtr XmlNode::element(const QString& name)
@@ -24,6 +27,62 @@ XmlNodePtr XmlNode::text(const QString& value)
     return node;
 }
 
+XmlNodePtr XmlNode::element(const std::shared_ptr<XmlDocument>& document, pugi::xml_node_struct* element)
+{
+    const pugi::xml_node source(element);
+    auto node = init(ELEMENT_NODE);
+    node->m_nodeName = document->name(source.name());
+    node->m_document = document;
+    node->m_source = element;
+    node->m_childrenPending = bool(source.first_child());
+    node->m_attributesPending = bool(source.first_attribute());
+    node->letGoOfDocument();
+    return node;
+}
+
+// Text and CDATA children become text nodes; the parser keeps no other kind
+// below an element.
+void XmlNode::takeChildren() const
+{
+    m_childrenPending = false;
+    for (pugi::xml_node child = pugi::xml_node(m_source).first_child(); child; child = child.next_sibling()) {
+        const pugi::xml_node_type type = child.type();
+        if (type == pugi::node_element) {
+            m_children.append(element(m_document, child.internal_object()));
+        } else if (type == pugi::node_pcdata || type == pugi::node_cdata) {
+            const char* value = child.value();
+            m_children.append(text(QString::fromUtf8(value, qsizetype(std::strlen(value)))));
+        }
+    }
+    letGoOfDocument();
+}
+
+void XmlNode::takeAttributes() const
+{
+    m_attributesPending = false;
+    for (pugi::xml_attribute attribute = pugi::xml_node(m_source).first_attribute(); attribute;
+         attribute = attribute.next_attribute()) {
+        const char* value = attribute.value();
+        const QString& name = m_document->name(attribute.name());
+        const QString text = QString::fromUtf8(value, qsizetype(std::strlen(value)));
+        // A repeated name keeps its last value.
+        auto entry = std::find_if(m_attributes.begin(), m_attributes.end(), [&](const auto& e) { return e.first == name; });
+        if (entry != m_attributes.end())
+            entry->second = text;
+        else
+            m_attributes.append({ name, text });
+    }
+    letGoOfDocument();
+}
+
+void XmlNode::letGoOfDocument() const
+{
+    if (!m_childrenPending && !m_attributesPending) {
+        m_document.reset();
+        m_source = nullptr;
+    }
+}
+
 const XmlNodePtr& XmlNode::child(int index) const
 {
     if (index < 0 || index >= childCount())
@@ -33,6 +92,7 @@ const XmlNodePtr& XmlNode::child(int index) const
 
 QString XmlNode::getAttribute(const QString& name) const
 {
+    readAttributes();
     for (const auto& [key, value] : m_attributes) {
         if (key == name)
             return value;
@@ -42,6 +102,7 @@ QString XmlNode::getAttribute(const QString& name) const
 
 bool XmlNode::hasAttribute(const QString& name) const
 {
+    readAttributes();
     for (const auto& entry : m_attributes) {
         if (entry.first == name)
             return true;
@@ -72,6 +133,8 @@ QString XmlNode::getAttributeAsImage(const NorvikGeneric* generic, const QString
 
 void XmlNode::setAttribute(const QString& name, const QString& value)
 {
+    readAttributes();
+    m_annotation.reset();
     for (auto& entry : m_attributes) {
         if (entry.first == name) {
             entry.second = value;
@@ -83,6 +146,7 @@ void XmlNode::setAttribute(const QString& name, const QString& value)
 
 QStringList XmlNode::getAttributeNames() const
 {
+    readAttributes();
     QStringList names;
     names.reserve(m_attributes.size());
     for (const auto& entry : m_attributes)
@@ -92,7 +156,7 @@ QStringList XmlNode::getAttributeNames() const
 
 XmlNodePtr XmlNode::getChildNodeByTag(const QString& name) const
 {
-    for (const auto& child : m_children) {
+    for (const auto& child : children()) {
         if (child->isElement() && child->nodeName() == name)
             return child;
     }
@@ -108,10 +172,11 @@ void XmlNode::dump(QString& buffer, const XmlNode* node)
         return;
     }
     buffer += QLatin1Char('<') + node->nodeName();
+    node->readAttributes();
     for (const auto& [key, value] : node->m_attributes)
         buffer += QLatin1Char(' ') + key + QLatin1String("=\"") + value + QLatin1Char('"');
     buffer += QLatin1Char('>');
-    for (const auto& child : node->m_children)
+    for (const auto& child : node->children())
         dump(buffer, child.get());
     buffer += QLatin1String("</") + node->nodeName() + QLatin1Char('>');
 }

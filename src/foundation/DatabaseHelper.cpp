@@ -4,6 +4,7 @@
 #include "foundation/IOReader.h"
 #include "foundation/MobileSettings.h"
 #include "foundation/SqliteConnection.h"
+#include "foundation/StoreConnection.h"
 #include "foundation/StringUtils.h"
 #include "foundation/ZeltoUtils.h"
 #include "platform/AlertView.h"
@@ -124,6 +125,12 @@ DatabaseHelper::DatabaseHelper()
     ensureWorkingStore();
 }
 
+void DatabaseHelper::setStorePath(const QString& path)
+{
+    s_storePath = path;
+    StoreConnection::close();
+}
+
 QString DatabaseHelper::storePath()
 {
     if (!s_storePath.isEmpty())
@@ -167,7 +174,7 @@ void DatabaseHelper::CopyDbToDocumentsFolder()
 
 void DatabaseHelper::insertWithArray(const QList<MobileServiceItemPtr>& list)
 {
-    SqliteConnection store(storePath());
+    SqliteConnection& store = StoreConnection::get();
     if (!store.isOpen())
         return;
     {
@@ -215,7 +222,7 @@ QList<MobileServiceItemPtr> DatabaseHelper::readFromDatabase(const QString& clau
     const std::optional<QByteArray> sql = servicesQuery(clause);
     if (!sql)
         return items;
-    SqliteConnection store(storePath());
+    SqliteConnection& store = StoreConnection::get();
     if (!store.isOpen())
         return items;
     SqliteStatement select(store.handle(), sql->constData());
@@ -230,7 +237,7 @@ QList<MobileServiceItemPtr> DatabaseHelper::readFromDatabase(const QString& clau
 MobileServiceItemPtr DatabaseHelper::getServiceItem(int serverId)
 {
     MobileServiceItemPtr item = MobileServiceItem::create();
-    SqliteConnection store(storePath());
+    SqliteConnection& store = StoreConnection::get();
     if (!store.isOpen())
         return item;
     const QByteArray sql = QByteArray(kSelectServices) + " WHERE serverId = ?";
@@ -245,7 +252,7 @@ MobileServiceItemPtr DatabaseHelper::getServiceItem(int serverId)
 QStringList DatabaseHelper::checkNewServices(int serverId)
 {
     QStringList texts;
-    SqliteConnection store(storePath());
+    SqliteConnection& store = StoreConnection::get();
     if (!store.isOpen())
         return texts;
     SqliteStatement select(store.handle(), "SELECT version,description FROM services WHERE serverId = ?");
@@ -261,7 +268,7 @@ QVariantList DatabaseHelper::getServicesList()
 {
     QVariantList descriptions;
     QVariantList ids;
-    SqliteConnection store(storePath());
+    SqliteConnection& store = StoreConnection::get();
     if (!store.isOpen())
         return descriptions;
     SqliteStatement select(store.handle(), "SELECT description, id FROM services");
@@ -274,7 +281,7 @@ QVariantList DatabaseHelper::getServicesList()
 
 void DatabaseHelper::insertDownloadedServices(const MobileServiceItem& item)
 {
-    SqliteConnection store(storePath());
+    SqliteConnection& store = StoreConnection::get();
     if (!store.isOpen())
         return;
     SqliteStatement insert(store.handle(),
@@ -299,7 +306,7 @@ void DatabaseHelper::insertDownloadedServices(const MobileServiceItem& item)
 
 void DatabaseHelper::updateMobileServiceItem(const MobileServiceItem& item)
 {
-    SqliteConnection store(storePath());
+    SqliteConnection& store = StoreConnection::get();
     if (!store.isOpen())
         return;
     SqliteStatement update(store.handle(),
@@ -352,7 +359,7 @@ bool DatabaseHelper::installDownloadedService(const MobileServiceItem& item)
 
 bool DatabaseHelper::deleteService(int serverId)
 {
-    SqliteConnection store(storePath());
+    SqliteConnection& store = StoreConnection::get();
     if (!store.isOpen())
         return false;
     SqliteStatement remove(store.handle(), "DELETE FROM services WHERE serverId = ?");
@@ -362,7 +369,7 @@ bool DatabaseHelper::deleteService(int serverId)
 
 void DatabaseHelper::insertDownloadedGroups(const QList<GroupItem>& list)
 {
-    SqliteConnection store(storePath());
+    SqliteConnection& store = StoreConnection::get();
     if (!store.isOpen())
         return;
     // The old groups go only together with the arrival of the new ones.
@@ -395,7 +402,7 @@ void DatabaseHelper::insertDownloadedGroups(const QList<GroupItem>& list)
 QList<GroupItem> DatabaseHelper::readGroupsFromDatabase()
 {
     QList<GroupItem> groups;
-    SqliteConnection store(storePath());
+    SqliteConnection& store = StoreConnection::get();
     if (!store.isOpen())
         return groups;
     SqliteStatement select(store.handle(), "SELECT id, title, icon FROM groups");
@@ -418,7 +425,7 @@ void DatabaseHelper::readGroups()
 
 bool DatabaseHelper::setActivation(const QString& mobileNo)
 {
-    SqliteConnection store(storePath());
+    SqliteConnection& store = StoreConnection::get();
     bool stored = false;
     if (store.isOpen()) {
         SqliteStatement insert(store.handle(), "INSERT INTO settings (mobileNo, activate) values (?, ?)");
@@ -459,7 +466,7 @@ MobileSettings& DatabaseHelper::setMobileSettings(MobileSettings& record)
 {
     readOptions(record);
     {
-        SqliteConnection store(storePath());
+        SqliteConnection& store = StoreConnection::get();
         SqliteStatement select(store.handle(), "SELECT mobileNo FROM settings");
         while (select.step() == SqliteStatement::Step::Row) {
             record.setActivate(true);

@@ -6,9 +6,10 @@
 // The store the operations open is the working copy in the Documents folder.
 // It is copied from the shipped store only when no copy exists yet, so the
 // installed services, the downloaded groups, the sign-up row and the saved
-// data sources survive a restart. Every operation opens the store, does one
-// piece of work with bound parameters and closes it again; a store that
-// cannot be opened makes the operation do nothing and give its empty result.
+// data sources survive a restart. Every operation does one piece of work with
+// bound parameters on the app's one connection to the store (StoreConnection);
+// a store that cannot be opened makes the operation do nothing and give its
+// empty result.
 
 #include "foundation/GroupItem.h"
 #include "foundation/MobileServiceItem.h"
@@ -36,7 +37,8 @@ public:
 
     // The working store's path: Documents/portalDB.sqlite, unless set.
     static QString storePath();
-    static void setStorePath(const QString& path) { s_storePath = path; }
+    // Also closes the connection to the store the old path named.
+    static void setStorePath(const QString& path);
     // Copies the shipped store to the working path when no file is there yet.
     // False when the copy was needed and failed.
     static bool ensureWorkingStore();

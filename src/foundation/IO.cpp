@@ -100,6 +100,12 @@ void IO::writeInt(QByteArray& buffer, int32_t n)
 void IO::writeString(QByteArray& buffer, const QString& text)
 {
     writeInt(buffer, int32_t(text.size()));
+    // The units are little-endian already on a little-endian machine; a saved
+    // table is thousands of texts, each appended whole.
+    if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
+        buffer.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+        return;
+    }
     for (const QChar unit : text) {
         char bytes[2];
         qToLittleEndian<quint16>(unit.unicode(), bytes);

@@ -23,3 +23,8 @@ bool SqliteConnection::exec(const char* sql)
 {
     return db && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
+
+bool SqliteConnection::inTransaction() const
+{
+    return db && sqlite3_get_autocommit(db) == 0;
+}

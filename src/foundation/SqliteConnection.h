@@ -1,7 +1,6 @@
 #pragma once
-// One open connection to a store file, closed when it goes out of scope.
-// Every store operation opens its own connection, does its work and closes
-// it; no connection outlives the operation.
+// One open connection to a store file, closed when it goes out of scope. The
+// working store's is kept for the app's life by StoreConnection.
 
 #include "foundation/SqliteStatement.h"
 
@@ -25,6 +24,8 @@ public:
     bool begin() { return exec("BEGIN IMMEDIATE"); }
     bool commit() { return exec("COMMIT"); }
     void rollback() { exec("ROLLBACK"); }
+    // Whether a transaction is open.
+    bool inTransaction() const;
 
 private:
     sqlite3* db = nullptr;

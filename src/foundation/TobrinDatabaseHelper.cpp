@@ -2,6 +2,7 @@
 
 #include "foundation/DatabaseHelper.h"
 #include "foundation/SqliteConnection.h"
+#include "foundation/StoreConnection.h"
 
 const char* const TobrinDatabaseHelper::kCreateStatement =
     "CREATE TABLE IF NOT EXISTS tobrinTable (name TEXT, value BLOB, id INTEGER PRIMARY KEY  AUTOINCREMENT  NOT "
@@ -20,7 +21,7 @@ QString TobrinDatabaseHelper::storePath() const
 
 void TobrinDatabaseHelper::createMainTable()
 {
-    SqliteConnection store(storePath());
+    SqliteConnection& store = StoreConnection::get();
     if (!store.isOpen())
         return;
     bool readable = false;
@@ -34,7 +35,7 @@ void TobrinDatabaseHelper::createMainTable()
 
 bool TobrinDatabaseHelper::saveTobrinTable(const QString& name, const QByteArray& value)
 {
-    SqliteConnection store(storePath());
+    SqliteConnection& store = StoreConnection::get();
     if (!store.isOpen() || !store.begin())
         return false;
     bool done = false;
@@ -58,7 +59,7 @@ bool TobrinDatabaseHelper::saveTobrinTable(const QString& name, const QByteArray
 
 QByteArray TobrinDatabaseHelper::loadTobrinTable(const QString& name)
 {
-    SqliteConnection store(storePath());
+    SqliteConnection& store = StoreConnection::get();
     if (!store.isOpen())
         return QByteArray();
     SqliteStatement select(store.handle(), "SELECT name, value FROM tobrinTable WHERE name = ?");
@@ -70,7 +71,7 @@ QByteArray TobrinDatabaseHelper::loadTobrinTable(const QString& name)
 
 bool TobrinDatabaseHelper::deleteTobrinTable(int id)
 {
-    SqliteConnection store(storePath());
+    SqliteConnection& store = StoreConnection::get();
     if (!store.isOpen())
         return false;
     SqliteStatement remove(store.handle(), "DELETE FROM tobrinTable WHERE id = ?");
@@ -80,7 +81,7 @@ bool TobrinDatabaseHelper::deleteTobrinTable(int id)
 
 bool TobrinDatabaseHelper::dropAsName(const QString& name)
 {
-    SqliteConnection store(storePath());
+    SqliteConnection& store = StoreConnection::get();
     if (!store.isOpen())
         return false;
     SqliteStatement remove(store.handle(), "DELETE FROM tobrinTable WHERE name = ?");

@@ -7,7 +7,6 @@
 #include "foundation/ZeltoUtils.h"
 
 #include <QStringDecoder>
-#include <QXmlStreamReader>
 #include <QtEndian>
 
 namespace {
@@ -185,8 +184,7 @@ bool CatalogueReader::isDefinitionText(const QString& text)
     if (start < 0)
         return false;
     // Read as the engine reads it: over characters, so a declared encoding changes nothing.
-    QXmlStreamReader parser(text.mid(start));
-    return GenericXmlParser::isReadable(parser);
+    return GenericXmlParser::isReadable(text.mid(start));
 }
 
 bool CatalogueReader::isDataSourceDefinition(const QByteArray& bytes)

@@ -222,3 +222,30 @@ TEST_F(EvaluatorTest, SetCommandStoresTheResultByTheTargetsType)
     EXPECT_EQ(scope->getVariable("$f")->getStringValue(), "3.5");
     EXPECT_EQ(scope->getVariable("$n")->getStringValue(), "-2");
 }
+
+// A `set` keeps what it read of its element; an element changed since reads
+// anew. Its expression is read with yeh normalised, so both spellings of a
+// name meet there; an expression handed over as text matches a name exactly
+// as the scope holds it (ARABIC YEH), as a snapshot of the scope would.
+TEST_F(EvaluatorTest, ASetReadsItsElementOnceAndAgainAfterAChange)
+{
+    const QString arabic = QStringLiteral("$n") + QChar(0x064A);
+    const QString persian = QStringLiteral("$n") + QChar(0x06CC);
+    const XmlNodePtr list = NorvikXMLUtils::parseXMLFromString(QStringLiteral(
+        "<doCommand><vars><var name='$r' type='int'/><var name='%1' type='int'/></vars>"
+        "<set variable='%1' value='5'/><set variable='$r' expression='%1+%2'/></doCommand>").arg(arabic, persian));
+    ASSERT_TRUE(list);
+    const NorvikCommandRunnerPtr setRunner = NorvikCommandRunner::init(list, NorvikLocalVariableProvidor::init(), nullptr, nullptr);
+    setRunner->run();
+    ASSERT_FALSE(setRunner->lastRunFailed());
+    const NorvikScopePtr& scope = setRunner->getLocalVariableProvidor();
+    EXPECT_EQ(scope->getVariable("$r")->getStringValue(), "10");
+
+    list->children()[2]->setAttribute(QStringLiteral("expression"), QStringLiteral("$r*3"));
+    setRunner->run();
+    EXPECT_EQ(scope->getVariable("$r")->getStringValue(), "30");
+
+    declare(arabic, "5");
+    EXPECT_EQ(evaluate(arabic + "+1"), "6");
+    EXPECT_EQ(evaluate(persian + "+1"), "1");
+}

@@ -6,6 +6,12 @@
 #include "engine/NorvikException.h"
 #include "engine/NorvikXMLUtils.h"
 
+#include <cmath>
+#include <cstring>
+#include <iomanip>
+#include <random>
+#include <vector>
+
 using VariablesTest = EngineTest;
 
 TEST_F(VariablesTest, DeclarationTypeNames)
@@ -65,6 +71,44 @@ TEST_F(VariablesTest, NumberConversions)
     EXPECT_THROW(value->convertFromFloatToInt(), NorvikNumberFormatException);
 }
 
+// Numbers are written as QString::number(x, 'g', 16) writes them (a value
+// halfway between two 16-digit numbers goes away from zero) and an integer
+// part as QString::number(x, 'f', 0): Qt is the reference here, over values
+// of every kind.
+TEST_F(VariablesTest, NumbersAreWrittenAsQtWritesThem)
+{
+    std::vector<double> values = { 0.0, -0.0, 3.0, 3.5, -10, 0.1, 1e-4, 1e-5, 1e15, 1e16, 1e20, 1e300, 5e-324,
+        4179538170019864.5, -3131336832328724.5, 89476238070273.625, 665200457475700.25, -775812177268.90625,
+        0.30000000000000004, 2.9999999999999996, HUGE_VAL, -HUGE_VAL, std::nan(""), -std::nan("") };
+    std::mt19937_64 random(13);
+    for (int i = 0; i < 100000; ++i) {
+        const quint64 bits = random();
+        double any = 0;
+        std::memcpy(&any, &bits, sizeof any);
+        values.push_back(any);
+        values.push_back(double(qint64(random() >> 12)) + 0.5);
+        values.push_back(double(qint64(random() % 2000000001) - 1000000000) / 10.0);
+    }
+    int differing = 0;
+    const auto compare = [&](const QString& ours, const QString& qt, const char* what, double x) {
+        if (ours != qt && differing++ < 5)
+            ADD_FAILURE() << what << " of " << std::setprecision(17) << x << ": " << ours.toStdString() << ", Qt " << qt.toStdString();
+    };
+    for (const double x : values) {
+        auto value = NorvikVariableValue::init(NorvikVariableValue::_STRING);
+        value->setDoubleValue(x);
+        const QString text = QString::number(x, 'g', 16);
+        compare(value->getStringValue(), text, "%.16g", x);
+        if (!std::isfinite(x))
+            continue;
+        value->setStringValue(text);
+        value->convertFromFloatToInt();
+        const double whole = std::trunc(text.toDouble());
+        compare(value->getStringValue(), QString::number(whole == 0 ? 0.0 : whole, 'f', 0), "the integer part", x);
+    }
+    EXPECT_EQ(differing, 0);
+}
+
 TEST_F(VariablesTest, ScopeLookupsAndAssignment)
 {
     auto scope = NorvikLocalVariableProvidor::init();
@@ -96,6 +140,28 @@ TEST_F(VariablesTest, NamesMeetWhicheverYehTheyAreWrittenWith)
     scope->setVariable(QStringLiteral("$n") + QChar(0x06CC), NorvikVariableValue::fromString(QStringLiteral("v")));
     EXPECT_TRUE(scope->getValueByXMLName(QStringLiteral("$n") + QChar(0x064A)));
     EXPECT_TRUE(scope->getVariable(QStringLiteral("$n") + QChar(0x06CC)));
+}
+
+// A loop looks a variable up by the same text object on every pass, and the
+// scope remembers such lookups: what it remembers must follow every change of
+// the scope's names.
+TEST_F(VariablesTest, ARememberedLookupFollowsTheScope)
+{
+    auto scope = NorvikLocalVariableProvidor::init();
+    const QString name = QStringLiteral("$a");
+    EXPECT_FALSE(scope->getValueByXMLName(name));
+    scope->setVariable(name, NorvikVariableValue::fromString(QStringLiteral("declared")));
+    const auto declared = scope->getValueByXMLName(name);
+    ASSERT_TRUE(declared);
+
+    auto other = NorvikLocalVariableProvidor::init();
+    other->setVariable(QStringLiteral("$a"), NorvikVariableValue::fromString(QStringLiteral("passed")));
+    scope->copyVariables(other.get());
+    EXPECT_EQ(scope->getValueByXMLName(name), other->getVariable(QStringLiteral("$a")));
+
+    scope->clear();
+    EXPECT_FALSE(scope->getValueByXMLName(name));
+    EXPECT_FALSE(scope->getVariable(name));
 }
 
 TEST_F(VariablesTest, BindingSharesReferencesAndCopiesNothing)

@@ -67,10 +67,7 @@ TEST_F(XmlTreeTest, MalformedOrUnsafeTextsGiveNoTree)
         deep,
     };
     // The check without a tree refuses the same texts and reads the same.
-    const auto readable = [](const QString& text) {
-        QXmlStreamReader parser(text);
-        return GenericXmlParser::isReadable(parser);
-    };
+    const auto readable = [](const QString& text) { return GenericXmlParser::isReadable(text); };
     for (const auto& text : texts) {
         EXPECT_FALSE(NorvikXMLUtils::parseXMLFromString(text)) << text.left(60).toStdString();
         EXPECT_FALSE(readable(text)) << text.left(60).toStdString();
@@ -79,6 +76,45 @@ TEST_F(XmlTreeTest, MalformedOrUnsafeTextsGiveNoTree)
     EXPECT_TRUE(NorvikXMLUtils::parseXMLFromString(fine));
     EXPECT_TRUE(readable(fine));
     EXPECT_TRUE(readable(QStringLiteral("<?xml version='1.0'?><!-- c --><a x='1'><b/>text<![CDATA[<c>]]></a>")));
+}
+
+// The nesting bound looks only into elements long enough to hold too deep a
+// nesting; a chain hidden among long neighbours, first, between or last, must
+// still be found.
+TEST_F(XmlTreeTest, NestingPastTheBoundIsFoundAmongLongNeighbours)
+{
+    const QString neighbour = QStringLiteral("<n text='%1'><m/></n>").arg(QStringLiteral("x").repeated(4000));
+    for (const int levels : { GenericXmlParser::kMaxDepth - 1, GenericXmlParser::kMaxDepth }) {
+        // Below the root, so the chain's deepest element is at levels + 1.
+        const QString chain = QStringLiteral("<c k='v'>t").repeated(levels) + QStringLiteral("</c>").repeated(levels);
+        const QString placements[] = {
+            chain + neighbour.repeated(3),
+            neighbour.repeated(2) + chain + neighbour,
+            neighbour.repeated(3) + chain,
+        };
+        for (const QString& children : placements) {
+            const auto root = NorvikXMLUtils::parseXMLFromString(QStringLiteral("<r>") + children + QStringLiteral("</r>"));
+            EXPECT_EQ(bool(root), levels + 1 <= GenericXmlParser::kMaxDepth) << levels;
+        }
+    }
+}
+
+// Entity references other than XML's own would need a DTD; character
+// references must name a character XML allows. Inside CDATA and comments an
+// "&" is only a character.
+TEST_F(XmlTreeTest, OnlyTheReferencesOfXmlItselfAreRead)
+{
+    const auto root = NorvikXMLUtils::parseXMLFromString(
+        QStringLiteral("<!-- &c; --><a b='&quot;&apos;&#x6CC;'>&amp;&lt;&gt;&#1740;<![CDATA[&x;]]><!-- &y; --></a>"));
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->getAttribute(QStringLiteral("b")), QStringLiteral("\"'") + QChar(0x06CC));
+    ASSERT_EQ(root->childCount(), 2);
+    EXPECT_EQ(root->children()[0]->nodeValue(), QStringLiteral("&<>") + QChar(0x06CC));
+    EXPECT_EQ(root->children()[1]->nodeValue(), QStringLiteral("&x;"));
+
+    for (const char* text : { "<a>&#0;</a>", "<a>&#xD800;</a>", "<a>&#x110000;</a>", "<a>&#;</a>", "<a>a & b</a>",
+             "<a b='&x;'/>", "<a>&amp</a>", "text<a/>", "<?xml version='1.0'?>x<a/>" })
+        EXPECT_FALSE(NorvikXMLUtils::parseXMLFromString(QString::fromUtf8(text))) << text;
 }
 
 // The text is characters already: a declaration of another encoding must not

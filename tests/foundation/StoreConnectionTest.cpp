@@ -1,0 +1,71 @@
+// The app's one connection to its store: kept from operation to operation in
+// write-ahead-log mode, and following the store when its path changes or its
+// file is deleted or replaced.
+#include "StoreTestFolder.h"
+
+#include "foundation/SqliteConnection.h"
+#include "foundation/SqliteStatement.h"
+#include "foundation/StoreConnection.h"
+#include "foundation/TobrinDatabaseHelper.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class StoreConnectionTest : public ::testing::Test {
+protected:
+    StoreTestFolder folder;
+    TobrinDatabaseHelper& tables = TobrinDatabaseHelper::getInstance();
+};
+
+QString journalMode()
+{
+    SqliteStatement mode(StoreConnection::get().handle(), "PRAGMA journal_mode");
+    return mode.step() == SqliteStatement::Step::Row ? mode.columnText(0) : QString();
+}
+
+} // namespace
+
+TEST_F(StoreConnectionTest, OneConnectionServesEveryOperationInWriteAheadLogMode)
+{
+    ASSERT_TRUE(DatabaseHelper::ensureWorkingStore());
+    ASSERT_TRUE(tables.saveTobrinTable(QStringLiteral("1_a"), QByteArray("one")));
+    sqlite3* const first = StoreConnection::get().handle();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(tables.loadTobrinTable(QStringLiteral("1_a")), QByteArray("one"));
+    EXPECT_EQ(StoreConnection::get().handle(), first);
+    EXPECT_EQ(journalMode(), QStringLiteral("wal"));
+    // Another connection, as a restart would make, sees what was committed.
+    EXPECT_EQ(folder.countRows("SELECT COUNT(*) FROM tobrinTable WHERE name = '1_a'"), 1);
+}
+
+TEST_F(StoreConnectionTest, TheConnectionFollowsTheStore)
+{
+    ASSERT_TRUE(DatabaseHelper::ensureWorkingStore());
+    ASSERT_TRUE(tables.saveTobrinTable(QStringLiteral("1_a"), QByteArray("first store")));
+
+    // Another path: another store.
+    QTemporaryDir other;
+    const QString otherStore = other.filePath(QStringLiteral("portalDB.sqlite"));
+    generatePortalDb(otherStore);
+    DatabaseHelper::setStorePath(otherStore);
+    EXPECT_TRUE(tables.loadTobrinTable(QStringLiteral("1_a")).isNull());
+    DatabaseHelper::setStorePath(QString());
+    EXPECT_EQ(tables.loadTobrinTable(QStringLiteral("1_a")), QByteArray("first store"));
+
+    // The file deleted: no store, and nothing written goes anywhere.
+    ASSERT_TRUE(tables.saveTobrinTable(QStringLiteral("1_b"), QByteArray("in the log only")));
+    ASSERT_TRUE(QFile::remove(folder.workingStore()));
+    EXPECT_TRUE(tables.loadTobrinTable(QStringLiteral("1_a")).isNull());
+    EXPECT_FALSE(tables.saveTobrinTable(QStringLiteral("1_c"), QByteArray("x")));
+
+    // A fresh copy at the path is read as it is: what went to the deleted
+    // file, its log included, does not come back.
+    ASSERT_TRUE(DatabaseHelper::ensureWorkingStore());
+    EXPECT_TRUE(tables.loadTobrinTable(QStringLiteral("1_b")).isNull());
+    EXPECT_TRUE(tables.saveTobrinTable(QStringLiteral("1_d"), QByteArray("new store")));
+    EXPECT_EQ(folder.countRows("SELECT COUNT(*) FROM tobrinTable"), 1);
+}

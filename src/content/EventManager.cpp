@@ -66,7 +66,7 @@ QString EventManager::getEvents(const Date& date)
     const QList<EventItem> iEvents = m_iEventSource.getEvents(iDate);
     const QList<EventItem> gEvents = m_gEventSource.getEvents(gDate);
     const QList<EventItem> specialEvents = getSpecialEvents(date, gDate, iDate, PersianCalendar::getWeekDay(date));
-    QString text;
+    QString text = QStringLiteral("");
     for (const EventItem& event : sortEvents(jEvents, iEvents, gEvents, specialEvents))
         text += QStringLiteral("- ") + event.eventTitle() + QChar(u'\r');
     return text;

@@ -338,6 +338,19 @@ TEST_F(CalendarPageTest, BridgeCallsStayOnThePageAndAnswersReachTheirCallbacks)
     EXPECT_TRUE(waitFor(web, QStringLiteral("document.title === 'other'")));
 }
 
+// 21 Azar 1405 (2 Rajab 1448, 12 December 2026) has no event in any calendar.
+TEST_F(CalendarPageTest, ADayWithoutEventsShowsThePageWithAnEmptyList)
+{
+    Clock::setNow(QDateTime(QDate(2026, 12, 12), QTime(9, 0)));
+    BrindleViewController* home = launch();
+    ASSERT_TRUE(home && home->calendarButton());
+    tap(home->calendarButton());
+    auto* page = qobject_cast<CaledarPageViewController*>(home->modalViewController());
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(page->view()->isVisible());
+    EXPECT_TRUE(page->lableMonasebat()->text().isEmpty());
+}
+
 TEST_F(CalendarPageTest, AMissingPageStillShowsTheEvents)
 {
     removeResource(QStringLiteral("mycalendar.htm"));

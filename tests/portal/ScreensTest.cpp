@@ -201,6 +201,9 @@ public:
         return QTest::qWaitFor([&] { return frontPage() && persian(frontPage()->title()) != persian(caption); }, kDeadline);
     }
 
+    // A real click on the home screen's calendar control.
+    bool openCalendarPage() { return clickOnScreen(home->calendarButton()); }
+
     bool membershipShowing()
     {
         return !home->findChildren<ZeltoMembership*>().isEmpty();
@@ -401,6 +404,28 @@ const Screen kScreens[] = {
     {"1019-districts", Device::Phone, [](ScreensTest& t) {
          return t.signedUpLaunch() && t.runService(1019) && t.pageShowing("رویدادهای شهر") && t.tapRow(3)
              && t.pageShowing("رویدادهای هر منطقه") && t.tapRow(0);
+     }},
+    {"1011-venue-map", Device::Phone, [](ScreensTest& t) {
+         return t.signedUpLaunch() && t.runService(1011) && t.pageShowing("نقشه میدان نقش جهان");
+     }},
+    {"1021-radio", Device::Phone, [](ScreensTest& t) {
+         return t.signedUpLaunch() && t.runService(1021) && t.pageShowing("رادیو شهر") && t.tapRow(0);
+     }},
+    {"1021-stream", Device::Phone, [](ScreensTest& t) {
+         return t.signedUpLaunch() && t.runService(1021) && t.pageShowing("رادیو شهر") && t.tap(3)
+             && t.contentShowing("StreamingViewController");
+     }},
+    {"1005-month-calendar", Device::Phone, [](ScreensTest& t) {
+         return t.signedUpLaunch() && t.runService(1005) && QTest::qWaitFor([&] { return t.frontPage(); }, kDeadline)
+             && t.tap(3) && t.contentShowing("OrrelViewController");
+     }},
+    {"calendar-page", Device::Phone, [](ScreensTest& t) {
+         return t.signedUpLaunch() && t.openCalendarPage()
+             && t.contentShowing("CaledarPageViewController");
+     }, false},
+    {"1020-installed-services", Device::Phone, [](ScreensTest& t) {
+         return t.signedUpLaunch() && t.runService(1020) && t.pageShowing("مدیریت سرویس‌ها") && t.tapRow(2)
+             && t.contentShowing("AvailableServices");
      }},
     {"prayer-times", Device::Phone, [](ScreensTest& t) {
          return t.signedUpLaunch() && t.runService(1019) && t.pageShowing("رویدادهای شهر") && t.tapRow(6)

@@ -54,7 +54,8 @@ bool LocalNotification::isAvailable()
 void LocalNotification::schedule(const QString& title, const QString& body, int delayMs,
     std::function<void()> undelivered)
 {
-    QTimer::singleShot(delayMs, QCoreApplication::instance(), [title, body, undelivered = std::move(undelivered)] {
+    // Never before its delay: a coarse timer may fire up to 5% early.
+    QTimer::singleShot(delayMs, Qt::PreciseTimer, QCoreApplication::instance(), [title, body, undelivered = std::move(undelivered)] {
         send(title, body, undelivered);
     });
 }

@@ -339,6 +339,10 @@ QList<GroupItem> DatabaseHelper::readGroupsFromDatabase()
         return groups;
     SqliteStatement select(store.handle(), "SELECT id, title, icon FROM groups");
     while (select.step() == SqliteStatement::Step::Row) {
+        // A downloaded id that leaves no room for the update and exit entries
+        // above it cannot be a group of the home screen.
+        if (select.columnInt(0) > GroupItem::kLargestGroupId)
+            continue;
         GroupItem group(select.columnInt(0), select.columnText(1));
         group.set_Base64Icon(select.columnBlob(2));
         groups.append(group);

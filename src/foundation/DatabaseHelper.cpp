@@ -114,8 +114,9 @@ bool DatabaseHelper::ensureWorkingStore()
     QDir().mkpath(QFileInfo(working).absolutePath());
     if (!QFile::copy(shipped, working))
         return false;
-    // The shipped file may be read-only; the working copy is written to.
-    QFile::setPermissions(working, QFile::permissions(working) | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
+    // The working copy is written to (the shipped file may be read-only) and
+    // will hold the user's mobile number: its owner alone reads it.
+    QFile::setPermissions(working, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return true;
 }
 

@@ -31,7 +31,7 @@ QString PlatformPaths::pathForResource(const QString& name, const QString& type)
 
 bool PlatformPaths::makeDocumentsDir(const QString& path)
 {
-    const QFileInfo folder(path);
+    const QFileInfo folder(QDir::cleanPath(path));
     if (folder.isDir())
         return true;
     if (!QDir().mkpath(folder.absolutePath()))
@@ -40,7 +40,7 @@ bool PlatformPaths::makeDocumentsDir(const QString& path)
     const QByteArray name = QFile::encodeName(folder.absoluteFilePath());
     if (::mkdir(name.constData(), S_IRWXU) == 0)
         return true;
-    return errno == EEXIST && QFileInfo(path).isDir();
+    return errno == EEXIST && QFileInfo(folder.absoluteFilePath()).isDir();
 }
 
 void PlatformPaths::reset()

@@ -44,9 +44,10 @@ mode_t modeOf(const QString& path)
 TEST(PlatformPathsTest, ADocumentsFolderIsMadeForItsOwnerAlone)
 {
     QTemporaryDir root;
-    const QString documents = root.filePath(QStringLiteral("data/brindle"));
-    ASSERT_TRUE(PlatformPaths::makeDocumentsDir(documents));
-    EXPECT_EQ(modeOf(documents), mode_t(0700));
+    for (const QString& documents : { root.filePath(QStringLiteral("data/brindle")), root.filePath(QStringLiteral("other/")) }) {
+        ASSERT_TRUE(PlatformPaths::makeDocumentsDir(documents)) << documents.toStdString();
+        EXPECT_EQ(modeOf(documents), mode_t(0700)) << documents.toStdString();
+    }
 
     // A folder that is already there is the user's choice and stays as it is.
     const QString existing = root.filePath(QStringLiteral("shared"));

@@ -28,7 +28,6 @@
 #include <QEvent>
 #include <QFile>
 
-
 namespace {
 
 struct Service {

@@ -18,7 +18,6 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
@@ -113,7 +112,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const QString documents = parser.value("documents");
-    if (!QDir().mkpath(documents)) {
+    if (!PlatformPaths::makeDocumentsDir(documents)) {
         std::fprintf(stderr, "brindle: cannot create the Documents folder %s\n", qPrintable(documents));
         return 2;
     }

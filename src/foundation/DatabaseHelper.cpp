@@ -155,8 +155,9 @@ bool DatabaseHelper::ensureWorkingStore()
     QDir().mkpath(QFileInfo(working).absolutePath());
     if (!QFile::copy(shipped, working))
         return false;
-    // The shipped file may be read-only; the working copy is written to.
-    QFile::setPermissions(working, QFile::permissions(working) | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
+    // The working copy is written to (the shipped file may be read-only) and
+    // will hold the user's mobile number: its owner alone reads it.
+    QFile::setPermissions(working, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return true;
 }
 
@@ -407,6 +408,10 @@ QList<GroupItem> DatabaseHelper::readGroupsFromDatabase()
         return groups;
     SqliteStatement select(store.handle(), "SELECT id, title, icon FROM groups");
     while (select.step() == SqliteStatement::Step::Row) {
+        // A downloaded id that leaves no room for the update and exit entries
+        // above it cannot be a group of the home screen.
+        if (select.columnInt(0) > GroupItem::kLargestGroupId)
+            continue;
         GroupItem group(select.columnInt(0), select.columnText(1));
         group.set_Base64Icon(select.columnBlob(2));
         groups.append(group);

@@ -70,6 +70,7 @@ public:
     bool deleteService(int serverId);
 
     void insertDownloadedGroups(const QList<GroupItem>& list);
+    // The rows of the groups table, but for ids above GroupItem::kLargestGroupId.
     QList<GroupItem> readGroupsFromDatabase();
     // Loads the groups table into the group list and has the home screen
     // rebuild its buttons; an empty table changes nothing.

@@ -20,6 +20,9 @@ QList<GroupItem> GroupItem::load(IOReader& stream)
         for (int32_t i = 0; i < count; ++i) {
             const QString title = stream.readString();
             const int32_t id = stream.readInt();
+            // The update and exit entries take the two ids above the largest.
+            if (id > kLargestGroupId)
+                throw DataScanException();
             s_list.append(GroupItem(id, title));
         }
     } catch (const DataScanException&) {
@@ -41,8 +44,10 @@ void GroupItem::setList(const QList<GroupItem>& groups)
 void GroupItem::recomputeFixedIds()
 {
     int largest = -1;
-    for (const GroupItem& group : s_list)
-        largest = std::max(largest, group._GroupId());
+    for (const GroupItem& group : s_list) {
+        if (group._GroupId() <= kLargestGroupId)
+            largest = std::max(largest, group._GroupId());
+    }
     s_UpdateId = largest + 1;
     s_ExitId = largest + 2;
 }

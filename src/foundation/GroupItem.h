@@ -9,6 +9,8 @@
 #include <QList>
 #include <QString>
 
+#include <limits>
+
 class IOReader;
 
 class GroupItem {
@@ -29,14 +31,18 @@ public:
     QByteArray _Base64Icon() const { return m_Base64Icon; }
     void set_Base64Icon(const QByteArray& icon) { m_Base64Icon = icon; }
 
+    // The largest group id that leaves room for the two fixed ids above it.
+    static constexpr int kLargestGroupId = std::numeric_limits<int>::max() - 2;
+
     // Reads the group block of the options file: replaces the class-level
-    // list with the file's groups and returns it. A short file raises
-    // DataScanException, leaving the groups read so far in the list and the
-    // fixed ids above them.
+    // list with the file's groups and returns it. A short file, or a group id
+    // above kLargestGroupId, raises DataScanException, leaving the groups read
+    // so far in the list and the fixed ids above them.
     static QList<GroupItem> load(IOReader& stream);
 
     static const QList<GroupItem>& list() { return s_list; }
-    // Replaces the list and recomputes the fixed entries' ids from it.
+    // Replaces the list and recomputes the fixed entries' ids from it (from
+    // the ids up to kLargestGroupId: the fixed ids always fit in an int).
     static void setList(const QList<GroupItem>& groups);
 
     static int getCount() { return int(s_list.size()); }

@@ -3,6 +3,8 @@
 #include "foundation/IOReader.h"
 #include "foundation/ZeltoUtils.h"
 
+#include <limits>
+
 namespace {
 
 constexpr uint32_t kOpaque = 0xFF000000u;
@@ -36,7 +38,12 @@ void Menu::readSection(IOReader& stream, bool withColumns)
     m_MenuTitle = stream.readString();
     m_MenuType = stream.readInt();
     if (withColumns) {
-        m_MenuColumnCount = stream.readInt() + 1;
+        const int32_t lastColumn = stream.readInt();
+        // The file stores the count less one; one more than the largest int
+        // is no count.
+        if (lastColumn == std::numeric_limits<int32_t>::max())
+            throw DataScanException();
+        m_MenuColumnCount = lastColumn + 1;
         m_ShowOghat = stream.readBoolean();
     }
     if (m_MenuColumnCount < 1)

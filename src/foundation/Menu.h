@@ -19,8 +19,8 @@ public:
     Menu() = default;
     static Menu init() { return Menu(); }
 
-    // Reads the menu block. A short file ends the block quietly: the menu as
-    // filled so far is returned.
+    // Reads the menu block. A short file, or a column count that is no int,
+    // ends the block quietly: the menu as filled so far is returned.
     static Menu load(IOReader& stream);
     // Skips the older menu block: one text, 1 int32, 3 colours, 1 int32.
     static void leaveOldMenu(IOReader& stream);

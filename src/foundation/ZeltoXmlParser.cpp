@@ -8,7 +8,7 @@ std::shared_ptr<ZeltoXmlNode> ZeltoXmlParser::parseXML(QXmlStreamReader& parser,
     // Before the root only markup that carries nothing may stand.
     while (parser.isWhitespace())
         advance(parser);
-    return _parse(parser, skipWhitespace);
+    return _parse(parser, skipWhitespace, 1);
 }
 
 void ZeltoXmlParser::advance(QXmlStreamReader& parser)
@@ -23,10 +23,12 @@ void ZeltoXmlParser::advance(QXmlStreamReader& parser)
     } while (parser.isStartDocument() || parser.isComment() || parser.isProcessingInstruction());
 }
 
-std::shared_ptr<ZeltoXmlNode> ZeltoXmlParser::_parse(QXmlStreamReader& parser, bool skipWhitespace)
+std::shared_ptr<ZeltoXmlNode> ZeltoXmlParser::_parse(QXmlStreamReader& parser, bool skipWhitespace, int depth)
 {
     if (!parser.isStartElement())
         throw ZeltoXmlParseError(QStringLiteral("XML: expected a start tag"));
+    if (depth > kMaxDepth)
+        throw ZeltoXmlParseError(QStringLiteral("XML: elements nested too deeply (line %1)").arg(parser.lineNumber()));
     auto node = std::make_shared<ZeltoXmlNode>(ZeltoXmlNode::ELEMENT_NODE);
     node->setNodeName(parser.qualifiedName().toString());
     for (const QXmlStreamAttribute& attribute : parser.attributes())
@@ -37,7 +39,7 @@ std::shared_ptr<ZeltoXmlNode> ZeltoXmlParser::_parse(QXmlStreamReader& parser, b
         if (parser.atEnd() || parser.isEndDocument())
             throw ZeltoXmlParseError(QStringLiteral("XML: the document ends inside <%1>").arg(node->nodeName()));
         if (parser.isStartElement()) {
-            node->addChild(_parse(parser, skipWhitespace));
+            node->addChild(_parse(parser, skipWhitespace, depth + 1));
         } else if (parser.isCharacters() && !(skipWhitespace && parser.isWhitespace())) {
             auto text = std::make_shared<ZeltoXmlNode>(ZeltoXmlNode::TEXT_NODE);
             text->setNodeValue(parser.text().toString());

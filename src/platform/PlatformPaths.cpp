@@ -1,7 +1,11 @@
 #include "platform/PlatformPaths.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <sys/stat.h>
 
 PlatformPaths& PlatformPaths::instance()
 {
@@ -23,6 +27,20 @@ QString PlatformPaths::pathForResource(const QString& name, const QString& type)
     if (!info.isFile())
         return {};
     return path;
+}
+
+bool PlatformPaths::makeDocumentsDir(const QString& path)
+{
+    const QFileInfo folder(QDir::cleanPath(path));
+    if (folder.isDir())
+        return true;
+    if (!QDir().mkpath(folder.absolutePath()))
+        return false;
+    // Made with its mode at once: there is no moment at which others can look in.
+    const QByteArray name = QFile::encodeName(folder.absoluteFilePath());
+    if (::mkdir(name.constData(), S_IRWXU) == 0)
+        return true;
+    return errno == EEXIST && QFileInfo(folder.absoluteFilePath()).isDir();
 }
 
 void PlatformPaths::reset()

@@ -20,6 +20,11 @@ public:
     // or ".." never reaches outside the resources folder and yields null.
     QString pathForResource(const QString& name, const QString& type) const;
 
+    // Creates a Documents folder that does not exist yet (with any missing
+    // parent), readable by its owner alone: it holds the user's store. An
+    // existing folder is left as it is. False when the folder cannot be made.
+    static bool makeDocumentsDir(const QString& path);
+
     // Back to the state of a fresh process (no folders named).
     void reset();
 

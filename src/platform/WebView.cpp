@@ -24,13 +24,14 @@ EngineState& engine()
 
 // The plugin sits in "plugins" beside the folder of the program (build/app,
 // build/tests and build/bench all have build/plugins there); a packaged app or
-// a test may point elsewhere with BRINDLE_PLUGIN_DIR.
+// a test may name its folder with BRINDLE_PLUGIN_DIR, which is then the only
+// place looked in (a folder without the plugin means no web engine).
 QStringList pluginFolders()
 {
-    QStringList folders;
     const QString fromEnvironment = qEnvironmentVariable("BRINDLE_PLUGIN_DIR");
     if (!fromEnvironment.isEmpty())
-        folders << fromEnvironment;
+        return { fromEnvironment };
+    QStringList folders;
     const QString programFolder = QCoreApplication::applicationDirPath();
     folders << programFolder + QStringLiteral("/../plugins") << programFolder + QStringLiteral("/plugins");
 #ifdef BRINDLE_PLUGIN_DIR

@@ -161,7 +161,9 @@ void ZeltoMembership::viewDidLoad()
 
 bool ZeltoMembership::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == view() && event->type() == QEvent::MouseButtonPress)
+    // The type first: the screen's own destruction sends events too, and its
+    // view is then no longer a view.
+    if (event->type() == QEvent::MouseButtonPress && watched == view())
         touchesBegan();
     return PortalViewController::eventFilter(watched, event);
 }

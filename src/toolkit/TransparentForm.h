@@ -41,6 +41,7 @@ public:
     const QList<QWidget*>& activeItems() const { return m_activeItems; }
     int selectedItemIndex() const { return m_selectedItemIndex; }
     bool dirty() const { return m_dirty; }
+    bool doRenderList() const { return m_doRenderList; }
 
     static QWidget* hostView() { return s_hostView; }
 

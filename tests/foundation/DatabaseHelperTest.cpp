@@ -10,6 +10,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 MobileServiceItemPtr builtIn(int id, const QString& title, int group)
@@ -84,6 +86,15 @@ TEST_F(DatabaseHelperTest, WorkingCopyIsMadeOnceAndKeptAcrossRestarts)
     EXPECT_TRUE(MobileSettings::getInstance().activate());
     EXPECT_EQ(MobileSettings::getInstance().mobileNo(), QStringLiteral("09121234567"));
     EXPECT_TRUE(alertsSaying(QStringLiteral("Unable to copy database.")).isEmpty());
+}
+
+TEST_F(DatabaseHelperTest, TheWorkingCopyIsReadableByItsOwnerAlone)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.shippedStore()).constData(), 0644), 0);
+    ASSERT_TRUE(DatabaseHelper::ensureWorkingStore());
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(folder.workingStore()).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, mode_t(0600));
 }
 
 TEST_F(DatabaseHelperTest, MissingShippedStoreIsReportedAndOperationsGiveEmptyResults)

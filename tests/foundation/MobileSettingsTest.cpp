@@ -239,6 +239,20 @@ TEST_F(MobileSettingsTest, StoredGroupsReplaceTheFilesAndMoveTheFixedEntries)
     EXPECT_EQ(GroupItem::_ExitId(), 32);
 }
 
+TEST_F(MobileSettingsTest, StoredGroupsWithoutRoomForTheFixedEntriesAreLeftOut)
+{
+    folder.writeResource("s1.bin", buildSettingsBin(fullOptions()));
+    ASSERT_TRUE(folder.execOnWorkingStore("INSERT INTO groups VALUES (2147483646, 'الف', NULL);"
+                                          "INSERT INTO groups VALUES (7, 'ب', NULL);"
+                                          "INSERT INTO groups VALUES (2147483647, 'ج', NULL);"));
+    MobileSettings& record = MobileSettings::getInstance();
+    ASSERT_TRUE(record.groupItems().has_value());
+    ASSERT_EQ(record.groupItems()->size(), 1);
+    EXPECT_EQ(GroupItem::getAtPosition(0)._GroupId(), 7);
+    EXPECT_EQ(GroupItem::_UpdateId(), 8);
+    EXPECT_EQ(GroupItem::_ExitId(), 9);
+}
+
 TEST_F(MobileSettingsTest, TheWorkingStoreIsMadeBeforeTheRecordIsFilled)
 {
     EXPECT_FALSE(QFile::exists(folder.workingStore()));

@@ -5,11 +5,14 @@
 #include "foundation/Menu.h"
 #include "foundation/Settings.h"
 #include "foundation/Theme.h"
+#include "gen/BinaryWriter.h"
 #include "gen/SettingsBinGenerator.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace {
 
@@ -100,6 +103,26 @@ TEST_F(GroupItemTest, ShortBlockKeepsTheGroupsReadWithTheFixedIdsAboveThem)
     EXPECT_EQ(GroupItem::getAtPosition(1)._Title(), QStringLiteral("به روز رسانی"));
 }
 
+TEST_F(GroupItemTest, IdsWithoutRoomForTheFixedEntriesAreADataScanError)
+{
+    constexpr int kMax = std::numeric_limits<int>::max();
+    IOReader tooLarge(buildGroupBlock(groups({ { 4, "الف" }, { kMax, "ب" }, { 9, "ج" } })));
+    EXPECT_THROW(GroupItem::load(tooLarge), DataScanException);
+    ASSERT_EQ(GroupItem::getCount(), 1);
+    EXPECT_EQ(GroupItem::_UpdateId(), 5);
+    EXPECT_EQ(GroupItem::_ExitId(), 6);
+
+    IOReader largest(buildGroupBlock(groups({ { kMax - 2, "الف" } })));
+    ASSERT_EQ(GroupItem::load(largest).size(), 1);
+    EXPECT_EQ(GroupItem::_UpdateId(), kMax - 1);
+    EXPECT_EQ(GroupItem::_ExitId(), kMax);
+
+    // A list given whole keeps such a group, but the fixed ids stay above the others.
+    GroupItem::setList({ GroupItem::init(3, QStringLiteral("الف")), GroupItem::init(kMax, QStringLiteral("ب")) });
+    EXPECT_EQ(GroupItem::_UpdateId(), 4);
+    EXPECT_EQ(GroupItem::_ExitId(), 5);
+}
+
 TEST(MenuTest, SectionsColumnsAndAlpha)
 {
     struct Case {
@@ -155,6 +178,23 @@ TEST(MenuTest, ShortBlockReturnsWhatItReadWithoutRaising)
     EXPECT_EQ(menu._FirstDateColor(), 0xFFAABBCCu);
     EXPECT_EQ(menu._GhamariDateColor(), 0u);
     EXPECT_EQ(menu._DateTimeColors(), 0u);
+}
+
+TEST(MenuTest, AColumnCountBeyondAnIntEndsTheBlock)
+{
+    BinaryWriter block;
+    block.writeBool(false);
+    block.writeBool(true);
+    block.writeIOString(QStringLiteral("منو"));
+    block.writeInt(Menu::MENU_TYPE_LIBRARY);
+    block.writeInt(std::numeric_limits<qint32>::max());  // the count less one
+    block.writeBool(true);
+    IOReader reader(block.bytes());
+    Menu menu;
+    EXPECT_NO_THROW(menu = Menu::load(reader));
+    EXPECT_EQ(menu._MenuType(), Menu::MENU_TYPE_LIBRARY);
+    EXPECT_EQ(menu._MenuColumnCount(), 0);
+    EXPECT_FALSE(menu._ShowOghat());
 }
 
 TEST(ThemeTest, FullThemeCarriesAlphaAndFontsIntoSettings)

@@ -57,6 +57,21 @@ TEST(ZeltoXmlTest, BrokenInputAndDocumentTypesRaise)
         EXPECT_THROW(parse(QString::fromUtf8(text), true), ZeltoXmlParseError) << text;
 }
 
+TEST(ZeltoXmlTest, NestingIsLimitedLikeTheEnginesDefinitions)
+{
+    const auto nested = [](int depth) {
+        return QStringLiteral("<e>").repeated(depth) + QStringLiteral("</e>").repeated(depth);
+    };
+    const auto deepest = parse(nested(ZeltoXmlParser::kMaxDepth), true);
+    int depth = 1;
+    for (auto node = deepest; !node->children().isEmpty(); node = node->children().first())
+        ++depth;
+    EXPECT_EQ(depth, ZeltoXmlParser::kMaxDepth);
+    EXPECT_THROW(parse(nested(ZeltoXmlParser::kMaxDepth + 1), true), ZeltoXmlParseError);
+    // Deep enough to overflow the stack of an unbounded descent.
+    EXPECT_THROW(parse(nested(200000), true), ZeltoXmlParseError);
+}
+
 TEST(UtilsColorTest, RangeErrorsNameTheComponents)
 {
     const struct {

@@ -7,12 +7,15 @@
 #include "platform/PersianFonts.h"
 #include "platform/PlatformPaths.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFontInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -31,6 +34,35 @@ TEST(PlatformPathsTest, FindsShippedFilesByNameAndTypeOnly)
     paths.reset();
     EXPECT_TRUE(paths.pathForResource(QStringLiteral("s1"), QStringLiteral("bin")).isNull());
     EXPECT_TRUE(paths.documentsDir().isNull());
+}
+
+mode_t modeOf(const QString& path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return mode_t(-1);
+    return status.st_mode & 0777;
+}
+
+TEST(PlatformPathsTest, ADocumentsFolderIsMadeForItsOwnerAlone)
+{
+    QTemporaryDir root;
+    for (const QString& documents : { root.filePath(QStringLiteral("data/brindle")), root.filePath(QStringLiteral("other/")) }) {
+        ASSERT_TRUE(PlatformPaths::makeDocumentsDir(documents)) << documents.toStdString();
+        EXPECT_EQ(modeOf(documents), mode_t(0700)) << documents.toStdString();
+    }
+
+    // A folder that is already there is the user's choice and stays as it is.
+    const QString existing = root.filePath(QStringLiteral("shared"));
+    ASSERT_TRUE(QDir().mkdir(existing));
+    ASSERT_EQ(::chmod(QFile::encodeName(existing).constData(), 0755), 0);
+    EXPECT_TRUE(PlatformPaths::makeDocumentsDir(existing));
+    EXPECT_EQ(modeOf(existing), mode_t(0755));
+
+    QFile file(root.filePath(QStringLiteral("a-file")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    EXPECT_FALSE(PlatformPaths::makeDocumentsDir(file.fileName()));
 }
 
 TEST(DeviceInfoTest, IdiomsByNameAndTheirScreens)

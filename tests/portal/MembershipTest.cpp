@@ -68,8 +68,8 @@ TEST_F(MembershipTest, InstructionsRunRightToLeftLineByLine)
 
 TEST_F(MembershipTest, SendOffersTheSignUpMessageAndRecordsNothing)
 {
-    for (const auto& [idiom, body] : { QPair { DeviceIdiom::Phone, QStringLiteral("عضویت:iPhone") },
-             QPair { DeviceIdiom::Tablet, QStringLiteral("عضویت:iPad") } }) {
+    for (const auto& [idiom, body] : { std::pair { DeviceIdiom::Phone, QStringLiteral("عضویت:iPhone") },
+             std::pair { DeviceIdiom::Tablet, QStringLiteral("عضویت:iPad") } }) {
         DeviceInfo::instance().setIdiom(idiom);
         using Answer = QPushButton* (MessageComposeViewController::*)() const;
         for (const Answer answer : { Answer(&MessageComposeViewController::sentButton),

@@ -228,16 +228,22 @@ void LoopbackHttpServer::accept()
         auto connection = std::make_shared<Connection>();
         connection->socket = socket;
         m_connections.append(connection);
-        Connection* raw = connection.get();
-        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, raw] { readFrom(*raw); });
+        std::weak_ptr<Connection> weak = connection;
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, weak] {
+            if (const auto live = weak.lock())
+                readFrom(live);
+        });
         QObject::connect(socket, &QTcpSocket::disconnected, socket, [this, socket] { forget(socket); });
     }
 }
 
-void LoopbackHttpServer::readFrom(Connection& connection)
+// An answer that closes the connection forgets it at once (the socket reports
+// its disconnection inside the close), so the loop holds the connection itself
+// and stops at the first request that closed it.
+void LoopbackHttpServer::readFrom(const std::shared_ptr<Connection>& connection)
 {
-    connection.buffer.append(connection.socket->readAll());
-    while (takeRequest(connection)) {
+    connection->buffer.append(connection->socket->readAll());
+    while (m_connections.contains(connection) && takeRequest(*connection)) {
     }
 }
 

@@ -106,7 +106,7 @@ private:
     void startListening();
     void closeConnections();
     void accept();
-    void readFrom(Connection& connection);
+    void readFrom(const std::shared_ptr<Connection>& connection);
     bool takeRequest(Connection& connection);
     Response responseFor(const Request& request) const;
     void answer(Connection& connection, const Response& response);

@@ -36,7 +36,7 @@ QList<QList<ZoomPacesManager>> ZoomsManager::readGrid(IOReader& reader, int32_t 
 {
     // A grid larger than the bytes left could hold fails before anything is made for it.
     constexpr qint64 kCellBytes = 8;
-    if (qint64(rows) * columns * kCellBytes > reader.remainingBytes())
+    if (qint64(rows) * columns > reader.remainingBytes() / kCellBytes)
         throw DataScanException();
     QList<QList<ZoomPacesManager>> grid;
     grid.reserve(rows);

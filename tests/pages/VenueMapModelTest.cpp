@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <functional>
 
 namespace {
@@ -244,9 +246,12 @@ TEST(VenueMapModelTest, AFileThatCannotBeReadRaises)
     notANumber.baseLatitude = QStringLiteral("شمال");
     EXPECT_THROW(read(notANumber), NorvikNumberFormatException);
     // A grid larger than the file could hold fails at once, without making it.
-    VenueMapSource hugeGrid = baseMap();
-    hugeGrid.zooms = { level(400, 100000, 100000, {}) };
-    EXPECT_THROW(read(hugeGrid), DataScanException);
+    // Also one whose byte count would not fit in 64 bits.
+    for (const int side : { 100000, std::numeric_limits<int32_t>::max() }) {
+        VenueMapSource hugeGrid = baseMap();
+        hugeGrid.zooms = { level(400, side, side, {}) };
+        EXPECT_THROW(read(hugeGrid), DataScanException) << side;
+    }
 }
 
 TEST(VenueMapModelTest, TheSharedModelIsReadOnceAndAgainAfterAFailure)

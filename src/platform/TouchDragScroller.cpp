@@ -38,12 +38,16 @@ void TouchDragScroller::setHandlesOwnDrag(QWidget* widget)
 
 bool TouchDragScroller::eventFilter(QObject* watched, QEvent* event)
 {
-    if (m_sending || !watched->isWidgetType())
+    // The event's type first: this filter sees every event of the process,
+    // some sent to objects that are being destroyed, which may not be asked
+    // anything else.
+    const QEvent::Type type = event->type();
+    if (m_sending || (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+        || !watched->isWidgetType())
         return false;
-    auto* widget = static_cast<QWidget*>(watched);
-    switch (event->type()) {
+    switch (type) {
     case QEvent::MouseButtonPress:
-        return pressed(widget, static_cast<QMouseEvent*>(event));
+        return pressed(static_cast<QWidget*>(watched), static_cast<QMouseEvent*>(event));
     case QEvent::MouseMove:
         return moved(static_cast<QMouseEvent*>(event));
     case QEvent::MouseButtonRelease:

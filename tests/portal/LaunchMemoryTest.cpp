@@ -61,6 +61,9 @@ LaunchReport launchToHomeScreen()
 
 TEST(LaunchMemoryTest, TheHomeScreenMapsNoWebEngineAndStaysWithinItsBudget)
 {
+#ifdef BRINDLE_SANITIZE
+    GTEST_SKIP() << "the sanitizers' shadow memory is no measure of the app's own";
+#endif
     const LaunchReport report = launchToHomeScreen();
     ASSERT_GT(report.residentKb, 0) << "the app reported no first paint: " << report.errors.toStdString();
     // The launch itself is ours: its own libraries and Qt's widgets are there.

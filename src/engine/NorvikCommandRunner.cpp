@@ -314,7 +314,7 @@ void NorvikCommandRunner::runPageCommand(const XmlNode& command)
     const auto scope = NorvikXMLUtils::prepareOutputParams(command.getChildNodeByTag(QStringLiteral("outputParams")).get(),
         getLocalVariableProvidor(), false, _module());
     const auto variable = requireTarget(command.getAttribute(nullptr, QStringLiteral("page")), "page");
-    auto* page = dynamic_cast<NorvikShowPageAction*>(variable->getActionValue().get());
+    const auto page = std::dynamic_pointer_cast<NorvikShowPageAction>(variable->getActionValue());
     if (!page)
         throw NorvikNullReferenceException(QStringLiteral("pageCommand: the variable holds no page state"));
     page->runPageCommand(*this, name, scope);

@@ -7,7 +7,6 @@
 
 #include "engine/NorvikCommandBudget.h"
 #include "engine/NorvikDataSourceManager.h"
-#include "engine/NorvikXMLUtils.h"
 #include "foundation/TobrinDatabaseHelper.h"
 #include "gen/DataSourceDefinitionGenerator.h"
 
@@ -17,7 +16,7 @@
 
 namespace {
 
-// An endless `while`: the countdown is "counted down" by nothing.
+// An endless `while`: every pass takes 0 from its countdown.
 const QString kEndlessWhile = QStringLiteral(
     "<set variable='$countdown' value='5'/>"
     "<while><condition><simpleCondition param='$countdown' value='0' type='less' num='true'/></condition>"
@@ -67,8 +66,9 @@ protected:
 
     static bool loopRuns()
     {
+        QObject context;
         bool ticked = false;
-        QTimer::singleShot(0, [&] { ticked = true; });
+        QTimer::singleShot(0, &context, [&] { ticked = true; });
         return QTest::qWaitFor([&] { return ticked; }, 2000);
     }
 };

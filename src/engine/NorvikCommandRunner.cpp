@@ -6,6 +6,7 @@
 
 #include "engine/NorvikCommandRunner.h"
 
+#include "engine/NorvikCommandBudget.h"
 #include "engine/NorvikDataSourceManager.h"
 #include "engine/NorvikDataSourceSaver.h"
 #include "engine/NorvikDebugger.h"
@@ -166,6 +167,7 @@ void NorvikCommandRunner::run()
     // The tables this list changes are written when the outermost list ends,
     // whether or not it ran to its end.
     const NorvikDataSourceSaver::ListRun listRun;
+    const NorvikCommandBudget::ListRun budgetRun;
     const auto children = m_xmlCommand->children();
     try {
         if (s_nesting >= kMaxNesting)
@@ -186,6 +188,10 @@ void NorvikCommandRunner::run()
 
 void NorvikCommandRunner::reportFailure()
 {
+    // A run past its budget fails every command it still starts, in every
+    // list; the user hears of it once.
+    if (NorvikCommandBudget::isExceeded() && !NorvikCommandBudget::takeExceededReport())
+        return;
     ZeltoUtils::showMessageDialog(kFailureMessage);
     ZeltoUtils::stopProgressBar();
     ZeltoUtils::stopWaiting();
@@ -196,6 +202,7 @@ bool NorvikCommandRunner::executeCommand(const QString& name, const XmlNodePtr& 
     const auto command = dispatchTable().find(name);
     if (command == dispatchTable().end() || !element)
         return false;
+    NorvikCommandBudget::spend();
     (this->*command->second)(*element);
     return true;
 }
@@ -314,7 +321,7 @@ void NorvikCommandRunner::runPageCommand(const XmlNode& command)
     const auto scope = NorvikXMLUtils::prepareOutputParams(command.getChildNodeByTag(QStringLiteral("outputParams")).get(),
         getLocalVariableProvidor(), false, _module());
     const auto variable = requireTarget(command.getAttribute(nullptr, QStringLiteral("page")), "page");
-    auto* page = dynamic_cast<NorvikShowPageAction*>(variable->getActionValue().get());
+    const auto page = std::dynamic_pointer_cast<NorvikShowPageAction>(variable->getActionValue());
     if (!page)
         throw NorvikNullReferenceException(QStringLiteral("pageCommand: the variable holds no page state"));
     page->runPageCommand(*this, name, scope);

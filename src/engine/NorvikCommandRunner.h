@@ -8,7 +8,10 @@
 // The first command that fails ends its list: the processing message is
 // shown, the progress and wait boxes close, and run() returns normally. A
 // nested list (a branch, a loop body, the entry list of a state entered by
-// `goto`) has its own runner, so its failure ends only itself.
+// `goto`) has its own runner, so its failure ends only itself. A run that
+// goes past its budget (NorvikCommandBudget) fails every command it still
+// starts, so each list around the one that failed ends at its next command;
+// the message shows once.
 
 #include "engine/NorvikGeneric.h"
 #include "engine/XmlNode.h"

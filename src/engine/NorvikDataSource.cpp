@@ -2,6 +2,7 @@
 
 #include "engine/NorvikDataSourceManager.h"
 #include "engine/NorvikDataSourceSaver.h"
+#include "foundation/DataScanException.h"
 #include "foundation/IO.h"
 #include "foundation/IOIndexReader.h"
 #include "foundation/TobrinDatabaseHelper.h"
@@ -130,7 +131,7 @@ int NorvikDataSource::insertRowById(int id, const NorvikDataSourceRowPtr& row)
 {
     row->setRowId(id);
     m_rows[id] = row;
-    const qint64 next = qint64(std::max(id, m_nextId - 1)) + 1;
+    const qint64 next = std::max<qint64>(id, qint64(m_nextId) - 1) + 1;
     m_nextId = int(std::min<qint64>(next, INT_MAX));
     return id;
 }
@@ -330,6 +331,10 @@ bool NorvikDataSource::loadFromStream(const QByteArray& bytes)
         reader.resetIndex();
         savedNextId = reader.readIntAsNsData();
         const int rowCount = reader.readIntAsNsData();
+        // Ids are handed out from 1 up, and a count is never negative: a
+        // blob that says otherwise was not written by a table.
+        if (savedNextId < 1 || rowCount < 0)
+            throw DataScanException();
         const qint64 remaining = bytes.size() - reader.position();
         if (rowCount > 0 && qint64(rowCount) * minimumSavedRowBytes(getFieldCount()) > remaining)
             return false;

@@ -123,8 +123,8 @@ public:
     // values as raw texts in field order.
     void saveToStream(QByteArray& buffer) const;
     // Reads a saved form with the current fields. It is taken only when it
-    // reads cleanly to its last byte; otherwise nothing changes and the
-    // answer is false.
+    // reads cleanly to its last byte, with a next id of 1 or more and a row
+    // count of 0 or more; otherwise nothing changes and the answer is false.
     bool loadFromStream(const QByteArray& bytes);
 
 private:

@@ -271,8 +271,10 @@ void NorvikDataSourceManager::readDefaultRows(IOReader& reader, const NorvikData
 {
     const qint32 rowCount = reader.readInt();
     requireCount(reader, rowCount, minimumDefaultRowBytes(*dataSource), "row");
-    for (qint32 k = 1; k <= rowCount; ++k)
-        dataSource->insertRowById(k, NorvikDataSourceRow::init(dataSource, convertFieldsToArray(reader, *dataSource)));
+    // The rows take the ids 1 to the count, in order; counted from 0, the
+    // loop never steps past the largest int.
+    for (qint32 k = 0; k < rowCount; ++k)
+        dataSource->insertRowById(k + 1, NorvikDataSourceRow::init(dataSource, convertFieldsToArray(reader, *dataSource)));
 }
 
 NorvikDataSourceSlots NorvikDataSourceManager::convertFieldsToArray(IOReader& reader,

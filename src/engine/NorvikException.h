@@ -30,3 +30,11 @@ class NorvikDefinitionException : public NorvikException {
 public:
     using NorvikException::NorvikException;
 };
+
+// A run of command lists that went past its budget of time or commands
+// (NorvikCommandBudget). Every command the run still starts raises it again,
+// so every list of the run ends, not just the one it was first raised in.
+class NorvikBudgetException : public NorvikException {
+public:
+    using NorvikException::NorvikException;
+};

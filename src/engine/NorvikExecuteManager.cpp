@@ -1,9 +1,11 @@
 // The loops read their bounds and lists once, before the first pass, and
 // build one branch runner that every pass reuses (so a body's own `vars`
-// keep their values from pass to pass).
+// keep their values from pass to pass). Every pass counts against the run's
+// budget, so that even a loop with an empty body comes to an end.
 
 #include "engine/NorvikExecuteManager.h"
 
+#include "engine/NorvikCommandBudget.h"
 #include "engine/NorvikCommandRunner.h"
 #include "engine/NorvikConditionManager.h"
 #include "engine/NorvikException.h"
@@ -60,6 +62,7 @@ void NorvikExecuteManager::runWhile(const XmlNode& command)
     const auto condition = command.getChildNodeByTag(QStringLiteral("condition"));
     NorvikConditionManager conditions;
     while (conditions.checkXMLCondition(m_commandRunner, condition.get())) {
+        NorvikCommandBudget::spend();
         body->run();
         if (body->lastRunFailed())
             return;
@@ -76,6 +79,7 @@ void NorvikExecuteManager::runFor(const XmlNode& command)
         return;
     const auto variable = requireLoopVariable(m_commandRunner, name);
     for (int i = from; i < to; ++i) {
+        NorvikCommandBudget::spend();
         variable->setIntValue(i);
         body->run();
     }
@@ -97,6 +101,7 @@ void NorvikExecuteManager::runForEach(const XmlNode& command)
         return;
     const auto variable = requireLoopVariable(m_commandRunner, name);
     for (const QString& text : texts) {
+        NorvikCommandBudget::spend();
         variable->setStringValue(text);
         body->run();
     }

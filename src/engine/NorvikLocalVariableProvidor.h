@@ -38,7 +38,7 @@ public:
     QStringList getParamNames() const { return m_variables.keys(); }
     const QHash<QString, NorvikVariableValuePtr>& variables() const { return m_variables; }
     // Drops every entry; used when a service ends, to let go of the state
-    // objects that refer to themselves through "$this".
+    // objects that refer to themselves through copies of their "$this".
     void clear();
     void printVars() const {}
 

@@ -5,8 +5,10 @@
 
 #include "engine/NorvikException.h"
 #include "engine/NorvikPageHolderFactory.h"
+#include "engine/NorvikWorkflowAction.h"
 #include "engine/NorvikYeh.h"
 
+#include <QCoreApplication>
 #include <QSet>
 
 const NorvikPageProvider::PageType NorvikPageProvider::kPageTypes[12] = {
@@ -34,6 +36,33 @@ QByteArray normalisedId(QByteArray id)
     return id;
 }
 
+}
+
+NorvikPageProvider::NorvikPageProvider()
+    : m_pageWatch(std::make_unique<QObject>())
+{
+}
+
+NorvikPageProvider::~NorvikPageProvider()
+{
+    // The watch goes first: a state let go below may take with it a page that
+    // never reached the screen, whose destroyed() must not come back here.
+    m_pageWatch.reset();
+    m_statesOfPages.clear();
+}
+
+void NorvikPageProvider::keepStateOfPage(QObject* page, const std::shared_ptr<NorvikShowPageAction>& state)
+{
+    if (!page || !state || m_statesOfPages.contains(page))
+        return;
+    m_statesOfPages.insert(page, state);
+    QObject::connect(page, &QObject::destroyed, m_pageWatch.get(), [this, page] {
+        auto state = m_statesOfPages.take(page);
+        // The state goes on the next pass of the loop, not inside the page's
+        // destructor: its holder looks at the page as it goes.
+        if (state && QCoreApplication::instance())
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [state] {}, Qt::QueuedConnection);
+    });
 }
 
 void NorvikPageProvider::prepare(const XmlNodePtr& root)

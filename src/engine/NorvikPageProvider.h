@@ -2,6 +2,11 @@
 // The page definitions of one running service and the list of its pages on
 // screen (newest first), and the holder factory that turns a page element
 // into a page holder by the page's type name.
+//
+// The provider also keeps the state of every page the service has shown, for
+// as long as that page exists. Nothing on screen holds it otherwise: the page
+// refers to its holder weakly, the holder to its state, and the state's own
+// "$this" to the state.
 
 #include "engine/NorvikLocalVariableProvidor.h"
 #include "engine/NorvikPageHolder.h"
@@ -9,7 +14,7 @@
 #include "engine/XmlNode.h"
 
 #include <QByteArray>
-
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -31,7 +36,10 @@ public:
     };
     static const PageType kPageTypes[12];
 
-    virtual ~NorvikPageProvider() = default;
+    NorvikPageProvider();
+    virtual ~NorvikPageProvider();
+    NorvikPageProvider(const NorvikPageProvider&) = delete;
+    NorvikPageProvider& operator=(const NorvikPageProvider&) = delete;
 
     // Fills the page table from the root of the pages text; raises
     // NorvikDefinitionException with no root or for a page without an id.
@@ -49,6 +57,8 @@ public:
     QList<QPointer<QObject>>& getShowedListPages() { return m_showlistPages; }
     void addElementToShowedListPages(QObject* page) { m_showlistPages.prepend(page); }
     void clearShowPages() { m_showlistPages.clear(); }
+    // Keeps the state alive until its page is destroyed or the service ends.
+    void keepStateOfPage(QObject* page, const std::shared_ptr<NorvikShowPageAction>& state);
     void addVisitedPage(const NorvikPageHolderPtr&) {}
     QList<NorvikPageHolderPtr> getVisitedPages() const { return {}; }
     void setInstance(NorvikPageProvider*) {}
@@ -67,6 +77,11 @@ private:
     std::vector<QByteArray> m_pageIds;
     QList<QPointer<QObject>> m_showlistPages;
     MobileServiceItem* m_module = nullptr;
+    // By page; a page is only a key here, never used through this pointer.
+    QHash<QObject*, std::shared_ptr<NorvikShowPageAction>> m_statesOfPages;
+    // The receiver of every page's destroyed(), so that those connections end
+    // with the provider.
+    std::unique_ptr<QObject> m_pageWatch;
 };
 
 using NorvikPageProviderPtr = std::shared_ptr<NorvikPageProvider>;

@@ -27,6 +27,7 @@ namespace {
 
 int s_defaultTimeoutMs = 60 * 1000;
 int s_imageFetchTimeoutMs = 20 * 1000;
+qint64 s_responseSizeLimit = NorvikRequestSender::kDefaultResponseSizeLimit;
 
 // The sendable form of a URL text: http or https with a host, or nothing.
 std::optional<QUrl> sendableUrl(const QString& text)
@@ -92,11 +93,12 @@ struct FetchedBytes {
 // Reads the whole content of a URL on a private network stack in a helper
 // thread and waits for it here. The calling thread blocks without running its
 // event loop, so no timer, socket or other event of the service is handled
-// while the image is fetched; the helper gives up after the time-out.
-QByteArray fetchBlocking(const QUrl& url, int timeoutMs)
+// while the image is fetched; the helper gives up after the time-out, and as
+// soon as the content announces or brings more than `sizeLimit` bytes.
+QByteArray fetchBlocking(const QUrl& url, int timeoutMs, qint64 sizeLimit)
 {
     auto result = std::make_shared<FetchedBytes>();
-    QThread* helper = QThread::create([url, timeoutMs, result] {
+    QThread* helper = QThread::create([url, timeoutMs, sizeLimit, result] {
         QNetworkAccessManager network;
         QNetworkRequest request(url);
         request.setTransferTimeout(timeoutMs);
@@ -106,10 +108,14 @@ QByteArray fetchBlocking(const QUrl& url, int timeoutMs)
         deadline.setSingleShot(true);
         QObject::connect(&deadline, &QTimer::timeout, reply, &QNetworkReply::abort);
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, sizeLimit](qint64 received, qint64 total) {
+            if (received > sizeLimit || total > sizeLimit)
+                reply->abort();
+        });
         deadline.start(timeoutMs);
         if (!reply->isFinished())
             loop.exec();
-        if (isHttpStatusOnly(*reply)) {
+        if (isHttpStatusOnly(*reply) && reply->bytesAvailable() <= sizeLimit) {
             result->bytes = reply->readAll();
             result->answered = true;
         }
@@ -191,6 +197,8 @@ int NorvikRequestSender::defaultTimeoutMs() { return s_defaultTimeoutMs; }
 void NorvikRequestSender::setDefaultTimeoutMs(int ms) { s_defaultTimeoutMs = ms; }
 int NorvikRequestSender::imageFetchTimeoutMs() { return s_imageFetchTimeoutMs; }
 void NorvikRequestSender::setImageFetchTimeoutMs(int ms) { s_imageFetchTimeoutMs = ms; }
+qint64 NorvikRequestSender::responseSizeLimit() { return s_responseSizeLimit; }
+void NorvikRequestSender::setResponseSizeLimit(qint64 bytes) { s_responseSizeLimit = bytes; }
 
 QString NorvikRequestSender::joinQuery(const QString& url, const QString& data)
 {
@@ -248,7 +256,7 @@ void NorvikRequestSender::getImageFromUrl(const QString& url, const QString& dat
 
     m_responseImage = QImage();
     if (const auto target = sendableUrl(joinQuery(url, data))) {
-        const QByteArray bytes = fetchBlocking(*target, s_imageFetchTimeoutMs);
+        const QByteArray bytes = fetchBlocking(*target, s_imageFetchTimeoutMs, s_responseSizeLimit);
         if (!bytes.isEmpty())
             m_responseImage.loadFromData(bytes);
     }
@@ -317,12 +325,28 @@ void NorvikRequestSender::didReceiveResponse()
     m_webData.clear();
     const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
     m_dataSize = length.isValid() ? length.toLongLong() : -1;
+    failsPastTheLimit(std::max<qint64>(m_dataSize, 0));
 }
 
 void NorvikRequestSender::didReceiveData()
 {
+    if (failsPastTheLimit(m_reply->bytesAvailable()))
+        return;
     m_webData.append(m_reply->readAll());
     reportProgress();
+}
+
+bool NorvikRequestSender::failsPastTheLimit(qint64 more)
+{
+    if (m_webData.size() + more <= s_responseSizeLimit)
+        return false;
+    // Nothing more is read: the connection goes now.
+    if (m_reply) {
+        m_reply->disconnect(this);
+        m_reply->abort();
+    }
+    didFail(QStringLiteral("The answer is larger than %1 bytes.").arg(s_responseSizeLimit));
+    return true;
 }
 
 void NorvikRequestSender::reportProgress()
@@ -349,6 +373,8 @@ void NorvikRequestSender::didFinish()
         didFail(reply->errorString());
         return;
     }
+    if (failsPastTheLimit(reply->bytesAvailable()))
+        return;
     m_webData.append(reply->readAll());
     try {
         deliverAnswer();

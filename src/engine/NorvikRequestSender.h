@@ -20,6 +20,10 @@
 // when the sender is told to stay on its host); one without is answered by
 // its own body. A sender deletes itself once its request has ended; a sender
 // that is never started belongs to its creator.
+//
+// An answer is gathered whole in memory, so its size is bounded: one that
+// announces or brings more than the limit fails the request as a failed
+// connection does (an image request: no image).
 
 #include <QByteArray>
 #include <QImage>
@@ -100,6 +104,10 @@ public:
     static void setDefaultTimeoutMs(int ms);
     static int imageFetchTimeoutMs();
     static void setImageFetchTimeoutMs(int ms);
+    // The most bytes of one answer that are gathered.
+    static constexpr qint64 kDefaultResponseSizeLimit = 32 * 1024 * 1024;
+    static qint64 responseSizeLimit();
+    static void setResponseSizeLimit(qint64 bytes);
 
 signals:
     // The request ended without an answer for the receiver: the connection
@@ -131,6 +139,9 @@ private:
     void didFinish();
     bool followRedirect(QNetworkReply& reply);
     void didFail(const QString& reason);
+    // Whether `more` bytes would take the answer past the limit; if so the
+    // connection is dropped and the request fails.
+    bool failsPastTheLimit(qint64 more);
 
     void reportProgress();
     void deliverAnswer();

@@ -173,7 +173,8 @@ void NorvikVariableValue::setValue(const NorvikVariableValue& other)
         m_value = other.m_value;
         break;
     case _ACTION:
-        m_actionValue = other.m_actionValue;
+        // A copy keeps the state alive, even a copy of a "$this".
+        setActionValue(other.getActionValue());
         break;
     case _DATASOURCE:
         m_dataSourceValue = other.m_dataSourceValue;

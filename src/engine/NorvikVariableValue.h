@@ -61,8 +61,25 @@ public:
     // text read as a float. Raises NorvikNumberFormatException for a non-number.
     void convertFromFloatToInt();
 
-    const std::shared_ptr<NorvikWorkflowAction>& getActionValue() const { return m_actionValue; }
-    void setActionValue(std::shared_ptr<NorvikWorkflowAction> action) { m_actionValue = std::move(action); }
+    // The state this value refers to; null when it refers to none, or to a
+    // state that has ended.
+    std::shared_ptr<NorvikWorkflowAction> getActionValue() const
+    {
+        return m_actionValue ? m_actionValue : m_weakActionValue.lock();
+    }
+    // Refers to the state and keeps it alive.
+    void setActionValue(std::shared_ptr<NorvikWorkflowAction> action)
+    {
+        m_actionValue = std::move(action);
+        m_weakActionValue.reset();
+    }
+    // Refers to the state without keeping it alive: a state's own "$this",
+    // which its scope holds, would otherwise keep the state alive for good.
+    void setActionValueWeakly(const std::shared_ptr<NorvikWorkflowAction>& action)
+    {
+        m_actionValue.reset();
+        m_weakActionValue = action;
+    }
     const std::shared_ptr<NorvikDataSource>& getDataSourceValue() const { return m_dataSourceValue; }
     void setDataSourceValue(std::shared_ptr<NorvikDataSource> ds) { m_dataSourceValue = std::move(ds); }
     const std::shared_ptr<NorvikDataSourceRow>& getDataSourceRowValue() const { return m_dataSourceRowValue; }
@@ -87,6 +104,7 @@ private:
     QString m_value;
     int m_type = _STRING;
     std::shared_ptr<NorvikWorkflowAction> m_actionValue;
+    std::weak_ptr<NorvikWorkflowAction> m_weakActionValue;
     std::shared_ptr<NorvikDataSource> m_dataSourceValue;
     std::shared_ptr<NorvikDataSourceRow> m_dataSourceRowValue;
     std::shared_ptr<void> m_objectValue;

@@ -34,13 +34,15 @@ void NorvikWorkflowAction::init(const NorvikScopePtr& passedScope, MobileService
     setLocalVariableProvidor(scope);
 
     // A "$this" brought in by the passer stays the passer's object and is
-    // pointed at this state, so the passer sees the change.
+    // pointed at this state, so the passer sees the change. Either way it
+    // refers to the state weakly: the state's own scope holds it, and a
+    // strong reference would keep every state ever entered alive.
     const QString self = QStringLiteral("$this");
     if (auto passed = scope->getVariable(self)) {
-        passed->setActionValue(shared_from_this());
+        passed->setActionValueWeakly(shared_from_this());
     } else {
         auto value = NorvikVariableValue::init(NorvikVariableValue::_ACTION);
-        value->setActionValue(shared_from_this());
+        value->setActionValueWeakly(shared_from_this());
         scope->setVariable(self, value);
     }
     NorvikModuleRuntime::trackState(serviceItem, shared_from_this());
@@ -132,6 +134,8 @@ void NorvikShowPageAction::run()
     if (!m_pageHolder)
         throw NorvikDefinitionException(QStringLiteral("the page %1 has a type no holder shows").arg(m_pageId));
     m_pageHolder->showPage();
+    if (auto* provider = NorvikModuleRuntime::pageProvider(_module()))
+        provider->keepStateOfPage(m_pageHolder->genericPage(), std::static_pointer_cast<NorvikShowPageAction>(shared_from_this()));
 }
 
 void NorvikShowPageAction::answerCommand(int commandId)

@@ -7,6 +7,12 @@
 //
 // doSignal and doCommand are where outside events enter the engine: a
 // failure there shows the processing message and leaves the state as it is.
+//
+// A state lives while something other than itself refers to it: a command
+// runner working for it, work that will raise a signal on it later, a
+// variable holding a copy of its "$this", and for a page state its page on
+// screen (through the service's page provider). Its own "$this" refers to it
+// weakly.
 
 #include "engine/NorvikGeneric.h"
 #include "engine/NorvikPageHolder.h"

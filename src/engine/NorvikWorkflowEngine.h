@@ -5,8 +5,9 @@
 // States are kept by their number (a negative number is refused when the text
 // is loaded); a state's element becomes a node when the state is first
 // entered (see XmlChildElements). Every state object built is remembered
-// weakly, so that release() can let go of the states that keep themselves
-// alive through their "$this" when the service ends.
+// weakly, so that release() can let go, when the service ends, of the states
+// that a copy of their "$this" keeps alive (a global `$menuPage` set to a
+// page's "$this" is in that page's own scope too).
 
 #include "engine/NorvikGeneric.h"
 #include "engine/XmlChildElements.h"
@@ -40,7 +41,8 @@ public:
     QMap<int, XmlNodePtr> xmlWorkflowStates() const;
 
     void trackState(const std::shared_ptr<NorvikWorkflowAction>& state);
-    // Clears the scopes of every state built so far, breaking "$this" cycles.
+    // Clears the scopes of every state built so far, breaking the cycles that
+    // copies of "$this" make.
     void release();
 
 private:

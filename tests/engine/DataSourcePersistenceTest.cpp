@@ -13,6 +13,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <climits>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -206,6 +208,13 @@ TEST_F(DataSourcePersistenceTest, SavedTableThatDoesNotReadCleanlyGivesWayToDefa
         IO::writeString(oneFieldTooFew, "v");
     QByteArray hugeCount = good;
     hugeCount.replace(4, 4, QByteArray::fromHex("ffffff7f"));
+    const auto withNextId = [&](qint32 nextId) {
+        QByteArray blob;
+        IO::writeInt(blob, nextId);
+        return blob + good.mid(4);
+    };
+    QByteArray negativeCount = good.left(4);
+    IO::writeInt(negativeCount, -1);
     QByteArray negativeText;
     IO::writeInt(negativeText, 2);
     IO::writeInt(negativeText, 1);
@@ -221,6 +230,10 @@ TEST_F(DataSourcePersistenceTest, SavedTableThatDoesNotReadCleanlyGivesWayToDefa
         {"row count past the end", hugeCount},
         {"only the next id", good.left(4)},
         {"negative text count", negativeText},
+        {"next id INT_MIN", withNextId(INT_MIN)},
+        {"next id 0", withNextId(0)},
+        {"negative next id", withNextId(-7)},
+        {"negative row count", negativeCount},
         {"empty", QByteArray("")},
     };
     for (const auto& c : cases) {

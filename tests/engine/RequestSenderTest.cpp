@@ -352,6 +352,52 @@ TEST_F(RequestSenderTest, AFailedConnectionClosesTheBoxesAndCallsNoReceiver)
     }
 }
 
+TEST_F(RequestSenderTest, AnAnswerPastTheSizeLimitIsAFailedConnection)
+{
+    NorvikRequestSender::setResponseSizeLimit(1000);
+    struct Case {
+        const char* name;
+        Server::Behaviour behaviour;
+        int bytes;
+        qsizetype holdAfter;  // >= 0: the rest comes in a later chunk
+        bool delivered;
+    };
+    const Case cases[] = {
+        { "announced past the limit", Server::Behaviour::Answer, 1001, -1, false },
+        { "brought past the limit, no length announced", Server::Behaviour::AnswerWithoutLength, 1001, -1, false },
+        { "past the limit over two chunks", Server::Behaviour::AnswerWithoutLength, 1200, 600, false },
+        { "a large answer", Server::Behaviour::Answer, 4 * 1024 * 1024, -1, false },
+        { "the limit itself", Server::Behaviour::Answer, 1000, -1, true },
+        { "the limit itself, no length announced", Server::Behaviour::AnswerWithoutLength, 1000, 600, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        receiver.answers.clear();
+        Server::Response response = Server::Response::text(QByteArray(c.bytes, 'a'));
+        response.behaviour = c.behaviour;
+        response.holdAfter = c.holdAfter;
+        server.setDefaultResponse(response);
+        server.clearRequests();
+        showBoxesFirst();
+        QPointer<NorvikRequestSender> sender =
+            NorvikRequestSender::initNewServices(server.url("/big"), "", &receiver, NorvikRequestSender::GET, {}, false);
+        QSignalSpy failed(sender.data(), &NorvikRequestSender::failed);
+        sender->start();
+        if (c.holdAfter >= 0) {
+            ASSERT_TRUE(server.waitForRequests(1));
+            server.releaseHeldBodies();
+        }
+        ASSERT_TRUE(waitUntilGone(sender));
+        EXPECT_EQ(failed.count(), c.delivered ? 0 : 1);
+        EXPECT_EQ(receiver.answers, c.delivered ? QList<QString> { QString(c.bytes, u'a') } : QList<QString> {});
+        if (!c.delivered) {
+            EXPECT_FALSE(boxesShown());
+        }
+        EXPECT_TRUE(alertTexts().isEmpty());
+        ZeltoUtils::stopProgressBar();
+    }
+}
+
 TEST_F(RequestSenderTest, OnlyHttpAndHttpsAreSent)
 {
     for (const QString& url : { QStringLiteral("ftp://127.0.0.1/x"), QStringLiteral("file:///etc/passwd"),
@@ -537,6 +583,8 @@ TEST_F(ImageFetchTest, FetchesTheImageInsideStartWithoutRunningTheLoop)
 TEST_F(ImageFetchTest, AnUnreadableImageGivesNone)
 {
     NorvikRequestSender::setImageFetchTimeoutMs(300);
+    server.setResponse("/large", Server::Response::bytes(pngBytes(3, 2), "image/png"));
+    NorvikRequestSender::setResponseSizeLimit(pngBytes(3, 2).size() - 1);
     Server::Response silent;
     silent.behaviour = Server::Behaviour::NeverAnswer;
     server.setResponse("/silent", silent);
@@ -552,6 +600,7 @@ TEST_F(ImageFetchTest, AnUnreadableImageGivesNone)
         { "time-out", server.url("/silent") },
         { "refused", Server::refusingUrl("/img") },
         { "not http", QStringLiteral("file:///etc/hostname") },
+        { "past the size limit", server.url("/large") },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

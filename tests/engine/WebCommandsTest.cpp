@@ -200,6 +200,7 @@ struct AnswerCase {
 TEST_F(WebCommandsTest, EachKindOfAnswerHasItsEffect)
 {
     NorvikRequestSender::setDefaultTimeoutMs(300);
+    NorvikRequestSender::setResponseSizeLimit(1000);
     Server::Response silent;
     silent.behaviour = Server::Behaviour::NeverAnswer;
     const QString fault = QStringLiteral("<soap:Fault><faultstring>بد</faultstring></soap:Fault>");
@@ -212,6 +213,7 @@ TEST_F(WebCommandsTest, EachKindOfAnswerHasItsEffect)
             false },
         { "refused", Server::Response::text("x"), true, "before", "", {}, false },
         { "a server that never answers", silent, false, "before", "", {}, false },
+        { "past the size limit", Server::Response::text(QByteArray(1001, 'a')), false, "before", "", {}, false },
     };
     for (const AnswerCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -38,6 +38,7 @@ protected:
         dismissAlerts();
         NorvikRequestSender::setDefaultTimeoutMs(60 * 1000);
         NorvikRequestSender::setImageFetchTimeoutMs(20 * 1000);
+        NorvikRequestSender::setResponseSizeLimit(NorvikRequestSender::kDefaultResponseSizeLimit);
     }
 
     void TearDown() override
@@ -45,6 +46,7 @@ protected:
         dismissAlerts();
         ZeltoUtils::resetForTesting();
         MobileSettings::resetInstance();
+        NorvikRequestSender::setResponseSizeLimit(NorvikRequestSender::kDefaultResponseSizeLimit);
     }
 
     static void useWaitBoxOnly() { MobileSettings::getInstance().setShowProgressBar(0); }

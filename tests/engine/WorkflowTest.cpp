@@ -107,9 +107,11 @@ TEST_F(WorkflowTest, APassedThisIsPointedAtTheNewState)
 {
     load(workflow({}, QStringLiteral(
         "<action stateId='0'><doCommand><goto stateId='1'><outputParams><p name='$this' value='$this'/></outputParams></goto>"
-        "</doCommand></action><action stateId='1'/>")));
+        "</doCommand></action><showPage stateId='1' pageId='goodForm'/>")), kPages);
     const auto first = engine().runState(0, nullptr);
+    // State 1 lives on with its page, so the passer can still reach it.
     const auto self = first->getLocalVariableProvidor()->getVariable(QStringLiteral("$this"))->getActionValue();
+    ASSERT_TRUE(self);
     EXPECT_NE(self, first);
     EXPECT_EQ(self->stateId(), 1);
 }
@@ -322,6 +324,31 @@ TEST_F(WorkflowTest, RemovingAServiceReleasesItsStates)
     EXPECT_FALSE(weak.expired());
     NorvikModuleRuntime::removeModule(item.get());
     EXPECT_TRUE(weak.expired());
+    EXPECT_TRUE(TestPageHolder::built[0].expired());
+}
+
+TEST_F(WorkflowTest, AStateIsNotKeptAliveByItsOwnThis)
+{
+    load(workflow(QStringLiteral("<v name='$kept' type='action'/>"), QStringLiteral(
+        "<action stateId='0'><doCommand><goto stateId='1'/></doCommand></action>"
+        "<showPage stateId='1' pageId='goodForm'/>"
+        "<action stateId='2'><doCommand><set variable='$kept' value='$this'/></doCommand></action>")), kPages);
+    // A plain state that was left: nothing but its "$this" refers to it.
+    std::weak_ptr<NorvikWorkflowAction> left = engine().runState(0, nullptr);
+    EXPECT_TRUE(left.expired());
+    // A page state lives while its page does; a state copied into a variable
+    // while that variable holds it.
+    ASSERT_EQ(TestPageHolder::built.size(), 1u);
+    ASSERT_FALSE(TestPageHolder::built[0].expired());
+    std::weak_ptr<NorvikWorkflowAction> shown = TestPageHolder::built[0].lock()->action();
+    std::weak_ptr<NorvikWorkflowAction> kept = engine().runState(2, nullptr);
+    EXPECT_FALSE(shown.expired());
+    EXPECT_FALSE(kept.expired());
+    EXPECT_EQ(globals()->getVariable(QStringLiteral("$kept"))->getActionValue(), kept.lock());
+
+    NorvikModuleRuntime::removeModule(item.get());
+    EXPECT_TRUE(shown.expired());
+    EXPECT_TRUE(kept.expired());
     EXPECT_TRUE(TestPageHolder::built[0].expired());
 }
 

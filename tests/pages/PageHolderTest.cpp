@@ -395,14 +395,19 @@ TEST_F(PageHolderTest, PagesGoWithTheirViewsAndUnshownPagesWithTheirHolders)
     start(workflow({}, QStringLiteral("<showPage stateId='0' pageId='s'/>")), QStringLiteral("<pages><splashPage id='s'/></pages>"));
     QPointer<Portlet2> shown = frontPage();
     ASSERT_TRUE(shown);
+    ASSERT_TRUE(shown->holder());
+    std::weak_ptr<NorvikShowPageAction> state = shown->holder()->action();
     QPointer<QObject> kept = new QObject;
     QPointer<QWidget> keptView = new QWidget;
     shown->keepUntilPageGoes(kept);
     shown->keepUntilPageGoes(keptView);
+    EXPECT_FALSE(state.expired());
     delete shown->view(); // what taking the module's pages off the host does
     EXPECT_FALSE(shown);
     EXPECT_FALSE(kept);
     EXPECT_FALSE(keptView);
+    // The page's state (and with it its holder) goes too, on the next pass of the loop.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return state.expired(); }, 2000));
 
     auto* provider = NorvikModuleRuntime::pageProvider(item.get());
     const XmlNodePtr element = NorvikXMLUtils::parseXMLFromString(QStringLiteral("<splashPage id='x'/>"));

@@ -1,0 +1,81 @@
+// The running budget: one run at a time, since lists nest by plain calls on
+// the main thread.
+
+#include "engine/NorvikCommandBudget.h"
+
+#include "engine/NorvikException.h"
+
+#include <chrono>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr qint64 kCommandsPerClockReading = 16;
+
+int s_timeLimitMs = NorvikCommandBudget::kDefaultTimeLimitMs;
+qint64 s_commandLimit = NorvikCommandBudget::kDefaultCommandLimit;
+
+int s_depth = 0;
+Clock::time_point s_deadline;
+qint64 s_commands = 0;
+bool s_exceeded = false;
+bool s_reported = false;
+
+[[noreturn]] void fail()
+{
+    s_exceeded = true;
+    throw NorvikBudgetException(QStringLiteral("a command list ran past its budget (%1 ms, %2 commands)")
+                                    .arg(s_timeLimitMs)
+                                    .arg(s_commandLimit));
+}
+
+}
+
+int NorvikCommandBudget::timeLimitMs() { return s_timeLimitMs; }
+void NorvikCommandBudget::setTimeLimitMs(int ms) { s_timeLimitMs = ms; }
+qint64 NorvikCommandBudget::commandLimit() { return s_commandLimit; }
+void NorvikCommandBudget::setCommandLimit(qint64 commands) { s_commandLimit = commands; }
+
+NorvikCommandBudget::ListRun::ListRun()
+    : m_outermost(s_depth == 0)
+{
+    ++s_depth;
+    if (!m_outermost)
+        return;
+    s_deadline = Clock::now() + std::chrono::milliseconds(s_timeLimitMs);
+    s_commands = 0;
+    s_exceeded = false;
+    s_reported = false;
+}
+
+NorvikCommandBudget::ListRun::~ListRun()
+{
+    --s_depth;
+    if (m_outermost)
+        s_exceeded = false;
+}
+
+void NorvikCommandBudget::spend()
+{
+    if (s_depth == 0)
+        return;
+    if (s_exceeded || ++s_commands > s_commandLimit)
+        fail();
+    // Reading the clock costs more than most commands; every sixteenth is
+    // often enough for a limit in seconds.
+    if (s_commands % kCommandsPerClockReading == 0 && Clock::now() > s_deadline)
+        fail();
+}
+
+bool NorvikCommandBudget::isExceeded()
+{
+    return s_depth > 0 && s_exceeded;
+}
+
+bool NorvikCommandBudget::takeExceededReport()
+{
+    if (!isExceeded() || s_reported)
+        return false;
+    s_reported = true;
+    return true;
+}

@@ -1,0 +1,49 @@
+#pragma once
+// How long one run of the workflow may keep the main thread. A `while` whose
+// condition never turns, or a `for` over two thousand million passes, would
+// otherwise freeze the app for good.
+//
+// A run is an outermost command list (a state's entry list, the answer to a
+// page command or a signal) with everything it runs in turn: branches, loop
+// bodies, the lists of states entered by `goto`. Each run gets one budget of
+// wall time and of commands (every command and every loop pass counts one).
+// Past either, the command being started fails, and so does every command
+// after it until the outermost list has ended: the run ends the way a failed
+// list ends, and the loop goes on.
+
+#include <QtGlobal>
+
+class NorvikCommandBudget {
+public:
+    static constexpr int kDefaultTimeLimitMs = 5000;
+    static constexpr qint64 kDefaultCommandLimit = 10'000'000;
+
+    // The limits of every run; settings (tests lower them).
+    static int timeLimitMs();
+    static void setTimeLimitMs(int ms);
+    static qint64 commandLimit();
+    static void setCommandLimit(qint64 commands);
+
+    // Held by every command list while it runs: the outermost one starts the
+    // run's budget, and the budget ends with it.
+    class ListRun {
+    public:
+        ListRun();
+        ~ListRun();
+        ListRun(const ListRun&) = delete;
+        ListRun& operator=(const ListRun&) = delete;
+
+    private:
+        bool m_outermost = false;
+    };
+
+    // Counts one command or loop pass of the running list. Raises
+    // NorvikBudgetException when the run is past its budget. Outside any list
+    // it does nothing.
+    static void spend();
+    // Whether the running list's run has gone past its budget.
+    static bool isExceeded();
+    // True the first time it is asked during a run past its budget: the run
+    // tells the user once, whichever of its lists reports first.
+    static bool takeExceededReport();
+};

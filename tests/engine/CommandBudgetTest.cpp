@@ -1,0 +1,181 @@
+// A run of command lists that goes past its budget of commands or wall time
+// fails like a failed command, once, however deep it was nested; the tables
+// it changed still reach the store, the loop goes on and the service can be
+// used and left afterwards. The budgets are lowered here so that endless
+// loops end quickly.
+#include "EngineFixture.h"
+
+#include "engine/NorvikCommandBudget.h"
+#include "engine/NorvikDataSourceManager.h"
+#include "foundation/TobrinDatabaseHelper.h"
+#include "gen/DataSourceDefinitionGenerator.h"
+
+#include <QTest>
+#include <QTimer>
+#include <QtEndian>
+
+namespace {
+
+// An endless `while`: every pass takes 0 from its countdown.
+const QString kEndlessWhile = QStringLiteral(
+    "<set variable='$countdown' value='5'/>"
+    "<while><condition><simpleCondition param='$countdown' value='0' type='less' num='true'/></condition>"
+    "<doCommand>%1<set variable='$countdown' expression='$countdown-0'/></doCommand></while>");
+
+// Every system command raises the signal of its name on the running state,
+// at once, as a dialog answered at once would.
+class SignalRaisingCommands : public NorvikSystemCommandHook {
+public:
+    void runSystemCommand(const QString& name, const NorvikScopePtr&, NorvikCommandRunner& runner,
+        MobileServiceItem*) override
+    {
+        if (runner.getAction())
+            runner.getAction()->doSignal(name);
+    }
+};
+
+class CommandBudgetTest : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        NorvikCommandBudget::setCommandLimit(20000);
+        NorvikCommandBudget::setTimeLimitMs(60 * 1000);
+    }
+    void TearDown() override
+    {
+        NorvikCommandBudget::setCommandLimit(NorvikCommandBudget::kDefaultCommandLimit);
+        NorvikCommandBudget::setTimeLimitMs(NorvikCommandBudget::kDefaultTimeLimitMs);
+        EngineTest::TearDown();
+    }
+
+    static QByteArray notesDefinition()
+    {
+        DataSourceDefinition notes;
+        notes.name = QStringLiteral("Notes");
+        notes.fields = { { QStringLiteral("n"), QStringLiteral("System.Int32") } };
+        return writeDataSourceDefinitions({ notes });
+    }
+
+    // The rows of the saved Notes table; -1 when nothing is saved.
+    static int storedNotes()
+    {
+        const QByteArray saved = TobrinDatabaseHelper::getInstance().loadTobrinTable(QStringLiteral("77_Notes"));
+        return saved.size() < 8 ? -1 : qFromLittleEndian<qint32>(saved.constData() + 4);
+    }
+
+    static bool loopRuns()
+    {
+        QObject context;
+        bool ticked = false;
+        QTimer::singleShot(0, &context, [&] { ticked = true; });
+        return QTest::qWaitFor([&] { return ticked; }, 2000);
+    }
+};
+
+}
+
+TEST_F(CommandBudgetTest, AnEndlessWhileInAServiceFailsOnceAndTheServiceGoesOn)
+{
+    const QString insert = QStringLiteral(
+        "<dataSourceInsert dataSourceName='Notes'><r><f name='n' value='$countdown'/></r></dataSourceInsert>");
+    start(QStringLiteral(
+              "<w><globalVars><v name='$countdown' type='int'/><v name='$after' type='string'/></globalVars>"
+              "<workflowActions>"
+              "<action stateId='0'><doCommand><goto stateId='1'/></doCommand></action>"
+              "<showPage stateId='1' pageId='home'><onCommands>"
+              "<c id='1'><doCommand>%1<set variable='$after' value='ran'/></doCommand></c>"
+              "<c id='2'><doCommand><goto stateId='2'/></doCommand></c>"
+              "</onCommands></showPage>"
+              "<action stateId='2'><doCommand><systemCommand commandName='exit'/></doCommand></action>"
+              "</workflowActions></w>")
+              .arg(kEndlessWhile.arg(insert)),
+        QStringLiteral("<pages><form id='home'/></pages>"), notesDefinition());
+    ASSERT_EQ(TestPageHolder::built.size(), 1u);
+    const auto page = TestPageHolder::built[0].lock();
+    ASSERT_TRUE(page);
+
+    page->doCommand(1);
+    EXPECT_EQ(failureMessages(), 1);
+    EXPECT_EQ(textOf(globals(), QStringLiteral("$countdown")), QStringLiteral("5"));
+    EXPECT_TRUE(textOf(globals(), QStringLiteral("$after")).isEmpty());
+    // Every row the loop inserted reached the store when the run ended.
+    const auto notes = NorvikModuleRuntime::dataSourceManager(item.get())->selectDataSourceByName(nullptr, QStringLiteral("Notes"));
+    ASSERT_TRUE(notes);
+    EXPECT_GT(notes->getRowsCount(), 1000);
+    EXPECT_EQ(storedNotes(), notes->getRowsCount());
+
+    EXPECT_TRUE(loopRuns());
+    closeMessages();
+    page->doCommand(2);
+    EXPECT_EQ(failureMessages(), 0);
+    ASSERT_FALSE(systemCommands->calls.empty());
+    EXPECT_EQ(systemCommands->calls.back().name, QStringLiteral("exit"));
+}
+
+TEST_F(CommandBudgetTest, EitherLimitEndsTheRun)
+{
+    struct Case {
+        const char* name;
+        qint64 commandLimit;
+        int timeLimitMs;
+        QString commands;
+    };
+    const Case cases[] = {
+        { "endless while, commands", 20000, 60 * 1000, kEndlessWhile.arg(QString()) },
+        { "endless while, time", 1'000'000'000'000, 200, kEndlessWhile.arg(QString()) },
+        { "2^31 empty passes, commands", 20000, 60 * 1000,
+            QStringLiteral("<for variable='$i' from='0' to='2147483647'><doCommand/></for>") },
+        { "2^31 empty passes, time", 1'000'000'000'000, 200,
+            QStringLiteral("<for variable='$i' from='0' to='2147483647'><doCommand/></for>") },
+        // A failure inside a nested list ends only that list, but a run past
+        // its budget ends every list around it.
+        { "nested in a branch and a loop", 20000, 60 * 1000,
+            QStringLiteral("<if><condition><conditionAnd/></condition><doCommand>"
+                           "<foreach variable='$i'><params><p value='1'/><p value='2'/></params><doCommand>%1"
+                           "<set variable='$after' value='after the inner loop'/></doCommand></foreach>"
+                           "</doCommand></if>")
+                .arg(kEndlessWhile.arg(QString())) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        closeMessages();
+        NorvikCommandBudget::setCommandLimit(c.commandLimit);
+        NorvikCommandBudget::setTimeLimitMs(c.timeLimitMs);
+        const auto scope = scopeOf(QStringLiteral("$countdown:int $i:int $after:string"));
+        const auto runner = runList(c.commands + QStringLiteral("<set variable='$after' value='ran'/>"), scope);
+        EXPECT_TRUE(runner->lastRunFailed());
+        EXPECT_EQ(failureMessages(), 1);
+        EXPECT_TRUE(textOf(scope, QStringLiteral("$after")).isNull());
+    }
+}
+
+TEST_F(CommandBudgetTest, EveryRunHasABudgetOfItsOwn)
+{
+    NorvikCommandBudget::setCommandLimit(1000);
+    const QString loop = QStringLiteral(
+        "<for variable='$i' from='0' to='300'><doCommand><set variable='$n' expression='$n+1'/></doCommand></for>");
+    const auto scope = scopeOf(QStringLiteral("$i:int $n:int"));
+    scope->getVariable(QStringLiteral("$n"))->setStringValue(QStringLiteral("0"));
+    for (int run = 0; run < 4; ++run)
+        EXPECT_FALSE(runList(loop, scope)->lastRunFailed()) << run;
+    EXPECT_EQ(textOf(scope, QStringLiteral("$n")), QStringLiteral("1200"));
+    // Four of those loops in one run are past it.
+    EXPECT_TRUE(runList(loop + loop + loop + loop, scope)->lastRunFailed());
+    EXPECT_EQ(failureMessages(), 1);
+}
+
+TEST_F(CommandBudgetTest, ASignalAnsweredInsideTheRunSharesItsBudget)
+{
+    NorvikSystemCommandHook::install(std::make_shared<SignalRaisingCommands>());
+    start(QStringLiteral(
+        "<w><globalVars><v name='$countdown' type='int'/><v name='$after' type='string'/></globalVars>"
+        "<workflowActions><action stateId='0'>"
+        "<doCommand><systemCommand commandName='loop'/><set variable='$after' value='ran'/></doCommand>"
+        "<onSignals><s name='loop'><doCommand>%1</doCommand></s></onSignals>"
+        "</action></workflowActions></w>").arg(kEndlessWhile.arg(QString())));
+    // The signal's list fails first and tells of it; the list that raised
+    // the signal then ends too, without a second message.
+    EXPECT_EQ(failureMessages(), 1);
+    EXPECT_TRUE(textOf(globals(), QStringLiteral("$after")).isEmpty());
+}

@@ -40,6 +40,8 @@ NewServices::NewServices(bool onlyNew, QObject* parent)
 
 NewServices::~NewServices()
 {
+    // Nobody waits for the catalogue of a screen that went.
+    delete m_request.data();
     // The table asks this screen for its rows while it goes.
     deleteView();
 }

@@ -4,6 +4,7 @@
 #include "foundation/StringUtils.h"
 #include "foundation/ZeltoUtils.h"
 #include "platform/PersianFonts.h"
+#include "platform/ToolbarButton.h"
 #include "platform/UIButton.h"
 #include "platform/UIImageView.h"
 #include "platform/UITextView.h"
@@ -122,17 +123,7 @@ void ContentScreen::layoutActionButtons()
 
 UIButton* ContentScreen::toolbarButton(const QString& title, const QRectF& frame, std::function<void()> action)
 {
-    auto* button = new UIButton(m_tbrMain);
-    button->setFrame(frame);
-    auto* label = new UITextView(button);
-    label->setFrame(QRectF(0, 10, frame.width(), frame.height() - 10));
-    label->setText(title);
-    label->setTextFont(PersianFonts::byekan(18));
-    label->setTextAlignment(Qt::AlignHCenter);
-    label->setTextColor(Qt::white);
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    button->addTarget([action = std::move(action)](UIButton*) { action(); }, UIButton::Event::TouchUpInside);
-    return button;
+    return makeToolbarButton(m_tbrMain, title, frame, std::move(action));
 }
 
 void ContentScreen::presentOver(ContentScreen* presenter)

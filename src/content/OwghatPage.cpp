@@ -6,6 +6,7 @@
 #include "foundation/ZeltoUtils.h"
 #include "pages/PageHost.h"
 #include "platform/PersianFonts.h"
+#include "platform/ToolbarButton.h"
 #include "platform/UIButton.h"
 #include "platform/UIImageView.h"
 #include "platform/UITextView.h"
@@ -71,16 +72,8 @@ UIView* OwghatPage::view()
     m_text->setFrame(QRectF(10, kHeaderHeight + 10, screen.width() - 20, screen.height() - kHeaderHeight - kToolbarHeight - 20));
     m_tbrMain = new UIView(m_view);
     m_tbrMain->setFrame(QRectF(0, screen.height() - kToolbarHeight, screen.width(), kToolbarHeight));
-    m_backButton = new UIButton(m_tbrMain);
-    m_backButton->setFrame(QRectF(screen.width() / 2, 0, screen.width() / 2, kToolbarHeight));
-    auto* backTitle = new UITextView(m_backButton);
-    backTitle->setFrame(QRectF(0, 10, screen.width() / 2, kToolbarHeight - 10));
-    backTitle->setText(QStringLiteral("بازگشت"));
-    backTitle->setTextFont(PersianFonts::byekan(18));
-    backTitle->setTextAlignment(Qt::AlignHCenter);
-    backTitle->setTextColor(Qt::white);
-    backTitle->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_backButton->addTarget([this](UIButton*) { prevPage(); }, UIButton::Event::TouchUpInside);
+    m_backButton = makeToolbarButton(m_tbrMain, QStringLiteral("بازگشت"),
+        QRectF(screen.width() / 2, 0, screen.width() / 2, kToolbarHeight), [this] { prevPage(); });
     viewDidLoad();
     return m_view;
 }

@@ -5,16 +5,13 @@
 #include "content/NahjTitles.h"
 
 SearchInNahj::SearchInNahj(const QList<BookSearch::Hit>& hits, bool translation, QObject* parent)
-    : ContentListScreen(QStringLiteral("نتیجه جستجو"), RowLook::Plain, parent)
-    , m_hits(hits)
-    , m_translation(translation)
+    : BookSearchResults(hits, translation, RowLook::Plain, parent)
 {
-    setRows(BookSearch::contentsOf(hits));
 }
 
 void SearchInNahj::didSelectRow(int row)
 {
-    const BookSearch::Hit& hit = m_hits.at(row);
+    const BookSearch::Hit& hit = hits().at(row);
     const QString text = NahjTitles::mainContent(hit.category, hit.number);
     const QString translation = NahjTitles::translationContent(hit.category, hit.number);
     // The item's title, when its category's titles file names it.
@@ -22,6 +19,6 @@ void SearchInNahj::didSelectRow(int row)
     while (indexRow < 4 && NahjIndex::categoryOfRow(indexRow) != hit.category)
         ++indexRow;
     const QString caption = NahjIndex::setTitles(indexRow).value(hit.number - 1);
-    auto* item = m_translation ? new NahjContent(caption, translation, text) : new NahjContent(caption, text, translation);
+    auto* item = isTranslation() ? new NahjContent(caption, translation, text) : new NahjContent(caption, text, translation);
     item->showOn(this);
 }

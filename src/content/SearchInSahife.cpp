@@ -5,18 +5,15 @@
 #include "content/SahifeSearchedContent.h"
 
 SearchInSahife::SearchInSahife(const QList<BookSearch::Hit>& hits, bool translation, QObject* parent)
-    : ContentListScreen(QStringLiteral("نتیجه جستجو"), RowLook::PlainOpaque, parent)
-    , m_hits(hits)
-    , m_translation(translation)
+    : BookSearchResults(hits, translation, RowLook::PlainOpaque, parent)
 {
-    setRows(BookSearch::contentsOf(hits));
 }
 
 void SearchInSahife::didSelectRow(int row)
 {
-    const int pos = m_hits.at(row).number;
+    const int pos = hits().at(row).number;
     ContentScreen* shown = nullptr;
-    if (m_translation)
+    if (isTranslation())
         shown = new SahifeSearchedContent(pos + BookFiles::kTranslationOffset);
     else
         shown = new SahifeContent(pos);

@@ -5,6 +5,7 @@
 #include "foundation/ZeltoUtils.h"
 #include "platform/PersianFonts.h"
 #include "platform/StreamPlayer.h"
+#include "platform/ToolbarButton.h"
 #include "platform/UIButton.h"
 #include "platform/UIImageView.h"
 #include "platform/UITextView.h"
@@ -80,16 +81,8 @@ void StreamingViewController::loadView()
 
     m_tbrMain = new UIView(m_view);
     m_tbrMain->setFrame(QRectF(0, height - kToolbarHeight, width, kToolbarHeight));
-    m_closeButton = new UIButton(m_tbrMain);
-    m_closeButton->setFrame(QRectF(width / 2, 0, width / 2, kToolbarHeight));
-    auto* closeTitle = new UITextView(m_closeButton);
-    closeTitle->setFrame(QRectF(0, 10, width / 2, kToolbarHeight - 10));
-    closeTitle->setText(QStringLiteral("بازگشت"));
-    closeTitle->setTextFont(PersianFonts::byekan(18));
-    closeTitle->setTextAlignment(Qt::AlignHCenter);
-    closeTitle->setTextColor(Qt::white);
-    closeTitle->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_closeButton->addTarget([this](UIButton*) { closeAction(); }, UIButton::Event::TouchUpInside);
+    m_closeButton = makeToolbarButton(m_tbrMain, QStringLiteral("بازگشت"), QRectF(width / 2, 0, width / 2, kToolbarHeight),
+        [this] { closeAction(); });
 
     const auto& theme = MobileSettings::getInstance().defaultTheme();
     if (theme) {

@@ -7,6 +7,7 @@
 #include "foundation/ZeltoUtils.h"
 #include "platform/PersianFonts.h"
 #include "platform/PlatformPaths.h"
+#include "platform/ToolbarButton.h"
 #include "platform/UIButton.h"
 #include "platform/UIImageView.h"
 #include "platform/UITextView.h"
@@ -177,16 +178,8 @@ void CaledarPageViewController::loadView()
 
     auto* toolbar = new UIView(root);
     toolbar->setFrame(QRectF(0, toolbarTop, screen.width(), kToolbarHeight));
-    m_backButton = new UIButton(toolbar);
-    m_backButton->setFrame(QRectF(screen.width() / 2, 0, screen.width() / 2, kToolbarHeight));
-    auto* backTitle = new UITextView(m_backButton);
-    backTitle->setFrame(QRectF(0, 10, screen.width() / 2, kToolbarHeight - 10));
-    backTitle->setText(QStringLiteral("بازگشت"));
-    backTitle->setTextFont(PersianFonts::byekan(18));
-    backTitle->setTextAlignment(Qt::AlignHCenter);
-    backTitle->setTextColor(Qt::white);
-    backTitle->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_backButton->addTarget([this](UIButton*) { prevPage(); }, UIButton::Event::TouchUpInside);
+    m_backButton = makeToolbarButton(toolbar, QStringLiteral("بازگشت"),
+        QRectF(screen.width() / 2, 0, screen.width() / 2, kToolbarHeight), [this] { prevPage(); });
 
     if (const auto& theme = MobileSettings::getInstance().defaultTheme()) {
         caption->setTextColor(ZeltoUtils::UIColorFromRGB(int(theme->_TitleColor() & 0xFFFFFF)));

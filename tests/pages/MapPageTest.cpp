@@ -5,6 +5,7 @@
 // have their model, data or tiles still show, empty, with their toolbar.
 #include "PageFixture.h"
 #include "RowPageSupport.h"
+#include "support/SolidTile.h"
 
 #include "engine/NorvikPageProvider.h"
 #include "foundation/StringUtils.h"
@@ -18,7 +19,6 @@
 #include "platform/PersianFonts.h"
 #include "platform/TiledMapView.h"
 
-#include <QBuffer>
 #include <QRegularExpression>
 
 using namespace rowpages;
@@ -42,17 +42,6 @@ QByteArray venueFile()
     map.colours = { { "lblPoints", 0x2E7D32 } };
     map.groups = { { 1, QStringLiteral("بناها"), QList<qint32> { 1 } } };
     return buildVenueMap(map);
-}
-
-QByteArray solidPng(QColor colour)
-{
-    QImage image(256, 256, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
 }
 
 QByteArray places()
@@ -106,7 +95,7 @@ protected:
             const int y = int((1 - std::log(std::tan(phi) + 1 / std::cos(phi)) / M_PI) / 2 * n);
             for (int dy = -2; dy <= 2; ++dy) {
                 for (int dx = -2; dx <= 2; ++dx)
-                    tiles.insert(MapTileAddress { zoom, x + dx, y + dy }, solidPng(QColor::fromHsv((zoom * 40 + (dx + dy) * 12 + 360) % 360, 40, 240)));
+                    tiles.insert(MapTileAddress { zoom, x + dx, y + dy }, solidTilePng(QColor::fromHsv((zoom * 40 + (dx + dy) * 12 + 360) % 360, 40, 240)));
             }
         }
         writeMBTiles(resources.filePath(QStringLiteral("venue.mbtiles")), { { "minzoom", "11" }, { "maxzoom", "15" } }, tiles);

@@ -3,8 +3,8 @@
 // not against our own writer.
 #include "platform/MBTilesSource.h"
 #include "platform/MapTileKey.h"
+#include "support/SolidTile.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -13,17 +13,6 @@
 #include <sqlite3.h>
 
 namespace {
-
-QByteArray solidPng(QColor colour)
-{
-    QImage image(256, 256, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 struct StoredTile {
     int zoom, column, tmsRow;
@@ -77,7 +66,7 @@ TEST(MBTilesSourceTest, RowsCountFromTheNorthAndMissingTilesAreEmpty)
     QTemporaryDir folder;
     // At zoom 2 the stored row 3 is the northernmost: the map's row 0.
     const QString path = writeStore(folder, {},
-        { { 2, 1, 3, solidPng(Qt::red) }, { 2, 1, 0, solidPng(Qt::blue) }, { 0, 0, 0, solidPng(Qt::green) } });
+        { { 2, 1, 3, solidTilePng(Qt::red) }, { 2, 1, 0, solidTilePng(Qt::blue) }, { 0, 0, 0, solidTilePng(Qt::green) } });
     const auto source = MBTilesSource::open(path);
     ASSERT_TRUE(source);
     EXPECT_EQ(colourOf(source->tileData(2, 1, 0)), QColor(Qt::red));
@@ -115,7 +104,7 @@ TEST(MBTilesSourceTest, OnlyAnMBTilesStoreOpens)
 TEST(MBTilesSourceTest, MetadataGivesZoomsAttributionAndCentre)
 {
     QTemporaryDir folder;
-    const QList<StoredTile> tiles { { 11, 0, 0, solidPng(Qt::gray) }, { 14, 0, 0, solidPng(Qt::gray) } };
+    const QList<StoredTile> tiles { { 11, 0, 0, solidTilePng(Qt::gray) }, { 14, 0, 0, solidTilePng(Qt::gray) } };
     const struct {
         const char* name;
         QList<QPair<QString, QString>> metadata;
@@ -151,7 +140,7 @@ TEST(MBTilesSourceTest, MetadataGivesZoomsAttributionAndCentre)
 TEST(MBTilesSourceTest, TheDeepestLevelStillFitsATileKey)
 {
     QTemporaryDir folder;
-    const auto source = MBTilesSource::open(writeStore(folder, { { "minzoom", "0" } }, { { 30, 0, 0, solidPng(Qt::gray) } }));
+    const auto source = MBTilesSource::open(writeStore(folder, { { "minzoom", "0" } }, { { 30, 0, 0, solidTilePng(Qt::gray) } }));
     ASSERT_TRUE(source);
     EXPECT_GE(source->maxZoom(), 24) << "deep levels stay";
     for (int zoom = 0; zoom <= source->maxZoom(); ++zoom) {

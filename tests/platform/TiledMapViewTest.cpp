@@ -6,8 +6,8 @@
 #include "platform/MapTileLoader.h"
 #include "platform/TiledMapView.h"
 #include "platform/TiledMapViewDelegate.h"
+#include "support/SolidTile.h"
 
-#include <QBuffer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -39,17 +39,6 @@ double groundMetresPerPixel(double latitude, double zoom)
     const double phi = latitude * M_PI / 180;
     const double parallelRadius = kSemiMajorAxis * std::cos(phi) / std::sqrt(1 - e2 * std::sin(phi) * std::sin(phi));
     return 2 * M_PI * parallelRadius / (256 * std::exp2(zoom));
-}
-
-QByteArray solidPng(QColor colour)
-{
-    QImage image(256, 256, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
 }
 
 QColor tileColour(int x, int y)
@@ -102,7 +91,7 @@ protected:
             for (int x = int(centre.x()) - 2; x <= int(centre.x()) + 2; ++x) {
                 if (x == int(centre.x()) + 1 && y == int(centre.y()))
                     continue;
-                tiles.insert(MapTileAddress { 12, x, y }, solidPng(tileColour(x, y)));
+                tiles.insert(MapTileAddress { 12, x, y }, solidTilePng(tileColour(x, y)));
             }
         }
         const QString path = folder.filePath(QStringLiteral("city.mbtiles"));

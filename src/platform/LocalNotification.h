@@ -5,7 +5,7 @@
 // is reported undelivered, and the caller shows it another way.
 //
 // Nothing here waits: the timer and the call's answer arrive on the main loop.
-// The body goes as plain text (the specification lets servers read markup, so
+// The body goes as plain text (the desktop notification protocol lets servers read markup, so
 // "<" and "&" are escaped). Opening a notice does nothing.
 #pragma once
 

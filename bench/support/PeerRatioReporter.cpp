@@ -1,6 +1,7 @@
 #include "PeerRatioReporter.h"
 
 #include <cstdio>
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -14,6 +15,11 @@ std::string formatted(double value)
     return text;
 }
 
+}
+
+PeerRatioReporter::PeerRatioReporter()
+    : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular)
+{
 }
 
 void PeerRatioReporter::ReportRuns(const std::vector<Run>& runs)

@@ -26,6 +26,10 @@ public:
         std::string label;
     };
 
+    // Colours only on a terminal: a log or a pipe gets plain lines, the last
+    // of them the ratio.
+    PeerRatioReporter();
+
     void ReportRuns(const std::vector<Run>& runs) override;
 
     // Reads the benchmark flags, runs the selected benchmarks through this

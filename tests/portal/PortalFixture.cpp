@@ -60,6 +60,7 @@ void PortalFixture::TearDown()
     resetProcessState();
     BrindleAppDelegate::setWaiter(nullptr);
     PlatformPaths::instance().reset();
+    Clock::reset();
 }
 
 void PortalFixture::resetProcessState()

@@ -10,6 +10,7 @@
 #include "PortalFixture.h"
 #include "ScreenInspector.h"
 
+#include "foundation/Clock.h"
 #include "foundation/DatabaseHelper.h"
 #include "foundation/Menu.h"
 #include "foundation/MobileSettings.h"
@@ -420,6 +421,8 @@ const Screen kScreens[] = {
              && t.tap(3) && t.contentShowing("OrrelViewController");
      }},
     {"calendar-page", Device::Phone, [](ScreensTest& t) {
+         // Nowruz, a day with several events under the page.
+         Clock::setNow(QDateTime(QDate(2026, 3, 21), QTime(9, 0)));
          return t.signedUpLaunch() && t.openCalendarPage()
              && t.contentShowing("CaledarPageViewController");
      }, false},

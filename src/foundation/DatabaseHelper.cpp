@@ -76,9 +76,15 @@ void fillFromRow(MobileServiceItem& item, const SqliteStatement& row, CaretRule 
     item.setHasIcon((row.columnInt(13) & 0xFF) != 0);
 }
 
-// The columns a downloaded service writes, in the order of the install's
-// statements below; the update binds the serverId it looks for after them.
+// The columns a downloaded service writes, in the order of the insert and
+// update statements below; an update binds the serverId it looks for after them.
 constexpr int kDownloadedColumns = 13;
+constexpr const char* kInsertDownloaded =
+    "INSERT INTO services (version, workflowContent, pageContent, contentType, serverId, info, type, description, "
+    "showPlace, hasIcon, base64Icon, dataSContent, dataSLen) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+constexpr const char* kUpdateDownloaded =
+    "UPDATE services SET version=?, workflowContent=?, pageContent=?, contentType=?, serverId=?, info=?, type=?, "
+    "description=?, showPlace=?, hasIcon=?, base64Icon=?, dataSContent=?, dataSLen=? WHERE serverId=?";
 
 void bindDownloadedColumns(SqliteStatement& statement, const MobileServiceItem& item)
 {
@@ -285,23 +291,8 @@ void DatabaseHelper::insertDownloadedServices(const MobileServiceItem& item)
     SqliteConnection& store = StoreConnection::get();
     if (!store.isOpen())
         return;
-    SqliteStatement insert(store.handle(),
-                           "INSERT INTO services (version, workflowContent, pageContent, contentType, serverId, info, "
-                           "type, description, showPlace, hasIcon,base64Icon, dataSContent, dataSLen) "
-                           "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    insert.bindText(1, item.version());
-    insert.bindText(2, item.workflowContent());
-    insert.bindText(3, item.pageContent());
-    insert.bindInt(4, item.contentType());
-    insert.bindInt(5, item.serverID());
-    insert.bindText(6, item.info());
-    insert.bindInt(7, item.type());
-    insert.bindText(8, item.description());
-    insert.bindInt(9, item.showPlace());
-    insert.bindInt(10, item.hasIcon() ? 1 : 0);
-    insert.bindText(11, item.icon());
-    insert.bindBlob(12, item.dataSContent());
-    insert.bindInt(13, item.dataSLen());
+    SqliteStatement insert(store.handle(), kInsertDownloaded);
+    bindDownloadedColumns(insert, item);
     insert.step();
 }
 
@@ -310,41 +301,20 @@ void DatabaseHelper::updateMobileServiceItem(const MobileServiceItem& item)
     SqliteConnection& store = StoreConnection::get();
     if (!store.isOpen())
         return;
-    SqliteStatement update(store.handle(),
-                           "UPDATE services SET version=?, workflowContent=?, pageContent=?, contentType=?, "
-                           "serverId=?, info=?, type=?, description=?, showPlace=?,hasIcon=?, base64Icon=?, "
-                           "dataSContent=?, dataSLen=? WHERE serverId=?");
-    update.bindText(1, item.version());
-    update.bindText(2, item.workflowContent());
-    update.bindText(3, item.pageContent());
-    update.bindInt(4, item.contentType());
-    update.bindInt(5, item.serverID());
-    update.bindText(6, item.info());
-    update.bindInt(7, item.type());
-    update.bindText(8, item.description());
-    update.bindInt(9, item.showPlace());
-    update.bindInt(10, item.hasIcon() ? 1 : 0);
-    update.bindText(11, item.icon());
-    update.bindBlob(12, item.dataSContent());
-    update.bindInt(13, item.dataSLen());
-    update.bindInt(14, item.serverID());
+    SqliteStatement update(store.handle(), kUpdateDownloaded);
+    bindDownloadedColumns(update, item);
+    update.bindInt(kDownloadedColumns + 1, item.serverID());
     update.step();
 }
 
 bool DatabaseHelper::installDownloadedService(const MobileServiceItem& item)
 {
-    SqliteConnection store(storePath());
+    SqliteConnection& store = StoreConnection::get();
     if (!store.isOpen() || !store.begin())
         return false;
     bool stored = false;
     if (const std::optional<bool> update = hasServiceRow(store, item.serverID())) {
-        SqliteStatement write(store.handle(), *update
-                ? "UPDATE services SET version=?, workflowContent=?, pageContent=?, contentType=?, serverId=?, "
-                  "info=?, type=?, description=?, showPlace=?, hasIcon=?, base64Icon=?, dataSContent=?, "
-                  "dataSLen=? WHERE serverId=?"
-                : "INSERT INTO services (version, workflowContent, pageContent, contentType, serverId, info, "
-                  "type, description, showPlace, hasIcon, base64Icon, dataSContent, dataSLen) "
-                  "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        SqliteStatement write(store.handle(), *update ? kUpdateDownloaded : kInsertDownloaded);
         if (write.isValid()) {
             bindDownloadedColumns(write, item);
             if (*update)

@@ -339,6 +339,10 @@ void TiledMapView::removeAllAnnotations()
 {
     m_annotations.clear();
     m_pressedAnnotation.reset();
+    // A finger on a marker that went is a finger on the map.
+    if (m_press == Press::Annotation || m_press == Press::Label)
+        m_press = Press::Map;
+    m_draggingAnnotation = false;
     update();
 }
 

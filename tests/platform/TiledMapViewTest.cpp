@@ -285,6 +285,29 @@ TEST_F(TiledMapViewTest, TapsReachTheMarkerTheLabelOrTheMap)
     EXPECT_EQ(recorder.asked, QStringList({ QStringLiteral("میدان"), QStringLiteral("دور"), QStringLiteral("میدان") }));
 }
 
+// The points may be reloaded while a finger is on one of their markers.
+TEST_F(TiledMapViewTest, MarkersClearedUnderAPressLeaveATapOnTheMap)
+{
+    view.setZoom(15);
+    view.setCenterCoordinate(kIsfahan);
+    for (const bool mayDrag : { false, true }) {
+        SCOPED_TRACE(mayDrag);
+        recorder.mayDrag = mayDrag;
+        recorder.events.clear();
+        view.addAnnotation(std::make_shared<MapAnnotation>(kIsfahan, QStringLiteral("میدان")));
+        const QPoint grip = view.annotations().first()->layer()->imageRect(view.coordinateToPixel(kIsfahan)).center().toPoint();
+        QTest::mousePress(&view, Qt::LeftButton, {}, grip);
+        if (mayDrag)
+            QTest::mouseMove(&view, grip + QPoint(30, 0));
+        view.removeAllAnnotations();
+        QTest::mouseMove(&view, grip + QPoint(40, 0));
+        QTest::mouseRelease(&view, Qt::LeftButton, {}, grip + QPoint(40, 0));
+        if (!mayDrag)
+            EXPECT_TRUE(recorder.events.isEmpty() || recorder.events.last().startsWith(QStringLiteral("map")));
+        EXPECT_TRUE(view.annotations().isEmpty());
+    }
+}
+
 TEST_F(TiledMapViewTest, AMarkerMovesOnlyWhenTheDelegateLetsIt)
 {
     view.setZoom(15);

@@ -198,6 +198,8 @@ void CaptchaPageViewController::again(UIButton*)
     ZeltoUtils::showProgressBar();
     if (const auto client = s_request)
         client->getCaptcha(nullptr);
+    // The new picture comes on a screen of its own.
+    leave();
 }
 
 void CaptchaPageViewController::prevPage(UIButton*)

@@ -20,6 +20,7 @@ void Corvel1WebRequestManager::callWebServiceFromXML(const NorvikScopePtr& param
         const QString token = MobileSettings::getInstance().licenseKey();
         m_parameters << QStringLiteral("licenceKey") << (token.isNull() ? QStringLiteral("") : token);
     }
+    m_callParameters = m_parameters;
     getCaptcha(nullptr);
 }
 
@@ -31,6 +32,7 @@ void Corvel1WebRequestManager::getCaptcha(CaptchaPageViewController*)
 
 void Corvel1WebRequestManager::checkCaptch(CaptchaPageViewController*, const QString& code)
 {
+    m_parameters = m_callParameters;
     m_parameters << QStringLiteral("CaptchaKey") << m_captchaKey << QStringLiteral("CaptchaVal") << code;
     callWebService(m_soapAction, m_methodName, m_url, m_parameters, Sent::Check);
 }

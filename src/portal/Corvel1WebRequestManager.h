@@ -27,4 +27,7 @@ private:
     QString m_captchaSoap;
     QString m_getCaptchaMethod;
     QString m_checkCaptchaMethod;
+    // The call's own parameters, before any code was put with them: a code
+    // typed after a wrong one replaces the earlier key and code.
+    QStringList m_callParameters;
 };

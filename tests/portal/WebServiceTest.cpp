@@ -195,6 +195,15 @@ TEST_F(WebServiceTest, WrongCodeShowsTheServersMessageAndANewPicture)
     EXPECT_NE(CaptchaPageViewController::captchaKey(), firstKey);
     EXPECT_TRUE(textIn(action, "$log").isEmpty());
     closeAlertsAndComposers();
+    flushDeletes();
+    EXPECT_EQ(captchaScreens(), 1) << "the wrong code's screen went";
+
+    // Another picture asked for by hand takes the place of the one shown.
+    const QString secondKey = CaptchaPageViewController::captchaKey();
+    QTest::mouseClick(waitForCaptchaScreen()->againButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !CaptchaPageViewController::captchaKey().isEmpty() && CaptchaPageViewController::captchaKey() != secondKey; }, 5000));
+    flushDeletes();
+    EXPECT_EQ(captchaScreens(), 1);
 
     answerCaptcha(currentCode());
     ASSERT_TRUE(QTest::qWaitFor([&] { return textIn(action, "$log") == QStringLiteral("[done]"); }, 5000));
@@ -218,7 +227,20 @@ TEST_F(WebServiceTest, CaptchaInCallFlow)
     const QStringList before = CaptchaPageViewController::request()->parameters();
     EXPECT_EQ(before, (QStringList { "BillId", "2222222222", "licenceKey", "" }));
 
-    answerCaptcha(currentCode());
+    // A wrong code brings a new picture; the next code goes with the call
+    // in the wrong one's place.
+    const QString wrong = currentCode() == QStringLiteral("00000") ? QStringLiteral("11111") : QStringLiteral("00000");
+    const QString firstKey = CaptchaPageViewController::captchaKey();
+    answerCaptcha(wrong);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !CaptchaPageViewController::captchaKey().isEmpty() && CaptchaPageViewController::captchaKey() != firstKey; }, 5000));
+    closeAlertsAndComposers();
+    const QString code = currentCode();
+    answerCaptcha(code);
+    ASSERT_TRUE(CaptchaPageViewController::request());
+    EXPECT_EQ(CaptchaPageViewController::request()->parameters(),
+        (QStringList { "BillId", "2222222222", "licenceKey", "", "CaptchaKey", CaptchaPageViewController::captchaKey(),
+            "CaptchaVal", code }));
+
     ASSERT_TRUE(QTest::qWaitFor([&] { return textIn(action, "$log") == QStringLiteral("[done]"); }, 5000));
     EXPECT_TRUE(textIn(action, "$answer").contains(QStringLiteral("<Summary>قبض برق")));
     EXPECT_EQ(MobileSettings::getInstance().licenseKey().size(), 32);

@@ -20,27 +20,11 @@ QString SoapAnswer::element(const QString& name, const QString& text)
 {
     if (text.isEmpty())
         return QStringLiteral("<%1 />").arg(name);
-    return QStringLiteral("<%1>%2</%1>").arg(name, escape(text));
+    return QStringLiteral("<%1>%2</%1>").arg(name, text.toHtmlEscaped());
 }
 
 QByteArray SoapAnswer::fault(const QString& reason)
 {
     return envelope(QStringLiteral("<soap:Fault><faultcode>soap:Client</faultcode>%1</soap:Fault>")
                         .arg(element(QStringLiteral("faultstring"), reason)));
-}
-
-QString SoapAnswer::escape(const QString& text)
-{
-    QString escaped;
-    escaped.reserve(text.size());
-    for (const QChar unit : text) {
-        switch (unit.unicode()) {
-        case u'&': escaped += QStringLiteral("&amp;"); break;
-        case u'<': escaped += QStringLiteral("&lt;"); break;
-        case u'>': escaped += QStringLiteral("&gt;"); break;
-        case u'"': escaped += QStringLiteral("&quot;"); break;
-        default: escaped += unit; break;
-        }
-    }
-    return escaped;
 }

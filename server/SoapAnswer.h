@@ -21,6 +21,4 @@ public:
     static QString element(const QString& name, const QString& text);
     // A SOAP fault for a call the service cannot take (sent with status 500).
     static QByteArray fault(const QString& reason);
-
-    static QString escape(const QString& text);
 };

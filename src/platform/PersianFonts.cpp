@@ -30,6 +30,8 @@ struct FontState {
     // The font files loaded, for the web pages' @font-face rules.
     QByteArray regularBytes;
     QByteArray boldBytes;
+    // The @font-face rules made of them, once (every web page gets them).
+    QString fontFaceCss;
     // The resources folder last looked in, so a folder is searched once.
     QString searchedFolder;
     bool mapped = false;
@@ -104,6 +106,7 @@ bool PersianFonts::loadApplicationFonts(const QString& folder)
     fonts.appFamily = families.first();
     fonts.regularBytes = regular;
     fonts.boldBytes = bold;
+    fonts.fontFaceCss.clear();
     mapSystemNames();
     return true;
 }
@@ -141,10 +144,12 @@ QFont PersianFonts::font(const QString& family, int pixelSize)
 QString PersianFonts::fontFaceCss()
 {
     install();
-    const FontState& fonts = state();
+    FontState& fonts = state();
     if (fonts.regularBytes.isEmpty())
         return QString();
-    QString css;
+    if (!fonts.fontFaceCss.isEmpty())
+        return fonts.fontFaceCss;
+    QString& css = fonts.fontFaceCss;
     const auto face = [&css](const QString& name, const QByteArray& bytes, const char* weight) {
         if (bytes.isEmpty())
             return;

@@ -41,7 +41,6 @@ public:
     QString url(const QString& path) const;
 
     PortalStore& store() { return *m_store; }
-    const ServiceCatalogue& catalogue() const { return *m_catalogue; }
 
     static QString defaultContentFolder();
     static QString defaultDataFolder();

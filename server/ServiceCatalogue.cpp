@@ -190,14 +190,6 @@ std::optional<QByteArray> ServiceCatalogue::part(int contentType, int id) const
     }
 }
 
-QList<int> ServiceCatalogue::serviceIds() const
-{
-    QList<int> ids;
-    for (const Service& service : m_services)
-        ids.append(service.id);
-    return ids;
-}
-
 QHttpServerResponse ServiceCatalogue::answerList(const QHttpServerRequest& request) const
 {
     if (auto refused = refusedMethod(request))

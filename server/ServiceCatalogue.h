@@ -42,12 +42,8 @@ public:
     QHttpServerResponse answerList(const QHttpServerRequest& request) const;
     QHttpServerResponse answerGroups(const QHttpServerRequest& request) const;
 
-    // The bodies as they are served.
-    QByteArray serviceList() const { return m_list; }
-    QByteArray groupsList() const { return m_groups; }
     // One part; nothing for a content type or id the catalogue does not have.
     std::optional<QByteArray> part(int contentType, int id) const;
-    QList<int> serviceIds() const;
 
 private:
     struct Service {

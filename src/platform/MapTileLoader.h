@@ -33,7 +33,6 @@ public:
     ~MapTileLoader() override;
 
     void requestTile(quint64 packedKey);
-    int workerCount() const { return int(m_workers.size()); }
 
 signals:
     void tileLoaded(quint64 packedKey, const QImage& image);

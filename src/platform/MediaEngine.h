@@ -54,8 +54,6 @@ public:
     float volume() const { return m_volume; }
     // 0 (silent) to 1 (full).
     void setVolume(float volume);
-    // Whether sound reaches an output device now.
-    bool hasAudioOutput() const { return m_sink != nullptr; }
 
 signals:
     void openFailed();

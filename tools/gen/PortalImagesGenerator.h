@@ -10,9 +10,7 @@
 #include <QJsonObject>
 #include <QString>
 
-// The group button of the group at that position of the groups list, and the
-// icon of the service at that position of the services list (the sample
-// server hands out the same pictures for the groups and services it adds).
-QByteArray groupButtonPng(int position);
+// The icon of the service at that position of the services list (the sample
+// server hands out the same pictures for the services it adds).
 QByteArray serviceIconPng(int position);
 void generatePortalImages(const QJsonObject& settings, const QJsonObject& services, const QString& outDir);

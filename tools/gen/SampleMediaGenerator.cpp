@@ -446,17 +446,6 @@ void writeSampleClip(const QString& path, int seconds)
     file.end();
 }
 
-QStringList sampleMediaNames()
-{
-    QStringList names;
-    for (const SampleTune& tune : sampleTunes())
-        names.append(QString::fromLatin1(tune.name));
-    names.append(QString::fromLatin1(kClipName));
-    for (const Picture& picture : kButtons)
-        names.append(QString::fromLatin1(picture.name));
-    return names;
-}
-
 void generateSampleMedia(const QString& outDir)
 {
     for (const SampleTune& tune : sampleTunes())

@@ -26,6 +26,4 @@ void writeScaleSound(const QString& path, int seconds, int sampleRate = 44100);
 // (320 by 180) with a tune. Raises std::runtime_error when it cannot be made.
 void writeSampleClip(const QString& path, int seconds);
 
-// The names of the files below, in the order they are written.
-QStringList sampleMediaNames();
 void generateSampleMedia(const QString& outDir);

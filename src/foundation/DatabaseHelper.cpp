@@ -271,6 +271,38 @@ QStringList DatabaseHelper::checkNewServices(int serverId)
     return texts;
 }
 
+QHash<int, QString> DatabaseHelper::storedVersions()
+{
+    QHash<int, QString> versions;
+    SqliteConnection& store = StoreConnection::get();
+    if (!store.isOpen())
+        return versions;
+    SqliteStatement select(store.handle(), "SELECT serverId, version FROM services ORDER BY rowid");
+    while (select.step() == SqliteStatement::Step::Row) {
+        const int serverId = select.columnInt(0);
+        if (!versions.contains(serverId))
+            versions.insert(serverId, select.columnText(1));
+    }
+    return versions;
+}
+
+std::optional<QSet<int>> DatabaseHelper::groupsWithServices()
+{
+    SqliteConnection& store = StoreConnection::get();
+    if (!store.isOpen())
+        return std::nullopt;
+    SqliteStatement select(store.handle(), "SELECT DISTINCT showPlace FROM services");
+    if (!select.isValid())
+        return std::nullopt;
+    QSet<int> groups;
+    SqliteStatement::Step step;
+    while ((step = select.step()) == SqliteStatement::Step::Row)
+        groups.insert(select.columnInt(0));
+    if (step == SqliteStatement::Step::Error)
+        return std::nullopt;
+    return groups;
+}
+
 QVariantList DatabaseHelper::getServicesList()
 {
     QVariantList descriptions;

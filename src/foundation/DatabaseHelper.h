@@ -14,12 +14,16 @@
 #include "foundation/GroupItem.h"
 #include "foundation/MobileServiceItem.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+
+#include <optional>
 
 class AlertView;
 class MobileSettings;
@@ -57,6 +61,12 @@ public:
     // Never null: a fresh record when no row has the id.
     MobileServiceItemPtr getServiceItem(int serverId);
     QStringList checkNewServices(int serverId);
+    // The stored version of every service id, read in one pass (of several
+    // rows with one id, the first row's, as checkNewServices gives it first).
+    QHash<int, QString> storedVersions();
+    // The ids of the groups that list at least one service; nothing when the
+    // store cannot be read.
+    std::optional<QSet<int>> groupsWithServices();
     // The descriptions of all rows, then their row ids as ints.
     QVariantList getServicesList();
     void insertDownloadedServices(const MobileServiceItem& item);

@@ -28,3 +28,8 @@ bool SqliteConnection::inTransaction() const
 {
     return db && sqlite3_get_autocommit(db) == 0;
 }
+
+int SqliteConnection::changes() const
+{
+    return db ? sqlite3_changes(db) : 0;
+}

@@ -26,6 +26,8 @@ public:
     void rollback() { exec("ROLLBACK"); }
     // Whether a transaction is open.
     bool inTransaction() const;
+    // The rows the last finished insert, update or delete changed.
+    int changes() const;
 
 private:
     sqlite3* db = nullptr;

@@ -23,8 +23,22 @@ void SqliteStatement::bindText(int position, const QString& text)
         sqlite3_bind_null(stmt, position);
         return;
     }
-    const QByteArray utf8 = text.toUtf8();
-    sqlite3_bind_text(stmt, position, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    bindKept(position, text.toUtf8(), true);
+}
+
+void SqliteStatement::bindKept(int position, QByteArray bytes, bool asText)
+{
+    if (position < 1)
+        return;
+    const int result = asText
+        ? sqlite3_bind_text(stmt, position, bytes.constData(), int(bytes.size()), SQLITE_STATIC)
+        : sqlite3_bind_blob(stmt, position, bytes.constData(), int(bytes.size()), SQLITE_STATIC);
+    if (result != SQLITE_OK)
+        return;
+    // SQLite has let go of what the position held before.
+    if (m_bound.size() <= size_t(position))
+        m_bound.resize(size_t(position) + 1);
+    m_bound[size_t(position)] = std::move(bytes);
 }
 
 void SqliteStatement::bindInt(int position, int value)
@@ -48,7 +62,7 @@ void SqliteStatement::bindBlob(int position, const QByteArray& bytes)
     else if (bytes.isEmpty())
         sqlite3_bind_zeroblob(stmt, position, 0);  // empty bytes, not NULL
     else
-        sqlite3_bind_blob(stmt, position, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+        bindKept(position, bytes, false);
 }
 
 SqliteStatement::Step SqliteStatement::step()
@@ -72,6 +86,7 @@ void SqliteStatement::clearBindings()
 {
     if (stmt)
         sqlite3_clear_bindings(stmt);
+    m_bound.clear();
 }
 
 QString SqliteStatement::columnText(int column) const

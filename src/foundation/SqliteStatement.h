@@ -1,10 +1,16 @@
 #pragma once
 // A prepared statement of the store, finalized when it goes out of scope.
-// Parameters are bound by position (1-based) and always copied by SQLite, so
-// the caller's buffers may go away at once. Texts travel as UTF-8.
+// Parameters are bound by position (1-based). SQLite does not copy them: the
+// statement holds its own reference to each bound text's UTF-8 and each bound
+// blob (a QByteArray shares its bytes) until the position is bound again,
+// the bindings are cleared or the statement goes, so the caller's buffers may
+// go away or change at once and a saved table is never copied to be stored.
+// (A QByteArray::fromRawData does not own its bytes: it is no such buffer.)
 
 #include <QByteArray>
 #include <QString>
+
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -40,5 +46,9 @@ public:
     bool columnIsNull(int column) const;
 
 private:
+    // Binds the bytes without a copy, keeping them for as long as SQLite may read them.
+    void bindKept(int position, QByteArray bytes, bool asText);
+
     sqlite3_stmt* stmt = nullptr;
+    std::vector<QByteArray> m_bound;
 };

@@ -38,13 +38,18 @@ bool TobrinDatabaseHelper::saveTobrinTable(const QString& name, const QByteArray
     SqliteConnection& store = StoreConnection::get();
     if (!store.isOpen() || !store.begin())
         return false;
+    // The row of the name is rewritten where it is, in one statement; a name
+    // not yet saved gets a row.
     bool done = false;
+    bool stored = false;
     {
-        SqliteStatement remove(store.handle(), "DELETE FROM tobrinTable WHERE name = ?");
-        remove.bindText(1, name);
-        done = remove.step() == SqliteStatement::Step::Done;
+        SqliteStatement update(store.handle(), "UPDATE tobrinTable SET value = ? WHERE name = ?");
+        update.bindBlob(1, value);
+        update.bindText(2, name);
+        done = update.step() == SqliteStatement::Step::Done;
+        stored = done && store.changes() > 0;
     }
-    if (done) {
+    if (done && !stored) {
         SqliteStatement insert(store.handle(), "INSERT INTO tobrinTable (name, value) values (?, ?)");
         insert.bindText(1, name);
         insert.bindBlob(2, value);

@@ -13,8 +13,9 @@ public:
 
     // Creates tobrinTable when it cannot be read; nothing calls it.
     void createMainTable();
-    // Stores the bytes under the name in one transaction, replacing earlier
-    // rows of that name. False when anything failed; the earlier row stays.
+    // Stores the bytes under the name in one transaction, replacing the value
+    // of every earlier row of that name. False when anything failed; the
+    // earlier row stays.
     bool saveTobrinTable(const QString& name, const QByteArray& value);
     // The bytes stored under the name; a null QByteArray when none.
     QByteArray loadTobrinTable(const QString& name);

@@ -239,6 +239,13 @@ TEST_F(DatabaseHelperTest, LookupsAndDeletes)
     EXPECT_EQ(helper.checkNewServices(42),
               QStringList({ "2.1", QStringLiteral("اول"), "3.0", QStringLiteral("دوم") }));
     EXPECT_EQ(helper.getServiceItem(42)->description(), QStringLiteral("دوم"));  // the last row wins
+    // The catalogue's one read: the first row's version, as checkNewServices gives it first.
+    MobileServiceItem elsewhere = downloaded(43, QStringLiteral("سوم"));
+    elsewhere.setShowPlace(9);
+    helper.insertDownloadedServices(elsewhere);
+    EXPECT_EQ(helper.storedVersions(), (QHash<int, QString> { { 42, "2.1" }, { 43, "2.1" } }));
+    EXPECT_EQ(helper.groupsWithServices(), (QSet<int> { 7, 9 }));
+    ASSERT_TRUE(helper.deleteService(43));
 
     const QVariantList list = helper.getServicesList();
     ASSERT_EQ(list.size(), 4);
@@ -251,6 +258,9 @@ TEST_F(DatabaseHelperTest, LookupsAndDeletes)
 
     ASSERT_TRUE(folder.execOnWorkingStore("DROP TABLE services"));
     EXPECT_FALSE(helper.deleteService(42));
+    EXPECT_TRUE(helper.storedVersions().isEmpty());
+    // A store that cannot tell hides no group.
+    EXPECT_FALSE(helper.groupsWithServices());
 }
 
 TEST_F(DatabaseHelperTest, GroupsAreReplacedAndReloaded)
@@ -346,10 +356,15 @@ TEST_F(DatabaseHelperTest, AFailedSaveKeepsTheEarlierTable)
     TobrinDatabaseHelper& tables = TobrinDatabaseHelper::getInstance();
     DatabaseHelper::ensureWorkingStore();
     ASSERT_TRUE(tables.saveTobrinTable("1001_ds", QByteArray("kept")));
+    // A store that refuses the write: the saved table rewritten, or a new one.
     ASSERT_TRUE(folder.execOnWorkingStore(
         "CREATE TRIGGER refuse BEFORE INSERT ON tobrinTable BEGIN SELECT RAISE(ABORT, 'full'); END"));
+    ASSERT_TRUE(folder.execOnWorkingStore(
+        "CREATE TRIGGER refuseRewrite BEFORE UPDATE ON tobrinTable BEGIN SELECT RAISE(ABORT, 'full'); END"));
     EXPECT_FALSE(tables.saveTobrinTable("1001_ds", QByteArray("lost")));
     EXPECT_EQ(tables.loadTobrinTable("1001_ds"), QByteArray("kept"));
+    EXPECT_FALSE(tables.saveTobrinTable("1001_new", QByteArray("lost")));
+    EXPECT_TRUE(tables.loadTobrinTable("1001_new").isNull());
 
     ASSERT_TRUE(folder.execOnWorkingStore("DROP TABLE tobrinTable"));
     EXPECT_FALSE(tables.saveTobrinTable("1001_ds", QByteArray("x")));

@@ -102,10 +102,8 @@ std::optional<QList<CatalogueEntry>> CatalogueReader::serviceList(const QByteArr
         return std::nullopt;
     QList<CatalogueEntry> entries;
     for (const XmlNodePtr& element : elementChildren(*root)) {
-        const std::optional<CatalogueEntry> entry = entryOf(*element);
-        if (!entry)
-            return std::nullopt;
-        entries.append(*entry);
+        if (const std::optional<CatalogueEntry> entry = entryOf(*element))
+            entries.append(*entry);
     }
     return entries;
 }

@@ -5,9 +5,10 @@
 // is not in its format by giving nothing, and never raises.
 //
 // The XML answers are UTF-8 text read by the engine's XML reader, with every
-// Persian yeh made Arabic first, as every catalogue text is. A document whose
-// entries lack what the portal needs of them (an id, a version, a title) is
-// refused whole rather than read in part.
+// Persian yeh made Arabic first, as every catalogue text is. A service-list
+// entry that lacks what the portal needs of it (an id, a version, a title) is
+// passed over and the rest are offered; a group without an id or a title
+// refuses the whole groups list, which replaces the stored one.
 #pragma once
 
 #include "foundation/GroupItem.h"
@@ -22,7 +23,7 @@
 
 class CatalogueReader {
 public:
-    // The entries of the service list, in the catalogue's order.
+    // The usable entries of the service list, in the catalogue's order.
     static std::optional<QList<CatalogueEntry>> serviceList(const QByteArray& answer);
     // The groups, in display order, each with its decoded icon bytes (none
     // for an empty or missing `pic`).

@@ -121,15 +121,43 @@ TEST(CatalogueReaderTest, RefusesWhatIsNoCatalogue)
         { "not XML", "<Services><Service>" },
         { "plain text", "Service Unavailable" },
         { "not UTF-8", "<S><E><id>1</id><version>1</version><description>\xff\xfe</description></E></S>" },
-        { "no version", "<S><E>" + good + "</E><E><id>2</id><description>B</description></E></S>" },
-        { "empty title", "<S><E>" + good + "</E><E><id>2</id><version>1</version><description></description></E></S>" },
-        { "no id", "<S><E><version>1</version><description>B</description></E></S>" },
-        { "blank id", "<S><E><id> </id><version>1</version><description>B</description></E></S>" },
         { "a DTD", "<!DOCTYPE S [<!ENTITY e \"x\">]><S><E>" + good + "</E></S>" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_FALSE(CatalogueReader::serviceList(c.answer));
+    }
+}
+
+// An entry without what the portal needs of it hides only itself.
+TEST(CatalogueReaderTest, PassesOverAnEntryItCannotOffer)
+{
+    const QByteArray first = "<E><id>1</id><version>1.0</version><description>A</description></E>";
+    const QByteArray last = "<E><id>3</id><version>2.0</version><description>C</description></E>";
+    const struct {
+        const char* name;
+        QByteArray broken;
+    } cases[] = {
+        { "no version", "<E><id>2</id><description>B</description></E>" },
+        { "blank version", "<E><id>2</id><version> </version><description>B</description></E>" },
+        { "empty title", "<E><id>2</id><version>1</version><description></description></E>" },
+        { "no title", "<E><id>2</id><version>1</version></E>" },
+        { "no id", "<E><version>1</version><description>B</description></E>" },
+        { "blank id", "<E><id> </id><version>1</version><description>B</description></E>" },
+        { "title an element", "<E><id>2</id><version>1</version><description><b>B</b></description></E>" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto entries = CatalogueReader::serviceList("<S>" + first + c.broken + last + "</S>");
+        ASSERT_TRUE(entries);
+        QStringList offered;
+        for (const CatalogueEntry& entry : *entries)
+            offered << QStringLiteral("%1 %2 %3").arg(entry.id).arg(entry.version, entry.description);
+        EXPECT_EQ(offered, QStringList({ "1 1.0 A", "3 2.0 C" }));
+        // Alone, it leaves an empty list, not a refusal.
+        const auto alone = CatalogueReader::serviceList("<S>" + c.broken + "</S>");
+        ASSERT_TRUE(alone);
+        EXPECT_TRUE(alone->isEmpty());
     }
 }
 

@@ -35,8 +35,8 @@
 #include "toolkit/Portlet2Interface.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QRandomGenerator>
+#include <QSaveFile>
 
 #include <algorithm>
 
@@ -62,10 +62,18 @@ bool writeDownloadsFile(const QString& fileName, const QByteArray& bytes)
     const QString path = ZeltoUtils::getDownloadsFilePath(fileName);
     if (path.isNull())
         return false;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Written beside the file and renamed over it once whole: a write that
+    // fails or is cut off leaves the earlier contents as they were. A full
+    // disk first gives a short write, which QSaveFile does not count as an
+    // error, so the count is checked here.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
         return false;
-    return file.write(bytes) == bytes.size();
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
 }
 
 // Year, month and day at units 0-3, 5-6 and 8-9 of a Gregorian date text.

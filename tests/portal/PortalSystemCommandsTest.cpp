@@ -29,6 +29,11 @@
 #include <QPointer>
 #include <QTest>
 
+#include <algorithm>
+#include <csignal>
+
+#include <sys/resource.h>
+
 namespace {
 
 struct TextCase {
@@ -277,6 +282,58 @@ TEST_F(PortalSystemCommandsTest, FilesGoOnlyIntoTheDownloadsFolder)
     ASSERT_FALSE(decoded.isNull());
     EXPECT_EQ(decoded.size(), QSize(2, 3));
     EXPECT_EQ(decoded.pixelColor(1, 2), QColor(Qt::green));
+}
+
+namespace {
+
+// While it lives, a file of this process cannot grow past `bytes`: a write
+// beyond fails (EFBIG) instead of raising SIGXFSZ, as a full disk would.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+        : m_signal(std::signal(SIGXFSZ, SIG_IGN))
+    {
+        getrlimit(RLIMIT_FSIZE, &m_limit);
+        const rlimit lowered { std::min(bytes, m_limit.rlim_max), m_limit.rlim_max };
+        setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_limit);
+        std::signal(SIGXFSZ, m_signal);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    void (*m_signal)(int);
+    rlimit m_limit {};
+};
+
+} // namespace
+
+// A save that fails part way leaves the file as the last whole save wrote it,
+// with nothing beside it; the next save that can be written replaces it.
+TEST_F(PortalSystemCommandsTest, AFailedSaveKeepsTheEarlierFile)
+{
+    const auto save = [&](const QString& data) {
+        run(QStringLiteral("saveToFile"), { { "fileName", "notes.txt" }, { "data", "$d" } }, { { "$d", data } });
+    };
+    const auto saved = [&] {
+        QFile file(downloads(QStringLiteral("notes.txt")));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QStringLiteral("(no file)");
+    };
+    save(QStringLiteral("یادداشت اول"));
+    {
+        FileSizeLimit limit(4096);
+        save(QString(20000, QLatin1Char('x')));
+    }
+    EXPECT_EQ(saved(), QStringLiteral("یادداشت اول"));
+    EXPECT_EQ(QDir(folder.documents() + QStringLiteral("/Downloads")).entryList(QDir::Files | QDir::Hidden),
+        QStringList { "notes.txt" });
+
+    save(QString(20000, QLatin1Char('y')));
+    EXPECT_EQ(saved(), QString(20000, QLatin1Char('y')));
 }
 
 class PageEndingTest : public PortalSystemCommandsTest {

@@ -1,6 +1,7 @@
 #include "portal/AvailableServices.h"
 
 #include "foundation/DatabaseHelper.h"
+#include "foundation/HomeScreenHook.h"
 #include "foundation/ZeltoUtils.h"
 #include "platform/AlertView.h"
 #include "platform/PersianFonts.h"
@@ -64,6 +65,9 @@ void AvailableServices::alertViewClickedButtonAtIndex(int buttonIndex)
 {
     if (buttonIndex == 0)
         return;
-    if (DatabaseHelper().deleteService(m_serviceId))
-        loadServices();
+    if (!DatabaseHelper().deleteService(m_serviceId))
+        return;
+    loadServices();
+    // A group left without a service loses its button.
+    HomeScreenHook::refreshGroupItemsButtons();
 }

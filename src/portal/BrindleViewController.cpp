@@ -2,6 +2,7 @@
 
 #include "content/PrayTimes.h"
 #include "foundation/Clock.h"
+#include "foundation/DatabaseHelper.h"
 #include "foundation/DateUtils.h"
 #include "foundation/GroupItem.h"
 #include "foundation/HalvetIslamicDate.h"
@@ -283,7 +284,15 @@ void BrindleViewController::showMembershipGate()
 
 void BrindleViewController::addGroupItemsButtons()
 {
-    const int n = GroupItem::getCount();
+    // A group without a service would open nothing: it has no button. A store
+    // that cannot be read hides no group.
+    const std::optional<QSet<int>> listed = DatabaseHelper().groupsWithServices();
+    QList<GroupItem> groups;
+    for (const GroupItem& group : GroupItem::list()) {
+        if (!listed || listed->contains(group._GroupId()))
+            groups.append(group);
+    }
+    const int n = int(groups.size());
     m_groupItemButtons.clear();
     m_groupItemButtons.reserve(n);
     const bool tallDesk = DeviceInfo::instance().screenBounds().size() == QSizeF(768, 1024);
@@ -292,7 +301,7 @@ void BrindleViewController::addGroupItemsButtons()
     if (isLibraryLayout())
         baseline -= 10;
     for (int i = 0; i < n; ++i) {
-        const GroupItem group = GroupItem::getAtPosition(i);
+        const GroupItem& group = groups.at(i);
         auto* button = new UIButton();
         button->setAccessibleName(group._Title());
         button->setToolTip(group._Title());

@@ -1,6 +1,7 @@
 #pragma once
 // The home screen: today's Jalali, Hijri and Gregorian dates, four of today's
-// prayer times and one button per service group. A group opens as a list
+// prayer times and one button per service group that lists a service (the
+// buttons are built again when a service is installed or removed). A group opens as a list
 // screen presented over the home screen, as a shelf embedded in it
 // (MENU_TYPE_LIBRARY), or runs its one service at once.
 //

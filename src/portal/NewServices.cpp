@@ -2,6 +2,7 @@
 
 #include "engine/NorvikRequestSender.h"
 #include "foundation/DatabaseHelper.h"
+#include "foundation/HomeScreenHook.h"
 #include "foundation/StringUtils.h"
 #include "foundation/ZeltoUtils.h"
 #include "platform/DeviceInfo.h"
@@ -106,7 +107,11 @@ void NewServices::initRequest()
     sender->setStaysOnHost(true);
     if (m_silentCheck)
         sender->setShowWaiting(false);
-    connect(sender, &NorvikRequestSender::failed, this, [this] { requestEnded(); });
+    // The user who asked is told that the list could not be had.
+    connect(sender, &NorvikRequestSender::failed, this, [this] {
+        showMessageDialog(kNoAccess);
+        requestEnded();
+    });
     m_request = sender;
     sender->start();
 }
@@ -150,12 +155,13 @@ bool NewServices::handle(const QByteArray& buffer)
 void NewServices::analyzeServicesXMLNode(const QList<CatalogueEntry>& entries)
 {
     Comparison comparison;
-    DatabaseHelper store;
+    // The store is read once, whatever the length of the list.
+    const QHash<int, QString> stored = DatabaseHelper().storedVersions();
     for (const CatalogueEntry& entry : entries) {
-        const QStringList stored = store.checkNewServices(entry.id);
-        if (stored.isEmpty())
+        const auto version = stored.constFind(entry.id);
+        if (version == stored.constEnd())
             comparison.newServices.append(entry);
-        else if (ServiceVersion::isLater(entry.version, stored.first()))
+        else if (ServiceVersion::isLater(entry.version, *version))
             comparison.updatedServices.append(entry);
     }
     comparison.newCount = int(comparison.newServices.size());
@@ -229,6 +235,8 @@ void NewServices::afterRecieveServiceData(bool)
     item.setDataSLen(int(parts.getDataContent().size()));
     if (!DatabaseHelper().installDownloadedService(item))
         return;
+    // A group whose services had all gone gets its button back.
+    HomeScreenHook::refreshGroupItemsButtons();
     if (!GroupItem::checkIsAvailable(item.showPlace()))
         refreshGroups();
     showMessageDialog(kInstalled);

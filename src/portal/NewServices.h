@@ -9,14 +9,16 @@
 //   comparison finds something it announces it (ZeltoNotificationManager),
 //   and it shows nothing else, not even when the server cannot be reached;
 // - the user's check ("ShowUpdatedServices", "ShowNewServices"): presented
-//   on the page host, it asks for the list as its view loads;
+//   on the page host, it asks for the list as its view loads, and says so
+//   when the server could not be reached;
 // - the groups refresh after an install whose group the home screen lacks
 //   (refreshGroups): never shown, it replaces the stored groups and the
 //   home screen's buttons.
 // A silent object goes once its request has ended.
 //
 // The last comparison is class state, shared by every object: the notice and
-// every screen read what it left. The answers are read by CatalogueReader.
+// every screen read what it left. The answers are read by CatalogueReader;
+// the list is compared with the store in one read, however long it is.
 #pragma once
 
 #include "content/ContentListScreen.h"

@@ -10,6 +10,8 @@
 
 #include "foundation/DatabaseHelper.h"
 #include "foundation/GroupItem.h"
+#include "foundation/SqliteConnection.h"
+#include "foundation/StoreConnection.h"
 #include "foundation/TobrinDatabaseHelper.h"
 #include "foundation/ZeltoUtils.h"
 #include "gen/BinaryWriter.h"
@@ -36,6 +38,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -201,6 +204,14 @@ protected:
             rows << QStringLiteral("%1 %2 %3 %4 %5").arg(item->serverID()).arg(item->version()).arg(item->contentType())
                         .arg(item->description()).arg(item->dataSLen());
         return rows;
+    }
+    // Taps a row of the installed services screen and confirms its question.
+    void removeRow(AvailableServices* screen, int row)
+    {
+        tapRow(screen, row);
+        AlertView* question = waitForAlert(AvailableServices::kQuestion);
+        ASSERT_TRUE(question);
+        tapButton(question, 1);
     }
     void dismissAlerts()
     {
@@ -593,4 +604,161 @@ TEST_F(CatalogueTest, RemovesAServiceAfterItsQuestion)
     EXPECT_EQ(screen->rows().size(), stored - 2);
     EXPECT_FALSE(screen->rows().contains(QStringLiteral("آزمایشی دوم")));
     EXPECT_EQ(TobrinDatabaseHelper::getInstance().loadTobrinTable(QStringLiteral("3001Notes")), QByteArray("rows"));
+}
+
+// An entry the portal cannot offer (no version, no title, no id) hides only
+// itself: the rest of the list is compared and listed.
+TEST_F(CatalogueTest, AnEntryWithoutWhatItNeedsHidesOnlyItself)
+{
+    launchQuietly();
+    const Offer later = listed(1004, "1.10", 3, QStringLiteral("اخبار شهری"));
+    QByteArray list = listOf({ later, kParks });
+    list.replace("<Services>", "<Services><Service><id>2003</id><description>بی‌نسخه</description></Service>"
+                               "<Service><id>2004</id><version>1.0</version></Service>"
+                               "<Service><version>1.0</version><description>بی‌شناسه</description></Service>");
+    answer(kListPath, Server::Response::text(list, 200, "text/xml"));
+    NewServices* screen = openCheck(2);
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(shownRows(screen),
+        QStringList({ QStringLiteral("(به روز شده)اخبار شهری - ۱.۱۰"), QStringLiteral("(جدید)پارک‌های شهر - ۱.۰") }));
+    EXPECT_EQ(visibleAlertCount(), 0) << alertMessages().join(" | ").toStdString();
+}
+
+// The user's check says so when the list could not be had at all; the screen
+// stays with its spinner stopped.
+TEST_F(CatalogueTest, TheUsersCheckSaysWhenTheListCouldNotBeHad)
+{
+    const struct {
+        const char* name;
+        bool refused;
+    } cases[] = { { "nobody listens", true }, { "closed without answer", false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetProcessState();
+        answer(kListPath, { 200, "OK", {}, {}, Server::Behaviour::CloseWithoutAnswer });
+        useCatalogueAt(c.refused ? Server::refusingUrl(QString::fromLatin1(kListPath))
+                                 : server.url(QString::fromLatin1(kListPath)));
+        ASSERT_TRUE(launch());
+        ASSERT_TRUE(waitForHiddenChecks());
+        EXPECT_EQ(visibleAlertCount(), 0) << alertMessages().join(" | ").toStdString();
+        NewServices::present(false);
+        NewServices* screen = waitForScreen<NewServices>();
+        ASSERT_TRUE(screen);
+        AlertView* message = waitForAlert(kNoAccess);
+        ASSERT_TRUE(message);
+        EXPECT_TRUE(waitForNoProgressBox());
+        EXPECT_FALSE(screen->spinner()->isAnimating());
+        EXPECT_TRUE(screen->rows().isEmpty());
+        if (c.refused)
+            saveScreen("catalogue-no-list.png");
+        tapButton(message, 0);
+        screen->prevPage();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A group whose last service is removed loses its button at once and after a
+// restart; a service installed into it again brings the button back.
+TEST_F(CatalogueTest, AGroupWithoutServicesHasNoButton)
+{
+    launchQuietly();
+    QList<GroupItem> groups = DatabaseHelper().readGroupsFromDatabase();
+    if (groups.isEmpty())
+        groups = GroupItem::list();
+    groups.append(GroupItem(7, QStringLiteral("تفریحات")));
+    DatabaseHelper().insertDownloadedGroups(groups);
+    storeService(3001, 7, QStringLiteral("آزمایشی"), 1004);
+    const auto buttonGroups = [] {
+        QList<int> ids;
+        for (UIButton* button : BrindleViewController::getRealInstance()->groupItemButtons())
+            ids << button->tag();
+        return ids;
+    };
+    const auto restart = [&] {
+        resetProcessState();
+        ASSERT_TRUE(launch());
+        ASSERT_TRUE(waitForHiddenChecks());
+    };
+    restart();
+    ASSERT_EQ(buttonGroups(), QList<int>({ 1, 2, 3, 4, 5, 6, 7 }));
+
+    AvailableServices* screen = AvailableServices::present();
+    ASSERT_TRUE(screen);
+    removeRow(screen, int(screen->rows().indexOf(QStringLiteral("آزمایشی"))));
+    EXPECT_EQ(buttonGroups(), QList<int>({ 1, 2, 3, 4, 5, 6 }));
+    screen->prevPage();
+    restart();
+    EXPECT_EQ(buttonGroups(), QList<int>({ 1, 2, 3, 4, 5, 6 }));
+    savePng(window.get(), "catalogue-group-gone.png");
+
+    // The group is still known: an install into it needs no groups list.
+    answerList({ kParks });
+    offer(kParks);
+    NewServices* check = openCheck(1);
+    ASSERT_TRUE(check);
+    tapRow(check, 0);
+    ASSERT_TRUE(waitForAlert(kInstalled));
+    EXPECT_EQ(buttonGroups(), QList<int>({ 1, 2, 3, 4, 5, 6, 7 }));
+    EXPECT_FALSE(targets().contains("GET " + kGroupsPath));
+}
+
+// A delete the store does not make leaves the list and the home screen as
+// they were, without a message; once the store can, the same tap deletes.
+TEST_F(CatalogueTest, AFailedRemovalLeavesTheListAsItWas)
+{
+    launchQuietly();
+    storeService(3001, 2, QStringLiteral("آزمایشی"), 1004);
+    const QString store = DatabaseHelper::storePath();
+    const QString aside = store + QStringLiteral(".aside");
+    const struct {
+        const char* name;
+        std::function<void()> fail;
+        std::function<void()> mend;
+    } cases[] = {
+        { "the store refuses the delete",
+            [] {
+                ASSERT_TRUE(StoreConnection::get().exec(
+                    "CREATE TRIGGER keep BEFORE DELETE ON services BEGIN SELECT RAISE(ABORT, 'kept'); END"));
+            },
+            [] { ASSERT_TRUE(StoreConnection::get().exec("DROP TRIGGER keep")); } },
+        { "the store cannot be read",
+            [&] {
+                StoreConnection::close();
+                ASSERT_TRUE(QFile::rename(store, aside));
+                QFile broken(store);
+                ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+                broken.write(QByteArray(4096, 'x'));
+            },
+            [&] {
+                StoreConnection::close();
+                ASSERT_TRUE(QFile::remove(store));
+                ASSERT_TRUE(QFile::rename(aside, store));
+            } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AvailableServices* screen = AvailableServices::present();
+        ASSERT_TRUE(screen);
+        const QStringList before = screen->rows();
+        const int row = int(before.indexOf(QStringLiteral("آزمایشی")));
+        ASSERT_GE(row, 0);
+        const int buttons = int(BrindleViewController::getRealInstance()->groupItemButtons().size());
+
+        c.fail();
+        removeRow(screen, row);
+        EXPECT_EQ(screen->rows(), before);
+        EXPECT_EQ(shownRows(screen).size(), before.size());
+        EXPECT_EQ(BrindleViewController::getRealInstance()->groupItemButtons().size(), buttons);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return visibleAlertCount() == 0; }, kDeadline))
+            << alertMessages().join(" | ").toStdString();
+        c.mend();
+        EXPECT_EQ(DatabaseHelper().checkNewServices(3001).size(), 2);
+
+        removeRow(screen, row);
+        EXPECT_FALSE(screen->rows().contains(QStringLiteral("آزمایشی")));
+        EXPECT_TRUE(DatabaseHelper().checkNewServices(3001).isEmpty());
+        screen->prevPage();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        storeService(3001, 2, QStringLiteral("آزمایشی"), 1004);
+    }
 }

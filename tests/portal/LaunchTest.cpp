@@ -116,7 +116,8 @@ TEST_F(LaunchTest, BadShippedFilesShowAMessageAndTheLaunchGoesOn)
     ASSERT_TRUE(home);
     EXPECT_EQ(storedIds(), QList<int>({1001, 1002}));
     EXPECT_EQ(visibleAlertCount(), 2) << alertMessages().join(" | ").toStdString();
-    EXPECT_EQ(home->groupItemButtons().size(), 6);
+    // Only the groups of the two services read have a button.
+    EXPECT_EQ(home->groupItemButtons().size(), 2);
     EXPECT_TRUE(window->isVisible());
     // The alerts raised during the launch stand over the home screen, inside its window, the last one on top.
     for (AlertView* alert : AlertView::visibleAlerts())

@@ -68,7 +68,7 @@ TEST_F(ServiceListsTest, OpeningAGroupByMenuType)
         int services;
     };
     const Case cases[] = {
-        {Menu::MENU_TYPE_DOWN, 7, Case::Nothing, 0}, // the seventh button: a group of id 11 with no service
+        {Menu::MENU_TYPE_DOWN, 11, Case::Nothing, 0}, // a group of id 11 with no service: no button, and opening it does nothing
         {Menu::MENU_TYPE_DOWN, 3, Case::RunsAtOnce, 1},
         {Menu::MENU_TYPE_DOWN, 2, Case::ListScreen, 2},
         {Menu::MENU_TYPE_SIMPLE, 1, Case::ListScreen, 3},
@@ -92,8 +92,20 @@ TEST_F(ServiceListsTest, OpeningAGroupByMenuType)
         });
         BrindleViewController* home = launch();
         const int pagesBefore = int(pageCaptions(home->view()).size());
-        home->gotoServiceListPage(home->groupItemButtons()[c.group - 1]);
-        EXPECT_EQ(home->nameOfService()->text(), home->groupItemButtons()[c.group - 1]->accessibleName());
+        UIButton* button = nullptr;
+        for (UIButton* shown : home->groupItemButtons()) {
+            if (shown->tag() == c.group)
+                button = shown;
+        }
+        if (c.services == 0) {
+            EXPECT_EQ(button, nullptr);
+            EXPECT_EQ(home->groupItemButtons().size(), 6);
+            home->gotoServiceListPageNumber(c.group, QStringLiteral("خالی"));
+        } else {
+            ASSERT_TRUE(button);
+            home->gotoServiceListPage(button);
+            EXPECT_EQ(home->nameOfService()->text(), button->accessibleName());
+        }
         auto* list = home->findChild<OldServicesListPage*>();
         switch (c.expect) {
         case Case::Nothing:

@@ -307,6 +307,15 @@ bool NorvikDataSource::saveStoredTable(const QString& storedName) const
 
 void NorvikDataSource::saveToStream(QByteArray& buffer) const
 {
+    // Sized once before it is written: a table of many rows is not copied
+    // again and again as its bytes grow.
+    qsizetype size = 8;
+    for (const auto& [id, row] : m_rows) {
+        size += 4;
+        for (int index = 0; index < getFieldCount(); ++index)
+            size += 4 + 2 * row->getFieldValue(index).size();
+    }
+    buffer.reserve(buffer.size() + size);
     IO::writeInt(buffer, m_nextId);
     IO::writeInt(buffer, getRowsCount());
     for (const auto& [id, row] : m_rows) {

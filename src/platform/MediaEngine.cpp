@@ -168,9 +168,14 @@ void MediaEngine::stop()
     closeWorker();
 }
 
+qint64 MediaEngine::clockUs() const
+{
+    return m_clockBaseUs + (clockRuns() ? m_clockRun.nsecsElapsed() / 1000 : 0);
+}
+
 qint64 MediaEngine::positionUs() const
 {
-    const qint64 us = m_clockBaseUs + (clockRuns() ? m_clockRun.nsecsElapsed() / 1000 : 0);
+    const qint64 us = clockUs();
     return m_durationUs > 0 ? std::min(us, m_durationUs) : us;
 }
 
@@ -231,7 +236,7 @@ int MediaEngine::bufferedPercent() const
     const auto& timing = m_hasAudio ? m_sounds : m_pictures;
     if (timing.empty())
         return 0;
-    const qint64 ahead = timing.back().endUs() - positionUs();
+    const qint64 ahead = timing.back().endUs() - clockUs();
     return int(std::clamp<qint64>(ahead * 100 / kPrebufferUs, 0, 100));
 }
 
@@ -252,7 +257,7 @@ void MediaEngine::stopClock()
     m_tick.stop();
     if (!clockRuns())
         return;
-    m_clockBaseUs = positionUs();
+    m_clockBaseUs = clockUs();
     m_clockRun.invalidate();
     if (m_sink)
         m_sink->suspend();
@@ -262,17 +267,18 @@ void MediaEngine::tick()
 {
     if (!clockRuns())
         return;
-    const qint64 now = positionUs();
+    // Sound and pictures that outlast the stated duration are played all the
+    // same: the end comes when the last of them is done.
+    const qint64 now = clockUs();
     feedSound(now);
     // Each report may pause or stop the engine.
     showPicture(now);
     if (!clockRuns())
         return;
-    reportPosition(now);
+    reportPosition(positionUs());
     if (!clockRuns())
         return;
-    const qint64 endUs = m_durationUs > 0 ? std::min(m_lastEndUs, m_durationUs) : m_lastEndUs;
-    if (m_endSeen && m_sounds.empty() && m_pictures.empty() && now >= endUs) {
+    if (m_endSeen && m_sounds.empty() && m_pictures.empty() && now >= m_lastEndUs) {
         finish();
         return;
     }

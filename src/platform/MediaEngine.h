@@ -3,7 +3,9 @@
 // the main thread, are the clock, the sound output and the reports. Sound
 // goes out through the default audio device (QAudioSink); a machine without
 // one plays in silence on the same clock, so positions, pictures and the end
-// come all the same. Pictures are handed out as they fall due.
+// come all the same. Pictures are handed out as they fall due. Media that
+// outlasts the duration its source states (an estimate, or a container's
+// rounding) is played to its real end; the position stops at the duration.
 //
 // Every report is a signal on the main thread: open failed, ready to play,
 // buffering percent (while playback waits for data), position, duration,
@@ -77,6 +79,9 @@ private:
     void startClock();
     void stopClock();
     bool clockRuns() const { return m_clockRun.isValid(); }
+    // The clock itself, which runs on past the stated duration while decoded
+    // media is still to be played (the reported position stops there).
+    qint64 clockUs() const;
     void tick();
     void feedSound(qint64 now);
     void showPicture(qint64 now);

@@ -20,6 +20,7 @@
 #include <QSslKey>
 #include <QSslServer>
 #include <QSslSocket>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -167,6 +168,59 @@ TEST_F(MediaEngineTest, PlaysToTheEndOnItsClockAndFreesTheWorker)
 
     engine.play();
     ASSERT_TRUE(QTest::qWaitFor([&] { return finished.size() == 2; }, 10000));
+}
+
+// A source may hold more than the length it states: an MP3 that states none
+// (FFmpeg estimates it from its first bit rate), the sample clip (its AAC's
+// last frame runs past the container's length), an HLS playlist whose segment
+// outlasts the length the playlist gives it. Without an audio device, as
+// here, each plays on to the end of what it holds and then ends; the position
+// stops at the stated duration.
+TEST_F(MediaEngineTest, MediaThatOutlastsItsStatedDurationPlaysToItsEndAndEnds)
+{
+    resource(MediaFiles::bareTune(4), QStringLiteral("bare.mp3"));
+    resource(MediaFiles::clip(2), QStringLiteral("clip.mp4"));
+    resource(MediaFiles::tune(2), QStringLiteral("tune.mp3"));
+    QFile playlist(root.filePath(QStringLiteral("list.m3u8")));
+    ASSERT_TRUE(playlist.open(QIODevice::WriteOnly));
+    playlist.write("#EXTM3U\n#EXT-X-TARGETDURATION:2\n#EXTINF:1.5,\ntune.mp3\n#EXT-X-ENDLIST\n");
+    playlist.close();
+
+    const std::pair<QString, MediaDecoder::Streams> sources[] = {
+        { QStringLiteral("bare.mp3"), MediaDecoder::Streams::Audio },
+        { QStringLiteral("clip.mp4"), MediaDecoder::Streams::AudioAndVideo },
+        { QStringLiteral("list.m3u8"), MediaDecoder::Streams::Audio },
+    };
+    for (const auto& [source, streams] : sources) {
+        SCOPED_TRACE(source.toStdString());
+        const auto pieces = decodeAll(source, streams);
+        ASSERT_FALSE(pieces.empty());
+        const qint64 realEndMs = std::max_element(pieces.begin(), pieces.end(), [](const auto& a, const auto& b) {
+            return a.endUs() < b.endUs();
+        })->endUs() / 1000;
+
+        MediaEngine engine(streams);
+        QSignalSpy durations(&engine, &MediaEngine::durationChanged);
+        QSignalSpy positions(&engine, &MediaEngine::positionChanged);
+        QSignalSpy finished(&engine, &MediaEngine::finished);
+        qint64 furthestUs = 0;
+        QObject::connect(&engine, &MediaEngine::positionChanged, &engine,
+            [&] { furthestUs = std::max(furthestUs, engine.positionUs()); });
+        QElapsedTimer played;
+        played.start();
+        ASSERT_TRUE(engine.open(source));
+        engine.play();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return finished.size() == 1; }, int(realEndMs) + 10000));
+        const qint64 playedMs = played.elapsed();
+
+        ASSERT_EQ(durations.size(), 1);
+        const qint64 statedMs = durations.first().first().toLongLong();
+        ASSERT_LT(statedMs, realEndMs) << "the source holds more than it states";
+        EXPECT_GE(playedMs, realEndMs) << "the end comes once the last of it is played";
+        for (const auto& report : positions)
+            EXPECT_LE(report.first().toLongLong(), statedMs);
+        EXPECT_LE(furthestUs, statedMs * 1000) << "the position stops at the stated duration";
+    }
 }
 
 TEST_F(MediaEngineTest, PauseHoldsTheClockAndAMoveGoesOnFromThere)

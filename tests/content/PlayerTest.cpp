@@ -180,9 +180,12 @@ TEST_F(PlayerTest, TheSliderSeeksByTapAndByDrag)
 TEST_F(PlayerTest, TheVolumeButtonShowsAndHidesTheVolumeSliderAcrossSounds)
 {
     player->initFile(QStringLiteral("tune.mp3"));
+    EXPECT_EQ(player->volumeSlider()->value(), 1.0f) << "a fresh player starts at full volume";
+    EXPECT_EQ(player->player()->volume(), 1.0f);
     tap(player->soundButton());
     EXPECT_TRUE(Player::volumeVisible());
     EXPECT_TRUE(player->volumeSlider()->isVisible());
+    EXPECT_NEAR(player->volumeSlider()->thumbRect().right(), player->volumeSlider()->width(), 0.5) << "its thumb at the loud end";
     tap(player->volumeSlider(), QPoint(int(player->volumeSlider()->width() / 4), 10));
     EXPECT_NEAR(player->volumeSlider()->value(), 0.25, 0.01);
     EXPECT_NEAR(player->player()->volume(), 0.25, 0.01);

@@ -9,7 +9,7 @@
 #include "engine/NorvikWorkflowEngine.h"
 #include "foundation/MobileServiceItem.h"
 #include "foundation/StoreTestFolder.h"
-#include "platform/MediaWorker.h"
+#include "platform/MediaEngine.h"
 #include "platform/UIButton.h"
 #include "platform/UISlider.h"
 #include "platform/UIView.h"
@@ -79,7 +79,7 @@ protected:
         delete page.data();
         state.reset();
         NorvikModuleRuntime::reset();
-        EXPECT_EQ(MediaWorker::liveThreads(), 0);
+        EXPECT_EQ(MediaEngine::liveWorkerThreads(), 0);
     }
 
     QString log() const
@@ -249,7 +249,7 @@ TEST_F(PlayerTest, OnlyResourceAndDownloadsNamesAreSounds)
         EXPECT_EQ(player->player() != nullptr, c.sound) << c.name.toStdString();
         EXPECT_EQ(player->soundfileName(), c.name);
     }
-    EXPECT_EQ(MediaWorker::liveThreads(), 0) << "nothing was opened";
+    EXPECT_EQ(MediaEngine::liveWorkerThreads(), 0) << "nothing was opened";
 }
 
 TEST_F(PlayerTest, ThePageGoingTakesTheSoundWithIt)

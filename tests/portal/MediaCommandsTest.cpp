@@ -23,7 +23,7 @@
 #include "pages/UITableViewCell.h"
 #include "pages/UIToolbar.h"
 #include "platform/AlertView.h"
-#include "platform/MediaWorker.h"
+#include "platform/MediaEngine.h"
 #include "platform/StreamPlayer.h"
 #include "platform/UIButton.h"
 #include "platform/UISlider.h"
@@ -71,7 +71,7 @@ protected:
     {
         resetPlayers();
         PortalFixture::TearDown();
-        EXPECT_EQ(MediaWorker::liveThreads(), 0);
+        EXPECT_EQ(MediaEngine::liveWorkerThreads(), 0);
     }
 
     Portlet2* shownPage() const
@@ -201,7 +201,7 @@ protected:
     {
         resetPlayers();
         PortalCommandTest::TearDown();
-        EXPECT_EQ(MediaWorker::liveThreads(), 0);
+        EXPECT_EQ(MediaEngine::liveWorkerThreads(), 0);
     }
 
     // A running service with one page shown; `workflow` is its definition.
@@ -354,7 +354,7 @@ TEST_F(MediaCommandsTest, WithoutAShownPageNothingPlays)
     playSound();
     EXPECT_EQ(Player::getInstance()->player(), nullptr);
     EXPECT_EQ(Player::getInstance()->playerControllers()->parentWidget(), nullptr);
-    EXPECT_EQ(MediaWorker::liveThreads(), 0);
+    EXPECT_EQ(MediaEngine::liveWorkerThreads(), 0);
 }
 
 TEST_F(MediaCommandsTest, PlayVideoOnlinePresentsTheStreamScreenOnTheHost)

@@ -7,10 +7,10 @@
 // It prints the ratio decoder / FFmpeg, then last the ratio engine / FFmpeg.
 
 #include "gen/SampleMediaGenerator.h"
-#include "platform/MediaDecoder.h"
 #include "platform/MediaSource.h"
-#include "platform/MediaWorker.h"
 #include "platform/PlatformPaths.h"
+#include "platform/media/MediaDecoder.h"
+#include "platform/media/MediaWorker.h"
 
 #include "support/OffscreenApplication.h"
 #include "support/PeerRatioReporter.h"
@@ -45,7 +45,7 @@ void BM_MediaEngine(benchmark::State& state)
         QEventLoop loop;
         MediaWorker* worker = nullptr;
         bool failed = false;
-        MediaWorker running(*source, MediaDecoder::Streams::Audio, &loop, [&](MediaWorker::Report report) {
+        MediaWorker running(*source, MediaStreams::Audio, &loop, [&](MediaWorker::Report report) {
             switch (report.kind) {
             case MediaWorker::Report::Kind::Pieces:
                 for (const MediaDecoder::Piece& piece : report.pieces) {
@@ -81,7 +81,7 @@ void BM_MediaDecoder(benchmark::State& state)
     int64_t bytes = 0;
     for (auto _ : state) {
         MediaDecoder decoder([] { return false; });
-        if (!source || !decoder.open(*source, MediaDecoder::Streams::Audio)) {
+        if (!source || !decoder.open(*source, MediaStreams::Audio)) {
             state.SkipWithError("the decoder could not open the sound");
             return;
         }

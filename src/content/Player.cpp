@@ -163,7 +163,7 @@ void Player::initFile(const QString& name)
     m_player.reset();
     if (!isSoundName(name))
         return;
-    m_player = std::make_unique<MediaEngine>(MediaDecoder::Streams::Audio);
+    m_player = std::make_unique<MediaEngine>(MediaStreams::Audio);
     if (!m_player->open(name)) {
         m_player.reset();
         return;

@@ -1,373 +1,123 @@
 #include "platform/MediaEngine.h"
 
-#include <QAudioDevice>
-#include <QAudioFormat>
-#include <QAudioSink>
-#include <QMediaDevices>
-
-#include <algorithm>
+#include "platform/AppPlugins.h"
 
 namespace {
 
-// Playback (re)starts once this much lies decoded ahead of the clock.
-constexpr qint64 kPrebufferUs = 1'000'000;
-// Sound is written to the device at most this far ahead of the clock.
-constexpr qint64 kSoundLeadUs = 200'000;
-// Sound this late (the device stalled) is dropped rather than played.
-constexpr qint64 kSoundLateUs = 200'000;
-constexpr qint64 kPositionReportUs = 250'000;
-constexpr int kTickMs = 10;
+struct BackendState {
+    bool tried = false;
+    MediaBackend* backend = nullptr;
+};
+
+BackendState& backendState()
+{
+    static BackendState state;
+    return state;
+}
+
+MediaBackend* backend()
+{
+    BackendState& state = backendState();
+    if (!state.tried) {
+        state.tried = true;
+        QString error;
+        state.backend = qobject_cast<MediaBackend*>(AppPlugins::instance(QStringLiteral("libbrindle_media.so"), error));
+    }
+    return state.backend;
+}
 
 } // namespace
 
-MediaEngine::MediaEngine(MediaDecoder::Streams streams, QObject* parent)
+// The playback's reports, as the engine's signals.
+class MediaEngine::Relay final : public MediaReports {
+public:
+    explicit Relay(MediaEngine& engine) : m_engine(engine) {}
+
+    void openFailed() override { emit m_engine.openFailed(); }
+    void readyToPlay() override { emit m_engine.readyToPlay(); }
+    void bufferingProgress(int percent) override { emit m_engine.bufferingProgress(percent); }
+    void positionChanged(qint64 ms) override { emit m_engine.positionChanged(ms); }
+    void durationChanged(qint64 ms) override { emit m_engine.durationChanged(ms); }
+    void videoSizeChanged(QSize size) override { emit m_engine.videoSizeChanged(size); }
+    void pictureChanged(const QImage& picture) override { emit m_engine.pictureChanged(picture); }
+    void finished() override { emit m_engine.finished(); }
+
+private:
+    MediaEngine& m_engine;
+};
+
+MediaEngine::MediaEngine(MediaStreams streams, QObject* parent)
     : QObject(parent)
-    , m_streams(streams)
+    , m_relay(std::make_unique<Relay>(*this))
 {
-    m_tick.setInterval(kTickMs);
-    connect(&m_tick, &QTimer::timeout, this, &MediaEngine::tick);
+    if (MediaBackend* media = backend())
+        m_playback.reset(media->createPlayback(streams, *m_relay));
 }
 
-MediaEngine::~MediaEngine()
-{
-    closeWorker();
-}
+MediaEngine::~MediaEngine() = default;
 
 bool MediaEngine::open(const QString& nameOrUrl)
 {
-    closeWorker();
-    m_playing = false;
-    m_failed = false;
-    m_clockBaseUs = 0;
-    m_durationUs = 0;
-    m_source = MediaSource::resolve(nameOrUrl);
-    if (!m_source)
+    if (!m_playback)
         return false;
-    startWorker();
-    return true;
-}
-
-void MediaEngine::startWorker()
-{
-    ++m_session;
-    m_serial = 0;
-    m_opened = false;
-    m_endSeen = false;
-    m_lastEndUs = m_clockBaseUs;
-    m_lastReportedUs = -1;
-    m_worker = std::make_unique<MediaWorker>(*m_source, m_streams, this,
-        [this, session = m_session](MediaWorker::Report report) { receive(session, std::move(report)); });
-    if (m_clockBaseUs > 0)
-        m_worker->moveTo(m_clockBaseUs, ++m_serial);
-}
-
-void MediaEngine::closeWorker()
-{
-    stopClock();
-    m_buffering = false;
-    m_sounds.clear();
-    m_pictures.clear();
-    m_soundWritten = 0;
-    // Waits for the thread; its reports still queued are stale from here on.
-    m_worker.reset();
-    ++m_session;
-    m_opened = false;
-    m_endSeen = false;
-    closeSink();
-}
-
-void MediaEngine::receive(int session, MediaWorker::Report report)
-{
-    if (session != m_session || !m_worker)
-        return;
-    switch (report.kind) {
-    case MediaWorker::Report::Kind::OpenFailed:
-        closeWorker();
-        m_failed = true;
-        m_playing = false;
-        emit openFailed();
-        return;
-    case MediaWorker::Report::Kind::Opened:
-        m_opened = true;
-        m_hasAudio = report.hasAudio;
-        m_sampleRate = report.sampleRate;
-        m_channels = report.channels;
-        m_durationUs = report.durationUs;
-        emit durationChanged(m_durationUs / 1000);
-        if (report.videoSize.isValid())
-            emit videoSizeChanged(report.videoSize);
-        emit readyToPlay();
-        if (m_playing && m_worker)
-            startBuffering();
-        return;
-    case MediaWorker::Report::Kind::Pieces:
-        // A receiver of the reports on the way may stop the engine (a new session).
-        for (MediaDecoder::Piece& piece : report.pieces) {
-            if (session != m_session)
-                return;
-            takePiece(report.serial, std::move(piece));
-        }
-        return;
-    case MediaWorker::Report::Kind::End:
-        if (report.serial != m_serial)
-            return;
-        m_endSeen = true;
-        if (m_buffering)
-            updateBuffering();
-        return;
-    }
-}
-
-void MediaEngine::takePiece(int serial, MediaDecoder::Piece piece)
-{
-    if (serial != m_serial) {
-        m_worker->release(piece);
-        return;
-    }
-    m_lastEndUs = std::max(m_lastEndUs, piece.endUs());
-    if (piece.kind == MediaDecoder::Piece::Kind::Audio)
-        m_sounds.push_back(std::move(piece));
-    else
-        m_pictures.push_back(std::move(piece));
-    if (m_buffering)
-        updateBuffering();
-}
-
-void MediaEngine::dropQueued()
-{
-    for (const auto* queue : { &m_sounds, &m_pictures }) {
-        for (const MediaDecoder::Piece& piece : *queue)
-            m_worker->release(piece);
-    }
-    m_sounds.clear();
-    m_pictures.clear();
-    m_soundWritten = 0;
+    std::optional<MediaSource> source = MediaSource::resolve(nameOrUrl);
+    const bool opens = source.has_value();
+    m_playback->open(std::move(source));
+    return opens;
 }
 
 void MediaEngine::play()
 {
-    if (m_playing || m_failed || !m_source)
-        return;
-    m_playing = true;
-    if (!m_worker)
-        startWorker();
-    else if (m_opened)
-        startBuffering();
+    if (m_playback)
+        m_playback->play();
 }
 
 void MediaEngine::pause()
 {
-    m_playing = false;
-    m_buffering = false;
-    stopClock();
+    if (m_playback)
+        m_playback->pause();
 }
 
 void MediaEngine::stop()
 {
-    m_playing = false;
-    closeWorker();
+    if (m_playback)
+        m_playback->stop();
+}
+
+bool MediaEngine::isPlaying() const
+{
+    return m_playback && m_playback->isPlaying();
 }
 
 qint64 MediaEngine::positionUs() const
 {
-    const qint64 us = m_clockBaseUs + (clockRuns() ? m_clockRun.nsecsElapsed() / 1000 : 0);
-    return m_durationUs > 0 ? std::min(us, m_durationUs) : us;
+    return m_playback ? m_playback->positionUs() : 0;
 }
 
 void MediaEngine::setPositionUs(qint64 us)
 {
-    us = std::max<qint64>(0, us);
-    if (m_durationUs > 0)
-        us = std::min(us, m_durationUs);
-    stopClock();
-    m_buffering = false;
-    m_clockBaseUs = us;
-    m_lastReportedUs = -1;
-    if (!m_worker)
-        return;
-    dropQueued();
-    m_endSeen = false;
-    m_lastEndUs = us;
-    m_worker->moveTo(us, ++m_serial);
-    // Sound already in the device belongs to the old place.
-    closeSink();
-    if (m_playing && m_opened)
-        startBuffering();
+    if (m_playback)
+        m_playback->setPositionUs(us);
+}
+
+qint64 MediaEngine::durationUs() const
+{
+    return m_playback ? m_playback->durationUs() : 0;
+}
+
+float MediaEngine::volume() const
+{
+    return m_playback ? m_playback->volume() : 1.0f;
 }
 
 void MediaEngine::setVolume(float volume)
 {
-    m_volume = std::clamp(volume, 0.0f, 1.0f);
-    if (m_sink)
-        m_sink->setVolume(m_volume);
+    if (m_playback)
+        m_playback->setVolume(volume);
 }
 
-void MediaEngine::startBuffering()
+int MediaEngine::liveWorkerThreads()
 {
-    stopClock();
-    m_buffering = true;
-    m_lastPercent = -1;
-    updateBuffering();
-}
-
-void MediaEngine::updateBuffering()
-{
-    const int percent = bufferedPercent();
-    if (percent != m_lastPercent) {
-        m_lastPercent = percent;
-        emit bufferingProgress(percent);
-    }
-    // A receiver may have stopped or paused the engine.
-    if (percent < 100 || !m_buffering || !m_worker)
-        return;
-    m_buffering = false;
-    startClock();
-}
-
-int MediaEngine::bufferedPercent() const
-{
-    if (m_endSeen || m_worker->isFull())
-        return 100;
-    const auto& timing = m_hasAudio ? m_sounds : m_pictures;
-    if (timing.empty())
-        return 0;
-    const qint64 ahead = timing.back().endUs() - positionUs();
-    return int(std::clamp<qint64>(ahead * 100 / kPrebufferUs, 0, 100));
-}
-
-void MediaEngine::startClock()
-{
-    if (clockRuns())
-        return;
-    openSink();
-    if (m_sink)
-        m_sink->resume();
-    m_clockRun.start();
-    m_tick.start();
-    tick();
-}
-
-void MediaEngine::stopClock()
-{
-    m_tick.stop();
-    if (!clockRuns())
-        return;
-    m_clockBaseUs = positionUs();
-    m_clockRun.invalidate();
-    if (m_sink)
-        m_sink->suspend();
-}
-
-void MediaEngine::tick()
-{
-    if (!clockRuns())
-        return;
-    const qint64 now = positionUs();
-    feedSound(now);
-    // Each report may pause or stop the engine.
-    showPicture(now);
-    if (!clockRuns())
-        return;
-    reportPosition(now);
-    if (!clockRuns())
-        return;
-    const qint64 endUs = m_durationUs > 0 ? std::min(m_lastEndUs, m_durationUs) : m_lastEndUs;
-    if (m_endSeen && m_sounds.empty() && m_pictures.empty() && now >= endUs) {
-        finish();
-        return;
-    }
-    const bool starved = (m_hasAudio ? m_sounds : m_pictures).empty();
-    if (!m_endSeen && starved && !m_worker->isFull())
-        startBuffering();
-}
-
-void MediaEngine::feedSound(qint64 now)
-{
-    while (!m_sounds.empty()) {
-        MediaDecoder::Piece& piece = m_sounds.front();
-        const bool due = m_sinkInput ? piece.endUs() <= now - kSoundLateUs : piece.endUs() <= now;
-        if (!due) {
-            if (!m_sinkInput || piece.startUs > now + kSoundLeadUs)
-                return;
-            const qsizetype left = piece.pcm.size() - m_soundWritten;
-            const qsizetype frameBytes = m_channels * 2;
-            const qsizetype room = m_sink->bytesFree() / frameBytes * frameBytes;
-            const qint64 written = m_sinkInput->write(piece.pcm.constData() + m_soundWritten, std::min(left, room));
-            if (written <= 0)
-                return;
-            m_soundWritten += written;
-            if (m_soundWritten < piece.pcm.size())
-                return;
-        }
-        m_worker->release(piece);
-        m_sounds.pop_front();
-        m_soundWritten = 0;
-    }
-}
-
-void MediaEngine::showPicture(qint64 now)
-{
-    auto due = m_pictures.end();
-    for (auto it = m_pictures.begin(); it != m_pictures.end() && it->startUs <= now; ++it)
-        due = it;
-    if (due == m_pictures.end())
-        return;
-    const QImage picture = due->picture;
-    for (auto it = m_pictures.begin(); it != std::next(due); ++it)
-        m_worker->release(*it);
-    m_pictures.erase(m_pictures.begin(), std::next(due));
-    emit pictureChanged(picture);
-}
-
-void MediaEngine::reportPosition(qint64 now)
-{
-    if (m_lastReportedUs >= 0 && now >= m_lastReportedUs && now - m_lastReportedUs < kPositionReportUs)
-        return;
-    m_lastReportedUs = now;
-    emit positionChanged(now / 1000);
-}
-
-// The position goes back to the start, so the next play begins the source again.
-void MediaEngine::finish()
-{
-    m_playing = false;
-    closeWorker();
-    m_clockBaseUs = 0;
-    emit finished();
-}
-
-void MediaEngine::openSink()
-{
-    if (m_sink || !m_hasAudio || m_sampleRate <= 0 || m_channels <= 0)
-        return;
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (device.isNull())
-        return;
-    QAudioFormat format;
-    format.setSampleRate(m_sampleRate);
-    format.setChannelCount(m_channels);
-    format.setSampleFormat(QAudioFormat::Int16);
-    m_sink = new QAudioSink(device, format, this);
-    m_sink->setVolume(m_volume);
-    m_sinkInput = m_sink->start();
-    if (!m_sinkInput || m_sink->error() != QAudio::NoError) {
-        closeSink();
-        return;
-    }
-    // A device that fails later leaves the clock to go on alone.
-    connect(m_sink, &QAudioSink::stateChanged, this, [this](QAudio::State state) {
-        if (m_sink && state == QAudio::StoppedState && m_sink->error() != QAudio::NoError)
-            QMetaObject::invokeMethod(this, &MediaEngine::closeSink, Qt::QueuedConnection);
-    });
-}
-
-void MediaEngine::closeSink()
-{
-    if (!m_sink)
-        return;
-    QAudioSink* sink = m_sink;
-    m_sink = nullptr;
-    m_sinkInput = nullptr;
-    sink->stop();
-    delete sink;
+    const BackendState& state = backendState();
+    return state.backend ? state.backend->liveWorkerThreads() : 0;
 }

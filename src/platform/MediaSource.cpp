@@ -1,7 +1,5 @@
 #include "platform/MediaSource.h"
 
-#include "platform/PlatformPaths.h"
-
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -32,9 +30,8 @@ QString schemeOf(const QString& text)
 
 // The two folders media files may come from, as canonical paths; a folder
 // that does not exist is left out.
-QStringList allowedFolders()
+QStringList allowedFolders(const PlatformPaths& paths)
 {
-    const PlatformPaths& paths = PlatformPaths::instance();
     QStringList folders;
     for (const QString& folder : { paths.resourcesDir(),
              paths.documentsDir().isEmpty() ? QString() : QDir(paths.documentsDir()).filePath(QStringLiteral("Downloads")) }) {
@@ -55,28 +52,28 @@ bool isPlainFileName(const QString& name)
 
 } // namespace
 
-std::optional<MediaSource> MediaSource::resolve(const QString& nameOrUrl)
+std::optional<MediaSource> MediaSource::resolve(const QString& nameOrUrl, const PlatformPaths& paths)
 {
     const QString scheme = schemeOf(nameOrUrl);
     if (networkSchemes().contains(scheme))
         return network(nameOrUrl);
     if (scheme == QLatin1String("file"))
-        return file(QUrl(nameOrUrl).toLocalFile());
+        return file(QUrl(nameOrUrl).toLocalFile(), paths);
     if (!scheme.isNull())
         return std::nullopt;
     if (nameOrUrl.startsWith(QLatin1Char('!'))) {
         const QString name = nameOrUrl.mid(1);
-        const QString documents = PlatformPaths::instance().documentsDir();
+        const QString& documents = paths.documentsDir();
         if (!isPlainFileName(name) || documents.isEmpty())
             return std::nullopt;
-        return file(QDir(documents).filePath(QStringLiteral("Downloads/") + name));
+        return file(QDir(documents).filePath(QStringLiteral("Downloads/") + name), paths);
     }
     if (isPlainFileName(nameOrUrl)) {
-        const QString resources = PlatformPaths::instance().resourcesDir();
-        return resources.isEmpty() ? std::nullopt : file(QDir(resources).filePath(nameOrUrl));
+        const QString& resources = paths.resourcesDir();
+        return resources.isEmpty() ? std::nullopt : file(QDir(resources).filePath(nameOrUrl), paths);
     }
     if (QDir::isAbsolutePath(nameOrUrl))
-        return file(nameOrUrl);
+        return file(nameOrUrl, paths);
     return std::nullopt;
 }
 
@@ -99,9 +96,9 @@ bool MediaSource::isWithin(const QString& path, const QStringList& folders)
         [&](const QString& folder) { return canonical.startsWith(folder + QLatin1Char('/')); });
 }
 
-std::optional<MediaSource> MediaSource::file(const QString& path)
+std::optional<MediaSource> MediaSource::file(const QString& path, const PlatformPaths& paths)
 {
-    QStringList folders = allowedFolders();
+    QStringList folders = allowedFolders(paths);
     if (!isWithin(path, folders))
         return std::nullopt;
     const QByteArray url = QByteArrayLiteral("file:") + QFile::encodeName(QFileInfo(path).canonicalFilePath());

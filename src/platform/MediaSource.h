@@ -9,6 +9,8 @@
 // name further files only from the same two folders.
 #pragma once
 
+#include "platform/PlatformPaths.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -20,7 +22,9 @@ public:
     enum class Kind { Network, File };
 
     // Nothing for a source the app does not open (or a file that is not there).
-    static std::optional<MediaSource> resolve(const QString& nameOrUrl);
+    // The folders are those of `paths`; the class reads nothing else of the
+    // app, so that the media plugin, which has no paths of its own, carries it too.
+    static std::optional<MediaSource> resolve(const QString& nameOrUrl, const PlatformPaths& paths = PlatformPaths::instance());
 
     Kind kind() const { return m_kind; }
     // What FFmpeg opens: a network URL as given, or "file:" and the file's full path.
@@ -41,7 +45,7 @@ private:
     static bool isWithin(const QString& path, const QStringList& folders);
 
     static std::optional<MediaSource> network(const QString& url);
-    static std::optional<MediaSource> file(const QString& path);
+    static std::optional<MediaSource> file(const QString& path, const PlatformPaths& paths);
 
     Kind m_kind;
     QByteArray m_url;

@@ -19,7 +19,7 @@ void StreamPlayer::resetForTesting()
 
 StreamPlayer::StreamPlayer(QObject* parent)
     : QObject(parent)
-    , m_engine(MediaDecoder::Streams::AudioAndVideo)
+    , m_engine(MediaStreams::AudioAndVideo)
 {
     connect(&m_engine, &MediaEngine::openFailed, this, [this] {
         if (m_delegate)

@@ -1,11 +1,9 @@
 #include "platform/WebView.h"
 
+#include "platform/AppPlugins.h"
 #include "platform/PersianFonts.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QLabel>
-#include <QPluginLoader>
 #include <QResizeEvent>
 
 namespace {
@@ -22,39 +20,9 @@ EngineState& engine()
     return state;
 }
 
-// The plugin sits in "plugins" beside the folder of the program (build/app,
-// build/tests and build/bench all have build/plugins there); a packaged app or
-// a test may name its folder with BRINDLE_PLUGIN_DIR, which is then the only
-// place looked in (a folder without the plugin means no web engine).
-QStringList pluginFolders()
-{
-    const QString fromEnvironment = qEnvironmentVariable("BRINDLE_PLUGIN_DIR");
-    if (!fromEnvironment.isEmpty())
-        return { fromEnvironment };
-    QStringList folders;
-    const QString programFolder = QCoreApplication::applicationDirPath();
-    folders << programFolder + QStringLiteral("/../plugins") << programFolder + QStringLiteral("/plugins");
-#ifdef BRINDLE_PLUGIN_DIR
-    folders << QStringLiteral(BRINDLE_PLUGIN_DIR);
-#endif
-    return folders;
-}
-
 WebEngineFactory* loadFactory(QString& error)
 {
-    for (const QString& folder : pluginFolders()) {
-        const QString path = QDir(folder).absoluteFilePath(QStringLiteral("libbrindle_webengine.so"));
-        if (!QFileInfo::exists(path))
-            continue;
-        QPluginLoader loader(path);
-        QObject* instance = loader.instance();
-        if (auto* factory = qobject_cast<WebEngineFactory*>(instance))
-            return factory;
-        error = loader.errorString();
-        return nullptr;
-    }
-    error = QStringLiteral("libbrindle_webengine.so was not found in: %1").arg(pluginFolders().join(QStringLiteral(", ")));
-    return nullptr;
+    return qobject_cast<WebEngineFactory*>(AppPlugins::instance(QStringLiteral("libbrindle_webengine.so"), error));
 }
 
 // The app's fonts in the page, before anything of the page's own: a style

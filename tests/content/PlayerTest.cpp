@@ -9,7 +9,7 @@
 #include "engine/NorvikWorkflowEngine.h"
 #include "foundation/MobileServiceItem.h"
 #include "foundation/StoreTestFolder.h"
-#include "platform/MediaWorker.h"
+#include "platform/MediaEngine.h"
 #include "platform/UIButton.h"
 #include "platform/UISlider.h"
 #include "platform/UIView.h"
@@ -79,7 +79,7 @@ protected:
         delete page.data();
         state.reset();
         NorvikModuleRuntime::reset();
-        EXPECT_EQ(MediaWorker::liveThreads(), 0);
+        EXPECT_EQ(MediaEngine::liveWorkerThreads(), 0);
     }
 
     QString log() const
@@ -180,9 +180,12 @@ TEST_F(PlayerTest, TheSliderSeeksByTapAndByDrag)
 TEST_F(PlayerTest, TheVolumeButtonShowsAndHidesTheVolumeSliderAcrossSounds)
 {
     player->initFile(QStringLiteral("tune.mp3"));
+    EXPECT_EQ(player->volumeSlider()->value(), 1.0f) << "a fresh player starts at full volume";
+    EXPECT_EQ(player->player()->volume(), 1.0f);
     tap(player->soundButton());
     EXPECT_TRUE(Player::volumeVisible());
     EXPECT_TRUE(player->volumeSlider()->isVisible());
+    EXPECT_NEAR(player->volumeSlider()->thumbRect().right(), player->volumeSlider()->width(), 0.5) << "its thumb at the loud end";
     tap(player->volumeSlider(), QPoint(int(player->volumeSlider()->width() / 4), 10));
     EXPECT_NEAR(player->volumeSlider()->value(), 0.25, 0.01);
     EXPECT_NEAR(player->player()->volume(), 0.25, 0.01);
@@ -246,7 +249,7 @@ TEST_F(PlayerTest, OnlyResourceAndDownloadsNamesAreSounds)
         EXPECT_EQ(player->player() != nullptr, c.sound) << c.name.toStdString();
         EXPECT_EQ(player->soundfileName(), c.name);
     }
-    EXPECT_EQ(MediaWorker::liveThreads(), 0) << "nothing was opened";
+    EXPECT_EQ(MediaEngine::liveWorkerThreads(), 0) << "nothing was opened";
 }
 
 TEST_F(PlayerTest, ThePageGoingTakesTheSoundWithIt)

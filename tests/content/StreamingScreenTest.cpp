@@ -8,7 +8,7 @@
 #include "foundation/StoreTestFolder.h"
 #include "pages/PageHost.h"
 #include "platform/AlertView.h"
-#include "platform/MediaWorker.h"
+#include "platform/MediaEngine.h"
 #include "platform/StreamPlayer.h"
 #include "platform/UIButton.h"
 #include "platform/UITextView.h"
@@ -49,7 +49,7 @@ protected:
         StreamPlayer::resetForTesting();
         PageHost::setHostViewProvider(nullptr);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(MediaWorker::liveThreads(), 0);
+        EXPECT_EQ(MediaEngine::liveWorkerThreads(), 0);
     }
 
     StreamingViewController* open(const QString& url)
@@ -135,7 +135,7 @@ TEST_F(StreamingScreenTest, APeerThatCannotBeReachedRaisesTheNetworkAlert)
     ASSERT_EQ(alert->numberOfButtons(), 1);
     EXPECT_EQ(alert->buttonTitleAtIndex(0), QStringLiteral("تایید"));
     EXPECT_TRUE(screen->view()->isVisible()) << "the screen stays until it is closed";
-    EXPECT_EQ(MediaWorker::liveThreads(), 0);
+    EXPECT_EQ(MediaEngine::liveWorkerThreads(), 0);
 }
 
 TEST_F(StreamingScreenTest, ARefusedAddressStartsNothing)
@@ -144,7 +144,7 @@ TEST_F(StreamingScreenTest, ARefusedAddressStartsNothing)
         StreamingViewController* screen = open(QString::fromUtf8(url));
         ASSERT_TRUE(screen) << url;
         EXPECT_EQ(screen->statusLabel()->text(), kRefused) << url;
-        EXPECT_EQ(MediaWorker::liveThreads(), 0) << url;
+        EXPECT_EQ(MediaEngine::liveWorkerThreads(), 0) << url;
         screen->closeAction();
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -194,7 +194,7 @@ TEST_F(StreamingScreenTest, WithNoPageHostNothingIsShownOrPlayed)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(screen.isNull());
     EXPECT_EQ(clip.requestCount(), 0);
-    EXPECT_EQ(MediaWorker::liveThreads(), 0);
+    EXPECT_EQ(MediaEngine::liveWorkerThreads(), 0);
 }
 
 } // namespace

@@ -5,13 +5,12 @@
 #include "support/MediaFiles.h"
 #include "support/ProcessThreads.h"
 
-#include "platform/MediaDecoder.h"
 #include "platform/MediaEngine.h"
-#include "platform/MediaWorker.h"
 #include "platform/PlatformPaths.h"
 #include "platform/StreamPlayer.h"
 #include "platform/StreamPlayerDelegate.h"
 #include "platform/VideoFrameView.h"
+#include "platform/media/MediaDecoder.h"
 
 #include <QFile>
 #include <QProcess>
@@ -20,6 +19,7 @@
 #include <QSslKey>
 #include <QSslServer>
 #include <QSslSocket>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -50,7 +50,7 @@ protected:
     void TearDown() override
     {
         StreamPlayer::resetForTesting();
-        EXPECT_EQ(MediaWorker::liveThreads(), 0);
+        EXPECT_EQ(MediaEngine::liveWorkerThreads(), 0);
         PlatformPaths::instance().reset();
     }
 
@@ -63,7 +63,7 @@ protected:
 };
 
 // Everything a decoder gives for a source, in order.
-std::vector<MediaDecoder::Piece> decodeAll(const QString& name, MediaDecoder::Streams streams)
+std::vector<MediaDecoder::Piece> decodeAll(const QString& name, MediaStreams streams)
 {
     MediaDecoder decoder([] { return false; });
     const auto source = MediaSource::resolve(name);
@@ -80,7 +80,7 @@ TEST_F(MediaEngineTest, DecoderGivesPcmAndRgbPicturesOnTheTimeLine)
     resource(MediaFiles::tune(2), QStringLiteral("tune.mp3"));
     resource(MediaFiles::clip(2), QStringLiteral("clip.mp4"));
 
-    const auto sound = decodeAll(QStringLiteral("tune.mp3"), MediaDecoder::Streams::AudioAndVideo);
+    const auto sound = decodeAll(QStringLiteral("tune.mp3"), MediaStreams::AudioAndVideo);
     ASSERT_FALSE(sound.empty());
     qint64 soundUs = 0;
     for (const auto& piece : sound) {
@@ -91,7 +91,7 @@ TEST_F(MediaEngineTest, DecoderGivesPcmAndRgbPicturesOnTheTimeLine)
     EXPECT_NEAR(double(soundUs), 2.0 * kSecond, 0.1 * kSecond);
     EXPECT_NEAR(double(sound.back().endUs()), 2.0 * kSecond, 0.1 * kSecond);
 
-    const auto clip = decodeAll(QStringLiteral("clip.mp4"), MediaDecoder::Streams::AudioAndVideo);
+    const auto clip = decodeAll(QStringLiteral("clip.mp4"), MediaStreams::AudioAndVideo);
     int pictures = 0;
     qint64 lastPictureUs = -1;
     for (const auto& piece : clip) {
@@ -111,7 +111,7 @@ TEST_F(MediaEngineTest, DecoderGivesPcmAndRgbPicturesOnTheTimeLine)
     const QColor ground = picture->picture.pixelColor(5, 160);
     EXPECT_GT(sky.blue(), sky.red());
     EXPECT_GT(ground.red(), ground.blue());
-    const auto soundOnly = decodeAll(QStringLiteral("clip.mp4"), MediaDecoder::Streams::Audio);
+    const auto soundOnly = decodeAll(QStringLiteral("clip.mp4"), MediaStreams::Audio);
     EXPECT_TRUE(std::all_of(soundOnly.begin(), soundOnly.end(),
         [](const auto& piece) { return piece.kind == MediaDecoder::Piece::Kind::Audio; }));
 }
@@ -120,7 +120,7 @@ TEST_F(MediaEngineTest, DecoderSeeksAndRefusesWhatIsNoMedia)
 {
     resource(MediaFiles::tune(4), QStringLiteral("tune.mp3"));
     MediaDecoder decoder([] { return false; });
-    ASSERT_TRUE(decoder.open(*MediaSource::resolve(QStringLiteral("tune.mp3")), MediaDecoder::Streams::Audio));
+    ASSERT_TRUE(decoder.open(*MediaSource::resolve(QStringLiteral("tune.mp3")), MediaStreams::Audio));
     EXPECT_NEAR(double(decoder.durationUs()), 4.0 * kSecond, 0.1 * kSecond);
     ASSERT_TRUE(decoder.seek(3 * kSecond));
     const auto piece = decoder.next();
@@ -132,13 +132,13 @@ TEST_F(MediaEngineTest, DecoderSeeksAndRefusesWhatIsNoMedia)
     garbage.write(QByteArray(4096, '\x5a'));
     garbage.close();
     MediaDecoder broken([] { return false; });
-    EXPECT_FALSE(broken.open(*MediaSource::resolve(QStringLiteral("garbage.mp3")), MediaDecoder::Streams::Audio));
+    EXPECT_FALSE(broken.open(*MediaSource::resolve(QStringLiteral("garbage.mp3")), MediaStreams::Audio));
 }
 
 TEST_F(MediaEngineTest, PlaysToTheEndOnItsClockAndFreesTheWorker)
 {
     resource(MediaFiles::tune(2), QStringLiteral("tune.mp3"));
-    MediaEngine engine(MediaDecoder::Streams::Audio);
+    MediaEngine engine(MediaStreams::Audio);
     QSignalSpy ready(&engine, &MediaEngine::readyToPlay);
     QSignalSpy durations(&engine, &MediaEngine::durationChanged);
     QSignalSpy positions(&engine, &MediaEngine::positionChanged);
@@ -162,17 +162,70 @@ TEST_F(MediaEngineTest, PlaysToTheEndOnItsClockAndFreesTheWorker)
     EXPECT_EQ(failed.size(), 0);
     EXPECT_FALSE(engine.isPlaying());
     EXPECT_EQ(engine.positionUs(), 0) << "the next play starts again";
-    EXPECT_EQ(MediaWorker::liveThreads(), 0);
+    EXPECT_EQ(MediaEngine::liveWorkerThreads(), 0);
     EXPECT_EQ(threadsNamed("brindle-media"), 0);
 
     engine.play();
     ASSERT_TRUE(QTest::qWaitFor([&] { return finished.size() == 2; }, 10000));
 }
 
+// A source may hold more than the length it states: an MP3 that states none
+// (FFmpeg estimates it from its first bit rate), the sample clip (its AAC's
+// last frame runs past the container's length), an HLS playlist whose segment
+// outlasts the length the playlist gives it. Without an audio device, as
+// here, each plays on to the end of what it holds and then ends; the position
+// stops at the stated duration.
+TEST_F(MediaEngineTest, MediaThatOutlastsItsStatedDurationPlaysToItsEndAndEnds)
+{
+    resource(MediaFiles::bareTune(4), QStringLiteral("bare.mp3"));
+    resource(MediaFiles::clip(2), QStringLiteral("clip.mp4"));
+    resource(MediaFiles::tune(2), QStringLiteral("tune.mp3"));
+    QFile playlist(root.filePath(QStringLiteral("list.m3u8")));
+    ASSERT_TRUE(playlist.open(QIODevice::WriteOnly));
+    playlist.write("#EXTM3U\n#EXT-X-TARGETDURATION:2\n#EXTINF:1.5,\ntune.mp3\n#EXT-X-ENDLIST\n");
+    playlist.close();
+
+    const std::pair<QString, MediaStreams> sources[] = {
+        { QStringLiteral("bare.mp3"), MediaStreams::Audio },
+        { QStringLiteral("clip.mp4"), MediaStreams::AudioAndVideo },
+        { QStringLiteral("list.m3u8"), MediaStreams::Audio },
+    };
+    for (const auto& [source, streams] : sources) {
+        SCOPED_TRACE(source.toStdString());
+        const auto pieces = decodeAll(source, streams);
+        ASSERT_FALSE(pieces.empty());
+        const qint64 realEndMs = std::max_element(pieces.begin(), pieces.end(), [](const auto& a, const auto& b) {
+            return a.endUs() < b.endUs();
+        })->endUs() / 1000;
+
+        MediaEngine engine(streams);
+        QSignalSpy durations(&engine, &MediaEngine::durationChanged);
+        QSignalSpy positions(&engine, &MediaEngine::positionChanged);
+        QSignalSpy finished(&engine, &MediaEngine::finished);
+        qint64 furthestUs = 0;
+        QObject::connect(&engine, &MediaEngine::positionChanged, &engine,
+            [&] { furthestUs = std::max(furthestUs, engine.positionUs()); });
+        QElapsedTimer played;
+        played.start();
+        ASSERT_TRUE(engine.open(source));
+        engine.play();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return finished.size() == 1; }, int(realEndMs) + 10000));
+        const qint64 playedMs = played.elapsed();
+
+        ASSERT_EQ(durations.size(), 1);
+        const qint64 statedMs = durations.first().first().toLongLong();
+        ASSERT_LT(statedMs, realEndMs) << "the source holds more than it states";
+        EXPECT_GE(playedMs, realEndMs) << "the end comes once the last of it is played";
+        for (const auto& report : positions)
+            EXPECT_LE(report.first().toLongLong(), statedMs);
+        EXPECT_LE(furthestUs, statedMs * 1000) << "the position stops at the stated duration";
+    }
+}
+
 TEST_F(MediaEngineTest, PauseHoldsTheClockAndAMoveGoesOnFromThere)
 {
     resource(MediaFiles::tune(4), QStringLiteral("tune.mp3"));
-    MediaEngine engine(MediaDecoder::Streams::Audio);
+    MediaEngine engine(MediaStreams::Audio);
     QSignalSpy positions(&engine, &MediaEngine::positionChanged);
     ASSERT_TRUE(engine.open(QStringLiteral("tune.mp3")));
     engine.setPositionUs(2 * kSecond);
@@ -210,7 +263,7 @@ TEST_F(MediaEngineTest, AReceiverMayStopTheEngineFromAnyReport)
     };
     for (const auto& [name, connect] : reports) {
         SCOPED_TRACE(name);
-        MediaEngine engine(MediaDecoder::Streams::AudioAndVideo);
+        MediaEngine engine(MediaStreams::AudioAndVideo);
         bool stopped = false;
         connect(engine, [&] {
             engine.stop();
@@ -226,12 +279,12 @@ TEST_F(MediaEngineTest, AReceiverMayStopTheEngineFromAnyReport)
 
 TEST_F(MediaEngineTest, RefusedAndBrokenSources)
 {
-    MediaEngine engine(MediaDecoder::Streams::AudioAndVideo);
+    MediaEngine engine(MediaStreams::AudioAndVideo);
     QSignalSpy failed(&engine, &MediaEngine::openFailed);
     EXPECT_FALSE(engine.open(QStringLiteral("concat:a.mp3|b.mp3")));
     engine.play();
     EXPECT_FALSE(engine.isPlaying());
-    EXPECT_EQ(MediaWorker::liveThreads(), 0) << "a refused source starts nothing";
+    EXPECT_EQ(MediaEngine::liveWorkerThreads(), 0) << "a refused source starts nothing";
 
     ASSERT_TRUE(engine.open(LoopbackHttpServer::refusingUrl(QStringLiteral("/clip.mp4"))));
     engine.play();
@@ -239,7 +292,7 @@ TEST_F(MediaEngineTest, RefusedAndBrokenSources)
     EXPECT_FALSE(engine.isPlaying());
     engine.play();
     EXPECT_FALSE(engine.isPlaying()) << "a source that failed stays failed";
-    EXPECT_EQ(MediaWorker::liveThreads(), 0);
+    EXPECT_EQ(MediaEngine::liveWorkerThreads(), 0);
 }
 
 // A playlist reaches no further than its source: one over HTTP takes its
@@ -281,7 +334,7 @@ TEST_F(MediaEngineTest, APlaylistReachesNoFurtherThanItsSource)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.source.toStdString());
-        MediaEngine engine(MediaDecoder::Streams::Audio);
+        MediaEngine engine(MediaStreams::Audio);
         QSignalSpy ready(&engine, &MediaEngine::readyToPlay);
         QSignalSpy failed(&engine, &MediaEngine::openFailed);
         ASSERT_TRUE(engine.open(c.source));
@@ -367,7 +420,7 @@ TEST_F(MediaEngineTest, AnHttpsPeerMustBeTrusted)
     ASSERT_EQ(unchecked.load(), 0) << "the peer serves the clip to whoever does not check";
     ASSERT_EQ(peer.answered(), 1);
 
-    MediaEngine engine(MediaDecoder::Streams::AudioAndVideo);
+    MediaEngine engine(MediaStreams::AudioAndVideo);
     QSignalSpy ready(&engine, &MediaEngine::readyToPlay);
     QSignalSpy failed(&engine, &MediaEngine::openFailed);
     ASSERT_TRUE(engine.open(peer.url()));
@@ -450,7 +503,7 @@ TEST_F(MediaEngineTest, StoppingWhileThePeerIsSilentEndsTheThread)
         }
         player.stop();
         EXPECT_EQ(threadsNamed("brindle-media"), 0);
-        EXPECT_EQ(MediaWorker::liveThreads(), 0);
+        EXPECT_EQ(MediaEngine::liveWorkerThreads(), 0);
         server.clearRequests();
     }
     EXPECT_EQ(recorder.events, QStringList { QStringLiteral("ready") }) << "stopping is no failure";

@@ -1,7 +1,8 @@
 // What a launch holds: the real app, started on the sample set and left at its
-// home screen, maps none of the web engine's libraries (Qt WebEngine, the Qt
-// Quick and QML beneath it, the LLVM of the GL stack it sets up) and stays
-// within its memory budget. The app reports both itself once its first frame
+// home screen, maps none of the libraries it loads only on first use (the web
+// engine's Qt WebEngine, with the Qt Quick and QML beneath it and the LLVM of
+// the GL stack it sets up; the media engine's FFmpeg and Qt Multimedia; the
+// map's PROJ) and stays within its memory budget. The app reports both itself once its first frame
 // is painted (its first-paint probe). Under a virtual X display when xvfb-run
 // is there, as a user would run it; offscreen otherwise.
 #include <QProcess>
@@ -59,7 +60,7 @@ LaunchReport launchToHomeScreen()
 
 } // namespace
 
-TEST(LaunchMemoryTest, TheHomeScreenMapsNoWebEngineAndStaysWithinItsBudget)
+TEST(LaunchMemoryTest, TheHomeScreenMapsNothingLoadedOnFirstUseAndStaysWithinItsBudget)
 {
 #ifdef BRINDLE_SANITIZE
     GTEST_SKIP() << "the sanitizers' shadow memory is no measure of the app's own";
@@ -69,7 +70,8 @@ TEST(LaunchMemoryTest, TheHomeScreenMapsNoWebEngineAndStaysWithinItsBudget)
     // The launch itself is ours: its own libraries and Qt's widgets are there.
     EXPECT_TRUE(report.libraries.filter(QStringLiteral("libQt6Widgets")).size() == 1);
 
-    const QRegularExpression heavy(QStringLiteral("^lib(Qt6WebEngine|Qt6Quick|Qt6Qml|LLVM)"));
+    const QRegularExpression heavy(QStringLiteral(
+        "^lib(Qt6WebEngine|Qt6Quick|Qt6Qml|LLVM|Qt6Multimedia|avcodec|avformat|avutil|swscale|swresample|proj)"));
     EXPECT_TRUE(report.libraries.filter(heavy).isEmpty()) << report.libraries.filter(heavy).join(QLatin1Char(' ')).toStdString();
     EXPECT_LE(report.residentKb, kBudgetKb);
 }

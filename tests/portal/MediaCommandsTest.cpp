@@ -23,7 +23,7 @@
 #include "pages/UITableViewCell.h"
 #include "pages/UIToolbar.h"
 #include "platform/AlertView.h"
-#include "platform/MediaWorker.h"
+#include "platform/MediaEngine.h"
 #include "platform/StreamPlayer.h"
 #include "platform/UIButton.h"
 #include "platform/UISlider.h"
@@ -71,7 +71,7 @@ protected:
     {
         resetPlayers();
         PortalFixture::TearDown();
-        EXPECT_EQ(MediaWorker::liveThreads(), 0);
+        EXPECT_EQ(MediaEngine::liveWorkerThreads(), 0);
     }
 
     Portlet2* shownPage() const
@@ -173,6 +173,20 @@ TEST_F(SampleRadioTest, TheLiveCommandOpensTheStreamScreenOnTheShippedClip)
     EXPECT_EQ(visibleAlertCount(), 0) << alertMessages().join(" | ").toStdString();
 }
 
+// A workflow whose state 0 appends the name of each of these signals to "$log".
+QString loggingWorkflow(std::initializer_list<const char*> signalNames)
+{
+    QString entries;
+    for (const char* name : signalNames) {
+        entries += QStringLiteral("<s name='%1'><doCommand><setStringValue variable='$log'><p value='$log'/>"
+                                  "<p value='%1 '/></setStringValue></doCommand></s>")
+                       .arg(QString::fromLatin1(name));
+    }
+    return QStringLiteral("<workflow><globalVars><v name='$log' type='string'/></globalVars><workflowActions>"
+                          "<action stateId='0'><onSignals>%1</onSignals></action></workflowActions></workflow>")
+        .arg(entries);
+}
+
 class MediaCommandsTest : public PortalCommandTest {
 protected:
     void SetUp() override
@@ -187,7 +201,7 @@ protected:
     {
         resetPlayers();
         PortalCommandTest::TearDown();
-        EXPECT_EQ(MediaWorker::liveThreads(), 0);
+        EXPECT_EQ(MediaEngine::liveWorkerThreads(), 0);
     }
 
     // A running service with one page shown; `workflow` is its definition.
@@ -217,6 +231,12 @@ protected:
         return run(QStringLiteral("PlaySound"), args, vars);
     }
 
+    QString log() const
+    {
+        const auto value = NorvikModuleRuntime::workflowEngine(item.get())->getLocalVariableProvidor()->getVariable(QStringLiteral("$log"));
+        return value ? value->getStringValue().trimmed() : QStringLiteral("<missing>");
+    }
+
     std::shared_ptr<NorvikWorkflowAction> state;
 };
 
@@ -244,6 +264,41 @@ TEST_F(MediaCommandsTest, ArgumentsAreReadIndirectly)
         EXPECT_EQ(player->nextSignal(), QStringLiteral("forward"));
         EXPECT_EQ(player->previousSignal(), QStringLiteral("previous")) << "the previous button's name is previewSignal";
     }
+    EXPECT_EQ(failureMessages(), 0);
+}
+
+// Each of the command's signal arguments names the signal of its own action on
+// the bar: the bar raises them on the state (a test page has none of its own).
+TEST_F(MediaCommandsTest, EachActionOnTheBarRaisesTheSignalItsArgumentNamed)
+{
+    runningWithAPage(loggingWorkflow({ "played", "paused", "stopped", "moved", "ended", "next", "previous" }));
+    playSound();
+    Player* player = Player::getInstance();
+    player->setAction(state);
+    ASSERT_TRUE(player->player()->isPlaying());
+
+    struct Action {
+        const char* what;
+        std::function<void()> act;
+        QString logged;
+    };
+    const Action actions[] = {
+        { "play while playing", [&] { tap(player->playButton()); }, QStringLiteral("paused") },
+        { "play while paused", [&] { tap(player->playButton()); }, QStringLiteral("played") },
+        { "a tap on the position slider", [&] { QTest::mouseClick(player->durationSlider(), Qt::LeftButton, {}, QPoint(160, 10)); },
+            QStringLiteral("moved") },
+        { "next", [&] { tap(player->nextButton()); }, QStringLiteral("next") },
+        { "previous", [&] { tap(player->previousButton()); }, QStringLiteral("previous") },
+        { "the command StopSound", [&] { run(QStringLiteral("StopSound")); }, QStringLiteral("stopped") },
+    };
+    QString expected;
+    for (const Action& action : actions) {
+        SCOPED_TRACE(action.what);
+        action.act();
+        expected += (expected.isEmpty() ? QString() : QStringLiteral(" ")) + action.logged;
+        EXPECT_EQ(log(), expected);
+    }
+    EXPECT_EQ(player->endPartSignal(), QStringLiteral("ended")) << "kept for the end of a part, which nothing raises";
     EXPECT_EQ(failureMessages(), 0);
 }
 
@@ -279,10 +334,7 @@ TEST_F(MediaCommandsTest, TheBarGoesAboveTheToolbarOnceAndStopTakesItOff)
 
 TEST_F(MediaCommandsTest, ANewSoundStopsTheOldOneFirst)
 {
-    runningWithAPage(QStringLiteral(
-        "<workflow><globalVars><v name='$log' type='string'/></globalVars><workflowActions><action stateId='0'>"
-        "<onSignals><s name='stopped'><doCommand><setStringValue variable='$log'><p value='$log'/><p value='stop '/>"
-        "</setStringValue></doCommand></s></onSignals></action></workflowActions></workflow>"));
+    runningWithAPage(loggingWorkflow({ "stopped" }));
     Player* player = Player::getInstance();
     playSound();
     player->setAction(state);
@@ -292,8 +344,7 @@ TEST_F(MediaCommandsTest, ANewSoundStopsTheOldOneFirst)
     EXPECT_TRUE(first.isNull()) << "the first sound is gone";
     EXPECT_EQ(player->soundfileName(), QStringLiteral("!saved.mp3"));
     EXPECT_TRUE(player->player()->isPlaying());
-    const auto log = NorvikModuleRuntime::workflowEngine(item.get())->getLocalVariableProvidor()->getVariable(QStringLiteral("$log"));
-    EXPECT_EQ(log->getStringValue(), QStringLiteral("stop stop ")) << "stopped by the command and again before the new file";
+    EXPECT_EQ(log(), QStringLiteral("stopped stopped")) << "stopped by the command and again before the new file";
     EXPECT_EQ(player->action(), nullptr) << "a test page has no state; its signals go nowhere";
 }
 
@@ -303,7 +354,7 @@ TEST_F(MediaCommandsTest, WithoutAShownPageNothingPlays)
     playSound();
     EXPECT_EQ(Player::getInstance()->player(), nullptr);
     EXPECT_EQ(Player::getInstance()->playerControllers()->parentWidget(), nullptr);
-    EXPECT_EQ(MediaWorker::liveThreads(), 0);
+    EXPECT_EQ(MediaEngine::liveWorkerThreads(), 0);
 }
 
 TEST_F(MediaCommandsTest, PlayVideoOnlinePresentsTheStreamScreenOnTheHost)

@@ -34,6 +34,19 @@ QString MediaFiles::tune(int seconds)
         [](const QString& path, int length) { writeScaleSound(path, length); }, seconds);
 }
 
+QString MediaFiles::bareTune(int seconds)
+{
+    return made(QStringLiteral("bare%1.mp3").arg(seconds), [](const QString& path, int length) {
+        const Tone loud[] = { { 440.0, 1000 } };
+        const Tone quiet[] = { { 330.0, (length - 1) * 1000 } };
+        writeBareToneSound(path + QStringLiteral(".1"), loud, 320000);
+        writeBareToneSound(path + QStringLiteral(".2"), quiet, 32000);
+        QFile joined(path);
+        if (joined.open(QIODevice::WriteOnly))
+            joined.write(bytes(path + QStringLiteral(".1")) + bytes(path + QStringLiteral(".2")));
+    }, seconds);
+}
+
 QString MediaFiles::clip(int seconds)
 {
     return made(QStringLiteral("clip%1.mp4").arg(seconds), &writeSampleClip, seconds);

@@ -396,6 +396,17 @@ std::vector<SampleTune> sampleTunes()
     return tunes;
 }
 
+void writeMp3(const QString& path, std::span<const Tone> tones, int sampleRate, int bitRate, const char* muxerOptions)
+{
+    OutputFile file(path, "mp3");
+    EncodedStream& audio = file.addAudio("libmp3lame", sampleRate, AV_SAMPLE_FMT_S16P, bitRate);
+    file.begin(muxerOptions);
+    Tune tune(tones, sampleRate);
+    while (!tune.done())
+        fillFromTune(file, audio, tune);
+    file.end();
+}
+
 constexpr const char* kClipName = "clip.mp4";
 constexpr int kClipSeconds = 8;
 
@@ -403,13 +414,12 @@ constexpr int kClipSeconds = 8;
 
 void writeToneSound(const QString& path, std::span<const Tone> tones, int sampleRate)
 {
-    OutputFile file(path, "mp3");
-    EncodedStream& audio = file.addAudio("libmp3lame", sampleRate, AV_SAMPLE_FMT_S16P, 64000);
-    file.begin();
-    Tune tune(tones, sampleRate);
-    while (!tune.done())
-        fillFromTune(file, audio, tune);
-    file.end();
+    writeMp3(path, tones, sampleRate, 64000, nullptr);
+}
+
+void writeBareToneSound(const QString& path, std::span<const Tone> tones, int bitRate, int sampleRate)
+{
+    writeMp3(path, tones, sampleRate, bitRate, "id3v2_version=0:write_xing=0");
 }
 
 void writeScaleSound(const QString& path, int seconds, int sampleRate)

@@ -20,6 +20,10 @@ struct Tone {
 // Writes the tones one after another as an MP3 file (mono) at the given rate.
 // Raises std::runtime_error when the file cannot be made.
 void writeToneSound(const QString& path, std::span<const Tone> tones, int sampleRate = 44100);
+// Writes the tones as a bare MP3 stream at a constant bit rate: no tag and no
+// header that states its length, so that a reader can only estimate the
+// length from the bit rate. Two such streams joined make one MP3.
+void writeBareToneSound(const QString& path, std::span<const Tone> tones, int bitRate, int sampleRate = 44100);
 // Writes a tune of `seconds` seconds (a scale, over and over).
 void writeScaleSound(const QString& path, int seconds, int sampleRate = 44100);
 // Writes a clip of `seconds` seconds: a moving picture at 25 frames a second

@@ -1,4 +1,4 @@
-#include "platform/MediaDecoder.h"
+#include "platform/media/MediaDecoder.h"
 
 #include <mutex>
 
@@ -67,7 +67,7 @@ int MediaDecoder::openNested(AVFormatContext* format, AVIOContext** io, const ch
     return result;
 }
 
-bool MediaDecoder::open(const MediaSource& source, Streams streams)
+bool MediaDecoder::open(const MediaSource& source, MediaStreams streams)
 {
     if (m_format)
         return false;
@@ -91,7 +91,7 @@ bool MediaDecoder::open(const MediaSource& source, Streams streams)
     m_startUs = m_format->start_time != AV_NOPTS_VALUE ? m_format->start_time : 0;
 
     openStream(m_audio, AVMEDIA_TYPE_AUDIO);
-    if (streams == Streams::AudioAndVideo)
+    if (streams == MediaStreams::AudioAndVideo)
         openStream(m_video, AVMEDIA_TYPE_VIDEO);
     if (!hasAudio() && !hasVideo())
         return false;

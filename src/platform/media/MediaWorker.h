@@ -11,7 +11,7 @@
 // and waits for it to end, so nothing of it outlives its owner.
 #pragma once
 
-#include "platform/MediaDecoder.h"
+#include "platform/media/MediaDecoder.h"
 #include "platform/MediaSource.h"
 
 #include <QSize>
@@ -43,7 +43,7 @@ public:
     // Called on the context's thread, once for each report, while the context lives.
     using Receiver = std::function<void(Report)>;
 
-    MediaWorker(MediaSource source, MediaDecoder::Streams streams, QObject* context, Receiver receiver);
+    MediaWorker(MediaSource source, MediaStreams streams, QObject* context, Receiver receiver);
     ~MediaWorker();
     MediaWorker(const MediaWorker&) = delete;
     MediaWorker& operator=(const MediaWorker&) = delete;
@@ -70,7 +70,7 @@ private:
     void count(const MediaDecoder::Piece& piece, int sign);
 
     const MediaSource m_source;
-    const MediaDecoder::Streams m_streams;
+    const MediaStreams m_streams;
     QObject* const m_context;
     const Receiver m_receiver;
 

@@ -1,4 +1,4 @@
-#include "platform/MediaWorker.h"
+#include "platform/media/MediaWorker.h"
 
 #include <QMetaObject>
 #include <QObject>
@@ -33,7 +33,7 @@ private:
 
 } // namespace
 
-MediaWorker::MediaWorker(MediaSource source, MediaDecoder::Streams streams, QObject* context, Receiver receiver)
+MediaWorker::MediaWorker(MediaSource source, MediaStreams streams, QObject* context, Receiver receiver)
     : m_source(std::move(source))
     , m_streams(streams)
     , m_context(context)

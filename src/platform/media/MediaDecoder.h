@@ -14,6 +14,7 @@
 // and every TLS connection verifies its peer.
 #pragma once
 
+#include "platform/MediaBackend.h"
 #include "platform/MediaSource.h"
 
 #include <QByteArray>
@@ -33,8 +34,6 @@ struct SwsContext;
 
 class MediaDecoder {
 public:
-    enum class Streams { Audio, AudioAndVideo };
-
     struct Piece {
         enum class Kind { Audio, Video };
         Kind kind = Kind::Audio;
@@ -53,7 +52,7 @@ public:
 
     // Opens the source and the decoders of its best audio stream and, when
     // asked, its best video stream; false when nothing playable opened.
-    bool open(const MediaSource& source, Streams streams);
+    bool open(const MediaSource& source, MediaStreams streams);
 
     bool hasAudio() const { return m_audio.context != nullptr; }
     bool hasVideo() const { return m_video.context != nullptr; }

@@ -1,5 +1,5 @@
 // An offline tile set in one MBTiles file: an SQLite store with a "tiles"
-// table of PNG or JPEG images by zoom level, column and row, and a "metadata"
+// table of PNG, JPEG or WebP images by zoom level, column and row, and a "metadata"
 // table of names and values. The file is opened read-only and every tile is
 // read with bound parameters.
 //

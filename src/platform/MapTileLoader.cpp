@@ -2,13 +2,16 @@
 
 #include "platform/MapTileKey.h"
 
+#include <QBuffer>
+#include <QImageReader>
+
 #include <algorithm>
 
 MapTileLoader::MapTileLoader(const QString& tileFilePath, QObject* parent)
     : QObject(parent)
 {
-    // Leave a core to the main thread; one worker at the least.
-    const int count = std::clamp(QThread::idealThreadCount() - 1, 1, kMaxWorkers);
+    // A worker a core: the main thread mostly waits while a screen of tiles decodes.
+    const int count = std::clamp(QThread::idealThreadCount(), 1, kMaxWorkers);
     for (int i = 0; i < count; ++i) {
         Worker entry { std::make_unique<QThread>(), new MapTileWorker(tileFilePath) };
         entry.thread->setObjectName(QStringLiteral("map tiles %1").arg(i + 1));
@@ -28,22 +31,43 @@ MapTileLoader::~MapTileLoader()
         entry.thread->wait();
 }
 
-void MapTileLoader::requestTile(quint64 packedKey)
+MapTileWorker* MapTileLoader::nextWorker()
 {
     MapTileWorker* worker = m_workers[m_next].worker;
     m_next = (m_next + 1) % m_workers.size();
+    return worker;
+}
+
+void MapTileLoader::requestTile(quint64 packedKey)
+{
+    MapTileWorker* worker = nextWorker();
     QMetaObject::invokeMethod(worker, [worker, packedKey] { worker->load(packedKey); }, Qt::QueuedConnection);
 }
 
-QImage MapTileWorker::decodeTile(const QByteArray& bytes)
+void MapTileLoader::recycle(QImage image)
 {
-    QImage image;
-    if (bytes.isEmpty() || !image.loadFromData(bytes))
+    if (image.isNull())
+        return;
+    MapTileWorker* worker = nextWorker();
+    QMetaObject::invokeMethod(worker, [worker, spare = std::move(image)]() mutable { worker->keepSpare(std::move(spare)); },
+        Qt::QueuedConnection);
+}
+
+QImage MapTileWorker::decodeTile(const QByteArray& bytes, QImage buffer)
+{
+    if (bytes.isEmpty())
         return QImage();
-    const QImage::Format paintFormat = image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
-    if (image.format() != paintFormat)
-        image.convertTo(paintFormat);
-    return image;
+    QBuffer device;
+    device.setData(bytes);
+    device.open(QIODevice::ReadOnly);
+    QImageReader reader(&device);
+    // The reader keeps the buffer's pixels when they fit the picture.
+    if (!reader.read(&buffer))
+        return QImage();
+    const QImage::Format paintFormat = buffer.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    if (buffer.format() != paintFormat)
+        buffer.convertTo(paintFormat);
+    return buffer;
 }
 
 void MapTileWorker::load(quint64 packedKey)
@@ -54,5 +78,16 @@ void MapTileWorker::load(quint64 packedKey)
     }
     const MapTileKey key = MapTileKey::unpacked(packedKey);
     const QByteArray bytes = m_source ? m_source->tileData(key.zoom, key.x, key.y) : QByteArray();
-    emit loaded(packedKey, decodeTile(bytes));
+    QImage spare;
+    if (!bytes.isEmpty() && !m_spares.empty()) {
+        spare = std::move(m_spares.back());
+        m_spares.pop_back();
+    }
+    emit loaded(packedKey, decodeTile(bytes, std::move(spare)));
+}
+
+void MapTileWorker::keepSpare(QImage image)
+{
+    if (m_spares.size() < kMaxSpareTiles)
+        m_spares.push_back(std::move(image));
 }

@@ -7,6 +7,8 @@
 // image.
 //
 // Decoded tiles are converted here to the format the map paints fastest.
+// Tiles the map no longer keeps come back through recycle, and the workers
+// decode the next tiles into their pixels instead of asking for new memory.
 #pragma once
 
 #include "platform/MBTilesSource.h"
@@ -33,6 +35,8 @@ public:
     ~MapTileLoader() override;
 
     void requestTile(quint64 packedKey);
+    // A decoded tile the map is done with, to decode another into.
+    void recycle(QImage image);
 
 signals:
     void tileLoaded(quint64 packedKey, const QImage& image);
@@ -42,6 +46,9 @@ private:
         std::unique_ptr<QThread> thread;
         MapTileWorker* worker = nullptr;
     };
+    // The workers in turn.
+    MapTileWorker* nextWorker();
+
     std::vector<Worker> m_workers;
     size_t m_next = 0;
 };
@@ -50,14 +57,19 @@ private:
 class MapTileWorker : public QObject {
     Q_OBJECT
 public:
+    // Spare tiles a worker keeps to decode into.
+    static constexpr size_t kMaxSpareTiles = 8;
+
     explicit MapTileWorker(const QString& tileFilePath) : m_path(tileFilePath) {}
 
-    // Decodes the stored bytes of a tile into the map's paint format; null
-    // for bytes that are no picture.
-    static QImage decodeTile(const QByteArray& bytes);
+    // Decodes the stored bytes of a tile into the map's paint format, into
+    // the pixels of `buffer` when it has the size and format; null for bytes
+    // that are no picture.
+    static QImage decodeTile(const QByteArray& bytes, QImage buffer = QImage());
 
-    // Runs on the worker thread.
+    // These run on the worker thread.
     void load(quint64 packedKey);
+    void keepSpare(QImage image);
 
 signals:
     void loaded(quint64 packedKey, const QImage& image);
@@ -66,4 +78,5 @@ private:
     QString m_path;
     std::unique_ptr<MBTilesSource> m_source;
     bool m_opened = false;
+    std::vector<QImage> m_spares;
 };

@@ -20,10 +20,10 @@
 namespace {
 
 const QColor kBackground(0xEE, 0xEA, 0xE2);
-// How far (in levels) a coarser cached tile may stand in for a finer one.
-constexpr int kFallbackLevels = 4;
-// Tiles asked of the loader at once; the rest are asked at the next paint.
-constexpr int kMaxPendingTiles = 64;
+// Tiles asked of the loader and not yet answered, at most: enough to keep
+// every worker busy, few enough that the tiles a pan leaves behind soon make
+// way for the ones in view.
+constexpr int kMaxPendingTiles = 16;
 // Before an annotation has a marker, it counts as in view this near the view's edge.
 constexpr double kAnnotationMargin = 48;
 // Tiles drawn smaller than this fraction of their size are not drawn at all.
@@ -211,6 +211,7 @@ void TiledMapView::applyRegion(const Region& region)
 void TiledMapView::regionChanged()
 {
     refreshAnnotationLayers();
+    askForVisibleTiles();
     update();
     if (m_delegate)
         m_delegate->mapViewRegionDidChange(*this);
@@ -224,6 +225,12 @@ void TiledMapView::resizeEvent(QResizeEvent* event)
 
 // Tiles.
 
+TiledMapView::CachedTile::~CachedTile()
+{
+    if (loader)
+        loader->recycle(std::move(image));
+}
+
 void TiledMapView::setTileCacheCapacity(int tiles)
 {
     m_tiles.setMaxCost(std::max(1, tiles));
@@ -232,6 +239,7 @@ void TiledMapView::setTileCacheCapacity(int tiles)
 void TiledMapView::clearTileCache()
 {
     m_tiles.clear();
+    askForVisibleTiles();
     update();
 }
 
@@ -247,11 +255,11 @@ QRect TiledMapView::tileRect(const MapTileKey& key) const
     return QRect(a, QSize(b.x() - a.x(), b.y() - a.y()));
 }
 
-void TiledMapView::paintTiles(QPainter& painter)
+QList<MapTileKey> TiledMapView::visibleTiles() const
 {
     const int level = std::clamp(int(std::lround(m_zoom)), m_source->minZoom(), m_source->maxZoom());
-    if (std::exp2(m_zoom - level) < kSmallestTileScale)
-        return;
+    if (std::exp2(m_zoom - level) < kSmallestTileScale || width() <= 0 || height() <= 0)
+        return {};
     const int count = 1 << level;
     const double span = worldSpan() / count;
     const double half = WebMercator::kHalfWorld;
@@ -262,7 +270,6 @@ void TiledMapView::paintTiles(QPainter& painter)
     const int y0 = std::clamp(int(std::floor((half - topLeft.y()) / span)), 0, count - 1);
     const int y1 = std::clamp(int(std::floor((half - bottomRight.y()) / span)), 0, count - 1);
 
-    // Nearest the centre first, so that the loader answers those first.
     QList<MapTileKey> keys;
     keys.reserve((x1 - x0 + 1) * (y1 - y0 + 1));
     for (int y = y0; y <= y1; ++y) {
@@ -273,46 +280,91 @@ void TiledMapView::paintTiles(QPainter& painter)
     std::sort(keys.begin(), keys.end(), [&middle](const MapTileKey& a, const MapTileKey& b) {
         return std::hypot(a.x - middle.x(), a.y - middle.y()) < std::hypot(b.x - middle.x(), b.y - middle.y());
     });
+    return keys;
+}
 
-    for (const MapTileKey& key : std::as_const(keys)) {
+TiledMapView::Cover TiledMapView::coverOf(const MapTileKey& key) const
+{
+    // Up the pyramid past the tiles the file lacks, to the first tile that is
+    // drawn; the first one not known yet is the one to load.
+    Cover cover;
+    cover.key = key;
+    for (MapTileKey up = key; up.zoom >= m_source->minZoom(); up = up.parent()) {
+        const CachedTile* tile = m_tiles.object(up.packed());
+        if (!tile && cover.wanted)
+            continue;
+        cover.held.append(up.packed());
+        if (!tile) {
+            cover.wanted = up;
+        } else if (!tile->image.isNull()) {
+            cover.key = up;
+            cover.image = &tile->image;
+            break;
+        }
+    }
+    return cover;
+}
+
+QList<std::pair<MapTileKey, TiledMapView::Cover>> TiledMapView::coverVisibleTiles()
+{
+    m_wanted.clear();
+    QList<std::pair<MapTileKey, Cover>> covers;
+    if (!m_source)
+        return covers;
+    // No more tiles than the cache holds: each would push out another in view, to be loaded again.
+    QSet<quint64> held;
+    for (const MapTileKey& key : visibleTiles()) {
+        Cover cover = coverOf(key);
+        const auto added = std::count_if(cover.held.cbegin(), cover.held.cend(), [&held](quint64 tile) { return !held.contains(tile); });
+        if (held.size() + added > m_tiles.maxCost()) {
+            // Looking this cover up made its tiles the most recently drawn:
+            // the kept ones become so again, so that the cache lets the others go.
+            for (const quint64 tile : std::as_const(held))
+                m_tiles.object(tile);
+            break;
+        }
+        for (const quint64 tile : std::as_const(cover.held))
+            held.insert(tile);
+        if (cover.wanted && !m_pending.contains(cover.wanted->packed()) && !m_wanted.contains(*cover.wanted))
+            m_wanted.append(*cover.wanted);
+        covers.append({ key, std::move(cover) });
+    }
+    return covers;
+}
+
+void TiledMapView::askForWantedTiles()
+{
+    while (m_loader && !m_wanted.isEmpty() && m_pending.size() < kMaxPendingTiles) {
+        const quint64 packed = m_wanted.takeFirst().packed();
+        m_pending.insert(packed);
+        m_loader->requestTile(packed);
+    }
+}
+
+void TiledMapView::askForVisibleTiles()
+{
+    coverVisibleTiles();
+    askForWantedTiles();
+}
+
+void TiledMapView::paintTiles(QPainter& painter)
+{
+    for (const auto& [key, cover] : coverVisibleTiles()) {
+        if (!cover.image)
+            continue;
         const QRect target = tileRect(key);
-        if (const QImage* tile = m_tiles.object(key.packed())) {
-            if (tile->isNull())
-                continue;
-            if (tile->size() == target.size())
-                painter.drawImage(target.topLeft(), *tile);
-            else
-                painter.drawImage(target, *tile);
+        if (cover.key == key && cover.image->size() == target.size()) {
+            painter.drawImage(target.topLeft(), *cover.image);
             continue;
         }
-        requestTile(key);
-        paintFallback(painter, key, target);
+        // The part of the coarser tile over this one, scaled up.
+        const int parts = 1 << (key.zoom - cover.key.zoom);
+        const double width = double(cover.image->width()) / parts;
+        const double height = double(cover.image->height()) / parts;
+        const QRectF source((key.x - (cover.key.x * parts)) * width, (key.y - (cover.key.y * parts)) * height, width, height);
+        painter.drawImage(QRectF(target), *cover.image, source);
     }
-}
-
-void TiledMapView::paintFallback(QPainter& painter, const MapTileKey& key, const QRect& target)
-{
-    MapTileKey ancestor = key;
-    for (int up = 1; up <= kFallbackLevels && ancestor.zoom > 0; ++up) {
-        ancestor = ancestor.parent();
-        const QImage* tile = m_tiles.object(ancestor.packed());
-        if (!tile || tile->isNull())
-            continue;
-        const int parts = 1 << up;
-        const double part = double(tile->width()) / parts;
-        const QRectF source((key.x % parts) * part, (key.y % parts) * part, part, double(tile->height()) / parts);
-        painter.drawImage(QRectF(target), *tile, source);
-        return;
-    }
-}
-
-void TiledMapView::requestTile(const MapTileKey& key)
-{
-    const quint64 packed = key.packed();
-    if (!m_loader || m_pending.contains(packed) || m_pending.size() >= kMaxPendingTiles)
-        return;
-    m_pending.insert(packed);
-    m_loader->requestTile(packed);
+    askForWantedTiles();
 }
 
 void TiledMapView::tileLoaded(quint64 packedKey, const QImage& image)
@@ -320,7 +372,8 @@ void TiledMapView::tileLoaded(quint64 packedKey, const QImage& image)
     if (!m_pending.remove(packedKey))
         return;
     // A missing tile is kept too (as a null image), so that it is not asked for again.
-    m_tiles.insert(packedKey, new QImage(image));
+    m_tiles.insert(packedKey, new CachedTile { image, m_loader.get() });
+    askForVisibleTiles();
     update();
 }
 

@@ -1,11 +1,16 @@
 // The tiled map view: an offline MBTiles tile set drawn on the Web Mercator
 // plane, with annotations drawn as markers over it. The view holds a centre
 // and a fractional zoom level; it draws the tiles of the nearest whole level,
-// scaled, and the cached tiles of coarser levels while finer ones load.
+// scaled. Where a tile has not arrived yet, the nearest coarser tile in the
+// cache stands in for it, scaled up; where the file has no such tile, the
+// nearest coarser tile the file has does.
 //
-// Tiles are read and decoded on the tile loader's thread and kept in a
+// Tiles are read and decoded on the tile loader's threads and kept in a
 // bounded cache of the least recently drawn; every answer reaches the view on
-// the main thread, so painting never waits for a tile.
+// the main thread, so painting never waits for a tile. The view keeps a few
+// tiles asked at a time, the visible ones nearest the centre first, and asks
+// for the next whenever one arrives or the region changes, so a fast pan
+// neither queues tiles long gone from view nor forgets the ones in it.
 //
 // The user drags to pan, turns the wheel or pinches to zoom about the pointer,
 // and double-clicks to zoom in; a tap on a marker, on its label or on the bare
@@ -21,10 +26,13 @@
 #include <QCache>
 #include <QImage>
 #include <QList>
+#include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QVarLengthArray>
 
 #include <memory>
+#include <optional>
 
 class MBTilesSource;
 class MapTileLoader;
@@ -132,10 +140,27 @@ private:
     void stopAnimation();
     void regionChanged();
 
+    // What is drawn for a tile of the drawn level: the tile itself or a
+    // coarser one (`key`), or nothing (no image); `held` lists the tiles it
+    // takes in the cache, and `wanted` the one to load (the tile itself, or
+    // the coarser tile to stand in where the file lacks it).
+    struct Cover {
+        MapTileKey key;
+        const QImage* image = nullptr;
+        std::optional<MapTileKey> wanted;
+        QVarLengthArray<quint64, 4> held;
+    };
+    // The tiles of the drawn level in view, nearest the centre first.
+    QList<MapTileKey> visibleTiles() const;
+    Cover coverOf(const MapTileKey& key) const;
+    // The cover of each visible tile, nearest the centre first, as many as
+    // the cache holds; notes in m_wanted the tiles the covers wait for.
+    QList<std::pair<MapTileKey, Cover>> coverVisibleTiles();
+    // Asks the loader for wanted tiles while it has room.
+    void askForWantedTiles();
+    void askForVisibleTiles();
     void paintTiles(QPainter& painter);
     QRect tileRect(const MapTileKey& key) const;
-    void paintFallback(QPainter& painter, const MapTileKey& key, const QRect& target);
-    void requestTile(const MapTileKey& key);
     void tileLoaded(quint64 packedKey, const QImage& image);
 
     bool isInView(MapAnnotation& annotation) const;
@@ -149,8 +174,17 @@ private:
     std::unique_ptr<WebMercator> m_projection;
     std::unique_ptr<MBTilesSource> m_source;
     std::unique_ptr<MapTileLoader> m_loader;
-    QCache<quint64, QImage> m_tiles;
+    // A tile in the cache: its pixels go back to the loader, to decode
+    // another tile into, when the cache lets it go. A null image is a tile
+    // the file lacks.
+    struct CachedTile {
+        QImage image;
+        QPointer<MapTileLoader> loader;
+        ~CachedTile();
+    };
+    QCache<quint64, CachedTile> m_tiles;
     QSet<quint64> m_pending;
+    QList<MapTileKey> m_wanted;
 
     QPointF m_centre;
     double m_zoom = 0;

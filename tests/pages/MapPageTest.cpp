@@ -8,7 +8,6 @@
 #include "support/SolidTile.h"
 
 #include "engine/NorvikPageProvider.h"
-#include "foundation/StringUtils.h"
 #include "gen/MapTilesGenerator.h"
 #include "gen/VenueMapGenerator.h"
 #include "pages/InfoManager.h"
@@ -413,11 +412,13 @@ TEST_F(MapPageTest, TheInfoAndTheScaleUsePersianDigits)
     ASSERT_TRUE(mapWithMarkers(page, 4));
     MainViewController* screen = screenOf(page);
     const QString info = screen->infoTextView()->text();
-    EXPECT_TRUE(info.startsWith(QStringLiteral("Longitude : ۵۱.۶۷۷۷۰۰\nLatitude : ۳۲.۶۵۴۴۰۰\nZoom level : ۱۳.۰۰\nScale : ۱:")))
+    // At zoom 13 a pixel spans 1/2^21 of the parallel, whose radius on WGS 84 at
+    // 32.6544° is a cos φ / √(1 − e² sin² φ) = 5375252 m: 16.1046 m of ground. The
+    // 80-pixel bar covers 1288 m, and a 0.28 mm pixel makes the scale 1:57516.
+    EXPECT_TRUE(info.startsWith(QStringLiteral("Longitude : ۵۱.۶۷۷۷۰۰\nLatitude : ۳۲.۶۵۴۴۰۰\nZoom level : ۱۳.۰۰\nScale : ۱:۵۷۵۱۶\n")))
         << info.toStdString();
     EXPECT_FALSE(info.contains(QRegularExpression(QStringLiteral("[0-9]"))));
-    // The bar covers its width in ground metres.
-    const double metres = screen->mapView()->metersPerPixel() * screen->mppImage()->bounds().width();
-    EXPECT_EQ(screen->mppLabel()->text(), StringUtils::westernToPersianNumbers(QString::number(qRound(metres))) + QStringLiteral(" m"));
+    EXPECT_EQ(screen->mppImage()->bounds().width(), 80);
+    EXPECT_EQ(screen->mppLabel()->text(), QStringLiteral("۱۲۸۸ m"));
     EXPECT_EQ(screen->infoTextView()->textFont().family(), PersianFonts::byekan(10).family());
 }

@@ -8,6 +8,8 @@
 #include "platform/TiledMapViewDelegate.h"
 #include "support/SolidTile.h"
 
+#include <QBuffer>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -44,6 +47,31 @@ double groundMetresPerPixel(double latitude, double zoom)
 QColor tileColour(int x, int y)
 {
     return QColor::fromHsv((x * 47 + y * 91) % 360, 200, 220);
+}
+
+// The colour a coarser tile shows over the zoom-12 tile at (x, y): its own in each part.
+QColor coarseColour(int x, int y)
+{
+    return QColor::fromHsv((x * 47 + y * 91) % 360, 90, 120);
+}
+
+// The tile at (zoom, x, y) of a level coarser than 12, as PNG bytes: one square of coarseColour per zoom-12 tile it covers.
+QByteArray coarseTilePng(int zoom, int x, int y)
+{
+    const int parts = 1 << (12 - zoom);
+    const int side = 256 / parts;
+    QImage image(256, 256, QImage::Format_RGB32);
+    QPainter painter(&image);
+    for (int row = 0; row < parts; ++row) {
+        for (int column = 0; column < parts; ++column)
+            painter.fillRect(column * side, row * side, side, side, coarseColour(x * parts + column, y * parts + row));
+    }
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
 }
 
 // What the view told its delegate.
@@ -82,8 +110,10 @@ protected:
     }
     void TearDown() override { view.setDelegate(nullptr); }
 
-    // Solid tiles of zoom 12 over a 5 x 5 block around Isfahan, one of them missing.
-    QString writeTiles()
+    // Solid tiles of zoom 12 over a 5 x 5 block around Isfahan, one of them
+    // missing, and the tile of level `coarse` (10 or 11) over the missing one
+    // when it is given.
+    QString writeTiles(std::optional<int> coarse = std::nullopt)
     {
         QMap<MapTileAddress, QByteArray> tiles;
         const QPointF centre = worldPixel(kIsfahan, 12) / 256;
@@ -94,8 +124,13 @@ protected:
                 tiles.insert(MapTileAddress { 12, x, y }, solidTilePng(tileColour(x, y)));
             }
         }
+        if (coarse) {
+            const int shift = 12 - *coarse;
+            const int x = (int(centre.x()) + 1) >> shift, y = int(centre.y()) >> shift;
+            tiles.insert(MapTileAddress { *coarse, x, y }, coarseTilePng(*coarse, x, y));
+        }
         const QString path = folder.filePath(QStringLiteral("city.mbtiles"));
-        writeMBTiles(path, { { "minzoom", "12" }, { "maxzoom", "12" }, { "attribution", "نمونه" } }, tiles);
+        writeMBTiles(path, { { "minzoom", "10" }, { "maxzoom", "12" }, { "attribution", "نمونه" } }, tiles);
         return path;
     }
 
@@ -149,34 +184,48 @@ TEST_F(TiledMapViewTest, MetresPerPixelAreGroundMetresAlongTheParallel)
     }
 }
 
-TEST_F(TiledMapViewTest, TilesArriveFromTheLoaderAndMissingTilesStayEmpty)
+TEST_F(TiledMapViewTest, TilesArriveFromTheLoaderAndTheNearestCoarserTileStandsInForAMissingOne)
 {
-    ASSERT_TRUE(view.setTileSourcePath(writeTiles()));
-    EXPECT_EQ(view.shortAttribution(), QStringLiteral("نمونه"));
-    view.setZoom(12);
-    view.setCenterCoordinate(kIsfahan);
-    waitForTiles();
-
-    // Every pixel shows the tile the closed form puts there; the missing tile shows the background.
-    const QImage frame = view.grab().toImage();
+    const QColor background(0xEE, 0xEA, 0xE2);
     const QPointF tile = worldPixel(kIsfahan, 12) / 256;
     const QPoint hole(int(tile.x()) + 1, int(tile.y()));
-    int holePixels = 0;
-    for (int py = 5; py < 400; py += 30) {
-        for (int px = 5; px < 320; px += 30) {
-            const QPointF world = worldPixel(kIsfahan, 12) + QPointF(px, py) - QPointF(160, 200);
-            const QPointF within(std::fmod(world.x(), 256), std::fmod(world.y(), 256));
-            if (within.x() < 2 || within.x() > 254 || within.y() < 2 || within.y() > 254)
-                continue;
-            const QPoint column(int(world.x() / 256), int(world.y() / 256));
-            const QRgb expected = column == hole ? QColor(0xEE, 0xEA, 0xE2).rgb() : tileColour(column.x(), column.y()).rgb();
-            holePixels += column == hole;
-            EXPECT_EQ(frame.pixel(px, py), expected) << px << "," << py;
+    const struct {
+        std::optional<int> coarse;
+        QColor inHole;
+    } cases[] = {
+        { 11, coarseColour(hole.x(), hole.y()) },
+        { 10, coarseColour(hole.x(), hole.y()) },
+        { std::nullopt, background },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.coarse.value_or(0));
+        ASSERT_TRUE(view.setTileSourcePath(QString()));
+        ASSERT_TRUE(view.setTileSourcePath(writeTiles(c.coarse)));
+        EXPECT_EQ(view.shortAttribution(), QStringLiteral("نمونه"));
+        view.setZoom(12);
+        view.setCenterCoordinate(kIsfahan);
+        waitForTiles();
+
+        // Every pixel shows the tile the closed form puts there; the missing
+        // tile shows its part of the coarser tile, else the background.
+        const QImage frame = view.grab().toImage();
+        int holePixels = 0;
+        for (int py = 5; py < 400; py += 30) {
+            for (int px = 5; px < 320; px += 30) {
+                const QPointF world = worldPixel(kIsfahan, 12) + QPointF(px, py) - QPointF(160, 200);
+                const QPointF within(std::fmod(world.x(), 256), std::fmod(world.y(), 256));
+                if (within.x() < 2 || within.x() > 254 || within.y() < 2 || within.y() > 254)
+                    continue;
+                const QPoint column(int(world.x() / 256), int(world.y() / 256));
+                const QRgb expected = column == hole ? c.inHole.rgb() : tileColour(column.x(), column.y()).rgb();
+                holePixels += column == hole;
+                EXPECT_EQ(frame.pixel(px, py), expected) << px << "," << py;
+            }
         }
+        EXPECT_GT(holePixels, 0);
+        view.repaint();
+        EXPECT_EQ(view.pendingTileCount(), 0);
     }
-    EXPECT_GT(holePixels, 0);
-    view.repaint();
-    EXPECT_EQ(view.pendingTileCount(), 0);
 }
 
 TEST_F(TiledMapViewTest, TheCacheKeepsOnlyItsCapacity)
@@ -225,6 +274,28 @@ TEST_F(TiledMapViewTest, DecodingRunsOffTheMainThreadAndAnswersOnIt)
     EXPECT_EQ(byKey.value(present.packed()).pixel(10, 10), tileColour(present.x, present.y).rgb());
     ASSERT_TRUE(byKey.contains(missing.packed()));
     EXPECT_TRUE(byKey.value(missing.packed()).isNull());
+}
+
+// MBTiles stores tiles as PNG, JPEG or WebP.
+TEST(MapTileDecodingTest, PngJpegAndWebPTilesDecode)
+{
+    const QColor colour(0x3C, 0x8D, 0xB5);
+    QImage image(256, 256, QImage::Format_RGB32);
+    image.fill(colour);
+    for (const char* format : { "png", "jpg", "webp" }) {
+        SCOPED_TRACE(format);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(image.save(&buffer, format, 90));
+        const QImage tile = MapTileWorker::decodeTile(bytes);
+        ASSERT_EQ(tile.size(), QSize(256, 256));
+        const QColor decoded = tile.pixelColor(128, 128);
+        EXPECT_NEAR(decoded.red(), colour.red(), 4);
+        EXPECT_NEAR(decoded.green(), colour.green(), 4);
+        EXPECT_NEAR(decoded.blue(), colour.blue(), 4);
+    }
+    EXPECT_TRUE(MapTileWorker::decodeTile(QByteArray("RIFF\0\0\0\0WEBPVP8 broken", 24)).isNull());
 }
 
 TEST_F(TiledMapViewTest, DraggingPansAndTheWheelZoomsAboutThePointer)
@@ -356,4 +427,52 @@ TEST_F(TiledMapViewTest, ZoomingInAboutAPointAndCentringAnimate)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !view.isAnimating(); }, 3000));
     EXPECT_DOUBLE_EQ(view.zoom(), 14);
     EXPECT_NEAR(QLineF(view.coordinateToPixel(pointed), QPointF(160, 200)).length(), 0, 1e-6);
+}
+
+// Drags westward across 120 tiles, a tile's width a drag, a frame drawn and
+// the events handled between moves but never waiting for the tiles. The view
+// is hidden, so that it draws only the frames the test asks for: tiles in view
+// must not wait for another paint to be asked for.
+TEST_F(TiledMapViewTest, AFastPanLeavesNoTileInViewUndrawn)
+{
+    view.hide();
+    QImage frame(view.size(), QImage::Format_ARGB32_Premultiplied);
+    const QPointF start = worldPixel(kIsfahan, 12) / 256;
+    QMap<MapTileAddress, QByteArray> tiles;
+    for (int y = int(start.y()) - 2; y <= int(start.y()) + 2; ++y) {
+        for (int x = int(start.x()) - 2; x <= int(start.x()) + 124; ++x)
+            tiles.insert(MapTileAddress { 12, x, y }, solidTilePng(tileColour(x, y)));
+    }
+    const QString path = folder.filePath(QStringLiteral("strip.mbtiles"));
+    writeMBTiles(path, { { "minzoom", "12" }, { "maxzoom", "12" } }, tiles);
+    ASSERT_TRUE(view.setTileSourcePath(path));
+    view.setZoom(12);
+    view.setCenterCoordinate(kIsfahan);
+
+    for (int step = 0; step < 120; ++step) {
+        QTest::mousePress(&view, Qt::LeftButton, {}, QPoint(288, 200));
+        for (int x = 224; x >= 32; x -= 64) {
+            QTest::mouseMove(&view, QPoint(x, 200));
+            view.render(&frame);
+            QCoreApplication::processEvents();
+        }
+        QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(32, 200));
+    }
+    const QPointF centre = worldPixel(view.centerCoordinate(), 12);
+    ASSERT_NEAR(centre.x(), worldPixel(kIsfahan, 12).x() + 120 * 256, 1e-3);
+
+    // Once nothing is outstanding, every tile in view is drawn, and drawing asks for nothing more.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return view.pendingTileCount() == 0; }, 10000));
+    view.render(&frame);
+    for (int py = 5; py < 400; py += 30) {
+        for (int px = 5; px < 320; px += 30) {
+            const QPointF world = centre + QPointF(px, py) - QPointF(160, 200);
+            const QPointF within(std::fmod(world.x(), 256), std::fmod(world.y(), 256));
+            if (within.x() < 2 || within.x() > 254 || within.y() < 2 || within.y() > 254)
+                continue;
+            const QPoint column(int(world.x() / 256), int(world.y() / 256));
+            EXPECT_EQ(frame.pixel(px, py), tileColour(column.x(), column.y()).rgb()) << px << "," << py;
+        }
+    }
+    EXPECT_EQ(view.pendingTileCount(), 0);
 }

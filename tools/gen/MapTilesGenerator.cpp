@@ -317,10 +317,16 @@ void generateMapTiles(const QString& dataDir, const QString& outDir)
         fail(QStringLiteral("maptiles.json: \"file\" must be a plain file name"));
     const QJsonArray centre = city.value("center").toArray();
     int lowest = 99, highest = 0;
+    double west = 180, south = 90, east = -180, north = -90;
     for (const QJsonValue& entry : city.value("coverage").toArray()) {
         const QJsonArray zooms = entry.toObject().value("zooms").toArray();
         lowest = std::min(lowest, zooms.at(0).toInt());
         highest = std::max(highest, zooms.at(1).toInt());
+        const QJsonArray area = entry.toObject().value("area").toArray();
+        west = std::min(west, area.at(0).toDouble());
+        south = std::min(south, area.at(1).toDouble());
+        east = std::max(east, area.at(2).toDouble());
+        north = std::max(north, area.at(3).toDouble());
     }
     const QMap<QString, QString> metadata {
         { QStringLiteral("name"), city.value("name").toString() },
@@ -330,6 +336,7 @@ void generateMapTiles(const QString& dataDir, const QString& outDir)
         { QStringLiteral("version"), QStringLiteral("1.0") },
         { QStringLiteral("minzoom"), QString::number(lowest) },
         { QStringLiteral("maxzoom"), QString::number(highest) },
+        { QStringLiteral("bounds"), QStringLiteral("%1,%2,%3,%4").arg(west, 0, 'f', 6).arg(south, 0, 'f', 6).arg(east, 0, 'f', 6).arg(north, 0, 'f', 6) },
         { QStringLiteral("center"), QStringLiteral("%1,%2,%3").arg(centre.at(0).toDouble(), 0, 'f', 6).arg(centre.at(1).toDouble(), 0, 'f', 6).arg(centre.at(2).toInt()) },
     };
     writeMBTiles(outDir + QLatin1Char('/') + file, metadata, drawCityTiles(city));

@@ -1,8 +1,10 @@
 // Gregorian -> Jalali and Jalali -> Gregorian for every day of 1900-2100:
 // DateUtils against ICU's Persian calendar (icu::Calendar set/get), on the
 // same days in the same run. Both sides start from year, month and day
-// fields and end with year, month and day fields. At the end it prints the
-// days per second of each and the ratio DateUtils / ICU.
+// fields and end with year, month and day fields, and before anything is
+// measured both convert every day once: the program aborts at the first day
+// on which they differ. At the end it prints the days per second of each and
+// the ratio DateUtils / ICU.
 
 #include "foundation/Date.h"
 #include "foundation/DateUtils.h"
@@ -16,6 +18,8 @@
 #include <unicode/locid.h>
 #include <unicode/timezone.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -59,6 +63,29 @@ Date icuConvert(icu::Calendar& from, icu::Calendar& to, const Date& date)
     return Date(to.get(UCAL_EXTENDED_YEAR, status), to.get(UCAL_MONTH, status) + 1, to.get(UCAL_DATE, status));
 }
 
+// Aborts, naming the day, when the two sides convert a day differently.
+void checkSameDays()
+{
+    auto gregorian = icuCalendar("en@calendar=gregorian");
+    auto persian = icuCalendar("fa_IR@calendar=persian");
+    if (!gregorian || !persian)
+        return; // BM_Icu says so
+    const Days& days = allDays();
+    for (size_t i = 0; i < days.gregorian.size(); ++i) {
+        const Date& day = days.gregorian[i];
+        const Date& jalali = days.jalali[i];
+        const Date icuJalali = icuConvert(*gregorian, *persian, day);
+        const Date back = DateUtils::jalali2Gregorian(jalali);
+        const Date icuBack = icuConvert(*persian, *gregorian, jalali);
+        if (icuJalali != jalali || icuBack != back) {
+            std::fprintf(stderr, "%04d-%02d-%02d: DateUtils %d/%d/%d and back %04d-%02d-%02d, ICU %d/%d/%d and back %04d-%02d-%02d\n",
+                day.year(), day.month(), day.day(), jalali.year(), jalali.month(), jalali.day(), back.year(), back.month(),
+                back.day(), icuJalali.year(), icuJalali.month(), icuJalali.day(), icuBack.year(), icuBack.month(), icuBack.day());
+            std::abort();
+        }
+    }
+}
+
 using Conversion = Date (*)(const Date&);
 
 // One direction over every day of `from`; ICU goes through its two calendars.
@@ -99,6 +126,7 @@ BENCHMARK_CAPTURE(BM_Icu, JalaliToGregorian, &Days::jalali, false)->Unit(benchma
 
 int main(int argc, char** argv)
 {
+    checkSameDays();
     PeerRatioReporter reporter;
     return reporter.run(argc, argv, [&] {
         reporter.printRatio("Gregorian -> Jalali", { "BM_DateUtils/GregorianToJalali", "DateUtils" },

@@ -1,7 +1,9 @@
 // Loading a service against pugixml: the pages and workflow texts of a
 // service of 200 and of 1,000 states read by the engine (page provider and
 // workflow engine built) and state 0 entered, against pugixml parsing the
-// same texts, as UTF-8, into its DOM. Prints the time of each and the ratios.
+// same texts, as UTF-8, into its DOM. Both sides run with the allocator's
+// own settings. Prints the slowest single load and parse of each size, then
+// the time of each and the ratios.
 
 #include "engine/NorvikModuleRuntime.h"
 #include "engine/NorvikPageHolder.h"
@@ -17,15 +19,37 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
 #include <string>
 
 namespace {
 
 constexpr int kSmall = 200;
 constexpr int kLarge = 1000;
+
+// The slowest single iteration of each benchmark over all its runs, in ms.
+std::map<std::string, double>& slowest()
+{
+    static std::map<std::string, double> times;
+    return times;
+}
+
+std::string nameOf(const char* benchmark, int states)
+{
+    return benchmark + std::to_string(states);
+}
+
+void noteIteration(const std::string& benchmark, std::chrono::steady_clock::time_point start)
+{
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    double& kept = slowest()[benchmark];
+    kept = std::max(kept, ms);
+}
 
 QString workflowText(int count)
 {
@@ -74,9 +98,12 @@ void BM_NorvikLoadService(benchmark::State& state, int states)
     auto item = MobileServiceItem::create();
     item->setServerID(9002);
     item->setContentType(MobileServiceItem::SERVICE_INTERNET);
+    const std::string name = nameOf("BM_NorvikLoadService", states);
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         NorvikModuleRuntime::createObjects(item.get(), workflow, pages, QStringLiteral(""));
         NorvikModuleRuntime::workflowEngine(item.get())->runState(0, nullptr);
+        noteIteration(name, start);
     }
     if (NorvikModuleRuntime::pageProvider(item.get())->getShowedListPages().size() != 0
         || NorvikModuleRuntime::workflowEngine(item.get())->xmlWorkflowStates().size() != states)
@@ -89,7 +116,9 @@ void BM_PugixmlParse(benchmark::State& state, int states)
 {
     const QByteArray workflow = workflowText(states).toUtf8();
     const QByteArray pages = pagesText(states).toUtf8();
+    const std::string name = nameOf("BM_PugixmlParse", states);
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         pugi::xml_document workflowDocument;
         pugi::xml_document pagesDocument;
         const bool ok = workflowDocument.load_buffer(workflow.constData(), size_t(workflow.size()))
@@ -99,6 +128,7 @@ void BM_PugixmlParse(benchmark::State& state, int states)
             break;
         }
         benchmark::DoNotOptimize(workflowDocument.first_child());
+        noteIteration(name, start);
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * (workflow.size() + pages.size()));
 }
@@ -107,26 +137,23 @@ void BM_PugixmlParse(benchmark::State& state, int states)
 
 int main(int argc, char** argv)
 {
-    // glibc hands the top of its heap back to the kernel once enough of it is
-    // free, and whether a side's pattern of frees trips that changes from run
-    // to run; that side then pays a page fault for every page of its next
-    // parse, and the ratio measured glibc rather than parsing. Memory freed
-    // stays with the process for both sides, as in a running app.
-    mallopt(M_TRIM_THRESHOLD, 256 << 20);
     OffscreenApplication app(argc, argv);
     PeerRatioReporter reporter;
     for (const int states : { kSmall, kLarge }) {
-        const std::string suffix = std::to_string(states);
-        benchmark::RegisterBenchmark(("BM_NorvikLoadService" + suffix).c_str(), BM_NorvikLoadService, states)
+        benchmark::RegisterBenchmark(nameOf("BM_NorvikLoadService", states).c_str(), BM_NorvikLoadService, states)
             ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("BM_PugixmlParse" + suffix).c_str(), BM_PugixmlParse, states)
+        benchmark::RegisterBenchmark(nameOf("BM_PugixmlParse", states).c_str(), BM_PugixmlParse, states)
             ->Unit(benchmark::kMillisecond);
     }
     return reporter.run(argc, argv, [&] {
         for (const int states : { kSmall, kLarge }) {
+            std::printf("slowest run (%d states): engine %.2f ms, pugixml %.2f ms\n", states,
+                slowest()[nameOf("BM_NorvikLoadService", states)], slowest()[nameOf("BM_PugixmlParse", states)]);
+        }
+        for (const int states : { kSmall, kLarge }) {
             const std::string suffix = std::to_string(states);
-            reporter.printRatio("service loading (" + suffix + " states)", { "BM_NorvikLoadService" + suffix, "engine" },
-                { "BM_PugixmlParse" + suffix, "pugixml" });
+            reporter.printRatio("service loading (" + suffix + " states)", { nameOf("BM_NorvikLoadService", states), "engine" },
+                { nameOf("BM_PugixmlParse", states), "pugixml" });
         }
     });
 }

@@ -55,18 +55,26 @@ QByteArray inputOf(const Service& service)
 }
 
 // The sample set's pictures, design files and language table, but not its
-// store: the services find what a launch gives them, and save nothing.
+// store: the services find what a launch gives them, and save nothing. The
+// copies are plain writes: QFile::copy would wait for the disk after each of
+// the thousands of files.
 void installSampleResources()
 {
     const QDir sample(QStringLiteral(BRINDLE_SAMPLE_DIR));
     for (const QString& name : sample.entryList(QDir::Files)) {
-        if (name != QLatin1String("portalDB.sqlite"))
-            QFile::copy(sample.filePath(name), QDir(fuzz::resourcesDir()).filePath(name));
+        if (name == QLatin1String("portalDB.sqlite"))
+            continue;
+        QFile source(sample.filePath(name));
+        QFile copy(QDir(fuzz::resourcesDir()).filePath(name));
+        if (source.open(QIODevice::ReadOnly) && copy.open(QIODevice::WriteOnly))
+            copy.write(source.readAll());
     }
 }
 
 // Made once and never destroyed: libFuzzer ends the process with exit(),
-// after Qt's own statics are gone.
+// after Qt's own statics are gone. The window counts as shown, so that pages
+// and alerts are visible to the code that asks, but it never reaches a
+// screen: nothing is laid out for a display or painted between inputs.
 PageHostWindow& host()
 {
     static PageHostWindow* const window = [] {
@@ -78,6 +86,7 @@ PageHostWindow& host()
         settings->setDefaultTheme(theme);
         MobileSettings::setInstance(std::move(settings));
         auto* made = new PageHostWindow(QSize(320, 480));
+        made->setAttribute(Qt::WA_DontShowOnScreen);
         made->show();
         PageHost::setHostViewProvider([] { return host().contentView(); });
         ProfileMaker::setPageHostFrameProvider([] { return QRectF(host().contentView()->geometry()); });

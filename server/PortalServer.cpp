@@ -62,9 +62,13 @@ void PortalServer::addRoutes()
         [this](const QHttpServerRequest& request) { return m_catalogue->answerGroups(request); });
 }
 
-quint16 PortalServer::listen(quint16 port)
+quint16 PortalServer::listen(quint16 port, const GuardedTcpServer::Limits& limits)
 {
-    m_port = m_http.listen(QHostAddress::LocalHost, port);
+    auto front = std::make_unique<GuardedTcpServer>(limits);
+    if (!front->listen(QHostAddress::LocalHost, port))
+        return 0;
+    m_port = front->serverPort();
+    m_http.bind(front.release());
     return m_port;
 }
 

@@ -6,13 +6,16 @@
 //   GET  /Downloads/<name>       the files of the download command
 //   GET  /Systems/...            the service catalogue (ServiceCatalogue)
 //
-// Its state is a SQLite file in the state folder; the sample city's content
+// Requests reach Qt's HTTP server through a GuardedTcpServer, which refuses
+// over-long headers and bodies before they are read into memory and closes
+// idle connections. Its state is a SQLite file in the state folder; the sample city's content
 // (bills, events, the files to download) comes from the content folder, the
 // catalogue's services from the sample data set's sources. Each part of the
 // server is a class of its own that answers its paths.
 #pragma once
 
 #include "server/DownloadFiles.h"
+#include "server/GuardedTcpServer.h"
 #include "server/PortalStore.h"
 #include "server/PortalWebService.h"
 #include "server/ServiceCatalogue.h"
@@ -33,9 +36,9 @@ public:
     PortalServer(const QString& stateFolder, const QString& contentFolder,
         const QString& dataFolder = defaultDataFolder());
 
-    // Starts listening on 127.0.0.1 at `port` (0: any free port); the port, or
-    // 0 when it cannot listen.
-    quint16 listen(quint16 port);
+    // Starts listening on 127.0.0.1 at `port` (0: any free port), with the
+    // limits on each connection; the port, or 0 when it cannot listen.
+    quint16 listen(quint16 port, const GuardedTcpServer::Limits& limits = {});
     quint16 port() const { return m_port; }
     // "http://127.0.0.1:<port>" followed by the path.
     QString url(const QString& path) const;

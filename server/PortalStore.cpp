@@ -6,14 +6,22 @@
 #include <QJsonArray>
 #include <QRandomGenerator>
 
+#include <string>
+
 #include <sqlite3.h>
 
 namespace {
 
+// The version of the tables below; captchas and tokens kept by another
+// version are dropped at start (they are short-lived anyway).
+constexpr int kStateVersion = 1;
+
 const char* const kSchema[] = {
     "CREATE TABLE IF NOT EXISTS captchas (key TEXT PRIMARY KEY, answer TEXT NOT NULL, mobileNo TEXT NOT NULL,"
-    " created INTEGER NOT NULL, state INTEGER NOT NULL, token TEXT)",
+    " created INTEGER NOT NULL)",
+    "CREATE INDEX IF NOT EXISTS captchasByAge ON captchas (created)",
     "CREATE TABLE IF NOT EXISTS tokens (token TEXT PRIMARY KEY, mobileNo TEXT NOT NULL, issued INTEGER NOT NULL)",
+    "CREATE INDEX IF NOT EXISTS tokensByAge ON tokens (issued)",
     "CREATE TABLE IF NOT EXISTS bills (billId TEXT PRIMARY KEY, kind TEXT, area TEXT, period TEXT,"
     " amount INTEGER, dueDate TEXT, paymentId TEXT)",
     "CREATE TABLE IF NOT EXISTS events (weekday INTEGER, time TEXT, title TEXT, place TEXT)",
@@ -32,14 +40,45 @@ PortalStore::PortalStore(const QString& path)
     m_db = std::make_unique<SqliteConnection>(path);
     if (!m_db->isOpen())
         throw PortalStoreError("cannot open the store file " + path.toStdString());
+    sqlite3_busy_timeout(m_db->handle(), kBusyTimeoutMs);
+    if (stateVersion() != kStateVersion) {
+        exec("DROP TABLE IF EXISTS captchas");
+        exec("DROP TABLE IF EXISTS tokens");
+    }
     for (const char* sql : kSchema)
         exec(sql);
+    exec(("PRAGMA user_version = " + std::to_string(kStateVersion)).c_str());
+}
+
+int PortalStore::stateVersion() const
+{
+    SqliteStatement version(m_db->handle(), "PRAGMA user_version");
+    return hasRow(version) ? version.columnInt(0) : 0;
 }
 
 void PortalStore::exec(const char* sql)
 {
     if (!m_db->exec(sql))
         throw PortalStoreError(std::string("store statement failed: ") + sql);
+}
+
+void PortalStore::run(SqliteStatement& statement, const char* what)
+{
+    if (statement.step() != SqliteStatement::Step::Done)
+        throw PortalStoreError(what);
+}
+
+bool PortalStore::hasRow(SqliteStatement& statement)
+{
+    switch (statement.step()) {
+    case SqliteStatement::Step::Row:
+        return true;
+    case SqliteStatement::Step::Done:
+        return false;
+    case SqliteStatement::Step::Error:
+        break;
+    }
+    throw PortalStoreError("the store could not be read");
 }
 
 void PortalStore::loadContent(const QJsonObject& content)
@@ -91,52 +130,52 @@ QString PortalStore::randomHex()
 
 QString PortalStore::addCaptcha(const QString& answer, const QString& mobileNo, qint64 now)
 {
+    SqliteStatement expired(m_db->handle(), "DELETE FROM captchas WHERE created <= ?");
+    expired.bindInt64(1, now - kCaptchaLifetimeSecs);
+    run(expired, "expired captchas could not be removed");
     const QString key = randomHex();
-    SqliteStatement insert(m_db->handle(), "INSERT INTO captchas VALUES (?, ?, ?, ?, 0, NULL)");
+    SqliteStatement insert(m_db->handle(), "INSERT INTO captchas VALUES (?, ?, ?, ?)");
     insert.bindText(1, key);
     insert.bindText(2, answer);
     insert.bindText(3, mobileNo.isNull() ? QStringLiteral("") : mobileNo);
     insert.bindInt64(4, now);
-    if (insert.step() != SqliteStatement::Step::Done)
-        throw PortalStoreError("a captcha could not be stored");
+    run(insert, "a captcha could not be stored");
     return key;
 }
 
 std::optional<PortalStore::Captcha> PortalStore::captcha(const QString& key) const
 {
-    SqliteStatement select(m_db->handle(),
-        "SELECT key, answer, mobileNo, created, state, token FROM captchas WHERE key = ?");
+    SqliteStatement select(m_db->handle(), "SELECT key, answer, mobileNo, created FROM captchas WHERE key = ?");
     select.bindText(1, key.isNull() ? QStringLiteral("") : key);
-    if (select.step() != SqliteStatement::Step::Row)
+    if (!hasRow(select))
         return std::nullopt;
     Captcha found;
     found.key = select.columnText(0);
     found.answer = select.columnText(1);
     found.mobileNo = select.columnText(2);
     found.created = select.columnInt64(3);
-    found.state = CaptchaState(select.columnInt(4));
-    found.token = select.columnText(5);
     return found;
 }
 
-bool PortalStore::closeCaptcha(const QString& key, CaptchaState state, const QString& token)
+bool PortalStore::takeCaptcha(const QString& key)
 {
-    SqliteStatement update(m_db->handle(), "UPDATE captchas SET state = ?, token = ? WHERE key = ? AND state = 0");
-    update.bindInt(1, int(state));
-    update.bindText(2, token);
-    update.bindText(3, key);
-    return update.step() == SqliteStatement::Step::Done && sqlite3_changes(m_db->handle()) == 1;
+    SqliteStatement remove(m_db->handle(), "DELETE FROM captchas WHERE key = ?");
+    remove.bindText(1, key.isNull() ? QStringLiteral("") : key);
+    run(remove, "an answered captcha could not be removed");
+    return sqlite3_changes(m_db->handle()) == 1;
 }
 
 QString PortalStore::issueToken(const QString& mobileNo, qint64 now)
 {
+    SqliteStatement expired(m_db->handle(), "DELETE FROM tokens WHERE issued <= ?");
+    expired.bindInt64(1, now - kTokenLifetimeSecs);
+    run(expired, "expired tokens could not be removed");
     const QString token = randomHex();
     SqliteStatement insert(m_db->handle(), "INSERT INTO tokens VALUES (?, ?, ?)");
     insert.bindText(1, token);
     insert.bindText(2, mobileNo.isNull() ? QStringLiteral("") : mobileNo);
     insert.bindInt64(3, now);
-    if (insert.step() != SqliteStatement::Step::Done)
-        throw PortalStoreError("a token could not be stored");
+    run(insert, "a token could not be stored");
     return token;
 }
 
@@ -147,7 +186,7 @@ bool PortalStore::isTokenValid(const QString& token, const QString& mobileNo, qi
     SqliteStatement select(m_db->handle(), "SELECT issued FROM tokens WHERE token = ? AND mobileNo = ?");
     select.bindText(1, token);
     select.bindText(2, mobileNo.isNull() ? QStringLiteral("") : mobileNo);
-    if (select.step() != SqliteStatement::Step::Row)
+    if (!hasRow(select))
         return false;
     return now - select.columnInt64(0) < kTokenLifetimeSecs;
 }
@@ -157,7 +196,7 @@ std::optional<PortalStore::Bill> PortalStore::bill(const QString& billId) const
     SqliteStatement select(m_db->handle(),
         "SELECT billId, kind, area, period, amount, dueDate, paymentId FROM bills WHERE billId = ?");
     select.bindText(1, billId.isNull() ? QStringLiteral("") : billId);
-    if (select.step() != SqliteStatement::Step::Row)
+    if (!hasRow(select))
         return std::nullopt;
     Bill found;
     found.billId = select.columnText(0);
@@ -176,7 +215,7 @@ QList<PortalStore::CityEvent> PortalStore::events(int weekday) const
         "SELECT time, title, place FROM events WHERE weekday = ? OR weekday = 0 ORDER BY time, rowid");
     select.bindInt(1, weekday);
     QList<CityEvent> found;
-    while (select.step() == SqliteStatement::Step::Row)
+    while (hasRow(select))
         found.append({ select.columnText(0), select.columnText(1), select.columnText(2) });
     return found;
 }

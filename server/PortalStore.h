@@ -1,11 +1,16 @@
 // The sample portal server's state, in one SQLite file: the captchas it has
-// handed out (each answerable once), the access tokens it has issued, and the
-// sample city's content (bills, the week's events) that its methods answer
+// handed out and not yet seen answered, the access tokens it has issued, and
+// the sample city's content (bills, the week's events) that its methods answer
 // from. The content tables are filled again from the content file at every
-// start; captchas and tokens outlive a restart until they expire.
+// start; captchas and tokens outlive a restart until they expire. A captcha
+// goes once it is answered, right or wrong; expired captchas and tokens go as
+// new ones are added, so the file keeps what the last lifetimes brought.
 //
 // The connection stays open for the life of the server; every statement binds
-// its values, so nothing a client sends becomes SQL.
+// its values, so nothing a client sends becomes SQL. Another connection that
+// holds the file (a reader, a backup) is waited for kBusyTimeoutMs; a statement
+// that still fails, or fails for another reason (a full disk), raises
+// PortalStoreError.
 #pragma once
 
 #include "foundation/SqliteConnection.h"
@@ -26,18 +31,15 @@ public:
 class PortalStore {
 public:
     // How long a captcha may be answered, and how long a token is honoured.
-    static constexpr qint64 kCaptchaLifetimeSecs = 10 * 60;
+    static constexpr qint64 kCaptchaLifetimeSecs = 5 * 60;
     static constexpr qint64 kTokenLifetimeSecs = 24 * 60 * 60;
-
-    enum class CaptchaState { Open = 0, Solved = 1, Spent = 2 };
+    static constexpr int kBusyTimeoutMs = 250;
 
     struct Captcha {
         QString key;
         QString answer;
         QString mobileNo;   // empty for a captcha of the second protocol
         qint64 created = 0;
-        CaptchaState state = CaptchaState::Open;
-        QString token;      // the token it was solved for
     };
 
     struct Bill {
@@ -63,12 +65,15 @@ public:
     // Replaces the content tables with the content file's "bills" and "events".
     void loadContent(const QJsonObject& content);
 
-    // A new open captcha; its key.
+    // A new captcha; its key. Captchas older than their lifetime go first.
     QString addCaptcha(const QString& answer, const QString& mobileNo, qint64 now);
+    // The captcha of that key while it is unanswered.
     std::optional<Captcha> captcha(const QString& key) const;
-    // Closes an open captcha for good; false when it was not open (a replay).
-    bool closeCaptcha(const QString& key, CaptchaState state, const QString& token = QString());
+    // Removes a captcha that is being answered; false when it was already gone
+    // (answered by a call in between, or expired).
+    bool takeCaptcha(const QString& key);
 
+    // A new token for the number; tokens older than their lifetime go first.
     QString issueToken(const QString& mobileNo, qint64 now);
     // Whether the token was issued to that number and has not expired.
     bool isTokenValid(const QString& token, const QString& mobileNo, qint64 now) const;
@@ -82,6 +87,13 @@ public:
 
 private:
     void exec(const char* sql);
+    // The version of the tables the file was written with (0 when new).
+    int stateVersion() const;
+    // Runs a statement that returns no rows; raises PortalStoreError with
+    // `what` when it fails.
+    static void run(SqliteStatement& statement, const char* what);
+    // Whether the statement gave a row; raises PortalStoreError when it failed.
+    static bool hasRow(SqliteStatement& statement);
 
     std::unique_ptr<SqliteConnection> m_db;
 };

@@ -50,38 +50,49 @@ QHttpServerResponse PortalWebService::answer(const QHttpServerRequest& request)
         refused.setHeader(QByteArrayLiteral("Allow"), QByteArrayLiteral("POST"));
         return refused;
     }
-    if (request.body().size() > kMaxBodyBytes)
-        return QHttpServerResponse(QByteArrayLiteral("text/plain"), QByteArrayLiteral("request too long"),
-            Status::PayloadTooLarge);
     const auto call = SoapRequest::parse(request.body());
     if (!call)
         return xmlAnswer(SoapAnswer::fault(QStringLiteral("The request is not a SOAP call.")), Status::BadRequest);
-    if (call->methodNamespace() != SoapAnswer::kServiceNamespace)
-        return xmlAnswer(SoapAnswer::fault(QStringLiteral("Unknown namespace: ") + call->methodNamespace()),
+    try {
+        return answerCall(*call);
+    } catch (const PortalStoreError& error) {
+        qWarning("brindle-server: %s", error.what());
+        return xmlAnswer(SoapAnswer::fault(QStringLiteral("The server cannot keep its state just now; send the call again later."),
+                             SoapAnswer::FaultCode::Server),
             Status::InternalServerError);
+    }
+}
 
+QHttpServerResponse PortalWebService::answerCall(const SoapRequest& call)
+{
+    if (call.methodNamespace() != SoapAnswer::kServiceNamespace)
+        return xmlAnswer(SoapAnswer::fault(QStringLiteral("Unknown namespace: ") + call.methodNamespace()),
+            QHttpServerResponse::StatusCode::InternalServerError);
     QString body;
-    if (call->method() == QLatin1String("GetCaptcha"))
-        body = getCaptcha(*call);
-    else if (call->method() == QLatin1String("CheckCaptcha") && m_protocol == Protocol::TokenPerNumber)
-        body = checkCaptcha(*call);
-    else if (SampleCityMethods::methodNames().contains(call->method()))
-        body = cityMethod(*call);
+    if (call.method() == QLatin1String("GetCaptcha"))
+        body = getCaptcha(call);
+    else if (call.method() == QLatin1String("CheckCaptcha") && m_protocol == Protocol::TokenPerNumber)
+        body = checkCaptcha(call);
+    else if (SampleCityMethods::methodNames().contains(call.method()))
+        body = cityMethod(call);
     else
-        return xmlAnswer(SoapAnswer::fault(QStringLiteral("Server did not recognize the method ") + call->method()),
-            Status::InternalServerError);
+        return xmlAnswer(SoapAnswer::fault(QStringLiteral("Server did not recognize the method ") + call.method()),
+            QHttpServerResponse::StatusCode::InternalServerError);
     return xmlAnswer(SoapAnswer::envelope(body));
 }
 
 QString PortalWebService::getCaptcha(const SoapRequest& call)
 {
+    const QString method = QStringLiteral("GetCaptcha");
+    const QString mobileNo = m_protocol == Protocol::TokenPerNumber ? call.value(QStringLiteral("MobileNo")) : QString();
+    if (mobileNo.size() > kMaxMobileNoLength)
+        return SoapAnswer::response(method, SoapAnswer::element(QStringLiteral("ErrorMessage"), kWrongNumber));
     const QString code = CaptchaPicture::newCode(kCodeDigits);
     const QSize size(sizeOrDefault(call.value(QStringLiteral("width")), kDefaultWidth),
         sizeOrDefault(call.value(QStringLiteral("height")), kDefaultHeight));
-    const QString mobileNo = m_protocol == Protocol::TokenPerNumber ? call.value(QStringLiteral("MobileNo")) : QString();
     const QString key = m_store.addCaptcha(code, mobileNo, now());
     const QString picture = QString::fromLatin1(CaptchaPicture::png(code, size).toBase64());
-    return SoapAnswer::response(QStringLiteral("GetCaptcha"),
+    return SoapAnswer::response(method,
         SoapAnswer::element(QStringLiteral("GetCaptchaResult"), picture) + SoapAnswer::element(QStringLiteral("CaptchaKey"), key));
 }
 
@@ -90,21 +101,24 @@ bool PortalWebService::isExpired(const PortalStore::Captcha& captcha) const
     return now() - captcha.created >= PortalStore::kCaptchaLifetimeSecs;
 }
 
+QString PortalWebService::refusalOfCode(const QString& key, const QString& mobileNo, const QString& code)
+{
+    const auto captcha = m_store.captcha(key);
+    if (!captcha || captcha->mobileNo != mobileNo || isExpired(*captcha) || !m_store.takeCaptcha(key))
+        return kCaptchaGone;
+    if (code != captcha->answer)
+        return kWrongCode;
+    return QString();
+}
+
 QString PortalWebService::checkCaptcha(const SoapRequest& call)
 {
     const QString method = QStringLiteral("CheckCaptcha");
-    const QString key = call.value(QStringLiteral("CaptchaKey"));
     const QString mobileNo = call.value(QStringLiteral("MobileNo"));
-    const auto captcha = m_store.captcha(key);
-    if (!captcha || captcha->state != PortalStore::CaptchaState::Open || captcha->mobileNo != mobileNo || isExpired(*captcha))
-        return SoapAnswer::response(method, SoapAnswer::element(QStringLiteral("ErrorMessage"), kCaptchaGone));
-    if (call.value(QStringLiteral("CaptchaVal")) != captcha->answer) {
-        m_store.closeCaptcha(key, PortalStore::CaptchaState::Spent);
-        return SoapAnswer::response(method, SoapAnswer::element(QStringLiteral("ErrorMessage"), kWrongCode));
-    }
+    const QString refused = refusalOfCode(call.value(QStringLiteral("CaptchaKey")), mobileNo, call.value(QStringLiteral("CaptchaVal")));
+    if (!refused.isNull())
+        return SoapAnswer::response(method, SoapAnswer::element(QStringLiteral("ErrorMessage"), refused));
     const QString token = m_store.issueToken(mobileNo, now());
-    if (!m_store.closeCaptcha(key, PortalStore::CaptchaState::Solved, token))
-        return SoapAnswer::response(method, SoapAnswer::element(QStringLiteral("ErrorMessage"), kCaptchaGone));
     return SoapAnswer::response(method, SoapAnswer::element(QStringLiteral("CheckCaptchaResult"), token));
 }
 
@@ -125,25 +139,17 @@ QString PortalWebService::cityMethod(const SoapRequest& call)
 
 QString PortalWebService::captchaInCall(const SoapRequest& call)
 {
-    const QString key = call.value(QStringLiteral("CaptchaKey"));
     const QString value = call.value(QStringLiteral("CaptchaVal"));
-    const auto captcha = m_store.captcha(key);
+    if (m_store.isTokenValid(value, QStringLiteral(""), now()))
+        return QString();
     const auto checkAnswer = [](const QString& content) {
         return QStringLiteral("<ns1:CheckCaptchaResponseResponse xmlns:ns1=\"%1\">%2</ns1:CheckCaptchaResponseResponse>")
             .arg(SoapAnswer::kServiceNamespace, content);
     };
-    if (captcha && captcha->state == PortalStore::CaptchaState::Solved && !captcha->token.isEmpty()
-        && value == captcha->token && m_store.isTokenValid(value, QStringLiteral(""), now()))
-        return QString();
-    if (!captcha || captcha->state != PortalStore::CaptchaState::Open || isExpired(*captcha))
-        return checkAnswer(SoapAnswer::element(QStringLiteral("ErrorMessage"), kCaptchaGone));
-    if (value != captcha->answer) {
-        m_store.closeCaptcha(key, PortalStore::CaptchaState::Spent);
-        return checkAnswer(SoapAnswer::element(QStringLiteral("ErrorMessage"), kWrongCode));
-    }
+    const QString refused = refusalOfCode(call.value(QStringLiteral("CaptchaKey")), QStringLiteral(""), value);
+    if (!refused.isNull())
+        return checkAnswer(SoapAnswer::element(QStringLiteral("ErrorMessage"), refused));
     const QString token = m_store.issueToken(QStringLiteral(""), now());
-    if (!m_store.closeCaptcha(key, PortalStore::CaptchaState::Solved, token))
-        return checkAnswer(SoapAnswer::element(QStringLiteral("ErrorMessage"), kCaptchaGone));
     return checkAnswer(SoapAnswer::element(QStringLiteral("CheckCaptchaResult"), token));
 }
 

@@ -23,8 +23,9 @@ QString SoapAnswer::element(const QString& name, const QString& text)
     return QStringLiteral("<%1>%2</%1>").arg(name, text.toHtmlEscaped());
 }
 
-QByteArray SoapAnswer::fault(const QString& reason)
+QByteArray SoapAnswer::fault(const QString& reason, FaultCode code)
 {
-    return envelope(QStringLiteral("<soap:Fault><faultcode>soap:Client</faultcode>%1</soap:Fault>")
-                        .arg(element(QStringLiteral("faultstring"), reason)));
+    return envelope(QStringLiteral("<soap:Fault><faultcode>%1</faultcode>%2</soap:Fault>")
+                        .arg(code == FaultCode::Server ? QStringLiteral("soap:Server") : QStringLiteral("soap:Client"),
+                            element(QStringLiteral("faultstring"), reason)));
 }

@@ -19,6 +19,10 @@ public:
     static QString response(const QString& method, const QString& content);
     // "<name>text</name>" with the text escaped; "<name />" for the empty text.
     static QString element(const QString& name, const QString& text);
+    // Whose fault a SOAP fault is: the call's, or the server's own (it could
+    // not do what a sound call asks, and the call may be sent again later).
+    enum class FaultCode { Client, Server };
+
     // A SOAP fault for a call the service cannot take (sent with status 500).
-    static QByteArray fault(const QString& reason);
+    static QByteArray fault(const QString& reason, FaultCode code = FaultCode::Client);
 };

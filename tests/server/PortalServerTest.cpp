@@ -1,10 +1,14 @@
 // The sample portal server over real HTTP on a free loopback port: what it
 // refuses as a real server would (a wrong or foreign token, a replayed or
 // spent captcha, an over-long body, other methods, texts that are not SOAP
-// calls), the files it serves and refuses, and the program itself.
+// calls), what it keeps of the captchas, how it goes on when its store is
+// held by another program, the files it serves and refuses, and the program
+// itself.
 #include "server/PortalServer.h"
 #include "server/PortalWebService.h"
 #include "server/SoapRequest.h"
+
+#include "StoreRows.h"
 
 #include "gen/DataSourceDefinitionGenerator.h"
 
@@ -184,9 +188,59 @@ TEST_F(PortalServerTest, CaptchaInCallEndpoint)
     EXPECT_TRUE(QString::fromUtf8(replayed.body).contains(PortalWebService::kCaptchaGone));
 }
 
+// An answered captcha leaves the store, right or wrong, on both endpoints; a
+// number longer than a phone number's gets no captcha.
+TEST_F(PortalServerTest, AnsweredCaptchasLeaveTheStore)
+{
+    const QString file = state.filePath(PortalServer::kStoreFileName);
+    ASSERT_EQ(tokenFor(kNumber).size(), 32);
+    EXPECT_EQ(storeRows(file, "captchas"), 0) << "solved";
+
+    const QString key = between(post("/MobileService.asmx", "GetCaptcha", element("MobileNo", kNumber)).body, "<CaptchaKey>", "</CaptchaKey>");
+    const QString wrong = server->store().captcha(key)->answer == "00000" ? "11111" : "00000";
+    EXPECT_EQ(storeRows(file, "captchas"), 1);
+    post("/MobileService.asmx", "CheckCaptcha", element("CaptchaKey", key) + element("MobileNo", kNumber) + element("CaptchaVal", wrong));
+    EXPECT_EQ(storeRows(file, "captchas"), 0) << "spent";
+
+    const QString inCall = between(post("/v1/MobileService.asmx", "GetCaptcha", "").body, "<CaptchaKey>", "</CaptchaKey>");
+    const Answer checked = post("/v1/MobileService.asmx", "GetBillInfo",
+        element("BillId", "4444444444") + element("CaptchaKey", inCall) + element("CaptchaVal", server->store().captcha(inCall)->answer));
+    EXPECT_TRUE(checked.body.contains("<CheckCaptchaResult>")) << checked.body.toStdString();
+    EXPECT_EQ(storeRows(file, "captchas"), 0) << "solved in the call";
+
+    const Answer tooLong = post("/MobileService.asmx", "GetCaptcha", element("MobileNo", QString(16, QLatin1Char('9'))));
+    EXPECT_TRUE(QString::fromUtf8(tooLong.body).contains("<ErrorMessage>" + PortalWebService::kWrongNumber)) << tooLong.body.toStdString();
+    EXPECT_FALSE(tooLong.body.contains("<GetCaptchaResult>"));
+    EXPECT_EQ(storeRows(file, "captchas"), 0);
+    EXPECT_TRUE(post("/MobileService.asmx", "GetCaptcha", element("MobileNo", QString(15, QLatin1Char('9')))).body.contains("<GetCaptchaResult>"));
+    EXPECT_EQ(storeRows(file, "tokens"), 2);
+}
+
+// Another program holding the store file (a reader, a backup) makes the calls
+// that need it fail with a server fault; the server goes on, and the same
+// calls succeed once the file is free.
+TEST_F(PortalServerTest, ACallTheStoreCannotServeGetsAServerFault)
+{
+    const QString key = between(post("/MobileService.asmx", "GetCaptcha", element("MobileNo", kNumber)).body, "<CaptchaKey>", "</CaptchaKey>");
+    const QString check = element("CaptchaKey", key) + element("MobileNo", kNumber) + element("CaptchaVal", server->store().captcha(key)->answer);
+    {
+        SqliteConnection holder(state.filePath(PortalServer::kStoreFileName));
+        ASSERT_TRUE(holder.exec("BEGIN EXCLUSIVE"));
+        for (const char* method : { "GetCaptcha", "CheckCaptcha" }) {
+            SCOPED_TRACE(method);
+            const Answer refused = post("/MobileService.asmx", method, method == QLatin1String("GetCaptcha") ? element("MobileNo", kNumber) : check);
+            EXPECT_EQ(refused.status, 500);
+            EXPECT_TRUE(refused.body.contains("<faultcode>soap:Server</faultcode>")) << refused.body.toStdString();
+        }
+        holder.rollback();
+    }
+    EXPECT_TRUE(post("/MobileService.asmx", "CheckCaptcha", check).body.contains("<CheckCaptchaResult>"));
+    EXPECT_TRUE(post("/MobileService.asmx", "GetCaptcha", element("MobileNo", kNumber)).body.contains("<GetCaptchaResult>"));
+}
+
 TEST_F(PortalServerTest, RefusesWhatIsNoCall)
 {
-    const QByteArray tooLong = envelope("GetCaptcha", element("MobileNo", QString(PortalWebService::kMaxBodyBytes, QLatin1Char('9'))));
+    const QByteArray tooLong = envelope("GetCaptcha", element("MobileNo", QString(GuardedTcpServer::Limits().maxBodyBytes, QLatin1Char('9'))));
     const QByteArray withDoctype = "<?xml version=\"1.0\"?><!DOCTYPE x [<!ENTITY e \"9\">]>" + envelope("GetCaptcha", "").mid(38);
     const QByteArray otherNamespace = QByteArray(envelope("GetCaptcha", "")).replace("http://tempuri.org/", "urn:other");
     struct Case {

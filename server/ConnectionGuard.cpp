@@ -1,0 +1,123 @@
+#include "server/ConnectionGuard.h"
+
+#include <QList>
+#include <QTcpSocket>
+
+#include <algorithm>
+
+namespace {
+
+// How long a refused client may go on sending before the connection closes.
+constexpr std::chrono::milliseconds kLinger = std::chrono::seconds(2);
+
+bool isDecimal(const QByteArray& text)
+{
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+} // namespace
+
+ConnectionGuard::ConnectionGuard(QTcpSocket* socket, const GuardedTcpServer::Limits& limits,
+    const std::function<void()>& handOver)
+    : QObject(socket)
+    , m_socket(socket)
+    , m_limits(limits)
+{
+    m_idle.setSingleShot(true);
+    m_idle.setInterval(m_limits.idleTimeout);
+    connect(&m_idle, &QTimer::timeout, this, &ConnectionGuard::close);
+    // Slots run in the order they were connected: the server connects its
+    // reader when it takes the socket.
+    connect(m_socket, &QIODevice::readyRead, this, &ConnectionGuard::inspect);
+    handOver();
+    connect(m_socket, &QIODevice::readyRead, this, &ConnectionGuard::noteUnread);
+    connect(m_socket, &QIODevice::bytesWritten, this, [this] {
+        if (!m_refused)
+            m_idle.start();
+    });
+    m_idle.start();
+}
+
+void ConnectionGuard::inspect()
+{
+    m_idle.start();
+    const qint64 available = m_socket->bytesAvailable();
+    if (available > m_unread)
+        follow(m_socket->peek(available).sliced(m_unread));
+}
+
+void ConnectionGuard::noteUnread()
+{
+    m_unread = m_socket->bytesAvailable();
+}
+
+void ConnectionGuard::follow(const QByteArray& bytes)
+{
+    qsizetype at = 0;
+    while (at < bytes.size() && !m_refused) {
+        if (m_bodyLeft > 0) {
+            const qint64 taken = std::min<qint64>(m_bodyLeft, bytes.size() - at);
+            m_bodyLeft -= taken;
+            at += taken;
+            continue;
+        }
+        const char c = bytes.at(at++);
+        m_header.append(c);
+        // The parser takes a bare line feed for a line end too.
+        if (c == '\n' && (m_header.endsWith("\n\n") || m_header.endsWith("\n\r\n"))) {
+            checkHeader();
+            m_header.clear();
+        } else if (m_header.size() > m_limits.maxHeaderBytes) {
+            refuse(431, "Request Header Fields Too Large");
+        }
+    }
+}
+
+void ConnectionGuard::checkHeader()
+{
+    const QList<QByteArray> lines = m_header.split('\n');
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const qsizetype colon = lines.at(i).indexOf(':');
+        if (colon < 0)
+            continue;
+        const QByteArray name = lines.at(i).left(colon).trimmed().toLower();
+        const QByteArray value = lines.at(i).mid(colon + 1).trimmed();
+        if (name == "transfer-encoding")
+            return refuse(411, "Length Required");
+        if (name != "content-length")
+            continue;
+        if (!isDecimal(value))
+            return refuse(400, "Bad Request");
+        bool fits = false;
+        const qint64 length = value.toLongLong(&fits);
+        if (!fits || length > m_limits.maxBodyBytes)
+            return refuse(413, "Payload Too Large");
+        m_bodyLeft = std::max(m_bodyLeft, length);
+    }
+}
+
+void ConnectionGuard::refuse(int status, const QByteArray& reason)
+{
+    m_refused = true;
+    disconnect(m_socket, &QIODevice::readyRead, nullptr, nullptr);
+    connect(m_socket, &QIODevice::readyRead, this, &ConnectionGuard::dropInput);
+    const QByteArray text = reason.toLower();
+    m_socket->write("HTTP/1.1 " + QByteArray::number(status) + ' ' + reason + "\r\nContent-Type: text/plain\r\nContent-Length: "
+        + QByteArray::number(text.size()) + "\r\nConnection: close\r\n\r\n" + text);
+    m_idle.start(std::min(kLinger, m_limits.idleTimeout));
+    dropInput();
+}
+
+void ConnectionGuard::dropInput()
+{
+    // What the server's parser held back for its next turn goes with the rest.
+    if (m_socket->isTransactionStarted())
+        m_socket->commitTransaction();
+    m_socket->skip(m_socket->bytesAvailable());
+}
+
+void ConnectionGuard::close()
+{
+    m_socket->abort();
+    m_socket->deleteLater();
+}

@@ -1,0 +1,54 @@
+// One connection of GuardedTcpServer, read as its bytes arrive and before Qt's
+// HTTP server reads them. It follows the requests on the connection the way
+// the parser frames them: a header up to its blank line, then the body that
+// its Content-Length declares, then the next request. It answers by itself,
+// and ends the connection, when a request
+//
+//   - has a header that passes the limit without ending     431
+//   - declares a body over the limit                         413
+//   - declares a length that is not a number                 400
+//   - sends its body in chunks, with no length to check      411
+//
+// Qt's parser then reads nothing more of the connection; what the client
+// still sends is dropped unread, for a short while, so that the client gets
+// to read the refusal before the connection closes. A connection that
+// receives and sends nothing for the idle timeout is closed.
+#pragma once
+
+#include "server/GuardedTcpServer.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+
+class QTcpSocket;
+
+class ConnectionGuard : public QObject {
+    Q_OBJECT
+
+public:
+    // Watches `socket` and becomes its child. `handOver` gives the socket to
+    // the HTTP server; the guard reads each arrival before the server does.
+    ConnectionGuard(QTcpSocket* socket, const GuardedTcpServer::Limits& limits, const std::function<void()>& handOver);
+
+private:
+    // Before the HTTP server's reader: the bytes it has not seen yet.
+    void inspect();
+    // After it: how much it left in the socket for its next turn.
+    void noteUnread();
+    void follow(const QByteArray& bytes);
+    void checkHeader();
+    void refuse(int status, const QByteArray& reason);
+    void dropInput();
+    void close();
+
+    QTcpSocket* m_socket;
+    GuardedTcpServer::Limits m_limits;
+    QTimer m_idle;
+    QByteArray m_header;  // the current request's header so far
+    qint64 m_bodyLeft = 0;
+    qint64 m_unread = 0;
+    bool m_refused = false;
+};

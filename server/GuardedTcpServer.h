@@ -1,0 +1,32 @@
+// The listening socket in front of Qt's HTTP server. Qt's server reads a
+// whole request into memory before anyone sees it, whatever its length, and
+// keeps a connection for as long as the client likes. This server hands each
+// connection to it with a ConnectionGuard that reads the bytes as they arrive,
+// before Qt's parser does, and refuses a request whose header or body passes
+// its limit and a connection that stays idle too long.
+#pragma once
+
+#include <QTcpServer>
+
+#include <chrono>
+
+class GuardedTcpServer : public QTcpServer {
+    Q_OBJECT
+
+public:
+    struct Limits {
+        // The request line and the header fields, with their line ends.
+        qsizetype maxHeaderBytes = 16 * 1024;
+        qsizetype maxBodyBytes = 64 * 1024;
+        // A connection that receives and sends nothing for this long is closed.
+        std::chrono::milliseconds idleTimeout = std::chrono::seconds(30);
+    };
+
+    explicit GuardedTcpServer(const Limits& limits, QObject* parent = nullptr);
+
+protected:
+    void incomingConnection(qintptr descriptor) override;
+
+private:
+    Limits m_limits;
+};

@@ -249,8 +249,9 @@ TEST_F(CityGuideTest, SampleGuideWalksFromCategoriesToDetails)
     auto* details = only<CityDBContentPage>();
     ASSERT_TRUE(details);
     // The first mosque of data/cityguide.json, as a reader sees it.
-    EXPECT_EQ(details->text()->text(), QChar(0x202B) + QStringLiteral("نام: مسجد امام\nشماره تماس: ۰۳۱-۳۲۲۲۰۰۰۱\n"
-                                                                      "آدرس: میدان نقش جهان، ضلع جنوبی"));
+    // The number is isolated so that it reads left to right in the Persian line.
+    EXPECT_EQ(details->text()->text(), QChar(0x202B) + QStringLiteral("نام: مسجد امام\nشماره تماس: ") + QChar(0x2066)
+            + QStringLiteral("۰۳۱-۳۲۲۲۰۰۰۱") + QChar(0x2069) + QStringLiteral("\nآدرس: میدان نقش جهان، ضلع جنوبی"));
     savePicture(QStringLiteral("guide-details"));
 
     tapBack(details);

@@ -1,8 +1,11 @@
 // The book search over the whole sample books, each of the five search types,
-// measured against the floor of a scan: std::string_view::find over the same
-// decoded texts (UTF-8, held in memory) with the query as typed. Ours compares
+// measured against a strong scanner over the same normalised texts: glibc's
+// memmem (a two-way search) over the UTF-16 units of every text as ours
+// compares it, with the query normalised as ours normalises it. Ours compares
 // the normalised query with the normalised texts its search screen read on its
-// first search, and collects the hits; both sides run with their texts loaded.
+// first search, and collects the hits; both sides run with their texts loaded,
+// and both must find the same number of hits, more than none (the program
+// stops otherwise).
 // What that first search costs is measured too, without a peer.
 // The last line is the ratio over all five types together.
 #include "content/BookFiles.h"
@@ -20,9 +23,10 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace {
@@ -72,10 +76,34 @@ std::vector<QString> decodedTexts(int type)
     return texts;
 }
 
+// The peer's scan of one text: memmem over its bytes, a find at an odd byte
+// (across two units) looked past.
+bool peerContains(const std::u16string& text, const std::u16string& query)
+{
+    const size_t bytes = text.size() * sizeof(char16_t);
+    const size_t queryBytes = query.size() * sizeof(char16_t);
+    const char* const begin = reinterpret_cast<const char*>(text.data());
+    const char* at = begin;
+    while (const void* found = memmem(at, bytes - size_t(at - begin), query.data(), queryBytes)) {
+        const char* const place = static_cast<const char*>(found);
+        if ((place - begin) % 2 == 0)
+            return true;
+        at = place + 1;
+    }
+    return false;
+}
+
+std::u16string unitsOf(const QString& text)
+{
+    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size()));
+}
+
 struct Fixture {
     QTemporaryDir resources;
     std::array<std::unique_ptr<BookSearch>, 5> ours;
-    std::array<std::vector<std::string>, 5> peerTexts;
+    // The texts and the query of each type as ours compares them.
+    std::array<std::vector<std::u16string>, 5> peerTexts;
+    std::array<std::u16string, 5> peerQueries;
     size_t bytes = 0;
 
     Fixture()
@@ -85,15 +113,15 @@ struct Fixture {
         for (size_t i = 0; i < kTypes.size(); ++i) {
             ours[i] = std::make_unique<BookSearch>(kTypes[i].type);
             // The first search reads the range; the measured ones only compare.
-            ours[i]->find(QString::fromUtf8(kTypes[i].query));
+            const QString query = QString::fromUtf8(kTypes[i].query);
+            ours[i]->find(query);
+            peerQueries[i] = unitsOf(ours[i]->comparedQuery(query));
             for (const QString& text : decodedTexts(kTypes[i].type)) {
-                peerTexts[i].push_back(text.toStdString());
-                bytes += peerTexts[i].back().size();
+                peerTexts[i].push_back(unitsOf(BookSearchText::normalise(text, ours[i]->letters())));
+                bytes += peerTexts[i].back().size() * sizeof(char16_t);
             }
-            std::printf("%s: %d texts, %lld hits for \"%s\"\n", kTypes[i].name, ours[i]->rangeSize(),
-                static_cast<long long>(ours[i]->hits().size()), kTypes[i].query);
         }
-        std::printf("%zu bytes of decoded text\n", bytes);
+        std::printf("%zu bytes of normalised text\n", bytes);
     }
 };
 
@@ -112,13 +140,31 @@ void oursOnce(size_t i)
 
 size_t peerOnce(size_t i)
 {
-    const std::string_view query(kTypes[i].query);
+    const std::u16string& query = fixture().peerQueries[i];
     size_t hits = 0;
-    for (const std::string& text : fixture().peerTexts[i]) {
-        if (std::string_view(text).find(query) != std::string_view::npos)
+    for (const std::u16string& text : fixture().peerTexts[i]) {
+        if (peerContains(text, query))
             ++hits;
     }
     return hits;
+}
+
+// Both sides must find the same texts in number, or the timing compares different work.
+void requireTheSameHits()
+{
+    Fixture& f = fixture();
+    for (size_t i = 0; i < kTypes.size(); ++i) {
+        f.ours[i]->find(QString::fromUtf8(kTypes[i].query));
+        const size_t ours = size_t(f.ours[i]->hits().size());
+        const size_t peer = peerOnce(i);
+        std::printf("%s: %d texts, %zu hits for \"%s\" (peer %zu)\n", kTypes[i].name, f.ours[i]->rangeSize(), ours,
+            kTypes[i].query, peer);
+        if (ours != peer || ours == 0) {
+            std::fprintf(stderr, "%s: BookSearch found %zu hits, the peer %zu: the sides do not search alike\n",
+                kTypes[i].name, ours, peer);
+            std::exit(1);
+        }
+    }
 }
 
 void BM_BookSearch(benchmark::State& state, size_t i)
@@ -128,7 +174,7 @@ void BM_BookSearch(benchmark::State& state, size_t i)
         oursOnce(i);
 }
 
-void BM_StringViewFind(benchmark::State& state, size_t i)
+void BM_Memmem(benchmark::State& state, size_t i)
 {
     fixture();
     for (auto _ : state)
@@ -144,7 +190,7 @@ void BM_BookSearchAll(benchmark::State& state)
     }
 }
 
-void BM_StringViewFindAll(benchmark::State& state)
+void BM_MemmemAll(benchmark::State& state)
 {
     fixture();
     for (auto _ : state) {
@@ -167,32 +213,33 @@ void BM_BookSearchFirstRead(benchmark::State& state, size_t i)
 BENCHMARK_CAPTURE(BM_BookSearchFirstRead, Poems, 0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_BookSearchFirstRead, SermonTexts, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_BookSearch, Poems, 0)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_StringViewFind, Poems, 0)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Memmem, Poems, 0)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_BookSearch, SermonTexts, 1)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_StringViewFind, SermonTexts, 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Memmem, SermonTexts, 1)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_BookSearch, SermonTranslations, 2)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_StringViewFind, SermonTranslations, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Memmem, SermonTranslations, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_BookSearch, SupplicationTranslations, 3)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_StringViewFind, SupplicationTranslations, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Memmem, SupplicationTranslations, 3)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_BookSearch, SupplicationTexts, 4)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_StringViewFind, SupplicationTexts, 4)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Memmem, SupplicationTexts, 4)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BookSearchAll)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_StringViewFindAll)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MemmemAll)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    requireTheSameHits();
     PeerRatioReporter reporter;
     return reporter.run(argc, argv, [&] {
         const char* const names[] = { "Poems", "SermonTexts", "SermonTranslations", "SupplicationTranslations", "SupplicationTexts" };
         for (size_t i = 0; i < kTypes.size(); ++i) {
             const std::string suffix = std::string("/") + names[i];
             reporter.printRatio(std::string("search type ") + std::to_string(kTypes[i].type) + " (" + kTypes[i].name + ")",
-                { "BM_BookSearch" + suffix, "BookSearch" }, { "BM_StringViewFind" + suffix, "string_view::find" });
+                { "BM_BookSearch" + suffix, "BookSearch" }, { "BM_Memmem" + suffix, "memmem" });
         }
         reporter.printRatio("all five search types", { "BM_BookSearchAll", "BookSearch" },
-            { "BM_StringViewFindAll", "string_view::find" });
+            { "BM_MemmemAll", "memmem" });
     });
 }

@@ -53,8 +53,9 @@ public:
     // The hits' texts, one a row of a result list.
     static QStringList contentsOf(const QList<Hit>& hits);
 
-    // The query as it is compared with this type's texts.
+    // The query as it is compared with this type's texts, and the letters that normalisation drops.
     QString comparedQuery(const QString& query) const;
+    BookSearchText::Letters letters() const { return m_letters; }
     // The number of texts in this type's range, and how many were read so far.
     int rangeSize() const { return int(m_range.size()); }
     int textsRead() const { return int(m_texts.size()); }

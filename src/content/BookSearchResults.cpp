@@ -7,4 +7,5 @@ BookSearchResults::BookSearchResults(const QList<BookSearch::Hit>& hits, bool tr
     , m_translation(translation)
 {
     setRows(BookSearch::contentsOf(hits));
+    setEmptyText(kNothingFound);
 }

@@ -1,5 +1,5 @@
-// The items a book's search found, one line each under "نتیجه جستجو"; each
-// book's results screen says what a row opens.
+// The items a book's search found, one line each under "نتیجه جستجو", or the
+// notice that nothing was found; each book's results screen says what a row opens.
 #pragma once
 
 #include "content/BookSearch.h"

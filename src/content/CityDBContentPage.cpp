@@ -10,11 +10,11 @@ QString CityDBContentPage::detailsText(const citydb::CityInfoItem& unit)
 {
     QString text;
     if (!unit.UnitName.isEmpty())
-        text += QStringLiteral("نام : ") + unit.UnitName + QChar(u'\n');
+        text += QStringLiteral("نام: ") + unit.UnitName + QChar(u'\n');
     if (!unit.Phone.isEmpty())
-        text += QStringLiteral("شماره تماس : ") + unit.Phone + QChar(u'\n');
+        text += QStringLiteral("شماره تماس: ") + unit.Phone + QChar(u'\n');
     if (!unit.ADDR.isEmpty())
-        text += QStringLiteral("آدرس : ") + unit.ADDR;
+        text += QStringLiteral("آدرس: ") + unit.ADDR;
     return QChar(0x202B) + text;
 }
 

@@ -20,6 +20,28 @@ namespace {
 constexpr double kMargin = 10;
 constexpr double kFieldHeight = 40;
 
+// The name or query as the search compares it: the Arabic yeh and alef maksura
+// as the Persian yeh and the Arabic kaf as the Persian kaf (the app's font
+// draws them alike, so a reader cannot tell which one a text holds).
+QString comparedForm(const QString& text)
+{
+    QString folded = text;
+    for (QChar& unit : folded) {
+        switch (unit.unicode()) {
+        case 0x064A: // Arabic yeh
+        case 0x0649: // alef maksura
+            unit = QChar(0x06CC);
+            break;
+        case 0x0643: // Arabic kaf
+            unit = QChar(0x06A9);
+            break;
+        default:
+            break;
+        }
+    }
+    return folded;
+}
+
 } // namespace
 
 CityDBSearchPage::CityDBSearchPage(QObject* parent)
@@ -50,13 +72,14 @@ QList<citydb::CityInfoItem> CityDBSearchPage::findUnits(const QString& query, st
     QList<citydb::CityInfoItem> found;
     if (query.isEmpty())
         return found;
+    const QString compared = comparedForm(query);
     const QList<SearchRecord> records = readSearchRecords(BookFiles::resource(QStringLiteral("fi"), QStringLiteral("bin")));
     for (const SearchRecord& record : records) {
         if (rootId && record.root != *rootId)
             continue;
         const CityInfoManager units(record.category);
         for (const citydb::CityInfoItem& unit : units.getItems()) {
-            if (unit.UnitName.contains(query, Qt::CaseSensitive))
+            if (comparedForm(unit.UnitName).contains(compared, Qt::CaseSensitive))
                 found.append(unit);
         }
     }
@@ -114,6 +137,11 @@ QString CityDBSearchPage::titleForRow(PickerView*, int row, int)
     return shownText(m_arrStatus.value(row - 1).title);
 }
 
+double CityDBSearchPage::rowHeightForComponent(PickerView*, int)
+{
+    return kScopeRowHeight;
+}
+
 void CityDBSearchPage::searchBtn()
 {
     doSearch(m_pickerView ? m_pickerView->selectedRowInComponent(0) : 0);
@@ -125,6 +153,7 @@ void CityDBSearchPage::doSearch(int pickerRow)
     if (pickerRow > 0 && pickerRow <= m_arrStatus.size())
         scope = m_arrStatus.at(pickerRow - 1).mnuId;
     auto* results = new CityDBListPage(QStringLiteral("نتیجه جستجو"));
+    results->setEmptyText(ContentListScreen::kNothingFound);
     results->setInfoItems(findUnits(m_textField ? m_textField->text() : QString(), scope));
     results->showOn(this);
 }

@@ -3,7 +3,9 @@
 // file "fi.bin" (an int32 count, then per record a category that has units and
 // the top-level category it lies under) and, for each record in scope, that
 // category's units; it keeps every unit whose name holds the query as typed
-// (literal, case-sensitive). The units found are laid over the screen as a list.
+// (case-sensitive, untrimmed), the Arabic and Persian forms of yeh and kaf
+// counting as one letter. The units found are laid over the screen as a list,
+// which says so when there are none.
 #pragma once
 
 #include "content/CityInfoItem.h"
@@ -43,6 +45,10 @@ public:
     int numberOfComponentsInPickerView(PickerView* picker) override;
     int numberOfRowsInComponent(PickerView* picker, int component) override;
     QString titleForRow(PickerView* picker, int row, int component) override;
+    double rowHeightForComponent(PickerView* picker, int component) override;
+
+    // The height of a scope row of the wheel.
+    static constexpr double kScopeRowHeight = 70;
 
 protected:
     void buildContent(UIView* view, const QRectF& area) override;

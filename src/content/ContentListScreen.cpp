@@ -31,6 +31,15 @@ void ContentListScreen::buildContent(UIView* view, const QRectF& area)
     m_table = new UITableView(area, view);
     m_table->setDataSource(this);
     m_table->reloadData();
+    if (!m_emptyText.isEmpty()) {
+        m_emptyLabel = new UITextView(view);
+        m_emptyLabel->setFrame(QRectF(area.x() + kPlainMargin, area.y() + kPlainMargin, area.width() - 2 * kPlainMargin,
+            kPlainRowHeight));
+        m_emptyLabel->setTextFont(textFont());
+        m_emptyLabel->setTextAlignment(Qt::AlignHCenter);
+        m_emptyLabel->setText(m_emptyText);
+        showEmptyLabel();
+    }
 }
 
 void ContentListScreen::setRows(const QStringList& rows)
@@ -38,6 +47,13 @@ void ContentListScreen::setRows(const QStringList& rows)
     m_rows = rows;
     if (m_table)
         m_table->reloadData();
+    showEmptyLabel();
+}
+
+void ContentListScreen::showEmptyLabel()
+{
+    if (m_emptyLabel)
+        m_emptyLabel->setVisible(m_rows.isEmpty());
 }
 
 int ContentListScreen::numberOfRowsInSection(UITableView*, int)

@@ -2,7 +2,8 @@
 // title lists (each row on the "menu_item.png" strip, half transparent on odd
 // rows) and the result lists (one plain line per row, cut where it does not
 // fit). Rows are made only for what shows, so a list of hundreds scrolls as
-// lightly as a short one; a tap on a row reaches didSelectRow.
+// lightly as a short one; a tap on a row reaches didSelectRow. A list given an
+// empty-list text (the search results) shows it in place of no rows.
 #pragma once
 
 #include "content/ContentScreen.h"
@@ -28,6 +29,13 @@ public:
 
     UITableView* table() const { return m_table; }
     const QStringList& rows() const { return m_rows; }
+    // The notice shown while the list has no rows; null for a list without one.
+    UITextView* emptyLabel() const { return m_emptyLabel; }
+    // The text shown instead of an empty list (set before the view is built).
+    void setEmptyText(const QString& text) { m_emptyText = text; }
+
+    // What a search result list says when nothing was found.
+    static inline const QString kNothingFound = QStringLiteral("موردی یافت نشد.");
 
     int numberOfRowsInSection(UITableView* tableView, int section) override;
     UITableViewCell* cellForRowAtIndexPath(UITableView* tableView, int row) override;
@@ -50,9 +58,12 @@ private:
     double stripTextHeight() const;
     UITableViewCell* stripRow(int row);
     UITableViewCell* plainRow(int row);
+    void showEmptyLabel();
 
     RowLook m_look;
     QStringList m_rows;
     UITableView* m_table = nullptr;
+    QString m_emptyText;
+    UITextView* m_emptyLabel = nullptr;
     mutable double m_stripTextHeight = -1;
 };

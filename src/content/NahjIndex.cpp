@@ -8,9 +8,9 @@
 namespace {
 
 const QStringList kRows = {
-    QStringLiteral("خطبه ها"),
-    QStringLiteral("نامه ها"),
-    QStringLiteral("حکمت ها"),
+    QStringLiteral("خطبه‌ها"),
+    QStringLiteral("نامه‌ها"),
+    QStringLiteral("حکمت‌ها"),
     QStringLiteral("کلمات غریب"),
     QStringLiteral("جستجو در متن"),
     QStringLiteral("جستجو در ترجمه"),

@@ -39,7 +39,7 @@ QString OwghatPage::timesText()
     const std::optional<PrayTime> day = table.getTimes(today);
     auto time = [&](const ZeltoTime& (PrayTime::*of)() const) { return day ? ((*day).*of)().description() : QString(); };
     const QChar nl(u'\n');
-    return QStringLiteral("تاریخ : ") + today.description() + nl
+    return QStringLiteral("تاریخ: ") + today.description() + nl
         + QStringLiteral("اذان صبح: ") + time(&PrayTime::time1) + nl
         + QStringLiteral("طلوع آفتاب: ") + time(&PrayTime::time2) + nl
         + QStringLiteral("اذان ظهر: ") + time(&PrayTime::time3) + nl

@@ -1,7 +1,7 @@
 // The stream screen. The video front end presents it over the page host; it
 // hands its URL to the shared stream player, which draws the video in the
 // screen's player area, and writes the player's progress in the status line
-// in Persian digits: "بازکردن" while opening, "آماده" once ready, the
+// in Persian digits: "باز کردن" while opening, "آماده" once ready, the
 // buffered percentage while playback waits for data, the elapsed seconds
 // while it plays. A failed opening raises the alert "خطا در شبکه!" and the
 // screen stays. A URL the player refuses leaves the status line as the screen
@@ -32,7 +32,7 @@ class UIView;
 class StreamingViewController : public QObject, public StreamPlayerDelegate {
     Q_OBJECT
 public:
-    static constexpr const char* kOpeningText = "بازکردن";
+    static constexpr const char* kOpeningText = "باز کردن";
     static constexpr const char* kReadyText = "آماده";
     static constexpr const char* kNetworkErrorText = "خطا در شبکه!";
     // The status line as drawn, seen only when the player refuses the URL.

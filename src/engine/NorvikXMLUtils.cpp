@@ -147,7 +147,7 @@ void NorvikXMLUtils::convertFromXMLString(NorvikCommandRunner& runner, const Xml
     if (text.isNull())
         return;
     if (text.isEmpty()) {
-        ZeltoUtils::showMessageDialog(QStringLiteral(" خطا در اتصال به سرور مورد نظر"));
+        ZeltoUtils::showMessageDialog(QStringLiteral("خطا در اتصال به سرور مورد نظر"));
         return;
     }
     const qsizetype start = text.indexOf(QLatin1Char('<'));

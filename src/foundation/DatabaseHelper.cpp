@@ -29,7 +29,7 @@ constexpr const char* kSelectServices =
     "SELECT version, workflowContent, pageContent, dataContent, contentType, serverId, info, type, "
     "description, showPlace, base64Icon, dataSContent, dataSLen, hasIcon FROM services";
 
-const QString kActivationDone = QStringLiteral("فعال سازی با موفقیت انجام شد");
+const QString kActivationDone = QStringLiteral("فعال‌سازی با موفقیت انجام شد");
 const QString kActivationFailed = QStringLiteral("fail");
 constexpr int kActivationAlertMs = 1000;
 

@@ -270,7 +270,7 @@ int DateUtils::leadingInt(QStringView text)
 
 void DateUtils::initial()
 {
-    m_jWeekDays = { u"شنبه"_s, u"یکشنبه"_s, u"دوشنبه"_s, u"سه شنبه"_s, u"چهارشنبه"_s, u"پنجشنبه"_s, u"جمعه"_s };
+    m_jWeekDays = { u"شنبه"_s, u"یکشنبه"_s, u"دوشنبه"_s, u"سه‌شنبه"_s, u"چهارشنبه"_s, u"پنجشنبه"_s, u"جمعه"_s };
     m_gWeekDays = { u"Sun"_s, u"Mon"_s, u"Tue"_s, u"Wed"_s, u"Thu"_s, u"Fri"_s, u"Sat"_s };
     m_gMonthsEng = { u"Jan"_s, u"Feb"_s, u"Mar"_s, u"Apr"_s, u"May"_s, u"Jun"_s, u"Jul"_s, u"Aug"_s, u"Sep"_s, u"Oct"_s, u"Nov"_s, u"Dec"_s };
     m_gMonths = { u"ژانویه"_s, u"فوریه"_s, u"مارس"_s, u"آوریل"_s, u"مه"_s, u"ژوئن"_s, u"جولای"_s, u"آگوست"_s, u"سپتامبر"_s, u"اکتبر"_s, u"نوامبر"_s, u"دسامبر"_s };

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-const QString GroupItem::kUpdateTitle = QStringLiteral("به روز رسانی");
+const QString GroupItem::kUpdateTitle = QStringLiteral("به‌روزرسانی");
 const QString GroupItem::kExitTitle = QStringLiteral("خروج");
 
 QList<GroupItem> GroupItem::s_list;

@@ -15,7 +15,7 @@ class IOReader;
 
 class GroupItem {
 public:
-    static const QString kUpdateTitle;  // "به روز رسانی"
+    static const QString kUpdateTitle;  // "به‌روزرسانی"
     static const QString kExitTitle;    // "خروج"
 
     GroupItem() = default;

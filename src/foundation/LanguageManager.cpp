@@ -32,6 +32,32 @@ QString withoutCarets(QString text)
     return text;
 }
 
+// Whether a text is already trimmed and lower-case, as the table's keys are.
+// ASCII is judged unit by unit; a text beyond it as Qt's own lower-case
+// folding judges it.
+bool isTrimmedLowerCase(const QString& text)
+{
+    if (text.isEmpty())
+        return true;
+    if (text.front().isSpace() || text.back().isSpace())
+        return false;
+    for (const QChar c : text) {
+        const char16_t unit = c.unicode();
+        if (unit >= 0x80)
+            return text.isLower();
+        if (unit >= u'A' && unit <= u'Z')
+            return false;
+    }
+    return true;
+}
+
+// A text in the form the keys are compared in: trimmed and lower-case. A text
+// already in that form is taken as it is, without a copy.
+QString comparedKey(const QString& text)
+{
+    return isTrimmedLowerCase(text) ? text : text.trimmed().toLower();
+}
+
 } // namespace
 
 LanguageManager::LanguageManager()
@@ -148,11 +174,9 @@ void LanguageManager::indexKeyPositions()
         if (keyAt(i - 1).compare(keyAt(i)) >= 0)
             return;
     }
-    s_keySlots.reserve(s_trimmedKeySpans.size());
-    for (qsizetype i = 0; i < s_trimmedKeySpans.size(); ++i) {
-        const std::u16string_view key = keyAt(i);
-        s_keySlots.insert(QStringView(key.data(), qsizetype(key.size())), KeySlot { i, QString() });
-    }
+    s_keySlots.reserve(s_keys->size());
+    for (qsizetype i = 0; i < s_keys->size(); ++i)
+        s_keySlots.insert(s_keys->at(i).getKey().trimmed(), KeySlot { i, QString() });
 }
 
 void LanguageManager::fillSlotValues(int languageIndex)
@@ -171,11 +195,11 @@ QString LanguageManager::getKeyValue(const QString& text, int languageIndex)
 {
     if (!s_languages || !s_keys || languageIndex < 0 || languageIndex >= s_languages->size())
         return QStringLiteral("");
-    const QString probe = text.trimmed().toLower();
+    const QString probe = comparedKey(text);
     if (!s_keySlots.isEmpty()) {
         if (s_slotLanguage != languageIndex)
             fillSlotValues(languageIndex);
-        const auto slot = s_keySlots.constFind(QStringView(probe));
+        const auto slot = s_keySlots.constFind(probe);
         return slot == s_keySlots.cend() ? probe : slot->value;
     }
     const qsizetype found = findKey(probe);
@@ -185,7 +209,7 @@ QString LanguageManager::getKeyValue(const QString& text, int languageIndex)
 
 LanguageKey LanguageManager::getLanguageKey(const QString& text) const
 {
-    const QString probe = text.trimmed().toLower();
+    const QString probe = comparedKey(text);
     const qsizetype found = findKey(probe);
     if (found >= 0)
         return s_keys->at(found);
@@ -197,7 +221,7 @@ qsizetype LanguageManager::findKey(const QString& probe)
     if (!s_keys)
         return -1;
     if (!s_keySlots.isEmpty()) {
-        const auto slot = s_keySlots.constFind(QStringView(probe));
+        const auto slot = s_keySlots.constFind(probe);
         return slot == s_keySlots.cend() ? -1 : slot->position;
     }
     qsizetype lo = 0;

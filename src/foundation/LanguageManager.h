@@ -13,7 +13,6 @@
 #include <QHash>
 #include <QList>
 #include <QString>
-#include <QStringView>
 
 #include <memory>
 #include <optional>
@@ -86,14 +85,14 @@ private:
     // Each trimmed key's position and its text in one language, built beside
     // the table when the table is in strict order (as a good "L.bin" is): it
     // finds what the binary search finds, without the search, and answers
-    // from the slot itself, one memory fetch away. Keys are views into
-    // s_trimmedKeyUnits; the texts are those of s_slotLanguage, refilled when
-    // another language is asked.
+    // from the slot itself. The keys are the table's own texts, so a lookup
+    // compares two strings as any string hash does; the texts are those of
+    // s_slotLanguage, refilled when another language is asked.
     struct KeySlot {
         qsizetype position = -1;
         QString value;
     };
     static void fillSlotValues(int languageIndex);
-    static inline QHash<QStringView, KeySlot> s_keySlots;
+    static inline QHash<QString, KeySlot> s_keySlots;
     static inline int s_slotLanguage = -1;
 };

@@ -11,7 +11,7 @@ class IOReader;
 
 class GroupsManager : public ObjectManager {
 public:
-    static inline const QString kDoorGroupTitle = QStringLiteral("درب هاي ورودي");
+    static inline const QString kDoorGroupTitle = QStringLiteral("درب‌هاي ورودي");
 
     GroupsManager();
 

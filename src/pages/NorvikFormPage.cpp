@@ -29,12 +29,12 @@ namespace {
 const QString kDigits = QStringLiteral("0123456789\u06F0\u06F1\u06F2\u06F3\u06F4\u06F5\u06F6\u06F7\u06F8\u06F9"
                                        "\u0660\u0661\u0662\u0663\u0664\u0665\u0666\u0667\u0668\u0669");
 
-const QString kRequiredMessage = QStringLiteral("وارد کردن  %1الزامی است .");
-const QString kMinLengthMessage = QStringLiteral("حد اقل طول برای %1 %2 است ");
-const QString kMaxLengthMessage = QStringLiteral("حد اکثر طول برای %1 %2 است ");
-const QString kMinValueMessage = QStringLiteral("حد اقل مقدار برای %1 %2 است ");
-const QString kMaxValueMessage = QStringLiteral("حد اکثر مقدار برای %1 %2 است ");
-const QString kDateMessage = QStringLiteral("%1 را معتبر وارد کنید ");
+const QString kRequiredMessage = QStringLiteral("وارد کردن %1الزامی است.");
+const QString kMinLengthMessage = QStringLiteral("حداقل طول برای %1 %2 است");
+const QString kMaxLengthMessage = QStringLiteral("حداکثر طول برای %1 %2 است");
+const QString kMinValueMessage = QStringLiteral("حداقل مقدار برای %1 %2 است");
+const QString kMaxValueMessage = QStringLiteral("حداکثر مقدار برای %1 %2 است");
+const QString kDateMessage = QStringLiteral("%1 را معتبر وارد کنید");
 
 // A message's name for a control: its caption with the colon made a blank.
 QString titleForMessage(const QString& title)

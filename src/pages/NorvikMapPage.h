@@ -1,6 +1,6 @@
 // The "mapPage" page: the container of the map screen over its content view,
 // and a toolbar of "بازگشت" (back) and, when the page names a layers signal,
-// "لایه ها" (layers). Back runs the page's back command, or closes the page
+// "لایه‌ها" (layers). Back runs the page's back command, or closes the page
 // when it has none; layers raises the page's layers signal on its state.
 #pragma once
 
@@ -13,7 +13,7 @@ class NorvikMapPage : public Portlet2 {
     Q_OBJECT
 public:
     static inline const QString kBackCaption = QStringLiteral("بازگشت");
-    static inline const QString kLayersCaption = QStringLiteral("لایه ها");
+    static inline const QString kLayersCaption = QStringLiteral("لایه‌ها");
 
     explicit NorvikMapPage(NorvikPageHolderBase* holder) : Portlet2(holder) {}
 

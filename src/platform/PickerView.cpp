@@ -37,8 +37,11 @@ void PickerView::reloadAllComponents()
     const int components = m_delegate ? std::max(0, m_delegate->numberOfComponentsInPickerView(this)) : 0;
     m_selected.resize(components);
     m_rowCounts.resize(components);
+    m_rowHeights.resize(components);
     for (int c = 0; c < components; ++c) {
         m_rowCounts[c] = std::max(0, m_delegate->numberOfRowsInComponent(this, c));
+        const double height = m_delegate->rowHeightForComponent(this, c);
+        m_rowHeights[c] = height > 0 ? height : double(kRowHeight);
         m_selected[c] = clampRow(m_selected[c], c);
     }
     update();
@@ -75,6 +78,11 @@ QString PickerView::titleForRow(int row, int component) const
     if (!m_delegate || row < 0 || row >= numberOfRowsInComponent(component))
         return QString();
     return m_delegate->titleForRow(const_cast<PickerView*>(this), row, component);
+}
+
+double PickerView::rowHeight(int component) const
+{
+    return component >= 0 && component < m_rowHeights.size() ? m_rowHeights.at(component) : double(kRowHeight);
 }
 
 void PickerView::setShowsSelectionIndicator(bool shows)
@@ -117,33 +125,29 @@ void PickerView::paintEvent(QPaintEvent* event)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(AppColors::tint());
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
-    const double centre = height() / 2.0;
-    const QRectF band(0, centre - kRowHeight / 2.0, width(), kRowHeight);
-    if (m_showsSelectionIndicator)
-        painter.fillRect(band, AppColors::selection());
     for (int c = 0; c < numberOfComponents(); ++c)
         paintComponent(painter, c);
-    if (m_showsSelectionIndicator) {
-        painter.setPen(AppColors::tint());
-        painter.drawLine(band.topLeft(), band.topRight());
-        painter.drawLine(band.bottomLeft(), band.bottomRight());
-    }
 }
 
+// The band under the selected row, then the rows around it, then the band's edges.
 void PickerView::paintComponent(QPainter& painter, int component) const
 {
     const QRectF area = componentRect(component);
+    const double rowHeight = m_rowHeights.at(component);
+    const QRectF band(area.x(), height() / 2.0 - rowHeight / 2.0, area.width(), rowHeight);
+    if (m_showsSelectionIndicator)
+        painter.fillRect(band, AppColors::selection());
     const double offset = component == m_dragComponent ? m_dragOffset : 0.0;
     const double centre = height() / 2.0 + offset;
     const int selected = m_selected.at(component);
-    const int reach = height() / kRowHeight / 2 + 2;
+    const int reach = int(height() / rowHeight / 2) + 2;
     painter.save();
     painter.setClipRect(area);
     painter.setFont(font());
     for (int row = selected - reach; row <= selected + reach; ++row) {
         if (row < 0 || row >= numberOfRowsInComponent(component))
             continue;
-        const QRectF cell(area.x(), centre + (row - selected) * kRowHeight - kRowHeight / 2.0, area.width(), kRowHeight);
+        const QRectF cell(area.x(), centre + (row - selected) * rowHeight - rowHeight / 2.0, area.width(), rowHeight);
         QColor ink = AppColors::text();
         if (row != selected)
             ink.setAlpha(150);
@@ -153,6 +157,11 @@ void PickerView::paintComponent(QPainter& painter, int component) const
     if (component > 0) {
         painter.setPen(QColor(0xc8, 0xc8, 0xc8));
         painter.drawLine(area.topLeft(), area.bottomLeft());
+    }
+    if (m_showsSelectionIndicator) {
+        painter.setPen(AppColors::tint());
+        painter.drawLine(band.topLeft(), band.topRight());
+        painter.drawLine(band.bottomLeft(), band.bottomRight());
     }
     painter.restore();
 }
@@ -186,13 +195,14 @@ void PickerView::mouseReleaseEvent(QMouseEvent* event)
     if (component < 0)
         return;
     const int selected = m_selected.at(component);
+    const double rowHeight = m_rowHeights.at(component);
     int target = selected;
     if (m_dragMoved) {
         // Dragging down brings the rows above into the band.
-        target = selected - int(std::lround(m_dragOffset / kRowHeight));
+        target = selected - int(std::lround(m_dragOffset / rowHeight));
     } else {
         const double fromCentre = event->position().y() - height() / 2.0;
-        target = selected + int(std::floor((fromCentre + kRowHeight / 2.0) / kRowHeight));
+        target = selected + int(std::floor((fromCentre + rowHeight / 2.0) / rowHeight));
     }
     m_dragOffset = 0;
     userSelectRow(target, component);

@@ -1,5 +1,6 @@
 // The picker wheel: side-by-side wheels (components) of text rows, each
-// stopped on one row. It keeps its standard height whatever frame it is given,
+// stopped on one row, each with the row height its delegate asks for (the
+// standard one by default) and its own selection band. It keeps its standard height whatever frame it is given,
 // as the platform's wheels do. The user turns a wheel by dragging it, with the
 // mouse wheel, with the arrow keys or by tapping a row above or below the
 // selection band; when a wheel stops on a new row the delegate hears of it.
@@ -34,6 +35,8 @@ public:
     // accepted; the wheel is where it was sent at once.
     void selectRow(int row, int component, bool animated);
     QString titleForRow(int row, int component) const;
+    // The standard height for a component that does not exist.
+    double rowHeight(int component) const;
 
     bool showsSelectionIndicator() const { return m_showsSelectionIndicator; }
     void setShowsSelectionIndicator(bool shows);
@@ -59,6 +62,7 @@ private:
     PickerViewDelegate* m_delegate = nullptr;
     QVector<int> m_selected;
     QVector<int> m_rowCounts;
+    QVector<double> m_rowHeights;
     bool m_showsSelectionIndicator = false;
     // The drag under way: the wheel, where it began, and how far it has gone.
     int m_dragComponent = -1;

@@ -1,6 +1,6 @@
 // The installed services screen ("ShowAvailableListServices"): every service
 // in the store, built-in and downloaded, by title. A tap on a row asks
-// "آیا مایل به حذف سرویس میباشید؟"; "تایید" deletes the rows of that service
+// "آیا مایل به حذف سرویس می‌باشید؟"; "تایید" deletes the rows of that service
 // from the store and reads the list again. Nothing else of the service goes
 // (its saved data sources stay), and a built-in service deleted here comes
 // back only when the whole table is empty at a launch.
@@ -17,8 +17,8 @@ class AlertView;
 class AvailableServices : public ContentListScreen {
     Q_OBJECT
 public:
-    static inline const QString kTitle = QStringLiteral("سرویسهای موجود");
-    static inline const QString kQuestion = QStringLiteral("آیا مایل به حذف سرویس میباشید؟");
+    static inline const QString kTitle = QStringLiteral("سرویس‌های موجود");
+    static inline const QString kQuestion = QStringLiteral("آیا مایل به حذف سرویس می‌باشید؟");
     static inline const QString kCancelButton = QStringLiteral("انصراف");
     static inline const QString kOkButton = QStringLiteral("تایید");
 

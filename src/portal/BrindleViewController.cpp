@@ -259,7 +259,7 @@ void BrindleViewController::viewDidLoad()
     showMemberShipService();
     if (isLibraryLayout()) {
         addServicesListTableView();
-        const QString title = QStringLiteral("اطلاعرسانی");
+        const QString title = QStringLiteral("اطلاع‌رسانی");
         gotoServiceListPageNumber(1, title);
         m_nameOfService->setText(title);
     }

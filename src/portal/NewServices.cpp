@@ -196,17 +196,17 @@ QString NewServices::notificationText(int newCount, int updatedCount, const Comp
     if (newCount + updatedCount == 1) {
         const CatalogueEntry entry = updatedCount == 1 ? comparison.updatedServices.value(0)
                                                        : comparison.newServices.value(0);
-        text = (newCount == 1 ? QStringLiteral("ماژول جدید: ") : QStringLiteral("ماژول جهت به روز رسانی: "))
+        text = (newCount == 1 ? QStringLiteral("ماژول جدید: ") : QStringLiteral("ماژول جهت به‌روزرسانی: "))
             + entry.description;
     } else if (newCount + updatedCount >= 2) {
         if (newCount > 0) {
-            text += QStringLiteral("%1 ملژول جدید ").arg(newCount);
+            text += QStringLiteral("%1 ماژول جدید").arg(newCount);
             if (updatedCount >= 1)
-                text += QStringLiteral(" و");
+                text += QStringLiteral(" و ");
         }
         if (updatedCount > 0)
-            text += QStringLiteral("%1 ماژول قابل بهروز شدن").arg(comparison.updateCount);
-        text += QStringLiteral(" موجود میباشد.");
+            text += QStringLiteral("%1 ماژول قابل به‌روز شدن").arg(comparison.updateCount);
+        text += QStringLiteral(" موجود می‌باشد.");
     }
     return StringUtils::westernToPersianNumbers(text);
 }

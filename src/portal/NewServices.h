@@ -41,17 +41,17 @@ class UIActivityIndicatorView;
 class NewServices : public ContentListScreen, public NorvikRequestReceiver {
     Q_OBJECT
 public:
-    static inline const QString kNewTitle = QStringLiteral("سرویسهای جدید");
-    static inline const QString kUpdateTitle = QStringLiteral("به روزرسانی سرویسها");
+    static inline const QString kNewTitle = QStringLiteral("سرویس‌های جدید");
+    static inline const QString kUpdateTitle = QStringLiteral("به‌روزرسانی سرویس‌ها");
     static inline const QString kNoAccess = QStringLiteral("عدم امکان دسترسي به سرور");
     static inline const QString kServerError = QStringLiteral("بروز خطاي داخلي سرور");
     static inline const QString kReceiveError = QStringLiteral("بروز خطا در دریافت اطلاعات");
     static inline const QString kDataError = QStringLiteral("بروز خطا در دریافت منابع داده");
-    static inline const QString kUpToDate = QStringLiteral("شما آخرین نسخه نرمافزار را در اختیار دارید.");
+    static inline const QString kUpToDate = QStringLiteral("شما آخرین نسخه نرم‌افزار را در اختیار دارید.");
     static inline const QString kNeedsNewerKernel = QStringLiteral(
         "نسخه نصب شده بر روی تلفن همراه قابلیت اجرای این نسخه را ندارد. لطفا جدیدترین نسخه را دریافت کنید");
     static inline const QString kInstalled = QStringLiteral("دریافت انجام شد");
-    static inline const QString kUpdatedRow = QStringLiteral("(به روز شده)%1 - %2");
+    static inline const QString kUpdatedRow = QStringLiteral("(به‌روز شده)%1 - %2");
     static inline const QString kNewRow = QStringLiteral("(جديد)%1 - %2");
     static inline const QString kNeedsKernelRow = QStringLiteral("+ %1");
 

@@ -32,7 +32,7 @@ public:
     // Which answer the download waits for.
     enum class Step { Idle, Attributes, Pages, Workflow, Data };
 
-    static inline const QString kNoTextError = QStringLiteral("بروز خطا در دریلفت اطلاعات");
+    static inline const QString kNoTextError = QStringLiteral("بروز خطا در دریافت اطلاعات");
     static inline const QString kInvalidAnswer = QStringLiteral("invalid");
     static constexpr int kPagesProgress = 22;
     static constexpr int kWorkflowProgress = 55;

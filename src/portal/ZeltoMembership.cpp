@@ -22,23 +22,23 @@
 namespace {
 
 const QStringList kInstructionLines {
-    QStringLiteral("مراحل فعالسازی :"),
-    QStringLiteral("- ارسال پیامک فعالسازی "),
-    QStringLiteral("- رفتن به  بخش پیامکها در خود گوشی"),
-    QStringLiteral("- کپیکردن جواب دریافتی پیامک"),
-    QStringLiteral("- چسباندن  جواب دریافتی در کادر متنی پایین "),
-    QStringLiteral("- انتخاب گزینه فعالسازی "),
+    QStringLiteral("مراحل فعال‌سازی:"),
+    QStringLiteral("- ارسال پیامک فعال‌سازی"),
+    QStringLiteral("- رفتن به بخش پیامک‌ها در خود گوشی"),
+    QStringLiteral("- کپی کردن جواب دریافتی پیامک"),
+    QStringLiteral("- چسباندن جواب دریافتی در کادر متنی پایین"),
+    QStringLiteral("- انتخاب گزینه فعال‌سازی"),
 };
 const QString kWarningTitle = QStringLiteral("هشدار");
-const QString kEmptyReplyMessage = QStringLiteral("اطفا ابتدا گزینه فعال سازی را انتخاب نمایید");
+const QString kEmptyReplyMessage = QStringLiteral("لطفا ابتدا گزینه فعال‌سازی را انتخاب نمایید");
 const QString kOkButton = QStringLiteral("تایید");
 
 // The right-to-left embedding mark that makes each instruction line run right to left.
 constexpr char16_t kRightToLeftEmbedding = u'\u202B';
 
 // The layout of the "Membership" interface, in points on a 320-wide screen.
-const QString kSendCaption = QStringLiteral("ارسال پیامک فعالسازی");
-const QString kConfirmCaption = QStringLiteral("فعالسازی");
+const QString kSendCaption = QStringLiteral("ارسال پیامک فعال‌سازی");
+const QString kConfirmCaption = QStringLiteral("فعال‌سازی");
 const QString kBackCaption = QStringLiteral("بازگشت");
 constexpr qreal kMargin = 10;
 constexpr qreal kMessageTop = 20;

@@ -12,7 +12,7 @@
 
 class ZeltoNotificationManager {
 public:
-    static inline const QString kTitle = QStringLiteral("بهروزرسانی");
+    static inline const QString kTitle = QStringLiteral("به‌روزرسانی");
     static inline const QString kCancelButton = QStringLiteral("انصراف");
     static inline const QString kOkButton = QStringLiteral("تایید");
     static constexpr int kFireDelayMs = 2000;

@@ -9,7 +9,7 @@ class AlertView;
 
 class Application {
 public:
-    static inline const char* const kQuitMessage = "برای خروج اطمینان دارید ؟";
+    static inline const char* const kQuitMessage = "برای خروج اطمینان دارید؟";
     static inline const char* const kCancelTitle = "انصراف";
     static inline const char* const kConfirmTitle = "تایید";
 

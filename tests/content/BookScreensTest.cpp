@@ -52,6 +52,20 @@ QString storedText(int file)
     return BookFiles::supplicationText(BookFiles::resource(QString::number(file), QStringLiteral("bin")));
 }
 
+// The Arabic yeh, alef maksura and kaf written as the Persian letters.
+QString withPersianLetters(QString text)
+{
+    return text.replace(QChar(0x064A), QChar(0x06CC)).replace(QChar(0x0649), QChar(0x06CC)).replace(QChar(0x0643), QChar(0x06A9));
+}
+
+QList<int> numbersOf(const QList<BookSearch::Hit>& hits)
+{
+    QList<int> numbers;
+    for (const BookSearch::Hit& hit : hits)
+        numbers.append(hit.number);
+    return numbers;
+}
+
 } // namespace
 
 class BookScreensTest : public ContentScreenTest {
@@ -164,7 +178,7 @@ TEST_F(BookScreensTest, SermonsIndexOpensCategoriesInTheirOrder)
 {
     auto* index = openBook<NahjIndex>(QStringLiteral("nahj"));
     ASSERT_TRUE(index);
-    EXPECT_EQ(index->rows(), (QStringList { "خطبه ها", "نامه ها", "حکمت ها", "کلمات غریب", "جستجو در متن", "جستجو در ترجمه" }));
+    EXPECT_EQ(index->rows(), (QStringList { "خطبه‌ها", "نامه‌ها", "حکمت‌ها", "کلمات غریب", "جستجو در متن", "جستجو در ترجمه" }));
     savePicture(QStringLiteral("sermons-index"));
 
     // The second row, the letters, is category 3.
@@ -217,9 +231,9 @@ TEST_F(BookScreensTest, SupplicationsOpenTheirTextAndTranslation)
     ASSERT_TRUE(index);
     ASSERT_EQ(index->table()->numberOfRows(), 54);
     EXPECT_EQ(index->rows().at(0), QStringLiteral("۱ - دعا در ستايش خداي عزوجل"));
-    EXPECT_EQ(index->rows().at(2), QStringLiteral("۳ - دعاي آنحضرت بر حاملان عرش"));
-    EXPECT_EQ(index->rows().at(52), QStringLiteral("۵۳ - دعاي آنحضرت در اظهار فروتني"));
-    EXPECT_EQ(index->rows().at(53), QStringLiteral("۵۴ - دعاي آنحضرت در رفع اندوه ها"));
+    EXPECT_EQ(index->rows().at(2), QStringLiteral("۳ - دعاي آن‌حضرت بر حاملان عرش"));
+    EXPECT_EQ(index->rows().at(52), QStringLiteral("۵۳ - دعاي آن‌حضرت در اظهار فروتني"));
+    EXPECT_EQ(index->rows().at(53), QStringLiteral("۵۴ - دعاي آن‌حضرت در رفع اندوه‌ها"));
     savePicture(QStringLiteral("supplications-index"));
 
     struct Case {
@@ -258,15 +272,21 @@ TEST_F(BookScreensTest, PoemSearchListsHitsThatOpenThePoem)
     EXPECT_EQ(searcher->searchType(), BookSearch::Poems);
     savePicture(QStringLiteral("poems-search"));
 
+    // Every poem that holds the word, with the Arabic and Persian yeh and kaf as one letter.
+    QList<int> expected;
+    for (int n = 1; n <= BookFiles::kPoemCount; ++n) {
+        if (withPersianLetters(VerselinIndex::getTextContent(n)).contains(QStringLiteral("شیراز")))
+            expected.append(n);
+    }
+    ASSERT_FALSE(expected.isEmpty());
     // Typed with the Persian yeh and kaf; found however the files write them.
     search(searcher, QStringLiteral("شیراز"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !shown<SearchInVerselin>().isEmpty(); }, 5000));
     auto* results = only<SearchInVerselin>();
     ASSERT_TRUE(results);
-    ASSERT_FALSE(results->hits().isEmpty());
-    for (const BookSearch::Hit& hit : results->hits())
-        EXPECT_TRUE(VerselinIndex::getTextContent(hit.number).contains(QStringLiteral("شیراز"))) << hit.number;
+    EXPECT_EQ(numbersOf(results->hits()), expected);
     EXPECT_EQ(results->table()->numberOfRows(), results->hits().size());
+    EXPECT_FALSE(results->emptyLabel()->isVisibleTo(host.get()));
     savePicture(QStringLiteral("poems-results"));
 
     tapRow(results->table(), 0);
@@ -277,6 +297,28 @@ TEST_F(BookScreensTest, PoemSearchListsHitsThatOpenThePoem)
     tapBack(results);
     // Back on the search screen with its text; a new search replaces the hits.
     EXPECT_EQ(searcher->searchBar()->text(), QStringLiteral("شیراز"));
+
+    // Typed with the Arabic yeh: the same poems.
+    searcher->searchBar()->lineEdit()->clear();
+    search(searcher, QStringLiteral("شيراز"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown<SearchInVerselin>().isEmpty(); }, 5000));
+    results = only<SearchInVerselin>();
+    ASSERT_TRUE(results);
+    EXPECT_EQ(numbersOf(results->hits()), expected);
+    tapBack(results);
+
+    // Nothing found says so in the results area.
+    searcher->searchBar()->lineEdit()->clear();
+    search(searcher, QStringLiteral("زرافه"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown<SearchInVerselin>().isEmpty(); }, 5000));
+    results = only<SearchInVerselin>();
+    ASSERT_TRUE(results);
+    EXPECT_TRUE(results->hits().isEmpty());
+    ASSERT_TRUE(results->emptyLabel());
+    EXPECT_TRUE(results->emptyLabel()->isVisibleTo(host.get()));
+    EXPECT_EQ(results->emptyLabel()->text(), QStringLiteral("موردی یافت نشد."));
+    savePicture(QStringLiteral("poems-results-nothing"));
+    tapBack(results);
     tapBack(searcher);
     EXPECT_EQ(shown<ContentScreen>(), QList<ContentScreen*> { index });
 }

@@ -15,8 +15,10 @@
 #include "platform/ScrollingTextView.h"
 #include "platform/TextField.h"
 #include "platform/UIButton.h"
+#include "platform/UITextView.h"
 
 #include <QLineEdit>
+#include <QTest>
 
 namespace {
 
@@ -62,8 +64,10 @@ protected:
             buildCityUnitFile({ { 1, QStringLiteral("مسجد امام"), QStringLiteral("031-1"), QStringLiteral("میدان") },
                 { 2, QStringLiteral("مسجد حکیم"), QString(), QStringLiteral("بازار") } }));
         installResource(QStringLiteral("4i.bin"), buildCityUnitFile({ { 3, QStringLiteral("مسجد پل"), QString(), QString() } }));
+        // The second unit is written with the Arabic yeh and kaf.
         installResource(QStringLiteral("2i.bin"),
-            buildCityUnitFile({ { 4, QStringLiteral("موزه مسجد"), QStringLiteral("031-2"), QString() } }));
+            buildCityUnitFile({ { 4, QStringLiteral("موزه مسجد"), QStringLiteral("031-2"), QString() },
+                { 5, QStringLiteral("خانه كاشاني"), QString(), QString() } }));
         installResource(QStringLiteral("fi.bin"), buildCitySearchFile(search));
     }
 };
@@ -82,7 +86,7 @@ TEST_F(CityGuideTest, ListsShowChildrenBeforeUnits)
         { 3, { "مسجد امام", "مسجد حکیم" }, true },
         { 4, { "پل‌های کهنه" }, false },
         { 5, {}, false },
-        { 2, { "موزه مسجد" }, true },
+        { 2, { "موزه مسجد", "خانه كاشاني" }, true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.parent);
@@ -140,9 +144,9 @@ TEST_F(CityGuideTest, DetailsLeaveOutEmptyFields)
         QString text;
     };
     const Case cases[] = {
-        { "all three", { 1, "هتل", "031-5", "چهارباغ", 2 }, rle + "نام : هتل\nشماره تماس : 031-5\nآدرس : چهارباغ" },
-        { "no phone", { 1, "هتل", "", "چهارباغ", 2 }, rle + "نام : هتل\nآدرس : چهارباغ" },
-        { "no address", { 1, "هتل", "031-5", "", 2 }, rle + "نام : هتل\nشماره تماس : 031-5\n" },
+        { "all three", { 1, "هتل", "031-5", "چهارباغ", 2 }, rle + "نام: هتل\nشماره تماس: 031-5\nآدرس: چهارباغ" },
+        { "no phone", { 1, "هتل", "", "چهارباغ", 2 }, rle + "نام: هتل\nآدرس: چهارباغ" },
+        { "no address", { 1, "هتل", "031-5", "", 2 }, rle + "نام: هتل\nشماره تماس: 031-5\n" },
         { "nothing", { 1, "", "", "", 2 }, rle },
     };
     for (const Case& c : cases)
@@ -163,8 +167,12 @@ TEST_F(CityGuideTest, SearchScansTheRecordsInScope)
         { "مسجد", 1, { "مسجد امام", "مسجد حکیم", "مسجد پل", "مسجد امام", "مسجد حکیم" } },
         { "مسجد", 2, { "موزه مسجد" } },
         { "حکیم", std::nullopt, { "مسجد حکیم", "مسجد حکیم" } },
-        // Literal: the Arabic kaf and yeh do not meet the Persian ones.
-        { "حكيم", std::nullopt, {} },
+        // The Arabic and Persian forms of yeh and kaf (and the alef maksura) are one letter.
+        { "حكيم", std::nullopt, { "مسجد حکیم", "مسجد حکیم" } },
+        { "کاشانی", std::nullopt, { "خانه كاشاني" } },
+        { "كاشانى", 2, { "خانه كاشاني" } },
+        { "كاشاني", 1, {} },
+        // Otherwise literal: a blank the names do not hold finds nothing.
         { "امام ", std::nullopt, {} },
         { "", std::nullopt, {} },
     };
@@ -182,15 +190,24 @@ TEST_F(CityGuideTest, SearchScreenTakesTheScopeFromTheWheel)
     EXPECT_EQ(picker->titleForRow(0, 0), QStringLiteral("همه موارد"));
     EXPECT_EQ(picker->titleForRow(2, 0), QStringLiteral("موزه‌ها"));
 
+    // The scope rows are 70 points high: a tap one row below the band takes the next row.
+    EXPECT_EQ(picker->rowHeight(0), 70);
+    const int centre = picker->height() / 2;
     typeText(page->textField()->lineEdit(), QStringLiteral("مسجد"));
-    picker->userSelectRow(2, 0);
+    QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(picker->width() / 2, centre + 70));
+    EXPECT_EQ(picker->selectedRowInComponent(0), 1);
+    QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(picker->width() / 2, centre + 70));
+    ASSERT_EQ(picker->selectedRowInComponent(0), 2);
+    savePicture(QStringLiteral("guide-search-scope"));
     tap(page->actionButton());
     auto* results = only<CityDBListPage>();
     ASSERT_TRUE(results);
     EXPECT_EQ(results->cityDBTitles(), QStringList { QStringLiteral("موزه مسجد") });
     tapBack(results);
 
-    picker->userSelectRow(0, 0);
+    // A tap two rows above the band takes that row.
+    QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(picker->width() / 2, centre - 2 * 70));
+    ASSERT_EQ(picker->selectedRowInComponent(0), 0);
     tap(page->actionButton());
     results = only<CityDBListPage>();
     ASSERT_TRUE(results);
@@ -231,7 +248,10 @@ TEST_F(CityGuideTest, SampleGuideWalksFromCategoriesToDetails)
     tapRow(units->table(), 0);
     auto* details = only<CityDBContentPage>();
     ASSERT_TRUE(details);
-    EXPECT_EQ(details->content(), CityDBContentPage::detailsText(units->infoItems().first()));
+    // The first mosque of data/cityguide.json, as a reader sees it.
+    // The number is isolated so that it reads left to right in the Persian line.
+    EXPECT_EQ(details->text()->text(), QChar(0x202B) + QStringLiteral("نام: مسجد امام\nشماره تماس: ") + QChar(0x2066)
+            + QStringLiteral("۰۳۱-۳۲۲۲۰۰۰۱") + QChar(0x2069) + QStringLiteral("\nآدرس: میدان نقش جهان، ضلع جنوبی"));
     savePicture(QStringLiteral("guide-details"));
 
     tapBack(details);
@@ -246,13 +266,36 @@ TEST_F(CityGuideTest, SampleGuideSearch)
 {
     auto* page = new CityDBSearchPage();
     page->showOnView(hostView());
-    typeText(page->textField()->lineEdit(), QStringLiteral("پل"));
-    savePicture(QStringLiteral("guide-search"));
-    tap(page->actionButton());
-    auto* results = only<CityDBListPage>();
-    ASSERT_TRUE(results);
-    ASSERT_FALSE(results->cityDBTitles().isEmpty());
-    for (const QString& name : results->cityDBTitles())
-        EXPECT_TRUE(name.contains(QStringLiteral("پل"))) << name.toStdString();
-    savePicture(QStringLiteral("guide-search-results"));
+    struct Case {
+        const char* query;
+        QStringList names;
+        const char* picture;
+    };
+    // Every unit of data/cityguide.json whose name holds the query, in the guide's order.
+    const Case cases[] = {
+        { "پل", { "سی و سه پل", "پل خواجو", "پل شهرستان", "پل جویی", "ایستگاه مترو سی و سه پل" }, "guide-search-results" },
+        // Typed with the Arabic kaf and yeh, found as the guide writes it with the Persian ones.
+        { "كاشاني", { "بیمارستان کاشانی" }, nullptr },
+        { "زرافه", {}, "guide-search-nothing" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.query);
+        QLineEdit* field = page->textField()->lineEdit();
+        field->clear();
+        typeText(field, QString::fromUtf8(c.query));
+        if (c.names.size() > 1)
+            savePicture(QStringLiteral("guide-search"));
+        tap(page->actionButton());
+        auto* results = only<CityDBListPage>();
+        ASSERT_TRUE(results);
+        EXPECT_EQ(results->cityDBTitles(), c.names);
+        ASSERT_TRUE(results->emptyLabel());
+        // Nothing found says so in the results area; found rows hide the notice.
+        EXPECT_EQ(results->emptyLabel()->isVisibleTo(host.get()), c.names.isEmpty());
+        EXPECT_EQ(results->emptyLabel()->text(), QStringLiteral("موردی یافت نشد."));
+        if (c.picture)
+            savePicture(QString::fromUtf8(c.picture));
+        tapBack(results);
+        flushDeletes();
+    }
 }

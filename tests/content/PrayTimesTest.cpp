@@ -224,7 +224,7 @@ TEST(PrayTimesTest, PrayerPageShowsTodaysSixTimes)
     auto* page = new OwghatPage(&host);
     page->view()->setParent(&host);
     EXPECT_EQ(page->text()->text(),
-        QStringLiteral("تاریخ : 1405/01/01\nاذان صبح: 04:45\nطلوع آفتاب: 06:06\nاذان ظهر: 12:11\n"
+        QStringLiteral("تاریخ: 1405/01/01\nاذان صبح: 04:45\nطلوع آفتاب: 06:06\nاذان ظهر: 12:11\n"
                        "غروب آفتاب: 18:15\nاذان مغرب: 18:33\nنيمه شب: 23:30\n"));
     QPointer<OwghatPage> leaving = page;
     page->prevPage();

@@ -327,6 +327,6 @@ TEST_F(XmlTreeTest, ConvertingTheEmptyTextShowsTheConnectionMessageAndStoresNoth
     scope->getVariable(QStringLiteral("$empty"))->setStringValue(QStringLiteral(""));
     EXPECT_FALSE(runList(QStringLiteral("<xmlConvertFromXMLString fromString='$empty' toVariable='$doc'/>"
                                         "<xmlConvertFromXMLString fromString='$unset' toVariable='$doc'/>"), scope)->lastRunFailed());
-    EXPECT_EQ(messages(), QStringList { QStringLiteral(" خطا در اتصال به سرور مورد نظر") });
+    EXPECT_EQ(messages(), QStringList { QStringLiteral("خطا در اتصال به سرور مورد نظر") });
     EXPECT_FALSE(scope->getVariable(QStringLiteral("$doc"))->getXmlValue());
 }

@@ -299,7 +299,7 @@ TEST_F(DatabaseHelperTest, ActivationStoresTheRowAndClosesItsAlert)
     DatabaseHelper helper;
     EXPECT_TRUE(helper.setActivation(QStringLiteral("09121234567")));
     EXPECT_EQ(folder.countRows("SELECT COUNT(*) FROM settings WHERE mobileNo = '09121234567' AND activate = 1"), 1);
-    const QString done = QStringLiteral("فعال سازی با موفقیت انجام شد");
+    const QString done = QStringLiteral("فعال‌سازی با موفقیت انجام شد");
     ASSERT_EQ(alertsSaying(done).size(), 1);
     EXPECT_EQ(alertsSaying(done).first()->buttonTitleAtIndex(0), QStringLiteral("تایید"));
     EXPECT_EQ(helper.alertOfActivitation(), alertsSaying(done).first());
@@ -313,7 +313,7 @@ TEST_F(DatabaseHelperTest, FailedActivationSaysFailAndNothingElse)
     DatabaseHelper helper;
     EXPECT_FALSE(helper.setActivation(QStringLiteral("09121234567")));
     EXPECT_EQ(alertsSaying(QStringLiteral("fail")).size(), 1);
-    EXPECT_TRUE(alertsSaying(QStringLiteral("فعال سازی با موفقیت انجام شد")).isEmpty());
+    EXPECT_TRUE(alertsSaying(QStringLiteral("فعال‌سازی با موفقیت انجام شد")).isEmpty());
     EXPECT_EQ(helper.alertOfActivitation(), nullptr);
 }
 
@@ -323,7 +323,7 @@ TEST_F(DatabaseHelperTest, DismissAlertClosesTheSuccessAlertEarly)
     helper.setActivation(QStringLiteral("0912"));
     ASSERT_NE(helper.alertOfActivitation(), nullptr);
     helper.dismissAlert();
-    EXPECT_TRUE(QTest::qWaitFor([] { return alertsSaying(QStringLiteral("فعال سازی با موفقیت انجام شد")).isEmpty(); }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return alertsSaying(QStringLiteral("فعال‌سازی با موفقیت انجام شد")).isEmpty(); }, 1000));
     helper.dismissAlert();  // twice is harmless
 }
 

@@ -332,8 +332,8 @@ TEST(DateUtilsTest, NameTablesAfterInitial)
         EXPECT_EQ(table->size(), 12);
     EXPECT_EQ(names.gMonthsEng().first(), "Jan");
     EXPECT_EQ(names.gWeekDays().first(), "Sun");
-    EXPECT_EQ(names.jWeekDays()[3], QString::fromUtf8("سه شنبه"));
-    EXPECT_EQ(names.jWeekDays()[3][2], QChar(0x0020));
+    EXPECT_EQ(names.jWeekDays()[3], QString::fromUtf8("سه‌شنبه"));
+    EXPECT_EQ(names.jWeekDays()[3][2], QChar(0x200C)) << "a zero-width non-joiner, not a blank";
     EXPECT_EQ(names.iMonths()[8], QString::fromUtf8("رمضان"));
     EXPECT_EQ(names.iMonths()[2], QString::fromUtf8("ربيع الاول"));
     // Hijri names carry the Arabic yeh, the others the Persian one.

@@ -22,6 +22,7 @@ LanguageTableSource twoLanguages()
         { QStringLiteral("@SHOUT"), { QStringLiteral("فریاد"), QStringLiteral("Shout") } },
         { QStringLiteral("@ca^ret"), { QStringLiteral("ه^ویج"), QStringLiteral("car^rot") } },
         { QStringLiteral("@apple"), { QStringLiteral("سیب"), QStringLiteral("Apple") } },
+        { QStringLiteral("@Élan"), { QStringLiteral("شور"), QStringLiteral("Elan") } },
     };
     return table;
 }
@@ -66,7 +67,12 @@ TEST_F(LanguageManagerTest, FindsKeysWhateverTheirCaseAndSurroundingBlanks)
         { "@apple", "سیب" },     // first in order
         { "@zebra", "گورخر" },   // last in order
         { "@caret", "هویج" },    // "^" gone from key and value
+        { "@élan", "شور" },      // lower case beyond ASCII, as the file's capital becomes
+        { "@ÉLAN", "شور" },      // capitals beyond ASCII
+        { "\t@hello\n", "سلام" },
+        { "@hello\u00a0", "سلام" }, // a no-break space is a blank too
         { "@Missing ", "@missing" },
+        { "@MISSINGÉ", "@missingé" },
         { "hello", "hello" },    // without its "@" it is another key
     };
     for (const auto& c : cases)

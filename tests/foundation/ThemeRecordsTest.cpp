@@ -50,7 +50,7 @@ TEST_F(GroupItemTest, FixedEntriesFollowTheLargestId)
 
     const GroupItem update = GroupItem::getAtPosition(3);
     EXPECT_EQ(update._GroupId(), 10);
-    EXPECT_EQ(update._Title(), QStringLiteral("به روز رسانی"));
+    EXPECT_EQ(update._Title(), QStringLiteral("به‌روزرسانی"));
     const GroupItem exit = GroupItem::getAtPosition(7);
     EXPECT_EQ(exit._GroupId(), 11);
     EXPECT_EQ(exit._Title(), QStringLiteral("خروج"));
@@ -100,7 +100,7 @@ TEST_F(GroupItemTest, ShortBlockKeepsTheGroupsReadWithTheFixedIdsAboveThem)
     ASSERT_EQ(GroupItem::getCount(), 1);
     EXPECT_EQ(GroupItem::_UpdateId(), 1);
     EXPECT_EQ(GroupItem::_ExitId(), 2);
-    EXPECT_EQ(GroupItem::getAtPosition(1)._Title(), QStringLiteral("به روز رسانی"));
+    EXPECT_EQ(GroupItem::getAtPosition(1)._Title(), QStringLiteral("به‌روزرسانی"));
 }
 
 TEST_F(GroupItemTest, IdsWithoutRoomForTheFixedEntriesAreADataScanError)

@@ -71,7 +71,7 @@ void typeInto(QWidget* editor, const QString& text)
 
 QString required(const QString& title)
 {
-    return QStringLiteral("وارد کردن  %1 الزامی است .").arg(title);
+    return QStringLiteral("وارد کردن %1 الزامی است.").arg(title);
 }
 
 } // namespace
@@ -166,19 +166,19 @@ TEST_F(FormPageTest, ChecksGiveTheirExactMessages)
     const auto none = [](NorvikFormPage*) {};
     const Case cases[] = {
         { "empty optional text under its minimum length", "<textbox name='t' caption='کد' minLength='3'/>", none,
-            QStringLiteral("حد اقل طول برای کد  3 است ") },
+            QStringLiteral("حداقل طول برای کد  3 است") },
         { "empty required text", "<textbox name='t' caption='کد' minLength='3' required='true'/>", none, required("کد") },
         { "text over its maximum length", "<textbox name='t' caption='کد' maxLength='4'/>",
-            [](NorvikFormPage* p) { type(p, "t", "12345"); }, QStringLiteral("حد اکثر طول برای کد  4 است ") },
+            [](NorvikFormPage* p) { type(p, "t", "12345"); }, QStringLiteral("حداکثر طول برای کد  4 است") },
         { "text without a maximum takes any length", "<textbox name='t' caption='کد'/>",
             [](NorvikFormPage* p) { type(p, "t", QString(300, QLatin1Char('x'))); }, QString() },
         { "Persian digits count one unit each", "<textbox name='t' caption='کد' minLength='3' maxLength='3'/>",
             [](NorvikFormPage* p) { type(p, "t", "۱۲۳"); }, QString() },
         { "required only when exactly true", "<textbox name='t' caption='کد' required='True'/>", none, QString() },
         { "number under its minimum", "<numberbox name='n' caption='تعداد' minimum='10'/>",
-            [](NorvikFormPage* p) { type(p, "n", "5"); }, QStringLiteral("حد اقل مقدار برای تعداد  10 است ") },
+            [](NorvikFormPage* p) { type(p, "n", "5"); }, QStringLiteral("حداقل مقدار برای تعداد  10 است") },
         { "number over its maximum", "<numberbox name='n' caption='تعداد' maximum='100'/>",
-            [](NorvikFormPage* p) { type(p, "n", "150"); }, QStringLiteral("حد اکثر مقدار برای تعداد  100 است ") },
+            [](NorvikFormPage* p) { type(p, "n", "150"); }, QStringLiteral("حداکثر مقدار برای تعداد  100 است") },
         { "a maximum of 0 sets no limit", "<numberbox name='n' caption='تعداد' maximum='0'/>",
             [](NorvikFormPage* p) { type(p, "n", "99999"); }, QString() },
         { "Persian digits are the same number", "<numberbox name='n' caption='تعداد' minimum='10'/>",

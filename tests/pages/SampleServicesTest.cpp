@@ -199,7 +199,7 @@ TEST_F(SampleServicesTest, BillPaymentForm)
     snap(QStringLiteral("1001-form"));
 
     tap(1);
-    EXPECT_EQ(messages(), QStringList({ QStringLiteral("وارد کردن  شناسه قبض الزامی است .") }));
+    EXPECT_EQ(messages(), QStringList({ QStringLiteral("وارد کردن شناسه قبض الزامی است.") }));
     closeMessages();
     for (const auto& [name, digits] : { std::pair { "billId", "1234567890" }, std::pair { "payId", "24500" } }) {
         auto* field = qobject_cast<TobrinTextBox*>(form->formElement(QLatin1String(name)));

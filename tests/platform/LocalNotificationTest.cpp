@@ -36,13 +36,13 @@ TEST_F(LocalNotificationTest, ReachesTheDesktopAfterItsDelayAsPlainText)
     bool undelivered = false;
     QElapsedTimer clock;
     clock.start();
-    LocalNotification::schedule(QStringLiteral("بهروزرسانی"), QStringLiteral("۲ <b>ماژول</b> & بیشتر"), 300,
+    LocalNotification::schedule(QStringLiteral("به‌روزرسانی"), QStringLiteral("۲ <b>ماژول</b> & بیشتر"), 300,
         [&] { undelivered = true; });
     EXPECT_TRUE(desktop.notices().isEmpty());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !desktop.notices().isEmpty(); }, kDeadline));
     EXPECT_GE(clock.elapsed(), 300);
     const FakeNotificationServer::Notice notice = desktop.notices().first();
-    EXPECT_EQ(notice.summary, QStringLiteral("بهروزرسانی"));
+    EXPECT_EQ(notice.summary, QStringLiteral("به‌روزرسانی"));
     EXPECT_EQ(notice.body, QStringLiteral("۲ &lt;b&gt;ماژول&lt;/b&gt; &amp; بیشتر"));
     EXPECT_TRUE(notice.actions.isEmpty());
     EXPECT_EQ(notice.expireTimeout, -1);

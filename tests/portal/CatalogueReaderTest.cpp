@@ -65,11 +65,11 @@ TEST(NoticeTextTest, OneServiceByItsTitleSeveralCounted)
     };
     const Case cases[] = {
         { 1, 0, QStringLiteral("ماژول جدید: پارک‌های شهر") },
-        { 0, 1, QStringLiteral("ماژول جهت به روز رسانی: اخبار شهری") },
-        { 1, 1, QStringLiteral("۱ ملژول جدید  و۳ ماژول قابل بهروز شدن موجود میباشد.") },
-        { 2, 3, QStringLiteral("۲ ملژول جدید  و۳ ماژول قابل بهروز شدن موجود میباشد.") },
-        { 12, 0, QStringLiteral("۱۲ ملژول جدید  موجود میباشد.") },
-        { 0, 3, QStringLiteral("۳ ماژول قابل بهروز شدن موجود میباشد.") },
+        { 0, 1, QStringLiteral("ماژول جهت به‌روزرسانی: اخبار شهری") },
+        { 1, 1, QStringLiteral("۱ ماژول جدید و ۳ ماژول قابل به‌روز شدن موجود می‌باشد.") },
+        { 2, 3, QStringLiteral("۲ ماژول جدید و ۳ ماژول قابل به‌روز شدن موجود می‌باشد.") },
+        { 12, 0, QStringLiteral("۱۲ ماژول جدید موجود می‌باشد.") },
+        { 0, 3, QStringLiteral("۳ ماژول قابل به‌روز شدن موجود می‌باشد.") },
         { 0, 0, QStringLiteral("") },
     };
     for (const Case& c : cases) {
@@ -80,7 +80,7 @@ TEST(NoticeTextTest, OneServiceByItsTitleSeveralCounted)
 
 TEST(NoticeTextTest, RowTextsAndTheKernelMark)
 {
-    EXPECT_EQ(NewServices::rowText(CatalogueEntry { 1, "1.1", 3, "News" }, true), QStringLiteral("(به روز شده)News - 1.1"));
+    EXPECT_EQ(NewServices::rowText(CatalogueEntry { 1, "1.1", 3, "News" }, true), QStringLiteral("(به‌روز شده)News - 1.1"));
     EXPECT_EQ(NewServices::rowText(CatalogueEntry { 1, "1.0", 2, "Parks" }, false), QStringLiteral("(جديد)Parks - 1.0"));
     EXPECT_EQ(NewServices::rowText(CatalogueEntry { 1, "1.0", 4, "Parks" }, false), QStringLiteral("+ (جديد)Parks - 1.0"));
     EXPECT_EQ(NewServices::rowText(CatalogueEntry { 1, "1.0", CatalogueEntry::kUnknownKernel, "P" }, false),

@@ -244,9 +244,9 @@ TEST_F(CatalogueTest, TheLaunchCheckComparesAndAnnounces)
     launch();
     // The home screen is up before the catalogue is asked.
     EXPECT_EQ(server.requestCount(), 0);
-    AlertView* notice = waitForAlert(QStringLiteral("۲ ملژول جدید  و۱ ماژول قابل بهروز شدن موجود میباشد."));
+    AlertView* notice = waitForAlert(QStringLiteral("۲ ماژول جدید و ۱ ماژول قابل به‌روز شدن موجود می‌باشد."));
     ASSERT_TRUE(notice);
-    EXPECT_EQ(notice->title(), QStringLiteral("بهروزرسانی"));
+    EXPECT_EQ(notice->title(), QStringLiteral("به‌روزرسانی"));
     EXPECT_EQ(notice->buttonTitleAtIndex(0), QStringLiteral("انصراف"));
     EXPECT_EQ(notice->buttonTitleAtIndex(1), QStringLiteral("تایید"));
     EXPECT_EQ(targets(), QList<QByteArray> { "GET " + kListPath });
@@ -263,8 +263,8 @@ TEST_F(CatalogueTest, TheLaunchCheckComparesAndAnnounces)
     ASSERT_TRUE(screen);
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen->rows().size() == 3; }, kDeadline));
     EXPECT_FALSE(screen->spinner()->isAnimating());
-    EXPECT_EQ(screen->captionLabel()->text(), QStringLiteral("به روزرسانی سرویسها"));
-    EXPECT_EQ(shownRows(screen), QStringList({ QStringLiteral("(به روز شده)اخبار شهری - ۱.۱۰"),
+    EXPECT_EQ(screen->captionLabel()->text(), QStringLiteral("به‌روزرسانی سرویس‌ها"));
+    EXPECT_EQ(shownRows(screen), QStringList({ QStringLiteral("(به‌روز شده)اخبار شهری - ۱.۱۰"),
                                      QStringLiteral("(جدید)پارک‌های شهر - ۱.۰"), QStringLiteral("+ (جدید)بلیت - ۲.۰") }));
     savePng(window.get(), "catalogue-new-services.png");
 
@@ -281,7 +281,7 @@ TEST_F(CatalogueTest, TheLaunchCheckComparesAndAnnounces)
     // The new services alone: the updated one is compared and not listed.
     NewServices* onlyNew = openCheck(2, true);
     ASSERT_TRUE(onlyNew);
-    EXPECT_EQ(onlyNew->captionLabel()->text(), QStringLiteral("سرویسهای جدید"));
+    EXPECT_EQ(onlyNew->captionLabel()->text(), QStringLiteral("سرویس‌های جدید"));
     EXPECT_EQ(NewServices::lastComparison().updateCount, 0);
     EXPECT_EQ(NewServices::lastComparison().updatedServices.size(), 1);
 }
@@ -301,7 +301,7 @@ TEST_F(CatalogueTest, TheNoticeGoesToTheDesktopWhenThereIsOne)
     launch();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !desktop.notices().isEmpty(); }, kDeadline));
     EXPECT_GE(clock.elapsed(), 2000);
-    EXPECT_EQ(desktop.notices().first().summary, QStringLiteral("بهروزرسانی"));
+    EXPECT_EQ(desktop.notices().first().summary, QStringLiteral("به‌روزرسانی"));
     // The title came with Arabic yehs; the desktop is given the Persian letters.
     EXPECT_EQ(desktop.notices().first().body, QStringLiteral("ماژول جدید: پارک‌های شهر"));
     EXPECT_EQ(visibleAlertCount(), 0) << alertMessages().join(" | ").toStdString();
@@ -355,7 +355,7 @@ TEST_F(CatalogueTest, TheUsersCheckSaysWhatTheServerSaid)
         { "invalid", Server::Response::text("invalid"), kNoAccess, false },
         { "empty", Server::Response::text(""), kServerError, false },
         { "not a list", Server::Response::text("<html><p>Bad gateway</p></html", 502, "text/html"), kReceiveError, false },
-        { "nothing new", Server::Response::text(listOf({ installed })), QStringLiteral("شما آخرین نسخه نرمافزار را در اختیار دارید."), true },
+        { "nothing new", Server::Response::text(listOf({ installed })), QStringLiteral("شما آخرین نسخه نرم‌افزار را در اختیار دارید."), true },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -575,7 +575,7 @@ TEST_F(CatalogueTest, RemovesAServiceAfterItsQuestion)
 
     AvailableServices* screen = AvailableServices::present();
     ASSERT_TRUE(screen);
-    EXPECT_EQ(screen->captionLabel()->text(), QStringLiteral("سرویسهای موجود"));
+    EXPECT_EQ(screen->captionLabel()->text(), QStringLiteral("سرویس‌های موجود"));
     ASSERT_EQ(screen->rows().size(), stored);
     // As SQLite orders texts: by their UTF-8 bytes.
     QStringList titles = screen->rows();
@@ -586,7 +586,7 @@ TEST_F(CatalogueTest, RemovesAServiceAfterItsQuestion)
     const int row = int(screen->rows().indexOf(QStringLiteral("آزمایشی")));
     ASSERT_GE(row, 0);
     tapRow(screen, row);
-    AlertView* question = waitForAlert(QStringLiteral("آیا مایل به حذف سرویس میباشید؟"));
+    AlertView* question = waitForAlert(QStringLiteral("آیا مایل به حذف سرویس می‌باشید؟"));
     ASSERT_TRUE(question);
     EXPECT_EQ(question->title(), QStringLiteral(""));
     EXPECT_EQ(question->buttonTitleAtIndex(0), QStringLiteral("انصراف"));
@@ -597,7 +597,7 @@ TEST_F(CatalogueTest, RemovesAServiceAfterItsQuestion)
     EXPECT_EQ(screen->rows().size(), stored);
 
     tapRow(screen, row);
-    question = waitForAlert(QStringLiteral("آیا مایل به حذف سرویس میباشید؟"));
+    question = waitForAlert(QStringLiteral("آیا مایل به حذف سرویس می‌باشید؟"));
     tapButton(question, 1);
     // Both rows of the id go; its saved data source stays.
     EXPECT_TRUE(DatabaseHelper().checkNewServices(3001).isEmpty());

@@ -20,7 +20,7 @@
 
 namespace {
 
-const QString kSignedUp = QStringLiteral("فعال سازی با موفقیت انجام شد");
+const QString kSignedUp = QStringLiteral("فعال‌سازی با موفقیت انجام شد");
 
 } // namespace
 
@@ -62,8 +62,8 @@ TEST_F(MembershipTest, InstructionsRunRightToLeftLineByLine)
     EXPECT_TRUE(lines[0].isEmpty());
     for (int n = 1; n < lines.size(); ++n)
         EXPECT_TRUE(lines[n].startsWith(QChar(0x202B))) << n;
-    EXPECT_EQ(lines[1].mid(1), QStringLiteral("مراحل فعالسازی :"));
-    EXPECT_EQ(lines[6].mid(1), QStringLiteral("- انتخاب گزینه فعالسازی "));
+    EXPECT_EQ(lines[1].mid(1), QStringLiteral("مراحل فعال‌سازی:"));
+    EXPECT_EQ(lines[6].mid(1), QStringLiteral("- انتخاب گزینه فعال‌سازی"));
 }
 
 TEST_F(MembershipTest, SendOffersTheSignUpMessageAndRecordsNothing)
@@ -109,7 +109,7 @@ TEST_F(MembershipTest, AnEmptyReplyOnlyWarns)
     const auto alerts = AlertView::visibleAlerts();
     ASSERT_EQ(alerts.size(), 1);
     EXPECT_EQ(alerts[0]->title(), QStringLiteral("هشدار"));
-    EXPECT_EQ(alerts[0]->message(), QStringLiteral("اطفا ابتدا گزینه فعال سازی را انتخاب نمایید"));
+    EXPECT_EQ(alerts[0]->message(), QStringLiteral("لطفا ابتدا گزینه فعال‌سازی را انتخاب نمایید"));
     EXPECT_EQ(alerts[0]->buttonTitleAtIndex(0), QStringLiteral("تایید"));
     EXPECT_TRUE(onScreen());
     EXPECT_FALSE(ZeltoMembership::isFromMembership());

@@ -144,14 +144,14 @@ TEST_F(SampleCatalogueTest, AnnouncedInstalledUpdatedAndRemovedByTaps)
     // A fresh launch: the notice names what the server has.
     BrindleViewController* home = launch();
     ASSERT_EQ(home->groupItemButtons().size(), 6);
-    AlertView* notice = waitForAlert(QStringLiteral("۱ ملژول جدید  و۱ ماژول قابل بهروز شدن موجود میباشد."));
+    AlertView* notice = waitForAlert(QStringLiteral("۱ ماژول جدید و ۱ ماژول قابل به‌روز شدن موجود می‌باشد."));
     ASSERT_TRUE(notice);
     saveScreen("sample-catalogue-notice.png");
     tapButton(notice, 1);
     NewServices* screen = waitForScreen<NewServices>();
     ASSERT_TRUE(screen);
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen->rows().size() == 2; }, kDeadline));
-    EXPECT_EQ(shownRows(screen), QStringList({ QStringLiteral("(به روز شده)اخبار شهری - ۱.۱"),
+    EXPECT_EQ(shownRows(screen), QStringList({ QStringLiteral("(به‌روز شده)اخبار شهری - ۱.۱"),
                                      QStringLiteral("(جدید)پارک‌های شهر - ۱.۰") }));
     saveScreen("sample-catalogue-list.png");
 
@@ -180,7 +180,7 @@ TEST_F(SampleCatalogueTest, AnnouncedInstalledUpdatedAndRemovedByTaps)
     screen = waitForScreen<NewServices>();
     ASSERT_TRUE(screen);
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen->rows().size() == 1; }, kDeadline));
-    install(screen, QStringLiteral("(به روز شده)اخبار شهری"));
+    install(screen, QStringLiteral("(به‌روز شده)اخبار شهری"));
     EXPECT_EQ(home->groupItemButtons().size(), 7);
     tapCommand(menu, 9);
     closeList();
@@ -211,7 +211,7 @@ TEST_F(SampleCatalogueTest, AnnouncedInstalledUpdatedAndRemovedByTaps)
     ASSERT_GE(row, 0) << installed->rows().join(" | ").toStdString();
     saveScreen("sample-catalogue-installed.png");
     tapRow(installed, row);
-    AlertView* question = waitForAlert(QStringLiteral("آیا مایل به حذف سرویس میباشید؟"));
+    AlertView* question = waitForAlert(QStringLiteral("آیا مایل به حذف سرویس می‌باشید؟"));
     ASSERT_TRUE(question);
     saveScreen("sample-catalogue-remove.png");
     tapButton(question, 1);

@@ -10,6 +10,7 @@
 #include "PortalFixture.h"
 #include "ScreenInspector.h"
 
+#include "content/ContentScreen.h"
 #include "foundation/Clock.h"
 #include "foundation/DatabaseHelper.h"
 #include "foundation/Menu.h"
@@ -38,6 +39,7 @@
 #include "portal/ZeltoMembership.h"
 #include "server/PortalServer.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
@@ -370,8 +372,16 @@ const Screen kScreens[] = {
          return t.signedUpLaunch() && t.runService(1017) && t.pageShowing("راهنمای شهر");
      }},
     {"1016-book", Device::Phone, [](ScreensTest& t) {
+         // The book's index, once its cover has made way for it.
          return t.signedUpLaunch() && t.runService(1016) && t.pageShowing("کتابخانه") && t.tapRow(1)
-             && t.contentShowing("NahjIndex");
+             && t.contentShowing("NahjIndex") && QTest::qWaitFor([&] {
+                    QList<ContentScreen*> screens = t.home->findChildren<ContentScreen*>();
+                    for (QWidget* top : QApplication::topLevelWidgets())
+                        screens += top->findChildren<ContentScreen*>();
+                    return std::any_of(screens.begin(), screens.end(), [](ContentScreen* screen) {
+                        return screen->inherits("NahjIndex") && screen->view()->isVisible();
+                    });
+                }, kDeadline);
      }},
     {"1017-guide-list", Device::Phone, [](ScreensTest& t) {
          return t.signedUpLaunch() && t.runService(1017) && t.pageShowing("راهنمای شهر") && t.tapRow(0)

@@ -168,10 +168,18 @@ QList<EventItem> EventManager::getEventsArrayOfMonth(const Date& date)
         m_allEvents.append(event);
     }
     for (int index = 0; index < length; ++index) {
-        const Date iDate = HalvetIslamicDate::jalaliToIslamic(DateUtils::forwardDays(first, index));
+        const Date day = DateUtils::forwardDays(first, index);
+        const Date iDate = HalvetIslamicDate::jalaliToIslamic(day);
         for (EventItem event : iEvents) {
             if (event.month() != iDate.month() || event.day() != iDate.day())
                 continue;
+            event.setDiff(index);
+            m_allEvents.append(event);
+        }
+        // The computed days belong to the month as well: the martyrdom at the
+        // end of Safar is an official holiday, and its day is marked like any other.
+        const Date gDate = DateUtils::jalali2Gregorian(day);
+        for (EventItem event : getSpecialEvents(day, gDate, iDate, PersianCalendar::getWeekDay(day))) {
             event.setDiff(index);
             m_allEvents.append(event);
         }

@@ -1,7 +1,7 @@
 #pragma once
 // The events of the calendar, always asked for by a Jalali date: the events of
 // one day from the three calendars' files and the computed special days,
-// merged by priority into lines of text (the calendar web page), and the file
+// merged by priority into lines of text (the calendar web page), and the same
 // events of a whole Jalali month with each one's day offset in that month (the
 // month calendar). A day's Hijri date is the observed one of HalvetIslamicDate,
 // its Gregorian date that of DateUtils, so the events sit on the days the rest
@@ -25,8 +25,9 @@ public:
 
     // "- title\r" for each event of the Jalali date in merged order; "" for none.
     QString getEvents(const Date& date);
-    // The file events of the Jalali month of `date` (its first day), each with
-    // its offset from that day: Jalali, then Hijri, then Gregorian events.
+    // The events of the Jalali month of `date` (its first day), each with its
+    // offset from that day: Jalali events, then day by day the Hijri events and
+    // the computed days, then Gregorian events.
     QList<EventItem> getEventsArrayOfMonth(const Date& date);
 
     // The computed days of one Jalali date, in the order of their rules.

@@ -11,11 +11,14 @@
 #include "platform/UILabel.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 // A cell's inner margin, as the platform's default cell keeps its text.
 constexpr double kTextMargin = 10;
+// Above and below a title of several lines.
+constexpr double kLinePadding = 12;
 
 // Local wall-clock order: every moment here is a local day's start or end, and
 // comparing instants would ask the system's time zone for each of them.
@@ -115,13 +118,26 @@ UITableViewCell* HolidaySqliteDataSource::cellForRowAtIndexPath(UITableView* tab
         label->setFrame(QRectF(kTextMargin, 0, cell->frameWidth() - 2 * kTextMargin, cell->frameHeight()));
         label->setFont(PersianFonts::byekan(kCellFontSize));
         label->setTextAlignment(Qt::AlignRight);
+        label->setNumberOfLines(0);
         cell->setFlexibleSize(label);
     }
-    // Titles may be written with the Arabic yeh and kaf and Western digits;
-    // the reader sees the Persian ones.
-    if (auto* label = cell->contentView()->findChild<UILabel*>()) {
-        const QString name = row >= 0 && row < m_items.size() ? m_items[row].name() : QString();
-        label->setText(StringUtils::westernToPersianNumbers(StringUtils::arabicToPersianCharachters(name)));
-    }
+    if (auto* label = cell->contentView()->findChild<UILabel*>())
+        label->setText(shownName(row));
     return cell;
+}
+
+double HolidaySqliteDataSource::heightForRowAtIndexPath(UITableView* tableView, int row)
+{
+    const QSizeF box(tableView->frameWidth() - 2 * kTextMargin, 1024);
+    const QSizeF used = PersianFonts::measure(shownName(row), PersianFonts::byekan(kCellFontSize), box,
+        PersianFonts::Wrap::Word);
+    return std::max(UITableView::kDefaultRowHeight, std::ceil(used.height() + kLinePadding));
+}
+
+// Titles may be written with the Arabic yeh and kaf and Western digits; the
+// reader sees the Persian ones.
+QString HolidaySqliteDataSource::shownName(int row) const
+{
+    const QString name = row >= 0 && row < m_items.size() ? m_items[row].name() : QString();
+    return StringUtils::westernToPersianNumbers(StringUtils::arabicToPersianCharachters(name));
 }

@@ -33,11 +33,15 @@ public:
 
     int numberOfRowsInSection(UITableView* tableView, int section) override;
     UITableViewCell* cellForRowAtIndexPath(UITableView* tableView, int row) override;
+    // A title longer than a line wraps, and its row grows to hold it.
+    double heightForRowAtIndexPath(UITableView* tableView, int row) override;
 
     const QList<Holiday>& items() const { return m_items; }
     const QList<Holiday>& holidays() const { return m_holidays; }
 
 private:
+    QString shownName(int row) const;
+
     QList<Holiday> m_items;
     QList<Holiday> m_holidays;
 };

@@ -14,9 +14,9 @@
 
 #include <QTimer>
 
-#include <algorithm>
-
 namespace {
+
+constexpr int kClockWatchMilliseconds = 1000;
 
 QList<OrrelDate> orrelDates(const QList<QDateTime>& dates)
 {
@@ -81,7 +81,7 @@ void OrrelViewController::loadView()
     m_tavarikhView = view->tavarikhView();
     view->selectDate(OrrelDate::dateFromNSDate(m_initialDate));
     reloadData();
-    armMidnightTimer();
+    watchTheClock();
 }
 
 void OrrelViewController::viewDidUnload()
@@ -91,20 +91,26 @@ void OrrelViewController::viewDidUnload()
     m_tavarikhView = nullptr;
 }
 
-void OrrelViewController::armMidnightTimer()
+// The phone tells the screen of midnight and of a clock or time-zone change.
+// Here the screen looks at the clock's day once a second instead: a timer set
+// for midnight counts elapsed time and would miss a clock that jumps, and the
+// day is all that the screen shows of the time.
+void OrrelViewController::watchTheClock()
 {
-    if (!m_midnightTimer) {
-        m_midnightTimer = new QTimer(this);
-        m_midnightTimer->setSingleShot(true);
-        connect(m_midnightTimer, &QTimer::timeout, this, [this] {
-            OrrelDate::cacheTodaysDate();
-            significantTimeChangeOccurred();
-            armMidnightTimer();
-        });
-    }
-    const QDateTime now = Clock::now();
-    const QDateTime midnight = now.date().addDays(1).startOfDay();
-    m_midnightTimer->start(int(std::max<qint64>(1000, now.msecsTo(midnight) + 1000)));
+    m_today = OrrelDate::today();
+    if (m_clockWatch)
+        return;
+    m_clockWatch = new QTimer(this);
+    m_clockWatch->setInterval(kClockWatchMilliseconds);
+    connect(m_clockWatch, &QTimer::timeout, this, [this] {
+        const OrrelDate today = OrrelDate::dateFromNSDate(Clock::now());
+        if (today == m_today)
+            return;
+        m_today = today;
+        OrrelDate::cacheTodaysDate();
+        significantTimeChangeOccurred();
+    });
+    m_clockWatch->start();
 }
 
 void OrrelViewController::reloadData()
@@ -133,8 +139,10 @@ void OrrelViewController::didSelectDate(const OrrelDate& date)
         m_dataSource->loadItemsFromDate(PersianDateMoves::cc_dateByMovingToBeginningOfDay(m_selectedDate),
             PersianDateMoves::cc_dateByMovingToEndOfDay(m_selectedDate));
     }
-    if (m_tableView)
+    if (m_tableView) {
         m_tableView->reloadData();
+        m_tableView->flashScrollIndicators();
+    }
     // The Hijri date comes with Western digits and the month names with the
     // Arabic yeh: the reader sees the Persian ones, as in the Gregorian date.
     if (m_tavarikhView) {
@@ -192,6 +200,12 @@ void OrrelViewController::viewWillAppear()
         m_tableView->reloadData();
 }
 
+void OrrelViewController::viewDidAppear()
+{
+    if (m_tableView)
+        m_tableView->flashScrollIndicators();
+}
+
 void OrrelViewController::didReceiveMemoryWarning()
 {
     m_initialDate = m_selectedDate;
@@ -208,6 +222,11 @@ int OrrelViewController::numberOfRowsInSection(UITableView* tableView, int secti
 UITableViewCell* OrrelViewController::cellForRowAtIndexPath(UITableView* tableView, int row)
 {
     return m_dataSource ? m_dataSource->cellForRowAtIndexPath(tableView, row) : nullptr;
+}
+
+double OrrelViewController::heightForRowAtIndexPath(UITableView* tableView, int row)
+{
+    return m_dataSource ? m_dataSource->heightForRowAtIndexPath(tableView, row) : -1;
 }
 
 void OrrelViewController::didSelectRowAtIndexPath(UITableView* tableView, int row)

@@ -65,12 +65,13 @@ public:
     // The first moment of the selected day.
     const QDateTime& selectedDate() const { return m_selectedDate; }
     void clearTable();
-    // Midnight (or a clock change): today's tile moves and the month is presented again.
+    // Midnight, a clock or a time-zone change: today's tile moves and the month is presented again.
     void significantTimeChangeOccurred();
 
     // The platform's screen callbacks.
     void viewWillAppear();
-    void viewDidAppear() {}
+    // The event table flashes its scroll indicators.
+    void viewDidAppear();
     // Remembers the selected day and lets go of a view that is off screen.
     void didReceiveMemoryWarning();
     bool shouldAutorotateToInterfaceOrientation(int) const { return false; }
@@ -78,12 +79,13 @@ public:
     // The event table's rows.
     int numberOfRowsInSection(UITableView* tableView, int section) override;
     UITableViewCell* cellForRowAtIndexPath(UITableView* tableView, int row) override;
+    double heightForRowAtIndexPath(UITableView* tableView, int row) override;
     void didSelectRowAtIndexPath(UITableView* tableView, int row) override;
 
 private:
     void loadView();
     void viewDidUnload();
-    void armMidnightTimer();
+    void watchTheClock();
 
     OrrelLogic* m_logic = nullptr;
     QPointer<OrrelView> m_view;
@@ -94,5 +96,7 @@ private:
     QDateTime m_initialDate;
     QDateTime m_selectedDate;
     QString m_title;
-    QTimer* m_midnightTimer = nullptr;
+    QTimer* m_clockWatch = nullptr;
+    // The day the clock gave when the watch last looked.
+    OrrelDate m_today;
 };

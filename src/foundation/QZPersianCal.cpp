@@ -33,6 +33,12 @@ Date gregorianDayOf(const QDateTime& moment)
     return Date(day.year(), day.month(), day.day());
 }
 
+// The Hijri date the app shows for the moment's day (the observed table's).
+Date observedHijriOf(const QDateTime& moment)
+{
+    return HalvetIslamicDate::jalaliToIslamic(DateUtils::gregorian2Jalali(gregorianDayOf(moment)));
+}
+
 }
 
 QZPersianCal::QZPersianCal() = default;
@@ -71,8 +77,7 @@ QString QZPersianCal::getGeorgianDate(const QDateTime& date)
 
 QString QZPersianCal::getGhamariDate(const QDateTime& date)
 {
-    const Date jalali = DateUtils::gregorian2Jalali(gregorianDayOf(date));
-    const Date hijri = HalvetIslamicDate::jalaliToIslamic(jalali);
+    const Date hijri = observedHijriOf(date);
     return hijri.day99() + hijriMonthName(hijri.month()) + hijri.year99();
 }
 
@@ -84,7 +89,10 @@ QString QZPersianCal::getGhamariText(const QDateTime& date)
 
 QString QZPersianCal::getGeorgianAndGhamariDate(const QDateTime& date)
 {
-    return getGhamariDate(date) + QStringLiteral(" , ") + getGeorgianDate(date);
+    // Written as a Persian reader writes dates: the words apart, the Persian comma between the two.
+    const Date hijri = observedHijriOf(date);
+    return QString::number(hijri.day()) + u' ' + hijriMonthName(hijri.month()) + u' ' + hijri.year99()
+        + QStringLiteral("، ") + getGeorgianDate(date);
 }
 
 bool QZPersianCal::isLeapYear(int year)

@@ -34,7 +34,8 @@ public:
     static QString getGhamariDate(const QDateTime& date);
     // The arithmetic Hijri date: "day month-name year". Nothing calls it.
     static QString getGhamariText(const QDateTime& date);
-    // "<Hijri> , <Gregorian>", the text under a selected day.
+    // "<day> <Hijri month> <year>، <Gregorian>", the shown Hijri date and the
+    // Gregorian one, the text under a selected day.
     static QString getGeorgianAndGhamariDate(const QDateTime& date);
     static bool isLeapYear(int year);
 

@@ -4,7 +4,13 @@
 #include "platform/PersianFonts.h"
 
 #include <QLabel>
+#include <QOpenGLContext>
 #include <QResizeEvent>
+
+QT_BEGIN_NAMESPACE
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
+Q_GUI_EXPORT QOpenGLContext* qt_gl_global_share_context();
+QT_END_NAMESPACE
 
 namespace {
 
@@ -20,8 +26,23 @@ EngineState& engine()
     return state;
 }
 
+// Qt WebEngine draws through one GL context that all its views share, the
+// one Qt makes with the application object when the program asks for it
+// (Qt::AA_ShareOpenGLContexts). Asked for there, it would be made at every
+// launch and map the GL stack (LLVM among it) at the home screen; so it is
+// made here, once, before the engine's libraries load and look for it.
+void shareOneGlContext()
+{
+    if (qt_gl_global_share_context())
+        return;
+    auto* context = new QOpenGLContext(qApp);
+    context->create();
+    qt_gl_set_global_share_context(context);
+}
+
 WebEngineFactory* loadFactory(QString& error)
 {
+    shareOneGlContext();
     return qobject_cast<WebEngineFactory*>(AppPlugins::instance(QStringLiteral("libbrindle_webengine.so"), error));
 }
 

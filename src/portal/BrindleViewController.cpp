@@ -363,9 +363,10 @@ void BrindleViewController::setDate()
     m_tarikheShamsi->setText(s_today.jalali.description());
     m_tarikheShamsi->setTextFont(PersianFonts::byekan(int(35 * fontScale)));
     const Date& g = s_today.gregorian;
+    // The Gregorian month by its Persian name, as every other text of the screen.
     m_tarikheMiladi->setText(QStringLiteral("%1 %2 %3")
                                  .arg(g.day())
-                                 .arg(s_today.names.gMonthsEng().value(g.month() - 1), g.year99()));
+                                 .arg(s_today.names.gMonths().value(g.month() - 1), g.year99()));
     const Date& h = s_today.hijri;
     m_tarikheGhamari->setText(
         QStringLiteral("%1 %2 %3").arg(h.day()).arg(s_today.names.iMonths().value(h.month() - 1), h.year99()));

@@ -8,6 +8,7 @@
 #include "platform/PersianFonts.h"
 #include "platform/PlatformPaths.h"
 #include "platform/ToolbarButton.h"
+#include "platform/UIActivityIndicatorView.h"
 #include "platform/UIButton.h"
 #include "platform/UIImageView.h"
 #include "platform/UITextView.h"
@@ -15,6 +16,7 @@
 #include "toolkit/ProfileMaker.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QTimer>
@@ -26,6 +28,14 @@ constexpr double kToolbarHeight = 44;
 constexpr double kMargin = 10;
 // Of the room between the header and the toolbar, the page takes this share; the events the rest.
 constexpr double kPageShare = 0.6;
+constexpr double kSpinnerSide = 37;
+// The page's paper, shown in its place until the page itself is there.
+constexpr int kPaperColour = 0xF4EFE6;
+// The page's greeting, asked for as soon as the page is asked for. The blank
+// document that stands before the page may still be the one that runs it, so
+// only a document that has the greeting is asked; the page greets itself too,
+// once its document is ready.
+const QString kGreeting = QStringLiteral("if (typeof salam === 'function') salam();");
 
 std::optional<QString> s_eventsText;
 
@@ -170,8 +180,13 @@ void CaledarPageViewController::loadView()
     caption->setTextAlignment(Qt::AlignHCenter);
 
     const double room = toolbarTop - contentTop;
-    m_webView = new WebView(root);
-    m_webView->setGeometry(UIView::toPixels(QRectF(0, contentTop, screen.width(), room * kPageShare)));
+    m_pageFrame = new UIView(root);
+    m_pageFrame->setFrame(QRectF(0, contentTop, screen.width(), room * kPageShare));
+    m_pageFrame->setBackgroundColor(ZeltoUtils::UIColorFromRGB(kPaperColour));
+    m_waiting = new UIActivityIndicatorView(m_pageFrame);
+    m_waiting->setFrame(QRectF((m_pageFrame->frameWidth() - kSpinnerSide) / 2,
+        (m_pageFrame->frameHeight() - kSpinnerSide) / 2, kSpinnerSide, kSpinnerSide));
+    m_waiting->startAnimating();
     m_lableMonasebat = new UITextView(root);
     m_lableMonasebat->setFrame(QRectF(kMargin, contentTop + room * kPageShare + kMargin / 2, screen.width() - 2 * kMargin,
         room * (1 - kPageShare) - kMargin));
@@ -189,18 +204,47 @@ void CaledarPageViewController::loadView()
 
 void CaledarPageViewController::viewDidLoad()
 {
+    // The computed days' titles are written with the Arabic yeh and kaf and
+    // Western digits; the reader sees the Persian ones.
+    m_lableMonasebat->setText(StringUtils::westernToPersianNumbers(StringUtils::arabicToPersianCharachters(eventsText())));
+    m_lableMonasebat->setTextFont(PersianFonts::font(QStringLiteral("Kamran"), 20));
+    m_waiting->installEventFilter(this);
+}
+
+bool CaledarPageViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    // The spinner is on the screen: the web engine may hold the window now.
+    if (watched == m_waiting && event->type() == QEvent::Paint) {
+        m_waiting->removeEventFilter(this);
+        QTimer::singleShot(0, this, [this] { makeWebView(); });
+    }
+    return PortalViewController::eventFilter(watched, event);
+}
+
+void CaledarPageViewController::makeWebView()
+{
+    m_webView = new WebView(view());
+    m_webView->setGeometry(m_pageFrame->geometry());
+    m_webView->stackUnder(m_pageFrame);
+    m_webView->show();
     // Every request of the page (its pictures, styles, frames) passes the
     // folder test; every navigation, the bridge's calls included, the
     // navigation test.
     m_webView->setRequestFilter(&CaledarPageViewController::isAllowedUrl);
     m_webView->setNavigationPolicy([this](const QUrl& url, bool) { return shouldStartLoadWithRequest(url); });
+    connect(m_webView, &WebView::loadFinished, this, [this] { pageShown(); });
     // A missing page leaves the view empty; the events are shown all the same.
     const QString pagePath = PlatformPaths::instance().pathForResource(QStringLiteral("mycalendar"), QStringLiteral("htm"));
-    if (!pagePath.isNull())
-        m_webView->load(QUrl::fromLocalFile(pagePath));
-    runScript(QStringLiteral("salam()"));
-    // The computed days' titles are written with the Arabic yeh and kaf and
-    // Western digits; the reader sees the Persian ones.
-    m_lableMonasebat->setText(StringUtils::westernToPersianNumbers(StringUtils::arabicToPersianCharachters(eventsText())));
-    m_lableMonasebat->setTextFont(PersianFonts::font(QStringLiteral("Kamran"), 20));
+    if (pagePath.isNull()) {
+        pageShown();
+        return;
+    }
+    m_webView->load(QUrl::fromLocalFile(pagePath));
+    runScript(kGreeting);
+}
+
+void CaledarPageViewController::pageShown()
+{
+    m_waiting->stopAnimating();
+    m_pageFrame->hide();
 }

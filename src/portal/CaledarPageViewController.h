@@ -12,6 +12,10 @@
 //
 // Today's events are read once per process and shown again on every later
 // opening, also on another day.
+//
+// The web engine's first start holds the window for about a second. So the
+// screen first shows the page's place with a spinner, and makes the web view
+// only once that has been painted; the spinner goes when the page has loaded.
 
 #include "platform/WebView.h"
 #include "portal/PortalViewController.h"
@@ -25,9 +29,10 @@
 #include <initializer_list>
 #include <optional>
 
-class UITextView;
+class UIActivityIndicatorView;
 class UIButton;
-
+class UITextView;
+class UIView;
 
 class CaledarPageViewController : public PortalViewController {
     Q_OBJECT
@@ -72,17 +77,25 @@ public:
     static QString eventsText();
     static void resetForTesting();
 
+    // Null until the screen has been painted once.
     WebView* webView() const { return m_webView; }
+    // Spins over the page's place until the page has loaded.
+    UIActivityIndicatorView* waitingIndicator() const { return m_waiting; }
     UITextView* lableMonasebat() const { return m_lableMonasebat; }
     UIButton* backButton() const { return m_backButton; }
 
 protected:
     void loadView() override;
     void viewDidLoad() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void makeWebView();
+    void pageShown();
     void runScript(const QString& script);
 
+    UIView* m_pageFrame = nullptr;
+    UIActivityIndicatorView* m_waiting = nullptr;
     QPointer<WebView> m_webView;
     UITextView* m_lableMonasebat = nullptr;
     UIButton* m_backButton = nullptr;

@@ -237,6 +237,7 @@ void ZezoruZoradaCommandRunner::showCalendar(const SystemCommandArguments&, Mobi
     UIView* hostView = host->view();
     m_navController->presentOver(hostView->parentWidget() ? hostView->parentWidget() : hostView, true);
     m_orrel->viewWillAppear();
+    m_orrel->viewDidAppear();
 }
 
 void ZezoruZoradaCommandRunner::deallocCalendar()

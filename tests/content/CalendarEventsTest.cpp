@@ -8,6 +8,7 @@
 #include "content/EventSource.h"
 #include "content/HolidaySqliteDataSource.h"
 #include "content/OrrelLogic.h"
+#include "foundation/DateUtils.h"
 #include "foundation/QZPersianCal.h"
 #include "gen/JsonSource.h"
 
@@ -227,11 +228,14 @@ TEST_F(EventDaysTest, MonthListsAcrossSeamsAndLeapYears)
         { "Esfand 1403, leap: 30 days", Date(1403, 12, 1),
             { "j first@0", "j thirtieth@29", "sha'ban 21@1", "sha'ban 22@2", "ramadan 3@12", "ramadan 20@29", "feb 19@0", "feb 28@9", "mar 1@10", "mar 20@29" } },
         { "Esfand 1404, common: 29 days", Date(1404, 12, 1),
-            { "j first@0", "j thirtieth@29", "ramadan 3@0", "ramadan 20@17", "fitr@28", "feb 28@8", "mar 1@9", "mar 20@28" } },
-        { "Dey 1403 across the Gregorian year", Date(1403, 10, 1), { "yalda+1@29", "christmas@4", "jan 5@15" } },
+            { "j first@0", "j thirtieth@29", "ramadan 3@0", "ramadan 20@17", kQods + "@21", "fitr@28", "feb 28@8", "mar 1@9",
+                "mar 20@28" } },
+        // The computed days are the month's too: the Gregorian year's start and the Thursday of Raghaeb.
+        { "Dey 1403 across the Gregorian year", Date(1403, 10, 1),
+            { "yalda+1@29", "آغاز سال 2025 ميلادي@11", kRaghaeb + "@12", "christmas@4", "jan 5@15" } },
         // Ordibehesht 1402 runs from 30 Ramadan to 1 Dhu al-Qa'dah 1444: its last day lies in a third Hijri month.
         { "Ordibehesht 1402 over three Hijri months", Date(1402, 2, 1),
-            { "fitr@1", "fitr 2@2", "dhu al-qa'dah 1@30" } },
+            { kQods + "@0", "fitr@1", "fitr 2@2", "dhu al-qa'dah 1@30" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -261,6 +265,12 @@ TEST(SampleHolidaysTest, OfficialHolidaysOf1404And1405)
     for (const CalendarEvent& e : readCalendarEvents(source, QStringLiteral("hijri"))) {
         for (int year = 1446; year <= 1448 && e.holiday && !e.special; ++year)
             add(HalvetIslamicDate::islamicToJalali(Date(year, e.month, e.day)));
+    }
+    // The martyrdom at the end of Safar, a computed day: the day before 1 Rabi' al-Awwal.
+    for (int year = 1446; year <= 1448; ++year) {
+        const Date g = DateUtils::jalali2Gregorian(HalvetIslamicDate::islamicToJalali(Date(year, 3, 1)));
+        const QDate lastOfSafar = QDate(g.year(), g.month(), g.day()).addDays(-1);
+        add(DateUtils::gregorian2Jalali(Date(lastOfSafar.year(), lastOfSafar.month(), lastOfSafar.day())));
     }
 
     QSet<QString> shown;

@@ -14,19 +14,25 @@
 #include "content/OrrelView.h"
 #include "content/OrrelViewController.h"
 #include "content/PersianDateMoves.h"
+#include "foundation/DateUtils.h"
 #include "foundation/QZPersianCal.h"
 #include "gen/CalendarImagesGenerator.h"
 #include "gen/JsonSource.h"
 #include "pages/UITableView.h"
+#include "pages/UITableViewCell.h"
 #include "platform/DeviceInfo.h"
+#include "platform/PersianFonts.h"
 #include "platform/UIButton.h"
 #include "platform/UILabel.h"
 #include "platform/UINavigationController.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFontMetricsF>
 #include <QRegularExpression>
 #include <QTest>
+
+#include <time.h>
 
 namespace {
 
@@ -71,7 +77,11 @@ TEST(OrrelLogicTest, VisibleWeeksOfAMonth)
         EXPECT_EQ(logic.daysInFirstWeekOfFollowingMonth().size(), c.trailing);
         EXPECT_EQ(text(logic.daysInFinalWeekOfPreviousMonth().first()), QString::fromLatin1(c.firstVisible));
         EXPECT_EQ(text(logic.daysInFirstWeekOfFollowingMonth().last()), QString::fromLatin1(c.lastVisible));
-        EXPECT_EQ((c.leading + c.days + c.trailing) % 7, 0);
+        // The range runs over the visible days, whole weeks of them.
+        const qsizetype visible = logic.daysInFinalWeekOfPreviousMonth().size() + logic.daysInSelectedMonth().size()
+            + logic.daysInFirstWeekOfFollowingMonth().size();
+        EXPECT_EQ(logic.fromDate().date().daysTo(logic.toDate().date()) + 1, visible);
+        EXPECT_TRUE(visible == 35 || visible == 42) << visible;
         EXPECT_EQ(logic.baseDate(), persianDay(c.year, c.month, 1));
         EXPECT_EQ(OrrelDate::dateFromNSDate(logic.fromDate()), logic.daysInFinalWeekOfPreviousMonth().first());
         EXPECT_EQ(logic.fromDate().time(), QTime(0, 0));
@@ -255,19 +265,18 @@ TEST_F(MonthScreenTest, OpensOnTodayWithItsEventsAndMarks)
     EXPECT_TRUE(tile(1403, 1, 12)->isToday());
     EXPECT_EQ(rows(), QStringList({ "روز جمهوری اسلامی", "شهادت حضرت علی علیه‌السلام (۴۰ هـ ق)" }));
     // The Hijri date in the same Persian digits as the Gregorian one beside it.
-    EXPECT_EQ(controller->tavarikhView()->text(), QStringLiteral("۲۱رمضان۱۴۴۵ , ۳۱ مارس ۲۰۲۴"));
+    EXPECT_EQ(controller->tavarikhView()->text(), QStringLiteral("۲۱ رمضان ۱۴۴۵، ۳۱ مارس ۲۰۲۴"));
 
-    // Holidays of both calendars are vacation days; ordinary events only marked;
-    // computed days (Qods on 1/17) and the neighbouring months' days carry no mark.
+    // Holidays of both calendars are vacation days; ordinary events only marked,
+    // a computed one (Qods on 1/17) too; the neighbouring months' days carry no mark.
     for (int day : { 1, 2, 3, 4, 12, 13, 22, 23 }) {
         EXPECT_TRUE(tile(1403, 1, day)->isVacated()) << day;
         EXPECT_TRUE(tile(1403, 1, day)->isMarked()) << day;
     }
-    for (int day : { 6, 10, 25 }) {
+    for (int day : { 6, 10, 17, 25 }) {
         EXPECT_TRUE(tile(1403, 1, day)->isMarked()) << day;
         EXPECT_FALSE(tile(1403, 1, day)->isVacated()) << day;
     }
-    EXPECT_FALSE(tile(1403, 1, 17)->isMarked());
     EXPECT_FALSE(tile(1402, 12, 29)->isMarked());
 
     // Red ink: a Friday (1/3, 1/10) and a holiday; none on an ordinary Saturday or Wednesday.
@@ -278,6 +287,21 @@ TEST_F(MonthScreenTest, OpensOnTodayWithItsEventsAndMarks)
     // Today keeps its one-point enlargement whether selected or not.
     EXPECT_EQ(tile(1403, 1, 12)->frame(), QRectF(5 * 46 - 1, 2 * 44, 47, 45));
     savePicture(QStringLiteral("month-calendar"));
+}
+
+// The martyrdom at the end of Safar is computed, not read from the month
+// files: an official holiday all the same, marked in the grid and listed.
+TEST_F(MonthScreenTest, TheComputedHolidayAtTheEndOfSafarIsMarked)
+{
+    // 1446: the day before 1 Rabi' al-Awwal.
+    const Date rabi = DateUtils::jalali2Gregorian(HalvetIslamicDate::islamicToJalali(Date(1446, 3, 1)));
+    const QDate lastOfSafar = QDate(rabi.year(), rabi.month(), rabi.day()).addDays(-1);
+    controller->showAndSelectDate(lastOfSafar.startOfDay());
+    const OrrelDate day = OrrelDate::dateFromNSDate(lastOfSafar.startOfDay());
+    ASSERT_EQ(selected(), text(day));
+    EXPECT_TRUE(tile(day.year(), day.month(), day.day())->isVacated());
+    EXPECT_TRUE(rows().contains(QStringLiteral("شهادت امام رضا علیه‌السلام (۲۰۳ هـ ق)"))) << rows().join(" | ").toStdString();
+    EXPECT_GT(redPixels(tile(day.year(), day.month(), day.day())), 20);
 }
 
 TEST_F(MonthScreenTest, ArrowsSlideBetweenMonthsAndIgnoreTapsMeanwhile)
@@ -370,14 +394,39 @@ TEST_F(MonthScreenTest, ATouchBelowTheGridTouchesNoDay)
     EXPECT_EQ(selected(), QStringLiteral("1403/3/10"));
 }
 
-TEST_F(MonthScreenTest, MidnightMovesTodayAndMemoryWarningKeepsTheSelectedDay)
+// The screen watches the clock itself: midnight, a clock set back and a new
+// time zone each move today's tile while the screen stays open.
+TEST_F(MonthScreenTest, TodayFollowsTheClockAndTheTimeZone)
 {
-    setNow(2024, 4, 1);
-    OrrelDate::cacheTodaysDate();
-    controller->significantTimeChangeOccurred();
-    EXPECT_TRUE(tile(1403, 1, 13)->isToday());
+    const auto todayIs = [this](int day) {
+        return QTest::qWaitFor([&] { return tile(1403, 1, day)->isToday(); }, 5000);
+    };
+    setNow(2024, 4, 1, 0);
+    EXPECT_TRUE(todayIs(13)) << "midnight";
     EXPECT_FALSE(tile(1403, 1, 12)->isToday());
+    setNow(2024, 3, 29, 15);
+    EXPECT_TRUE(todayIs(10)) << "the clock set back";
+    EXPECT_FALSE(tile(1403, 1, 13)->isToday());
 
+    // 31 March 2024, 22:00 UTC is 31 March in London and already 1 April in Tehran.
+    const QByteArray zone = qgetenv("TZ");
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    qputenv("TZ", "GMT0");
+    tzset();
+    Clock::setSource([] { return QDateTime(QDate(2024, 3, 31), QTime(22, 0), Qt::UTC).toLocalTime(); });
+    EXPECT_TRUE(todayIs(12)) << "31 March";
+    qputenv("TZ", "IRST-3:30");
+    tzset();
+    EXPECT_TRUE(todayIs(13)) << "the time zone moved on to 1 April";
+    if (hadZone)
+        qputenv("TZ", zone);
+    else
+        qunsetenv("TZ");
+    tzset();
+}
+
+TEST_F(MonthScreenTest, MemoryWarningKeepsTheSelectedDay)
+{
     // A controller whose view no screen shows lets it go, and builds it again on the same day.
     OrrelViewController alone(persianDay(1403, 5, 3));
     alone.setDataSource(&dataSource);
@@ -413,7 +462,7 @@ TEST_F(CalendarTest, EventsAndDatesShowInPersianLettersAndDigits)
     controller.setDataSource(&dataSource);
     controller.calendarView();
     const QString dates = controller.tavarikhView()->text();
-    EXPECT_TRUE(dates.startsWith(QStringLiteral("۲۵ذی الحجه۱۴۴۶ , "))) << dates.toStdString();
+    EXPECT_TRUE(dates.startsWith(QStringLiteral("۲۵ ذی الحجه ۱۴۴۶، "))) << dates.toStdString();
     EXPECT_FALSE(dates.contains(QRegularExpression(QStringLiteral("[0-9\\x{064A}\\x{0643}]")))) << dates.toStdString();
 }
 
@@ -443,4 +492,54 @@ TEST_F(CalendarTest, TabletGridAndWeekdayLetters)
         view->grab().save(folder + QStringLiteral("/month-calendar-tablet.png"));
     }
     DeviceInfo::instance().reset();
+}
+
+// A day of many events: its table flashes its scroll indicators when the day
+// is selected and when the screen appears, so the reader sees there is more;
+// a title longer than the table is wide wraps, whole, in a taller row.
+TEST_F(CalendarTest, TheEventTableShowsThereIsMoreAndWrapsLongTitles)
+{
+    generateCalendarImages(resources.path());
+    const QString longTitle = QStringLiteral("سالروز گشایش نخستین کتابخانه عمومی شهر و بزرگداشت بنیان‌گذاران آن در تالار مرکزی");
+    QList<CalendarEvent> events { event(1, 22, longTitle, 1, true) };
+    for (int i = 1; i <= 8; ++i)
+        events.append(event(1, 20, QStringLiteral("رویداد %1").arg(i), i));
+    writeMonth('j', 1, events);
+    setNow(2024, 3, 31);
+    HolidaySqliteDataSource dataSource;
+    OrrelViewController controller(Clock::now());
+    controller.setDataSource(&dataSource);
+    QWidget window;
+    window.resize(320, 480);
+    controller.calendarView()->setParent(&window);
+    window.show();
+    OrrelGridView* grid = controller.calendarView()->gridView();
+    UITableView* table = controller.tableView();
+    const auto select = [&](int day) {
+        OrrelTileView* tile = grid->frontMonthView()->tileForDate(OrrelDate(day, 1, 1403));
+        QTest::mouseClick(grid, Qt::LeftButton, {}, tile->mapTo(grid, tile->rect().center()));
+    };
+    const auto faded = [&] { return QTest::qWaitFor([&] { return !table->isShowingScrollIndicator(); }, 5000); };
+
+    select(20);
+    ASSERT_EQ(table->numberOfRows(), 8);
+    EXPECT_TRUE(table->isShowingScrollIndicator()) << "a day selected";
+    ASSERT_TRUE(faded());
+    controller.viewDidAppear();
+    EXPECT_TRUE(table->isShowingScrollIndicator()) << "the screen appeared";
+    ASSERT_TRUE(faded());
+    select(21);
+    EXPECT_FALSE(table->isShowingScrollIndicator()) << "nothing more to see";
+
+    select(22);
+    ASSERT_EQ(table->numberOfRows(), 1);
+    const UILabel* label = table->cellForRowAtIndexPath(0)->contentView()->findChild<UILabel*>();
+    ASSERT_TRUE(label);
+    const QSizeF whole = PersianFonts::measure(label->text(), label->font(), QSizeF(label->frameWidth(), 1000),
+        PersianFonts::Wrap::Word);
+    EXPECT_GT(whole.height(), QFontMetricsF(label->font()).height() * 1.5) << "the title takes two lines or more";
+    EXPECT_GE(label->frameHeight(), whole.height()) << "and its row holds them all";
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/content-pictures");
+    QDir().mkpath(folder);
+    window.grab().save(folder + QStringLiteral("/month-calendar-long-title.png"));
 }

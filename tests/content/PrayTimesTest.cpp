@@ -7,7 +7,10 @@
 #include "foundation/Date.h"
 #include "foundation/DateUtils.h"
 #include "foundation/MobileSettings.h"
+#include "foundation/Theme.h"
+#include "platform/DeviceInfo.h"
 #include "platform/PlatformPaths.h"
+#include "platform/UIImageView.h"
 #include "platform/UITextView.h"
 #include "platform/UIView.h"
 
@@ -87,6 +90,9 @@ TEST(PrayTimesTest, LooksUpByJalaliDayOfYear)
     // Midnight's hour 24 reads as 0; the other hours as written.
     EXPECT_EQ(times(*full.getTimes(Date(1403, 1, 1))), QStringLiteral("05:00 06:30 12:10 18:00 18:20 00:15"));
     EXPECT_EQ(full.getTimes(Date(1403, 7, 1))->time1().minute(), 186 % 60);  // day 187
+    EXPECT_EQ(full.getTimes(Date(1404, 12, 29))->time1().minute(), 364 % 60) << "29 Esfand: the last record";
+    EXPECT_EQ(full.getTimes(Date(1403, 12, 29))->time1().minute(), 364 % 60) << "29 Esfand of a leap year too";
+    EXPECT_EQ(full.getTimes(Date(1404, 12, 28))->time1().minute(), 363 % 60);
     EXPECT_EQ(full.getTimes(Date(1403, 12, 30))->time1().minute(), 364 % 60) << "past the last record: the last";
     const PrayTimes shortTable(table(100, QString()));
     EXPECT_EQ(shortTable.getTimes(Date(1403, 8, 1))->time1().minute(), 99 % 60);
@@ -207,6 +213,9 @@ TEST(PrayTimesTest, ShippedTableFollowsTheSunAllYear)
         EXPECT_NEAR(bias[t], 0, 0.25) << "time" << t + 1 << " is not rounded to the nearest minute";
 }
 
+// The page on a phone and on a tablet: today's six times in BYekan (22 points,
+// 27 on a tablet), the caption and the toolbar in the theme's colours, and on
+// a tablet the doubled header with the times from 126 points down.
 TEST(PrayTimesTest, PrayerPageShowsTodaysSixTimes)
 {
     QTemporaryDir dir;
@@ -216,23 +225,61 @@ TEST(PrayTimesTest, PrayerPageShowsTodaysSixTimes)
     file.close();
     PlatformPaths::instance().setResourcesDir(dir.path());
     MobileSettings::setInstance(MobileSettings::init());
-    Clock::setNow(QDateTime(QDate(2026, 3, 21), QTime(8, 0)));
+    Theme theme;
+    theme.set_TitleColor(0xFF123456);
+    theme.set_MenuBackColorHi(0xFF654321);
+    MobileSettings::getInstance().setDefaultTheme(theme);
 
-    bool left = false;
-    OwghatPage::setBackToPortal([&] { left = true; });
-    UIView host;
-    auto* page = new OwghatPage(&host);
-    page->view()->setParent(&host);
-    EXPECT_EQ(page->text()->text(),
-        QStringLiteral("تاریخ: 1405/01/01\nاذان صبح: 04:45\nطلوع آفتاب: 06:06\nاذان ظهر: 12:11\n"
-                       "غروب آفتاب: 18:15\nاذان مغرب: 18:33\nنيمه شب: 23:30\n"));
-    QPointer<OwghatPage> leaving = page;
-    page->prevPage();
-    EXPECT_EQ(page->view()->parentWidget(), nullptr);
-    EXPECT_TRUE(left);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !leaving; }, 5000));
+    // The file's last record, read from its bytes: 29 Esfand.
+    const QByteArray bytes = shippedTable();
+    ASSERT_GE(bytes.size(), PrayTimes::kDays * 12);
+    QString lastRecord;
+    const char* labels[] = {"اذان صبح: ", "طلوع آفتاب: ", "اذان ظهر: ", "غروب آفتاب: ", "اذان مغرب: ", "نيمه شب: "};
+    for (int t = 0; t < 6; ++t) {
+        const int hour = uchar(bytes[364 * 12 + 2 * t]) % 24;
+        const int minute = uchar(bytes[364 * 12 + 2 * t + 1]);
+        lastRecord += QString::fromUtf8(labels[t])
+            + QStringLiteral("%1:%2\n").arg(hour, 2, 10, QLatin1Char('0')).arg(minute, 2, 10, QLatin1Char('0'));
+    }
+
+    struct Case {
+        DeviceIdiom idiom;
+        int fontSize;
+        double headerHeight, captionTop, captionHeight, textTop;
+    };
+    const Case cases[] = {
+        {DeviceIdiom::Phone, 22, 50, 10, 40, 60},
+        {DeviceIdiom::Tablet, 27, 100, 20, 80, 126},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.idiom == DeviceIdiom::Phone ? "phone" : "tablet");
+        DeviceInfo::instance().setIdiom(c.idiom);
+        // 29 Esfand 1405, the table's last record.
+        Clock::setNow(QDateTime(QDate(2027, 3, 20), QTime(8, 0)));
+        bool left = false;
+        OwghatPage::setBackToPortal([&] { left = true; });
+        UIView host;
+        auto* page = new OwghatPage(&host);
+        page->view()->setParent(&host);
+        EXPECT_EQ(page->text()->text(), QStringLiteral("تاریخ: 1405/12/29\n") + lastRecord);
+        EXPECT_EQ(page->text()->textFont().family(), QStringLiteral("BYekan"));
+        EXPECT_EQ(page->text()->textFont().pixelSize(), c.fontSize);
+        EXPECT_EQ(page->captionLabel()->textColor(), QColor(0x12, 0x34, 0x56));
+        EXPECT_EQ(page->tbrMain()->backgroundColor(), QColor(0x65, 0x43, 0x21));
+        EXPECT_EQ(page->headerImage()->frameHeight(), c.headerHeight);
+        EXPECT_EQ(page->captionLabel()->frame().y(), c.captionTop);
+        EXPECT_EQ(page->captionLabel()->frameHeight(), c.captionHeight);
+        EXPECT_EQ(page->text()->frame().y(), c.textTop);
+        EXPECT_EQ(page->text()->frame().bottom(), page->tbrMain()->frame().y() - (c.idiom == DeviceIdiom::Phone ? 10 : 0));
+        QPointer<OwghatPage> leaving = page;
+        page->prevPage();
+        EXPECT_EQ(page->view()->parentWidget(), nullptr);
+        EXPECT_TRUE(left);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !leaving; }, 5000));
+    }
 
     OwghatPage::setBackToPortal(nullptr);
+    DeviceInfo::instance().reset();
     Clock::reset();
     MobileSettings::resetInstance();
     PlatformPaths::instance().reset();

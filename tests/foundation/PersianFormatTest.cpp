@@ -181,10 +181,10 @@ TEST_F(PersianFormatTest, GregorianAndHijriTextsUnderASelectedDay)
     // 5 Ramadan 1435 of the observed table is Jalali 1393/4/12, Gregorian 2014/7/3.
     const QDateTime ramadan5 = at(2014, 7, 3, 12);
     EXPECT_EQ(QZPersianCal::getGhamariDate(ramadan5), utf8("05رمضان1435"));
-    EXPECT_EQ(QZPersianCal::getGeorgianAndGhamariDate(ramadan5), utf8("05رمضان1435 , ۳ ژوئیهٔ ۲۰۱۴"));
+    EXPECT_EQ(QZPersianCal::getGeorgianAndGhamariDate(ramadan5), utf8("5 رمضان 1435، ۳ ژوئیهٔ ۲۰۱۴"));
     EXPECT_EQ(QZPersianCal::getGhamariText(ramadan5), utf8("5 رمضان 1435"));
     // Outside the table the shown Hijri date is the arithmetic one.
-    EXPECT_EQ(QZPersianCal::getGeorgianAndGhamariDate(at(2024, 3, 24)), utf8("14رمضان1445 , ۲۴ مارس ۲۰۲۴"));
+    EXPECT_EQ(QZPersianCal::getGeorgianAndGhamariDate(at(2024, 3, 24)), utf8("14 رمضان 1445، ۲۴ مارس ۲۰۲۴"));
     // The day the table and the arithmetic differ: 1 Muharram 1432 against 30 Dhu al-Hijjah 1431.
     EXPECT_EQ(QZPersianCal::getGhamariDate(at(2010, 12, 7)), utf8("01محرم1432"));
     EXPECT_EQ(QZPersianCal::getGhamariText(at(2010, 12, 7)), utf8("30 ذي الحجه 1431"));

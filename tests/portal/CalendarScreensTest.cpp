@@ -18,6 +18,7 @@
 #include "pages/UIToolbar.h"
 #include "platform/PersianFonts.h"
 #include "platform/PlatformPaths.h"
+#include "platform/UIActivityIndicatorView.h"
 #include "platform/UIButton.h"
 #include "platform/UINavigationController.h"
 #include "platform/UITextView.h"
@@ -27,12 +28,14 @@
 #include "portal/MobileServiceRunner.h"
 #include "portal/ZezoruZoradaCommandRunner.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -41,6 +44,67 @@ void tap(QWidget* widget)
 {
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
 }
+
+// Qt's warnings and worse while the collector lives, with their categories:
+// the pages' console messages come as the category "js".
+class QtWarnings {
+public:
+    QtWarnings()
+    {
+        s_messages.clear();
+        s_previous = qInstallMessageHandler(&QtWarnings::handle);
+    }
+    ~QtWarnings() { qInstallMessageHandler(s_previous); }
+    QStringList of(const char* category) const
+    {
+        return s_messages.filter(QRegularExpression(QStringLiteral("^") + QLatin1String(category) + QStringLiteral(": ")));
+    }
+    QStringList all() const { return s_messages; }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        if (type != QtDebugMsg && type != QtInfoMsg)
+            s_messages.append(QLatin1String(context.category ? context.category : "") + QStringLiteral(": ") + message);
+        if (s_previous)
+            s_previous(type, context, message);
+    }
+    static inline QStringList s_messages;
+    static inline QtMessageHandler s_previous = nullptr;
+};
+
+// The order in which the calendar page's spinner is first painted and its web
+// view first shown.
+class FirstShowings : public QObject {
+public:
+    explicit FirstShowings(BrindleViewController* home)
+        : m_home(home)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~FirstShowings() override { qApp->removeEventFilter(this); }
+    const QStringList& order() const { return m_order; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const auto* page = qobject_cast<CaledarPageViewController*>(m_home->modalViewController());
+        if (page && event->type() == QEvent::Paint && watched == page->waitingIndicator())
+            note(QStringLiteral("spinner painted"));
+        if (page && event->type() == QEvent::Show && qobject_cast<WebView*>(watched))
+            note(QStringLiteral("web view shown"));
+        return false;
+    }
+
+private:
+    void note(const QString& what)
+    {
+        if (!m_order.contains(what))
+            m_order.append(what);
+    }
+    BrindleViewController* m_home;
+    QStringList m_order;
+};
 
 } // namespace
 
@@ -221,10 +285,17 @@ protected:
     {
         return QTest::qWaitFor([&] { return ask(view, script).toBool(); }, ms);
     }
+    // The page's web view is made once the screen has been painted.
+    static WebView* webViewOf(const CaledarPageViewController* page)
+    {
+        QTest::qWaitFor([&] { return page->webView() != nullptr; }, 20000);
+        return page->webView();
+    }
 };
 
 TEST_F(CalendarPageTest, TheCalendarControlOpensThePageWithTodaysEvents)
 {
+    const QtWarnings warnings;
     BrindleViewController* home = launch();
     ASSERT_TRUE(home && home->calendarButton());
     tap(home->calendarButton());
@@ -234,12 +305,14 @@ TEST_F(CalendarPageTest, TheCalendarControlOpensThePageWithTodaysEvents)
     EXPECT_EQ(page->lableMonasebat()->text(),
         QStringLiteral("- شهادت حضرت علی علیه‌السلام (۴۰ هـ ق)\r- روز جمهوری اسلامی\r"));
 
-    WebView* web = page->webView();
+    WebView* web = webViewOf(page);
+    ASSERT_TRUE(web);
     ASSERT_TRUE(waitFor(web, QStringLiteral("document.getElementById('holidays') !== null && document.readyState === 'complete'")));
     EXPECT_EQ(ask(web, QStringLiteral("document.querySelectorAll('#holidays li').length")).toInt(), 10);
     EXPECT_EQ(ask(web, QStringLiteral("document.querySelector('#holidays li').textContent")).toString(),
         QStringLiteral("۱ فروردینجشن نوروز، آغاز سال نو"));
     EXPECT_FALSE(ask(web, QStringLiteral("document.getElementById('salam').textContent")).toString().isEmpty());
+    EXPECT_EQ(warnings.of("js"), QStringList()) << "the page's console stays free of errors";
     // The app's Persian face, and the calendar's paper from the resources folder.
     EXPECT_TRUE(ask(web, QStringLiteral("getComputedStyle(document.body).fontFamily")).toString().startsWith("BYekan"));
     if (PersianFonts::hasApplicationFont()) {
@@ -259,6 +332,25 @@ TEST_F(CalendarPageTest, TheCalendarControlOpensThePageWithTodaysEvents)
     auto* again = qobject_cast<CaledarPageViewController*>(home->modalViewController());
     ASSERT_TRUE(again);
     EXPECT_EQ(again->lableMonasebat()->text(), page->lableMonasebat()->text());
+}
+
+// The web engine's first start holds the window for about a second: the
+// first tap shows the page's place with a spinner before the engine is asked
+// for anything, and the spinner goes once the page is there.
+TEST_F(CalendarPageTest, TheFirstTapShowsTheFrameAndASpinnerBeforeTheWebEngine)
+{
+    const QtWarnings warnings;
+    BrindleViewController* home = launch();
+    ASSERT_TRUE(home && home->calendarButton());
+    const FirstShowings showings(home);
+    tap(home->calendarButton());
+    auto* page = qobject_cast<CaledarPageViewController*>(home->modalViewController());
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return showings.order().size() == 2; }, 20000)) << showings.order().join(", ").toStdString();
+    EXPECT_EQ(showings.order(), QStringList({ "spinner painted", "web view shown" }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !page->waitingIndicator()->isVisible(); }, 20000)) << "the page loaded";
+    // The engine found the GL context its views share.
+    EXPECT_TRUE(warnings.all().filter(QStringLiteral("initialized from a plugin")).isEmpty()) << warnings.all().join('\n').toStdString();
 }
 
 // 1 January 2025 is 12 Dey 1403 and 1 Rajab 1446: the computed year start is
@@ -296,7 +388,8 @@ TEST_F(CalendarPageTest, BridgeCallsStayOnThePageAndAnswersReachTheirCallbacks)
     BrindleViewController* home = launch();
     auto* page = new RecordingCalendarPage(home);
     home->presentModalViewController(page, true);
-    WebView* web = page->webView();
+    WebView* web = webViewOf(page);
+    ASSERT_TRUE(web);
     ASSERT_TRUE(waitFor(web, QStringLiteral("document.readyState === 'complete' && typeof NativeBridge === 'object'")));
     const QUrl start = web->url();
 
@@ -316,10 +409,16 @@ TEST_F(CalendarPageTest, BridgeCallsStayOnThePageAndAnswersReachTheirCallbacks)
     page->returnResult(callbackId, { QJsonValue(QStringLiteral("سلام")), QJsonValue(3), QJsonValue(QJsonValue::Undefined), QJsonValue(9) });
     ASSERT_TRUE(waitFor(web, QStringLiteral("window.answer !== null"), 5000));
     EXPECT_EQ(ask(web, QStringLiteral("JSON.stringify(window.answer)")).toString(), QStringLiteral("[\"سلام\",3]"));
-    // Callback 0 is never answered; the confirmation has no pending callback.
+    // Callback 0 is never answered, nor is a confirmation without a pending
+    // callback: a callback the page keeps under 0 is still waiting once a
+    // later answer has arrived.
+    ask(web, QStringLiteral("window.zero = 'waiting'; NativeBridge.callbacks[0] = function () { window.zero = 'answered'; };"));
     page->returnResult(0, { QJsonValue(1) });
     page->alertViewClickedButtonAtIndex(1);
-    EXPECT_EQ(page->alertCallbackId(), 0);
+    const int later = ask(web, QStringLiteral("window.later = null; NativeBridge.call('later', [], function (a) { window.later = a; })")).toInt();
+    page->returnResult(later, { QJsonValue(7) });
+    ASSERT_TRUE(waitFor(web, QStringLiteral("window.later === 7"), 5000));
+    EXPECT_EQ(ask(web, QStringLiteral("window.zero")).toString(), QStringLiteral("waiting"));
 
     // Nothing outside the resources folder: an outside picture fails, an outside page is refused.
     ask(web, QStringLiteral("window.outside = 'waiting'; var i = new Image(); i.onload = function(){ window.outside = 'loaded'; };"
@@ -358,7 +457,9 @@ TEST_F(CalendarPageTest, AMissingPageStillShowsTheEvents)
     tap(home->calendarButton());
     auto* page = qobject_cast<CaledarPageViewController*>(home->modalViewController());
     ASSERT_TRUE(page);
+    ASSERT_TRUE(webViewOf(page));
     EXPECT_TRUE(page->webView()->url().isEmpty());
+    EXPECT_FALSE(page->waitingIndicator()->isVisible()) << "nothing to wait for";
     EXPECT_FALSE(page->lableMonasebat()->text().isEmpty());
 }
 

@@ -51,11 +51,11 @@ TEST_F(HomeScreenTest, DatesAndPrayerTimesOfToday)
     };
     const Case cases[] = {
         // 1 Farvardin: the table's first record.
-        {{2024, 3, 20}, {"1403/01/01", "10 رمضان 1445", "20 Mar 2024", "04:45", "06:06", "12:11", "18:33"}},
+        {{2024, 3, 20}, {"1403/01/01", "10 رمضان 1445", "20 مارس 2024", "04:45", "06:06", "12:11", "18:33"}},
         // 30 Esfand of a leap year lies past the 365 records: the last one answers.
-        {{2025, 3, 20}, {"1403/12/30", "20 رمضان 1446", "20 Mar 2025", "04:47", "06:08", "12:11", "18:32"}},
+        {{2025, 3, 20}, {"1403/12/30", "20 رمضان 1446", "20 مارس 2025", "04:47", "06:08", "12:11", "18:32"}},
         // Inside the observed Hijri months (1389-1394).
-        {{2013, 3, 21}, {"1392/01/01", "9 جمادي الاول 1434", "21 Mar 2013", "04:45", "06:06", "12:11", "18:33"}},
+        {{2013, 3, 21}, {"1392/01/01", "9 جمادي الاول 1434", "21 مارس 2013", "04:45", "06:06", "12:11", "18:33"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.today.toString(Qt::ISODate).toStdString());
@@ -63,6 +63,20 @@ TEST_F(HomeScreenTest, DatesAndPrayerTimesOfToday)
         Clock::setNow(QDateTime(c.today, QTime(9, 30)));
         BrindleViewController* home = launch();
         EXPECT_EQ(labelTexts(home), c.labels);
+    }
+}
+
+// The Gregorian month is written in Persian, whichever month it is.
+TEST_F(HomeScreenTest, GregorianMonthsArePersian)
+{
+    const QStringList names = {"ژانویه", "فوریه", "مارس", "آوریل", "مه", "ژوئن", "جولای", "آگوست", "سپتامبر", "اکتبر",
+        "نوامبر", "دسامبر"};
+    for (int month = 1; month <= 12; ++month) {
+        resetProcessState();
+        Clock::setNow(QDateTime(QDate(2026, month, 12), QTime(9, 30)));
+        BrindleViewController* home = launch();
+        ASSERT_TRUE(home);
+        EXPECT_EQ(home->tarikheMiladi()->text(), QStringLiteral("12 %1 2026").arg(names[month - 1]));
     }
 }
 

@@ -29,10 +29,12 @@
 #include "platform/AlertView.h"
 #include "platform/MessageComposeViewController.h"
 #include "platform/PersianFonts.h"
+#include "platform/UIActivityIndicatorView.h"
 #include "platform/UIButton.h"
 #include "platform/UIScrollView.h"
 #include "platform/UITextView.h"
 #include "portal/BrindleViewController.h"
+#include "portal/CaledarPageViewController.h"
 #include "portal/CaptchaPageViewController.h"
 #include "portal/MobileServiceRunner.h"
 #include "portal/OldServicesListPage.h"
@@ -434,7 +436,10 @@ const Screen kScreens[] = {
          // Nowruz, a day with several events under the page.
          Clock::setNow(QDateTime(QDate(2026, 3, 21), QTime(9, 0)));
          return t.signedUpLaunch() && t.openCalendarPage()
-             && t.contentShowing("CaledarPageViewController");
+             && t.contentShowing("CaledarPageViewController") && QTest::qWaitFor([&] {
+                    const auto pages = t.home->findChildren<CaledarPageViewController*>();
+                    return pages.size() == 1 && !pages[0]->waitingIndicator()->isVisible();
+                }, kDeadline);
      }, false},
     {"1020-installed-services", Device::Phone, [](ScreensTest& t) {
          return t.signedUpLaunch() && t.runService(1020) && t.pageShowing("مدیریت سرویس‌ها") && t.tapRow(2)

@@ -1,6 +1,5 @@
 #include "WebEnginePlugin.h"
 
-#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPointer>
@@ -16,8 +15,9 @@
 
 // Qt WebEngine's own start-up step, which QtWebEngineWidgets runs before the
 // application object exists when it is linked into the program. Loaded later,
-// as here, the step is run by hand before the first page: it sets up the GL
-// context that the engine shares between its views.
+// as here, the step runs before the first page and finds the GL context that
+// the engine shares between its views, which WebView made before loading this
+// plugin (Qt warns when there is none).
 namespace QtWebEngineCore {
 Q_DECL_IMPORT void initialize();
 }
@@ -27,7 +27,6 @@ namespace {
 void initializeEngineOnce()
 {
     static const bool initialized = [] {
-        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
         QtWebEngineCore::initialize();
         return true;
     }();

@@ -16,6 +16,8 @@
 #include <QImage>
 #include <QLineEdit>
 
+#include <algorithm>
+
 namespace {
 
 // The layout below the picture, in points on a 320-wide screen; the field's
@@ -27,6 +29,8 @@ constexpr qreal kFieldTop = 200;
 constexpr qreal kFieldHeight = 31;
 constexpr qreal kButtonHeight = 40;
 constexpr qreal kGap = 12;
+// The picture stands this far from either side of the screen.
+constexpr qreal kPictureInset = 20;
 const QColor kButtonColour { 0x0B, 0x6E, 0x79 };
 
 QColor buttonColour()
@@ -142,7 +146,7 @@ void CaptchaPageViewController::viewDidLoad()
     const qreal width = screenRect.width();
     const qreal height = screenRect.height();
     view()->setFrame(screenRect);
-    m_captchaImage->setFrame(QRectF(0, 0, width - 40, height / 3));
+    m_captchaImage->setFrame(QRectF(kPictureInset, 0, width - 2 * kPictureInset, height / 3));
     m_prompt->setFrame(QRectF(kMargin, height / 3 + kPromptGap, width - 2 * kMargin, kPromptHeight));
 
     QRectF field = m_captchaText->frame();
@@ -152,10 +156,13 @@ void CaptchaPageViewController::viewDidLoad()
     const qreal inner = width - 2 * kMargin;
     const qreal half = (inner - kGap) / 2;
     const qreal top = field.bottom() + kGap;
+    // A caption is as tall as its text and stands in the middle of its button.
     const auto place = [](UIButton* button, const QRectF& frame) {
         button->setFrame(frame);
-        for (auto* label : button->findChildren<UITextView*>(QStringLiteral("caption")))
-            label->setFrame(QRectF(QPointF(0, 0), frame.size()));
+        for (auto* label : button->findChildren<UITextView*>(QStringLiteral("caption"))) {
+            const qreal textHeight = std::min(frame.height(), label->sizeThatFits(frame.size()).height());
+            label->setFrame(QRectF(0, (frame.height() - textHeight) / 2, frame.width(), textHeight));
+        }
     };
     place(m_verify, QRectF(kMargin + half + kGap, top, half, kButtonHeight));
     place(m_again, QRectF(kMargin, top, half, kButtonHeight));

@@ -3,6 +3,7 @@
 #include "foundation/DatabaseHelper.h"
 #include "foundation/Menu.h"
 #include "foundation/MobileSettings.h"
+#include "foundation/StringUtils.h"
 #include "foundation/ZeltoUtils.h"
 #include "platform/AlertView.h"
 #include "platform/DeviceInfo.h"
@@ -17,6 +18,7 @@
 
 #include <QEvent>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QVersionNumber>
 
 namespace {
@@ -32,6 +34,8 @@ const QStringList kInstructionLines {
 const QString kWarningTitle = QStringLiteral("هشدار");
 const QString kEmptyReplyMessage = QStringLiteral("لطفا ابتدا گزینه فعال‌سازی را انتخاب نمایید");
 const QString kOkButton = QStringLiteral("تایید");
+const QString kNoNumberMessage
+    = QStringLiteral("در پاسخ واردشده شماره تلفن همراه پیدا نشد. لطفا متن کامل پیامک پاسخ را وارد نمایید.");
 
 // The right-to-left embedding mark that makes each instruction line run right to left.
 constexpr char16_t kRightToLeftEmbedding = u'\u202B';
@@ -89,7 +93,13 @@ QString ZeltoMembership::messageBody(const QString& message)
 
 QString ZeltoMembership::mobileNumberFromReply(const QString& reply)
 {
-    return reply.split(QLatin1Char(',')).constLast();
+    // An Iranian mobile number: 09 and nine more digits.
+    static const QRegularExpression mobileNumber(QStringLiteral("^09[0-9]{9}$"));
+    const QString part = reply.split(QLatin1Char(',')).constLast().trimmed();
+    if (part.isEmpty())
+        return QString();
+    const QString number = StringUtils::persianToWesternNumbers(part);
+    return mobileNumber.match(number).hasMatch() ? number : QString();
 }
 
 QString ZeltoMembership::instructionsText()
@@ -227,13 +237,14 @@ void ZeltoMembership::messageComposeViewControllerDidFinishWithResult(MessageCom
 void ZeltoMembership::setField(UIButton*)
 {
     const QString reply = m_text ? m_text->text() : QString();
-    if (reply.isEmpty()) {
-        auto* alert = new AlertView(kWarningTitle, kEmptyReplyMessage, nullptr, kOkButton);
+    const QString number = mobileNumberFromReply(reply);
+    if (number.isEmpty()) {
+        // A reply without a number would sign the user up with none.
+        auto* alert = new AlertView(kWarningTitle, reply.isEmpty() ? kEmptyReplyMessage : kNoNumberMessage, nullptr, kOkButton);
         alert->setDeleteOnDismiss(true);
         alert->showAlert();
         return;
     }
-    const QString number = mobileNumberFromReply(reply);
     // The store tells the user how it went; only a stored row signs the user
     // up, so after a failure the screen stays for another try.
     if (!DatabaseHelper().setActivation(number))

@@ -2,6 +2,8 @@
 // sign-up message in the text-message composer, and takes the reply the
 // user pastes: the reply's last comma-separated part is the user's mobile
 // number, stored in the store's settings table and in the settings record.
+// A reply whose last part is no mobile number signs nobody up: the screen
+// says so and stays.
 //
 // The home screen lays it over itself at launch while the user has not signed
 // up, and "webServiceCall" lays it over the page host for a signed-out user.
@@ -41,7 +43,9 @@ public:
     static QString messageBody(const QString& message);
     // "iPad" on a tablet, else "iPhone".
     static QString deviceName();
-    // The mobile number in a pasted reply: its last comma-separated part.
+    // The mobile number in a pasted reply: its last comma-separated part, in
+    // Western digits without the blanks around it; empty when that part is no
+    // mobile number.
     static QString mobileNumberFromReply(const QString& reply);
     // The instructions as the screen shows them.
     static QString instructionsText();

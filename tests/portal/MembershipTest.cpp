@@ -91,16 +91,50 @@ TEST_F(MembershipTest, SendOffersTheSignUpMessageAndRecordsNothing)
     EXPECT_TRUE(MessageComposeViewController::visibleComposers().isEmpty());
 }
 
-TEST_F(MembershipTest, TheMobileNumberIsTheReplysLastCommaSeparatedPart)
+TEST_F(MembershipTest, TheMobileNumberIsTheReplysLastCommaSeparatedPartInWesternDigits)
 {
     const QPair<QString, QString> replies[] = {
         { "code,12345,09121234567", "09121234567" },
         { "09121234567", "09121234567" },
-        { "ok, 0912 123 ", " 0912 123 " },
-        { "a,b,", "" },
+        { "کد,۱۲,  ۰۹۱۲۱۲۳۴۵۶۷ ", "09121234567" },
+        { "٠٩١٢١٢٣٤٥٦٧", "09121234567" },
+        { "ok, 0912 123 ", "" },
+        { "ok,", "" },
+        { "ok, 0912123456", "" },
+        { "ok, 091212345678", "" },
+        { "ok, 19121234567", "" },
+        { "09121234567,ok", "" },
     };
     for (const auto& [reply, number] : replies)
         EXPECT_EQ(ZeltoMembership::mobileNumberFromReply(reply), number) << reply.toStdString();
+}
+
+// The reply is typed into the field and confirmed by a click, as the user does.
+TEST_F(MembershipTest, AReplyWithoutAMobileNumberSaysSoAndStoresNothing)
+{
+    // Each character a key press, Persian digits included.
+    const auto type = [this](const QString& text) {
+        screen->text()->lineEdit()->clear();
+        for (const QChar unit : text)
+            QTest::sendKeyEvent(QTest::Click, screen->text()->lineEdit(), Qt::Key_unknown, QString(unit), Qt::NoModifier);
+    };
+    for (const char* reply : { "ok,", "ok, 0912 123 4567", "code,۰۹۱۲abc۴۵۶۷" }) {
+        type(QString::fromUtf8(reply));
+        QTest::mouseClick(screen->confirmButton(), Qt::LeftButton);
+        const auto alerts = AlertView::visibleAlerts();
+        ASSERT_EQ(alerts.size(), 1) << reply;
+        EXPECT_EQ(alerts[0]->message(),
+            QStringLiteral("در پاسخ واردشده شماره تلفن همراه پیدا نشد. لطفا متن کامل پیامک پاسخ را وارد نمایید."));
+        alerts[0]->dismissWithClickedButtonIndex(0, false);
+        EXPECT_TRUE(onScreen()) << reply;
+        EXPECT_FALSE(MobileSettings::getInstance().activate()) << reply;
+        EXPECT_EQ(folder.countRows("SELECT count(*) FROM settings"), 0) << reply;
+    }
+    type(QStringLiteral("کد,۱۲, ۰۹۱۲۱۲۳۴۵۶۷ "));
+    QTest::mouseClick(screen->confirmButton(), Qt::LeftButton);
+    EXPECT_EQ(settingsRows("09121234567"), 1);
+    EXPECT_EQ(MobileSettings::getInstance().mobileNo(), QStringLiteral("09121234567"));
+    EXPECT_FALSE(onScreen());
 }
 
 TEST_F(MembershipTest, AnEmptyReplyOnlyWarns)

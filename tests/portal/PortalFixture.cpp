@@ -11,6 +11,7 @@
 #include "foundation/MobileSettings.h"
 #include "foundation/ZeltoUtils.h"
 #include "gen/JsonSource.h"
+#include "gen/ServiceTextGenerator.h"
 #include "gen/SettingsBinGenerator.h"
 #include "pages/Portlet2.h"
 #include "pages/UIToolbar.h"
@@ -26,13 +27,22 @@
 #include "portal/MobileServiceRunner.h"
 #include "portal/NorvikSystemCommandRunner.h"
 #include "portal/ZeltoMembership.h"
+#include "support/LoopbackHttpServer.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QUrl>
+
+namespace {
+
+const QString kSampleServerAddress = QStringLiteral("127.0.0.1:8734");
+
+} // namespace
 
 void PortalFixture::SetUp()
 {
@@ -46,6 +56,9 @@ void PortalFixture::SetUp()
         if (!bookFile.match(name).hasMatch())
             QFile::copy(sample.filePath(name), QDir(resources()).filePath(name));
     }
+    m_refusingAddress = QUrl(LoopbackHttpServer::refusingUrl()).authority();
+    writeSettings([](QJsonObject&) {});
+    pointSampleServicesAt(m_refusingAddress);
     resetProcessState();
     BrindleAppDelegate::setWaiter([this](std::chrono::milliseconds ms) {
         waits.push_back(ms);
@@ -92,8 +105,24 @@ void PortalFixture::resetProcessState()
 void PortalFixture::writeSettings(const std::function<void(QJsonObject&)>& change)
 {
     QJsonObject settings = readJsonSource(QStringLiteral(BRINDLE_DATA_DIR "/settings.json")).object();
+    settings.insert("defURL", QStringLiteral("http://%1/Systems/ServiceList.aspx").arg(m_refusingAddress));
+    settings.insert("defaultDownloadURL", QStringLiteral("http://%1/Downloads/").arg(m_refusingAddress));
     change(settings);
     generateSettingsBin(settings, QDir(resources()).filePath("s1.bin"));
+}
+
+void PortalFixture::pointSampleServicesAt(const QString& address)
+{
+    const QDir sources(QStringLiteral(BRINDLE_DATA_DIR "/services"));
+    for (const QString& name : sources.entryList({ QStringLiteral("w*.xml") }, QDir::Files)) {
+        QFile source(sources.filePath(name));
+        ASSERT_TRUE(source.open(QIODevice::ReadOnly)) << name.toStdString();
+        QString text = QString::fromUtf8(source.readAll());
+        if (!text.contains(kSampleServerAddress))
+            continue;
+        writeResource(QFileInfo(name).completeBaseName() + QStringLiteral(".x"),
+            serviceTextFile(text.replace(kSampleServerAddress, address)));
+    }
 }
 
 void PortalFixture::setMenuType(int type)

@@ -1,6 +1,8 @@
 // A launch of the portal on temporary folders: the resources folder is a copy
 // of the generated sample set (options rewritten per test from
-// data/settings.json), the Documents folder starts empty. Every piece of
+// data/settings.json), the Documents folder starts empty. The sample names
+// the sample server's fixed port; here its catalogue, download and service
+// addresses refuse, so a launch reaches no server the test does not own. Every piece of
 // process-wide state the launch touches is reset on both ends, so a second
 // launch in one test is a restart of the app on the same Documents folder.
 #pragma once
@@ -31,8 +33,12 @@ protected:
     QString resources() const { return root.filePath("res"); }
     QString documents() const { return root.filePath("docs"); }
 
-    // data/settings.json with `change` applied, written as the sample's s1.bin.
+    // data/settings.json with its addresses refusing and `change` applied, written as the sample's s1.bin.
     void writeSettings(const std::function<void(QJsonObject&)>& change);
+    // The sample services' workflows with the sample server's address ("127.0.0.1:8734") made `address`.
+    void pointSampleServicesAt(const QString& address);
+    // "127.0.0.1:<port>" of a port that refuses, the same throughout the test.
+    const QString& refusingAddress() const { return m_refusingAddress; }
     void setMenuType(int type);
     void removeResource(const QString& name);
     void writeResource(const QString& name, const QByteArray& bytes);
@@ -68,4 +74,7 @@ protected:
     std::unique_ptr<BrindleAppDelegate> delegate;
     std::vector<std::chrono::milliseconds> waits;
     bool settingsExistedAtWait = true;
+
+private:
+    QString m_refusingAddress;
 };

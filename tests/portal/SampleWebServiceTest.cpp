@@ -11,7 +11,6 @@
 #include "foundation/DatabaseHelper.h"
 #include "foundation/MobileSettings.h"
 #include "foundation/ZeltoUtils.h"
-#include "gen/ServiceTextGenerator.h"
 #include "pages/NorvikFormPage.h"
 #include "pages/NorvikMenuPage.h"
 #include "pages/NorvikMultiContentPage.h"
@@ -54,10 +53,7 @@ protected:
         writeSettings([&](QJsonObject& s) {
             s.insert("defURL", QStringLiteral("http://%1/Systems/ServiceList.aspx").arg(address));
         });
-        QFile source(QStringLiteral(BRINDLE_DATA_DIR "/services/w1018.xml"));
-        ASSERT_TRUE(source.open(QIODevice::ReadOnly));
-        writeResource(QStringLiteral("w1018.x"),
-            serviceTextFile(QString::fromUtf8(source.readAll()).replace(QStringLiteral("127.0.0.1:8734"), address)));
+        pointSampleServicesAt(address);
         signUpInStore();
         // The sample server's catalogue has news for this launch: its notice
         // goes to a desktop of the test's own, out of the way of the taps.

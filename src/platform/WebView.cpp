@@ -3,6 +3,7 @@
 #include "platform/AppPlugins.h"
 #include "platform/PersianFonts.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QOpenGLContext>
 #include <QResizeEvent>

@@ -243,8 +243,8 @@ QString ZeltoUtils::getDataStorageDefaultPath(const QString& folder)
 
 bool ZeltoUtils::isSingleFileName(const QString& name)
 {
-    return !name.isEmpty() && name != QLatin1String(".") && !name.contains(QLatin1Char('/'))
-        && !name.contains(QLatin1Char('\\')) && !name.contains(QLatin1String(".."));
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
 }
 
 QString ZeltoUtils::getDownloadsFilePath(const QString& nameOrReference)

@@ -61,8 +61,9 @@ public:
     static QString getDataStorageDefaultPath(const QString& folder);
     static QString getDowloadsPath() { return QStringLiteral("Downloads/"); }
     static QString get_FileStartWith() { return QStringLiteral("!"); }
-    // Whether a name from outside is one plain file name: not empty and free of
-    // "/", "\\" and "..".
+    // Whether a name from outside is one plain file name in its folder: not
+    // empty, not "." or "..", and free of "/", "\\" and NUL ("report..v2.txt"
+    // is one plain name).
     static bool isSingleFileName(const QString& name);
     // The path in the downloads folder of a name, with a leading "!" dropped;
     // null when the name is not a single file name or there is no Documents folder.

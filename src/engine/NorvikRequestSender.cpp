@@ -152,11 +152,7 @@ NorvikRequestSender::NorvikRequestSender(const QString& url, const QString& para
 
 NorvikRequestSender::~NorvikRequestSender()
 {
-    if (m_reply) {
-        m_reply->disconnect(this);
-        m_reply->abort();
-        m_reply->deleteLater();
-    }
+    dropReply();
     if (m_receiver)
         m_receiver->m_requestsInFlight.removeAll(this);
 }
@@ -224,10 +220,23 @@ void NorvikRequestSender::start()
     run();
 }
 
+bool NorvikRequestSender::userWaits() const
+{
+    const bool webClient = m_receiverKind == ReceiverKind::WebServiceClient
+        || m_receiverKind == ReceiverKind::WebRequestManager;
+    return webClient && m_showWaiting;
+}
+
+void NorvikRequestSender::closeBoxes() const
+{
+    ZeltoUtils::stopWaiting();
+    ZeltoUtils::stopProgressBar();
+}
+
 void NorvikRequestSender::run()
 {
     if (m_showWaiting)
-        ZeltoUtils::showProgressBar();
+        ZeltoUtils::showProgressBar(userWaits() ? this : nullptr);
     if (m_responseIsImage) {
         getImageFromUrl(m_url, m_sendData);
         return;
@@ -311,8 +320,7 @@ void NorvikRequestSender::startConnection(QNetworkReply* reply)
 // not left under a box that nothing will close.
 void NorvikRequestSender::showConnectionAlert()
 {
-    ZeltoUtils::stopWaiting();
-    ZeltoUtils::stopProgressBar();
+    closeBoxes();
     auto* alert = new AlertView(QStringLiteral("Error"), QStringLiteral("theConnection is NULL"), nullptr,
         QStringLiteral("Ok!"));
     alert->setDeleteOnDismiss(true);
@@ -341,10 +349,7 @@ bool NorvikRequestSender::failsPastTheLimit(qint64 more)
     if (m_webData.size() + more <= s_responseSizeLimit)
         return false;
     // Nothing more is read: the connection goes now.
-    if (m_reply) {
-        m_reply->disconnect(this);
-        m_reply->abort();
-    }
+    dropReply();
     didFail(QStringLiteral("The answer is larger than %1 bytes.").arg(s_responseSizeLimit));
     return true;
 }
@@ -376,6 +381,8 @@ void NorvikRequestSender::didFinish()
     if (failsPastTheLimit(reply->bytesAvailable()))
         return;
     m_webData.append(reply->readAll());
+    if (userWaits())
+        closeBoxes();
     try {
         deliverAnswer();
     } catch (const std::exception& error) {
@@ -424,12 +431,28 @@ bool NorvikRequestSender::followRedirect(QNetworkReply& reply)
 
 void NorvikRequestSender::didFail(const QString& reason)
 {
-    if (m_showWaiting) {
-        ZeltoUtils::stopWaiting();
-        ZeltoUtils::stopProgressBar();
-    }
+    if (m_showWaiting)
+        closeBoxes();
     m_webData.clear();
+    // The user who waits hears of it; the network stack's own words (English) are for the log.
+    if (userWaits() && m_receiver) {
+        qInfo("NorvikRequestSender: the request failed: %s", qPrintable(reason));
+        auto* alert = new AlertView(NorvikWebRequestManager::kAlertTitle, kUnreachableMessage, nullptr,
+            NorvikWebRequestManager::kBackButton);
+        alert->setDeleteOnDismiss(true);
+        alert->showAlert();
+    }
     emit failed(reason);
+    end();
+}
+
+// The cancel button of the boxes: the request ends here, its answer is never read.
+void NorvikRequestSender::alertViewClickedButtonAtIndex(AlertView*, int buttonIndex)
+{
+    if (buttonIndex != 0 || m_ended || !userWaits())
+        return;
+    dropReply();
+    closeBoxes();
     end();
 }
 
@@ -473,11 +496,7 @@ void NorvikRequestSender::end()
     if (m_ended)
         return;
     m_ended = true;
-    if (m_reply) {
-        m_reply->disconnect(this);
-        m_reply->deleteLater();
-        m_reply = nullptr;
-    }
+    dropReply();
     if (m_receiver) {
         m_receiver->m_requestsInFlight.removeAll(this);
         m_receiver = nullptr;
@@ -485,6 +504,19 @@ void NorvikRequestSender::end()
     }
     m_managerHold.reset();
     deleteLater();
+}
+
+// The connection goes without another word to this sender.
+void NorvikRequestSender::dropReply()
+{
+    if (!m_reply)
+        return;
+    QNetworkReply* reply = m_reply;
+    m_reply = nullptr;
+    reply->disconnect(this);
+    if (!reply->isFinished())
+        reply->abort();
+    reply->deleteLater();
 }
 
 void NorvikRequestSender::forgetReceiver(NorvikRequestReceiver* receiver)

@@ -7,6 +7,13 @@
 // length-prefixed text, raw bytes, or an image), and it drives the wait or
 // progress box while the request runs.
 //
+// A request the user waits on (the engine's web commands and the portal's
+// web-service client, with the boxes shown) closes its boxes as soon as its
+// answer arrives, whatever the answer and whichever page shows next; the
+// boxes' cancel button ends it, and an answer that comes afterwards is
+// dropped; a failed connection tells the user that the server could not be
+// reached. The catalogue's requests leave their boxes to their receivers.
+//
 // A text request is asynchronous: start() returns at once and the answer
 // arrives later from the main loop, never inside start(). An image request
 // is fetched synchronously inside start(), with a time-out, on a private
@@ -25,6 +32,8 @@
 // announces or brings more than the limit fails the request as a failed
 // connection does (an image request: no image).
 
+#include "platform/AlertViewDelegate.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QObject>
@@ -39,7 +48,7 @@ class NorvikWebRequestManager;
 class QNetworkAccessManager;
 class QNetworkReply;
 
-class NorvikRequestSender : public QObject {
+class NorvikRequestSender : public QObject, public AlertViewDelegate {
     Q_OBJECT
 public:
     static constexpr int POST = 0;
@@ -48,6 +57,8 @@ public:
 
     // A POST waits this long for its answer before it fails.
     static constexpr int kPostTimeoutMs = 6000 * 1000;
+    static inline const QString kUnreachableMessage =
+        QStringLiteral("ارتباط با سرور برقرار نشد. لطفا بعدا دوباره تلاش نمایید.");
 
     // The portal's web-service client: it gets every answer as text, and the
     // text "null" for an answer that is not UTF-8.
@@ -78,6 +89,9 @@ public:
 
     void start();
     void startEncodeString() {}
+
+    // The boxes' cancel button (0) ends a request the user waits on.
+    void alertViewClickedButtonAtIndex(AlertView* alert, int buttonIndex) override;
 
     int sendMode() const { return m_sendMode; }
     const QString& sendData() const { return m_sendData; }
@@ -132,6 +146,10 @@ private:
     void performGETRequest(const QString& url, const QString& data);
     void startConnection(QNetworkReply* reply);
     void showConnectionAlert();
+    // The engine's web commands and the portal's web-service client, with the boxes shown.
+    bool userWaits() const;
+    void closeBoxes() const;
+    void dropReply();
 
     // The connection callbacks.
     void didReceiveResponse();

@@ -3,7 +3,7 @@
 #include "engine/NorvikCommandRunner.h"
 #include "engine/NorvikRequestSender.h"
 #include "engine/NorvikWorkflowAction.h"
-#include "foundation/ZeltoUtils.h"
+#include "engine/NorvikException.h"
 #include "platform/AlertView.h"
 
 #include <QUrl>
@@ -118,8 +118,7 @@ QString NorvikWebRequestManager::prepareWebServiceParams(const XmlNodePtr& outpu
             continue;
         const QString name = orEmpty(param->getAttribute(nullptr, QStringLiteral("name")));
         const QString value = param->getAttribute(m_commandRunner.get(), QStringLiteral("value"));
-        elements += QLatin1Char('<') + name + QLatin1Char('>') + xmlEscape(orEmpty(value))
-            + QStringLiteral("</") + name + QLatin1Char('>');
+        elements += soapParameter(name, orEmpty(value));
     }
     return elements;
 }
@@ -136,13 +135,9 @@ void NorvikWebRequestManager::gotResponse(const QString& answer)
 {
     if (m_isCanceled)
         return;
-    // No usable answer (none, not text, empty, or "invalid"): nothing is left
-    // to wait on, so both boxes close (the request opened the progress box, or
-    // the wait box in its place), or the warning would sit behind a modal box
-    // until the user cancels it.
+    // No usable answer (none, not text, empty, or "invalid"); the sender has
+    // closed the boxes already, so the warning is not left behind one.
     if (answer.isEmpty() || answer.compare(QLatin1String("invalid"), Qt::CaseInsensitive) == 0) {
-        ZeltoUtils::stopWaiting();
-        ZeltoUtils::stopProgressBar();
         showAlert(answer.isEmpty() ? kServerErrorMessage : kNoAccessMessage);
         return;
     }
@@ -182,11 +177,50 @@ QString NorvikWebRequestManager::formEncode(const QString& text)
     return QString::fromLatin1(encoded);
 }
 
+QString NorvikWebRequestManager::soapParameter(const QString& name, const QString& value)
+{
+    if (!isXmlName(name))
+        throw NorvikException(QStringLiteral("A web-service parameter name is not an XML name: ") + name);
+    return QLatin1Char('<') + name + QLatin1Char('>') + xmlEscape(value) + QStringLiteral("</") + name
+        + QLatin1Char('>');
+}
+
+bool NorvikWebRequestManager::isXmlName(const QString& name)
+{
+    if (name.isEmpty() || !name.isValidUtf16())
+        return false;
+    bool first = true;
+    for (const char32_t c : name.toUcs4()) {
+        const bool start = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'
+            || (c >= 0xC0 && c <= 0xD6) || (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF)
+            || (c >= 0x370 && c <= 0x37D) || (c >= 0x37F && c <= 0x1FFF) || (c >= 0x200C && c <= 0x200D)
+            || (c >= 0x2070 && c <= 0x218F) || (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF)
+            || (c >= 0xF900 && c <= 0xFDCF) || (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
+        const bool later = (c >= '0' && c <= '9') || c == '-' || c == '.' || c == 0xB7
+            || (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
+        if (!start && (first || !later))
+            return false;
+        first = false;
+    }
+    return true;
+}
+
 QString NorvikWebRequestManager::xmlEscape(const QString& text)
 {
     QString escaped;
     escaped.reserve(text.size());
-    for (const QChar unit : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar unit = text[i];
+        // A pair of surrogates is one character; a lone one is none.
+        if (unit.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            escaped += unit;
+            escaped += text[++i];
+            continue;
+        }
+        const char16_t c = unit.unicode();
+        const bool carried = c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD);
+        if (!carried)
+            continue;
         if (unit == u'&')
             escaped += QStringLiteral("&amp;");
         else if (unit == u'<')

@@ -12,7 +12,9 @@
 //
 // Parameter names and values are form-encoded (UTF-8) in queries and form
 // bodies and XML-escaped inside the SOAP envelope, so a value can never split
-// a pair or add an element. Apostrophes are left as they are, so that the
+// a pair or add an element; a value's characters that XML cannot carry are
+// dropped from the envelope, and a parameter name that is not an XML name
+// fails the command. Apostrophes are left as they are, so that the
 // sender's rewrite of them in bodies still applies.
 
 #include "engine/NorvikRequestReceiver.h"
@@ -68,8 +70,15 @@ public:
     static QString soapEnvelope(const QString& methodName, const QString& parameterElements);
     // application/x-www-form-urlencoded (UTF-8), apostrophes kept.
     static QString formEncode(const QString& text);
-    // "&", "<" and ">" as entities; quotes kept.
+    // "&", "<" and ">" as entities; quotes kept; characters that XML 1.0
+    // cannot carry (controls other than tab and line ends, U+FFFE, U+FFFF, a
+    // lone surrogate) dropped.
     static QString xmlEscape(const QString& text);
+    // One parameter element of an envelope, its value escaped. A name that is
+    // not an XML name without a prefix (NCName) raises NorvikException: the
+    // command fails instead of sending an envelope no server can read.
+    static QString soapParameter(const QString& name, const QString& value);
+    static bool isXmlName(const QString& name);
 
 private:
     void readResultAttributes(const XmlNode& element);

@@ -243,8 +243,8 @@ QString ZeltoUtils::getDataStorageDefaultPath(const QString& folder)
 
 bool ZeltoUtils::isSingleFileName(const QString& name)
 {
-    return !name.isEmpty() && name != QLatin1String(".") && !name.contains(QLatin1Char('/'))
-        && !name.contains(QLatin1Char('\\')) && !name.contains(QLatin1String(".."));
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
 }
 
 QString ZeltoUtils::getDownloadsFilePath(const QString& nameOrReference)
@@ -293,7 +293,7 @@ AlertView* ZeltoUtils::showMessageDialog(const QString& message)
     return alert;
 }
 
-void ZeltoUtils::showWaiting()
+void ZeltoUtils::showWaiting(AlertViewDelegate* receiver)
 {
     SharedState& shared = state();
     shared.alertViewDismissed = false;
@@ -305,6 +305,7 @@ void ZeltoUtils::showWaiting()
         shared.waitBox = makeBox(nullptr, spinner);
         DeviceInfo::instance().setNetworkActivityIndicatorVisible(true);
     }
+    shared.waitBox->setDelegate(receiver);
     armDelayedShow(*shared.waitBoxDelay, &ZeltoUtils::showWaitingAfterWait);
 }
 
@@ -320,14 +321,16 @@ void ZeltoUtils::stopWaiting()
     SharedState& shared = state();
     shared.alertViewDismissed = true;
     shared.waitBoxDelay->stop();
-    if (shared.waitBox)
+    if (shared.waitBox) {
+        shared.waitBox->setDelegate(nullptr);
         shared.waitBox->dismissWithClickedButtonIndex(0, true);
+    }
 }
 
 void ZeltoUtils::showProgressBar(AlertViewDelegate* receiver)
 {
     if (!progressBoxWanted()) {
-        showWaiting();
+        showWaiting(receiver);
         return;
     }
     SharedState& shared = state();
@@ -390,6 +393,15 @@ AlertView* ZeltoUtils::progressBox()
 float ZeltoUtils::progressValue()
 {
     return state().progressValue;
+}
+
+bool ZeltoUtils::boxesShownOrDue()
+{
+    const SharedState& shared = state();
+    const auto up = [](const QPointer<AlertView>& box, const QTimer& delay) {
+        return delay.isActive() || (box && box->isVisible());
+    };
+    return up(shared.waitBox, *shared.waitBoxDelay) || up(shared.progressBox, *shared.progressBoxDelay);
 }
 
 void ZeltoUtils::resetForTesting()

@@ -61,8 +61,9 @@ public:
     static QString getDataStorageDefaultPath(const QString& folder);
     static QString getDowloadsPath() { return QStringLiteral("Downloads/"); }
     static QString get_FileStartWith() { return QStringLiteral("!"); }
-    // Whether a name from outside is one plain file name: not empty and free of
-    // "/", "\\" and "..".
+    // Whether a name from outside is one plain file name in its folder: not
+    // empty, not "." or "..", and free of "/", "\\" and NUL ("report..v2.txt"
+    // is one plain name).
     static bool isSingleFileName(const QString& name);
     // The path in the downloads folder of a name, with a leading "!" dropped;
     // null when the name is not a single file name or there is no Documents folder.
@@ -79,9 +80,11 @@ public:
     // Alerts and boxes.
     // A one-button alert (empty title, the message, "تایید") that only closes.
     static AlertView* showMessageDialog(const QString& message);
-    static void showWaiting();
+    // The receiver gets the box's buttons until the box is shown again or stopped;
+    // with the progress box turned off in the settings, the progress box's
+    // receiver gets the wait box's buttons.
+    static void showWaiting(AlertViewDelegate* receiver = nullptr);
     static void stopWaiting();
-    // The receiver gets the box's buttons until the next showProgressBar or stopProgressBar.
     static void showProgressBar(AlertViewDelegate* receiver = nullptr);
     static void setProgressBar(int percent);
     static void stopProgressBar();
@@ -92,6 +95,8 @@ public:
     static AlertView* waitBox();
     static AlertView* progressBox();
     static float progressValue();
+    // Whether a box is on screen or armed to show once its delay is over.
+    static bool boxesShownOrDue();
     // Drops the boxes and every piece of shared state, as in a fresh process.
     static void resetForTesting();
 

@@ -171,11 +171,8 @@ QString Corvel0WebRequestManager::prepareWebServiceInputXML(const QStringList& p
 QString Corvel0WebRequestManager::prepareWebServiceParams(const QStringList& parameters)
 {
     QString elements;
-    for (qsizetype i = 0; i + 1 < parameters.size(); i += 2) {
-        const QString& name = parameters[i];
-        elements += QLatin1Char('<') + name + QLatin1Char('>') + NorvikWebRequestManager::xmlEscape(parameters[i + 1])
-            + QStringLiteral("</") + name + QLatin1Char('>');
-    }
+    for (qsizetype i = 0; i + 1 < parameters.size(); i += 2)
+        elements += NorvikWebRequestManager::soapParameter(parameters[i], parameters[i + 1]);
     return elements;
 }
 
@@ -192,20 +189,16 @@ void Corvel0WebRequestManager::doCall(const QString& url, const QString& envelop
 
 void Corvel0WebRequestManager::gotResponse(const QString& answer)
 {
-    // The request that opened the progress box is over, whatever it brought.
-    ZeltoUtils::stopProgressBar();
+    // The sender has closed the boxes of the request, whatever it brought.
     const PortalServiceAnswer read = PortalServiceAnswer::read(answer, flavour());
     switch (read.kind()) {
     case PortalServiceAnswer::Kind::NoAnswer:
-        ZeltoUtils::stopWaiting();
         showAlert(kErrorTitle, QStringLiteral("showError"));
         return;
     case PortalServiceAnswer::Kind::Invalid:
-        ZeltoUtils::stopWaiting();
         showAlert(kErrorTitle, kNoAccessMessage);
         return;
     case PortalServiceAnswer::Kind::Empty:
-        ZeltoUtils::stopWaiting();
         showAlert(kErrorTitle, kServerErrorMessage);
         return;
     default:

@@ -1,7 +1,9 @@
 #include "portal/DownloadManager.h"
 
 #include "engine/NorvikCommandRunner.h"
+#include "engine/NorvikRequestSender.h"
 #include "engine/NorvikWorkflowAction.h"
+#include "foundation/StringUtils.h"
 #include "foundation/ZeltoUtils.h"
 #include "platform/DeviceInfo.h"
 
@@ -21,6 +23,11 @@ bool isWebAddress(const QUrl& url)
 {
     const QString scheme = url.scheme().toLower();
     return url.isValid() && !url.host().isEmpty() && (scheme == u"http" || scheme == u"https");
+}
+
+bool isSuccess(int status)
+{
+    return status >= 200 && status < 300;
 }
 
 } // namespace
@@ -58,15 +65,18 @@ void DownloadManager::downloadWithNsurlconnection()
     // What cannot be sent fails the way a failed connection does: later, from the loop.
     QString refusal;
     if (!isWebAddress(url))
-        refusal = QStringLiteral("Only http and https addresses can be downloaded: %1").arg(m_URL);
+        refusal = kNotWebAddressMessage.arg(m_URL);
     else if (targetPath().isNull())
-        refusal = QStringLiteral("The file name is not one plain name in the Downloads folder: %1").arg(m_fileName);
+        refusal = kNotPlainNameMessage.arg(m_fileName);
     if (!refusal.isNull()) {
         QTimer::singleShot(0, this, [this, refusal] { didFail(refusal); });
         return;
     }
+    // The box is up while the server is silent too, so the user can leave a server that hangs.
+    DeviceInfo::instance().setNetworkActivityIndicatorVisible(true);
+    ZeltoUtils::showProgressBar(this);
     QNetworkRequest request(url);
-    request.setTransferTimeout(kTimeoutMs);
+    request.setTransferTimeout(NorvikRequestSender::defaultTimeoutMs());
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     m_receivedBytes = 0;
@@ -79,19 +89,17 @@ void DownloadManager::downloadWithNsurlconnection()
 void DownloadManager::didReceiveResponse()
 {
     const QVariant status = m_connection->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    // A redirect's own answer is not the file.
+    // A redirect's own answer is not the file; whether the final answer is
+    // one, the end of the connection decides.
     if (m_file || !status.isValid() || (status.toInt() >= 300 && status.toInt() < 400))
         return;
-    if (status.toInt() < 200 || status.toInt() >= 300) {
-        const QString reason = m_connection->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-        didFail(QStringLiteral("HTTP %1 %2: %3").arg(status.toInt()).arg(reason, m_URL));
+    if (!isSuccess(status.toInt())) {
+        didFail(failureOf(*m_connection));
         return;
     }
-    DeviceInfo::instance().setNetworkActivityIndicatorVisible(true);
-    ZeltoUtils::showProgressBar(this);
     m_file = std::make_unique<QSaveFile>(targetPath());
     if (!m_file->open(QIODevice::WriteOnly)) {
-        didFail(QStringLiteral("The file cannot be written: %1: %2").arg(targetPath(), m_file->errorString()));
+        didFail(kNotWrittenMessage.arg(targetPath()));
         return;
     }
     m_receivedBytes = 0;
@@ -105,7 +113,7 @@ void DownloadManager::didReceiveData()
         return;
     const QByteArray bytes = m_connection->readAll();
     if (m_file->write(bytes) != bytes.size()) {
-        didFail(QStringLiteral("The file cannot be written: %1: %2").arg(targetPath(), m_file->errorString()));
+        didFail(kNotWrittenMessage.arg(targetPath()));
         return;
     }
     m_receivedBytes += bytes.size();
@@ -119,7 +127,7 @@ void DownloadManager::didFinishLoading()
     if (!m_connection || m_ended)
         return;
     if (m_connection->error() != QNetworkReply::NoError) {
-        didFail(m_connection->errorString());
+        didFail(failureOf(*m_connection));
         return;
     }
     // An answer whose head never came through (an empty body) still makes the file.
@@ -127,13 +135,18 @@ void DownloadManager::didFinishLoading()
         didReceiveResponse();
     if (m_ended)
         return;
+    // A final answer outside 2xx that was not followed (300, 304, 306, ...) brings no file.
+    if (!m_file) {
+        didFail(failureOf(*m_connection));
+        return;
+    }
     didReceiveData();
     if (m_ended)
         return;
     const QString path = targetPath();
     DeviceInfo::instance().setNetworkActivityIndicatorVisible(false);
     if (!m_file->commit()) {
-        didFail(QStringLiteral("The file cannot be written: %1: %2").arg(path, m_file->errorString()));
+        didFail(kNotWrittenMessage.arg(path));
         return;
     }
     m_file.reset();
@@ -141,6 +154,21 @@ void DownloadManager::didFinishLoading()
     setResult(path);
     raise(m_callDownloadedSignal);
     end();
+}
+
+// The reason in the user's words: the server's final status when it was not
+// a success, else what became of the connection. The network stack's own
+// (English) description goes only to the log.
+QString DownloadManager::failureOf(const QNetworkReply& reply)
+{
+    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid() && !isSuccess(status.toInt()))
+        return kNoFileMessage.arg(StringUtils::westernToPersianNumbers(QString::number(status.toInt())));
+    qInfo("DownloadManager: the download failed: %s", qPrintable(reply.errorString()));
+    // A time-out aborts the reply; this manager's own aborts are never reported.
+    const bool timedOut = reply.error() == QNetworkReply::OperationCanceledError
+        || reply.error() == QNetworkReply::TimeoutError;
+    return timedOut ? kTimedOutMessage : NorvikRequestSender::kUnreachableMessage;
 }
 
 void DownloadManager::didFail(const QString& description)

@@ -8,9 +8,13 @@
 //
 // The bytes go to a temporary file beside the final one, which takes the
 // final name only once every byte is written, so a failed, refused or
-// cancelled download never leaves a partial file under that name. An answer
-// with an HTTP error status, a failed write, an address that is not http or
-// https, and a name that is not one plain file name are failures.
+// cancelled download never leaves a partial file under that name. A final
+// answer that is not 2xx (an error status, or a 3xx that names no place to
+// go), a failed connection, a time-out, a failed write, an address that is not
+// http or https, and a name that is not one plain file name are failures; the
+// reason is in Persian, for the service to show. The progress box is up from
+// the start, so a server that never answers can be left with its cancel
+// button; a server silent for the network time-out fails the download.
 //
 // Each command makes its own manager; it lives until its download has
 // finished, failed or been cancelled, and holds the command's runner so the
@@ -33,7 +37,11 @@ class QSaveFile;
 class DownloadManager : public QObject, public AlertViewDelegate {
     Q_OBJECT
 public:
-    static constexpr int kTimeoutMs = 60 * 1000;
+    static inline const QString kNotWebAddressMessage = QStringLiteral("تنها نشانی‌های http و https دریافت می‌شوند: %1");
+    static inline const QString kNotPlainNameMessage = QStringLiteral("نام پرونده یک نام ساده در پوشه دریافت‌ها نیست: %1");
+    static inline const QString kNotWrittenMessage = QStringLiteral("پرونده نوشته نشد: %1");
+    static inline const QString kNoFileMessage = QStringLiteral("سرور پرونده را نفرستاد (پاسخ %1).");
+    static inline const QString kTimedOutMessage = QStringLiteral("سرور در زمان مقرر پاسخ نداد. لطفا بعدا دوباره تلاش نمایید.");
 
     explicit DownloadManager(std::shared_ptr<NorvikCommandRunner> runner);
     ~DownloadManager() override;
@@ -59,6 +67,7 @@ private:
     void didReceiveData();
     void didFinishLoading();
     void didFail(const QString& description);
+    static QString failureOf(const QNetworkReply& reply);
     // The final path in the Downloads folder; null for a name that is not a plain file name.
     QString targetPath() const;
     void setResult(const QString& text) const;

@@ -12,6 +12,8 @@
 #include "foundation/MobileServiceItem.h"
 
 #include <QCoreApplication>
+#include <QPushButton>
+#include <QXmlStreamReader>
 
 namespace {
 
@@ -19,6 +21,8 @@ using Server = LoopbackHttpServer;
 
 const QString kNoAccess = QStringLiteral("اخطار|عدم دسترسي به سرويس|بازگشت");
 const QString kServerError = QStringLiteral("اخطار|بروز خطای داخلی سرور|بازگشت");
+const QString kUnreachable = QStringLiteral("اخطار|") + NorvikRequestSender::kUnreachableMessage + QStringLiteral("|بازگشت");
+const QString kProcessingFailure = QStringLiteral("|خطا در پردازش |تایید");
 
 // A state with the variables $answer, $img, $log and $v, whose entry list is
 // `commands` and whose signals "done" and "picture" append to $log.
@@ -194,7 +198,6 @@ struct AnswerCase {
     QString answer;       // the result variable afterwards
     QString log;          // "[done]" when the signal ran
     QStringList alerts;
-    bool boxesStayOpen;
 };
 
 TEST_F(WebCommandsTest, EachKindOfAnswerHasItsEffect)
@@ -205,15 +208,14 @@ TEST_F(WebCommandsTest, EachKindOfAnswerHasItsEffect)
     silent.behaviour = Server::Behaviour::NeverAnswer;
     const QString fault = QStringLiteral("<soap:Fault><faultstring>بد</faultstring></soap:Fault>");
     const AnswerCase cases[] = {
-        { "a usable answer", Server::Response::text("پاسخ"), false, QStringLiteral("پاسخ"), "[done]", {}, true },
-        { "a fault with status 500", Server::Response::text(fault.toUtf8(), 500), false, fault, "[done]", {}, true },
-        { "INVALID", Server::Response::text("INVALID"), false, "before", "", { kNoAccess }, false },
-        { "the empty answer", Server::Response::text(""), false, "before", "", { kServerError }, false },
-        { "not UTF-8", Server::Response::bytes("\xff\xfe\xfd", "text/plain"), false, "before", "", { kServerError },
-            false },
-        { "refused", Server::Response::text("x"), true, "before", "", {}, false },
-        { "a server that never answers", silent, false, "before", "", {}, false },
-        { "past the size limit", Server::Response::text(QByteArray(1001, 'a')), false, "before", "", {}, false },
+        { "a usable answer", Server::Response::text("پاسخ"), false, QStringLiteral("پاسخ"), "[done]", {} },
+        { "a fault with status 500", Server::Response::text(fault.toUtf8(), 500), false, fault, "[done]", {} },
+        { "INVALID", Server::Response::text("INVALID"), false, "before", "", { kNoAccess } },
+        { "the empty answer", Server::Response::text(""), false, "before", "", { kServerError } },
+        { "not UTF-8", Server::Response::bytes("\xff\xfe\xfd", "text/plain"), false, "before", "", { kServerError } },
+        { "refused", Server::Response::text("x"), true, "before", "", { kUnreachable } },
+        { "a server that never answers", silent, false, "before", "", { kUnreachable } },
+        { "past the size limit", Server::Response::text(QByteArray(1001, 'a')), false, "before", "", { kUnreachable } },
     };
     for (const AnswerCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -228,14 +230,96 @@ TEST_F(WebCommandsTest, EachKindOfAnswerHasItsEffect)
         EXPECT_EQ(variable("$answer"), c.answer);
         EXPECT_EQ(variable("$log"), c.log);
         EXPECT_EQ(alertTexts(), c.alerts);
+        // Whatever came, the request's boxes are closed and stay so.
+        EXPECT_FALSE(ZeltoUtils::boxesShownOrDue());
         dismissAlerts();
-        QCoreApplication::processEvents();
-        // A usable answer leaves the box for the next page to close; every
-        // answer that ends in a warning or nothing closes it.
-        EXPECT_EQ(boxesShown(), c.boxesStayOpen);
-        ZeltoUtils::stopProgressBar();
-        ZeltoUtils::stopWaiting();
     }
+}
+
+// The boxes' cancel button ends a call whose server hangs: the answer that
+// comes once the server is back is dropped, nothing is stored, no signal
+// runs, and nothing is said. The same with the wait box in the progress
+// box's place.
+TEST_F(WebCommandsTest, CancelEndsTheCallAndDropsItsAnswer)
+{
+    Server::Response held = Server::Response::text("<r>late</r>", 200, "text/xml; charset=utf-8");
+    held.holdAfter = 0;
+    server.setResponse("/hung.asmx", held);
+    for (const bool progressBox : { true, false }) {
+        SCOPED_TRACE(progressBox ? "progress box" : "wait box");
+        MobileSettings::getInstance().setShowProgressBar(progressBox ? 1 : 0);
+        const int before = server.requestCount();
+        const auto cancelled = run("<webServiceCall url='" + url("/hung.asmx") + "' methodName='Get'"
+            " resultVariable='$answer' resultSignalName='done'/>",
+            [&](NorvikWorkflowAction& action) { setVariable(action, "$answer", "before"); });
+        ASSERT_TRUE(server.waitForRequests(before + 1));
+        ASSERT_TRUE(waitForBoxes());
+        AlertView* box = progressBox ? ZeltoUtils::progressBox() : ZeltoUtils::waitBox();
+        ASSERT_TRUE(isShown(box));
+        QTest::mouseClick(box->buttonAtIndex(0), Qt::LeftButton);
+        EXPECT_FALSE(ZeltoUtils::boxesShownOrDue());
+
+        // The server comes back: the answer it sends now never arrives.
+        server.releaseHeldBodies();
+        const auto text = [&](const char* name) { return cancelled->getLocalVariableProvidor()->getVariable(name)->getStringValue(); };
+        EXPECT_FALSE(QTest::qWaitFor([&] { return !text("$log").isEmpty(); }, 1500));
+        EXPECT_EQ(text("$answer"), QStringLiteral("before"));
+        EXPECT_EQ(text("$log"), QString());
+        EXPECT_TRUE(alertTexts().isEmpty());
+    }
+}
+
+// A value's characters that XML 1.0 cannot carry are dropped from the
+// envelope, which the server can then read; a parameter name that is not an
+// XML name fails the command with the processing message and sends nothing.
+TEST_F(WebCommandsTest, TheSoapEnvelopeIsAlwaysWellFormed)
+{
+    server.setDefaultResponse(Server::Response::text("<r/>", 200, "text/xml; charset=utf-8"));
+    struct Case {
+        const char* name;
+        QString value;
+        QString sent;
+    };
+    const Case cases[] = {
+        { "controls", QStringLiteral("a\u0001b\u0008c\u000Bd\u000Ce\u001Ff\u0000g"), QStringLiteral("abcdefg") },
+        { "tab and line ends stay", QStringLiteral("a\tb\nc"), QStringLiteral("a\tb\nc") },
+        { "non-characters", QStringLiteral("x") + QChar(0xFFFE) + QChar(0xFFFF) + QStringLiteral("y"), QStringLiteral("xy") },
+        { "lone surrogates", QChar(0xD800) + QStringLiteral("ش") + QChar(0xDC00), QStringLiteral("ش") },
+        { "a surrogate pair stays", QString::fromUcs4(U"\U0001F600 ی"), QString::fromUcs4(U"\U0001F600 ی") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = server.requestCount();
+        run("<webServiceCall url='" + url("/s.asmx") + "' methodName='Get' resultVariable='$answer' resultSignalName='done'>"
+            "<outputParams><param name='q' value='$v'/></outputParams></webServiceCall>",
+            [&](NorvikWorkflowAction& action) { setVariable(action, "$v", c.value); });
+        ASSERT_TRUE(server.waitForRequests(before + 1));
+        QXmlStreamReader reader(server.lastRequest().body);
+        QString sent;
+        while (!reader.atEnd()) {
+            if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == u"q")
+                sent = reader.readElementText();
+        }
+        EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+        EXPECT_EQ(sent, c.sent);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return variable("$log") == u"[done]"; }, 5000));
+    }
+
+    const QString badNames[] = { QStringLiteral("1st"), QStringLiteral("a b"), QStringLiteral("a<b"), QStringLiteral("x:y"),
+        QStringLiteral(""), QStringLiteral("-a") };
+    const int before = server.requestCount();
+    for (const QString& name : badNames) {
+        SCOPED_TRACE(name.toStdString());
+        run("<webServiceCall url='" + url("/s.asmx") + "' methodName='Get' resultVariable='$answer' resultSignalName='done'>"
+            "<outputParams><param name='" + xmlAttribute(name) + "' value='1'/></outputParams></webServiceCall>"
+            + appendToLog("[after]"));
+        EXPECT_EQ(alertTexts(), QStringList { kProcessingFailure });
+        EXPECT_EQ(variable("$log"), QString()) << "the list ends at the failed command";
+        dismissAlerts();
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(server.requestCount(), before);
+    EXPECT_TRUE(NorvikWebRequestManager::isXmlName(QStringLiteral("نام_۱")));
 }
 
 TEST_F(WebCommandsTest, InvalidAndEmptyAnswersCloseTheWaitBox)

@@ -1,18 +1,24 @@
 // The download command against loopback servers: a file lands in the
 // Documents folder's Downloads/ under its name and the success signal
-// follows; a 404, a refused address, a bad name and a failed write raise the
-// failure signal and leave nothing under the final name; the progress box
-// follows the bytes and its cancel button stops the download without a
-// signal.
+// follows; a final answer that is not 2xx, a refused address, a server that
+// hangs, a bad name and a failed write raise the failure signal with a
+// Persian reason and leave nothing under the final name; the progress box
+// (or the wait box in its place) is up from the start, follows the bytes,
+// and its cancel button stops the download without a signal.
 #include "WebServiceFixture.h"
 
+#include "engine/NorvikRequestSender.h"
 #include "foundation/MobileSettings.h"
 #include "foundation/ZeltoUtils.h"
 #include "platform/AlertView.h"
 #include "support/LoopbackHttpServer.h"
 
+#include "portal/DownloadManager.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -26,13 +32,18 @@ protected:
     {
         WebServiceTest::SetUp();
         action = start(QStringLiteral(
-            "<workflow><workflowActions><action stateId='0'><vars><v name='$path' type='string'/>"
+            "<workflow><workflowActions><action stateId='0'><vars><v name='$path' type='string'/><v name='$name' type='string'/>"
             "<v name='$log' type='string'/></vars><onSignals>"
             "<a name='ok'><doCommand><setStringValue variable='$log'><p value='$log'/><p value='[ok]'/></setStringValue></doCommand></a>"
             "<a name='no'><doCommand><setStringValue variable='$log'><p value='$log'/><p value='[no]'/></setStringValue></doCommand></a>"
             "</onSignals></action></workflowActions></workflow>"));
         ASSERT_TRUE(action);
         action->getLocalVariableProvidor()->getVariable(QStringLiteral("$path"))->setStringValue(QStringLiteral("before"));
+    }
+    void TearDown() override
+    {
+        NorvikRequestSender::setDefaultTimeoutMs(60 * 1000);
+        WebServiceTest::TearDown();
     }
 
     void download(const QString& url, const QString& fileName)
@@ -75,7 +86,13 @@ TEST_F(DownloadTest, FileLandsInDownloadsAndTheSignalFollows)
     EXPECT_EQ(files.lastRequest().query(), "a=1&b=2");
     EXPECT_EQ(contentOf(target), "second");
     EXPECT_EQ(downloadedFiles(), QStringList { "guide.txt" });
-    EXPECT_FALSE(ZeltoUtils::progressBox() && ZeltoUtils::progressBox()->isVisible());
+    EXPECT_FALSE(ZeltoUtils::boxesShownOrDue()) << "the box closes with the file, not only before its delay is over";
+
+    // Two dots inside a name are part of one plain name.
+    download(files.url(QStringLiteral("/r")), QStringLiteral("report..v2.txt"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log() == QStringLiteral("[ok][ok][ok]"); }, 5000));
+    EXPECT_EQ(path(), downloads() + QStringLiteral("/report..v2.txt"));
+    EXPECT_EQ(downloadedFiles(), (QStringList { "guide.txt", "report..v2.txt" }));
 }
 
 // Failures: the failure signal with a description in the variable, and the
@@ -85,21 +102,35 @@ TEST_F(DownloadTest, FailuresRaiseTheFailureSignalAndLeaveNoFile)
     Server files;
     files.setResponse("/gone", Server::Response::text("<html>not here</html>", 404));
     files.setResponse("/ok", Server::Response::text("fresh"));
+    // Final answers of 3xx that name no place to go, so nothing follows them.
+    for (const int status : { 300, 304, 306 })
+        files.setResponse("/" + QByteArray::number(status), Server::Response::text("<html>choose</html>", status));
+    action->getLocalVariableProvidor()->getVariable(QStringLiteral("$name"))->setStringValue(QStringLiteral("a") + QChar(0) + QStringLiteral("b.txt"));
+    const auto noFile = [](const char* status) { return QStringLiteral("سرور پرونده را نفرستاد (پاسخ %1).").arg(QString::fromUtf8(status)); };
+    const QString notPlain = DownloadManager::kNotPlainNameMessage.arg(QString());
     QDir().mkpath(downloads() + QStringLiteral("/taken.txt"));
     struct Case {
         const char* what;
         QString url;
         QString fileName;
-        const char* reason;
+        QString reason;  // where the variable's text starts
     };
+    const QString notWeb = DownloadManager::kNotWebAddressMessage.arg(QString());
     const Case cases[] = {
-        { "404", files.url(QStringLiteral("/gone")), "kept.txt", "HTTP 404" },
-        { "refused address", QStringLiteral("file:///etc/hostname"), "kept.txt", "Only http and https" },
-        { "ftp", QStringLiteral("ftp://127.0.0.1/x"), "kept.txt", "Only http and https" },
-        { "connection refused", Server::refusingUrl(QStringLiteral("/x")), "kept.txt", "" },
-        { "path in the name", files.url(QStringLiteral("/ok")), "../kept.txt", "not one plain name" },
-        { "folder in the name", files.url(QStringLiteral("/ok")), "a/kept.txt", "not one plain name" },
-        { "failed write", files.url(QStringLiteral("/ok")), "taken.txt", "cannot be written" },
+        { "404", files.url(QStringLiteral("/gone")), "kept.txt", noFile("۴۰۴") },
+        { "300", files.url(QStringLiteral("/300")), "kept.txt", noFile("۳۰۰") },
+        { "304", files.url(QStringLiteral("/304")), "kept.txt", noFile("۳۰۴") },
+        { "306", files.url(QStringLiteral("/306")), "kept.txt", noFile("۳۰۶") },
+        { "refused address", QStringLiteral("file:///etc/hostname"), "kept.txt", notWeb },
+        { "ftp", QStringLiteral("ftp://127.0.0.1/x"), "kept.txt", notWeb },
+        { "connection refused", Server::refusingUrl(QStringLiteral("/x")), "kept.txt", NorvikRequestSender::kUnreachableMessage },
+        { "path in the name", files.url(QStringLiteral("/ok")), "../kept.txt", notPlain },
+        { "folder in the name", files.url(QStringLiteral("/ok")), "a/kept.txt", notPlain },
+        { "an absolute path", files.url(QStringLiteral("/ok")), downloads() + "/kept.txt", notPlain },
+        { "the folder itself", files.url(QStringLiteral("/ok")), ".", notPlain },
+        { "the folder above", files.url(QStringLiteral("/ok")), "..", notPlain },
+        { "a NUL in the name", files.url(QStringLiteral("/ok")), "$name", notPlain },
+        { "failed write", files.url(QStringLiteral("/ok")), "taken.txt", DownloadManager::kNotWrittenMessage.arg(QString()) },
     };
     QFile kept(downloads() + QStringLiteral("/kept.txt"));
     ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
@@ -110,8 +141,7 @@ TEST_F(DownloadTest, FailuresRaiseTheFailureSignalAndLeaveNoFile)
         action->getLocalVariableProvidor()->getVariable(QStringLiteral("$log"))->setStringValue(QStringLiteral(""));
         download(c.url, c.fileName);
         ASSERT_TRUE(QTest::qWaitFor([&] { return log() == QStringLiteral("[no]"); }, 5000));
-        EXPECT_TRUE(path().contains(QLatin1String(c.reason))) << path().toStdString();
-        EXPECT_NE(path(), QStringLiteral("before"));
+        EXPECT_TRUE(path().startsWith(c.reason)) << path().toStdString();
         EXPECT_EQ(contentOf(downloads() + QStringLiteral("/kept.txt")), "old");
         EXPECT_EQ(downloadedFiles(), (QStringList { "kept.txt", "taken.txt" }));
         EXPECT_TRUE(QFileInfo(downloads() + QStringLiteral("/taken.txt")).isDir());
@@ -159,16 +189,70 @@ TEST_F(DownloadTest, ABodyCutShortLeavesNoFile)
     EXPECT_TRUE(downloadedFiles().isEmpty());
 }
 
-// Without an announced length the bar stays at 0 while the bytes arrive.
+// Without an announced length the bar shown stays at 0 while the bytes arrive.
 TEST_F(DownloadTest, NoLengthLeavesTheProgressAtZero)
 {
+    MobileSettings::getInstance().setProgramType(MobileSettings::PROGRAM_BRINDLE1);  // the box shows at once
     Server files;
-    Server::Response open = Server::Response::text("streamed to the end");
+    const QByteArray body = QByteArray(64 * 1024, 'x') + "streamed to the end";
+    Server::Response open = Server::Response::text(body);
     open.behaviour = Server::Behaviour::AnswerWithoutLength;
+    open.holdAfter = 48 * 1024;
     files.setDefaultResponse(open);
-    ZeltoUtils::setProgressBar(0);
     download(files.url(QStringLiteral("/s")), QStringLiteral("s.txt"));
+    ASSERT_TRUE(files.waitForRequests(1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ZeltoUtils::progressBox() && ZeltoUtils::progressBox()->isVisible(); }, 5000));
+    auto* bar = qobject_cast<QProgressBar*>(ZeltoUtils::progressBox()->accessoryView());
+    ASSERT_TRUE(bar);
+    EXPECT_LE(bar->value(), 0);  // an empty bar
+    files.releaseHeldBodies();
     ASSERT_TRUE(QTest::qWaitFor([&] { return log() == QStringLiteral("[ok]"); }, 5000));
-    EXPECT_EQ(ZeltoUtils::progressValue(), 0.0f);
-    EXPECT_EQ(contentOf(downloads() + QStringLiteral("/s.txt")), "streamed to the end");
+    EXPECT_LE(bar->value(), 0);  // an empty bar
+    EXPECT_EQ(contentOf(downloads() + QStringLiteral("/s.txt")), body);
+}
+
+// A server that takes the request and never answers: the progress box is up
+// while it is silent, and at the time-out the download fails with a Persian
+// reason, not the network stack's English.
+TEST_F(DownloadTest, AServerThatHangsShowsTheBoxThenFailsInPersian)
+{
+    MobileSettings::getInstance().setProgramType(MobileSettings::PROGRAM_BRINDLE1);  // the box shows at once
+    NorvikRequestSender::setDefaultTimeoutMs(1500);
+    Server files;
+    Server::Response silent;
+    silent.behaviour = Server::Behaviour::NeverAnswer;
+    files.setDefaultResponse(silent);
+    download(files.url(QStringLiteral("/hangs")), QStringLiteral("h.txt"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ZeltoUtils::progressBox() && ZeltoUtils::progressBox()->isVisible(); }, 5000));
+    EXPECT_TRUE(log().isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log() == QStringLiteral("[no]"); }, 10000));
+    EXPECT_EQ(path(), DownloadManager::kTimedOutMessage);
+    EXPECT_FALSE(ZeltoUtils::boxesShownOrDue());
+    EXPECT_TRUE(downloadedFiles().isEmpty());
+}
+
+// With the progress box turned off the wait box stands in for it, from the
+// start of the download; its cancel button stops the download: no signal,
+// no file, and the rest of the body, when it comes, is not written.
+TEST_F(DownloadTest, TheWaitBoxStandsInAndCancels)
+{
+    MobileSettings::getInstance().setProgramType(MobileSettings::PROGRAM_BRINDLE1);
+    MobileSettings::getInstance().setShowProgressBar(0);
+    Server files;
+    Server::Response held = Server::Response::bytes(QByteArray(400, 'x'), "application/octet-stream");
+    held.holdAfter = 0;
+    files.setDefaultResponse(held);
+    download(files.url(QStringLiteral("/big")), QStringLiteral("big.bin"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ZeltoUtils::waitBox() && ZeltoUtils::waitBox()->isVisible(); }, 5000));
+    EXPECT_FALSE(ZeltoUtils::progressBox() && ZeltoUtils::progressBox()->isVisible());
+
+    QTest::mouseClick(ZeltoUtils::waitBox()->buttonAtIndex(0), Qt::LeftButton);
+    EXPECT_FALSE(ZeltoUtils::boxesShownOrDue());
+    files.releaseHeldBodies();
+    files.setDefaultResponse(Server::Response::text("small"));
+    download(files.url(QStringLiteral("/small")), QStringLiteral("small.txt"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !log().isEmpty(); }, 5000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(log(), QStringLiteral("[ok]"));
+    EXPECT_EQ(downloadedFiles(), QStringList { "small.txt" });
 }

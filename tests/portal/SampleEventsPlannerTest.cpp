@@ -9,6 +9,7 @@
 #include "support/LoopbackHttpServer.h"
 
 #include "engine/NorvikWebRequestHook.h"
+#include "foundation/ZeltoUtils.h"
 #include "gen/ServiceTextGenerator.h"
 #include "pages/NorvikFormPage.h"
 #include "pages/NorvikListviewPage.h"
@@ -192,6 +193,7 @@ TEST_F(SampleEventsPlannerTest, AWeekPlannedFromListSearchDistrictsFeedAndFavour
     EXPECT_EQ(server.lastRequest().path(), QByteArray("/Downloads/events-feed.xml"));
     ASSERT_TRUE(showing("برنامه‌های تازه"));
     EXPECT_TRUE(shownText().contains(QStringLiteral("2 رویداد تازه به فهرست رویدادها افزوده شد."))) << shownText().toStdString();
+    EXPECT_FALSE(ZeltoUtils::boxesShownOrDue()) << "the request's box closed with its answer";
     tap(9);
     ASSERT_TRUE(showing("رویدادهای شهر"));
     tapRow(0);

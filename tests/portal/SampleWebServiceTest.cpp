@@ -7,6 +7,7 @@
 #include "PortalFixture.h"
 
 #include "engine/NorvikModuleRuntime.h"
+#include "engine/NorvikRequestSender.h"
 #include "engine/NorvikPageProvider.h"
 #include "foundation/DatabaseHelper.h"
 #include "foundation/MobileSettings.h"
@@ -33,6 +34,7 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTest>
 
@@ -175,7 +177,7 @@ TEST_F(SampleWebServiceTest, BillEventsAndGuideFromTheServicesPages)
     EXPECT_TRUE(billText.contains(yeh(QStringLiteral("قبض آب")))) << billText.toStdString();
     EXPECT_TRUE(billText.contains(QStringLiteral("۸۴۵\u066C۰۰۰"))) << billText.toStdString();
     EXPECT_EQ(visibleAlertCount(), 0) << alertMessages().join(" | ").toStdString();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !ZeltoUtils::progressBox() || !ZeltoUtils::progressBox()->isVisible(); }, kDeadline));
+    EXPECT_FALSE(ZeltoUtils::boxesShownOrDue()) << "the call's box closed with its answer, not only hidden for its delay";
     savePng(window.get(), "web-service-bill.png");
 
     // The day's events go straight through with the token of the launch.
@@ -198,5 +200,45 @@ TEST_F(SampleWebServiceTest, BillEventsAndGuideFromTheServicesPages)
     EXPECT_TRUE(QFile::exists(saved));
     EXPECT_TRUE(shownText(guide).contains(saved)) << shownText(guide).toStdString();
     savePng(window.get(), "web-service-guide.png");
+    EXPECT_EQ(visibleAlertCount(), 0) << alertMessages().join(" | ").toStdString();
+}
+
+// With the portal server down, the bill inquiry says in Persian that the
+// server could not be reached, and the guide's page gives a Persian reason:
+// no box stays, and none of the network stack's English reaches the screen.
+TEST_F(SampleWebServiceTest, AServerThatIsDownIsToldInPersian)
+{
+    ASSERT_TRUE(MobileServiceRunner::showService(item));
+    auto* menu = showing<NorvikMenuPage>(QStringLiteral("خدمات برخط شهروندی"));
+    server.reset();
+
+    tapMenuRow(menu, 0);
+    auto* form = showing<NorvikFormPage>(QStringLiteral("استعلام قبض"));
+    ASSERT_TRUE(form);
+    auto* billId = qobject_cast<TobrinTextBox*>(form->formElement(QStringLiteral("billId")));
+    ASSERT_TRUE(billId);
+    QTest::keyClicks(billId->lineEdit(), QStringLiteral("1111111111"));
+    tapToolbar(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alertMessages().contains(NorvikRequestSender::kUnreachableMessage); }, kDeadline))
+        << alertMessages().join(" | ").toStdString();
+    EXPECT_EQ(visibleAlertCount(), 1) << alertMessages().join(" | ").toStdString();
+    EXPECT_FALSE(ZeltoUtils::boxesShownOrDue());
+    savePng(window.get(), "web-service-server-down.png");
+    AlertView* alert = AlertView::visibleAlerts().value(0);
+    ASSERT_TRUE(alert);
+    QTest::mouseClick(alert->buttonAtIndex(0), Qt::LeftButton);
+    EXPECT_EQ(visibleAlertCount(), 0);
+    EXPECT_EQ(topPage(), form) << "the form stays for another try";
+
+    tapToolbar(2);
+    menu = showing<NorvikMenuPage>(QStringLiteral("خدمات برخط شهروندی"));
+    tapMenuRow(menu, 2);
+    auto* guide = showing<NorvikMultiContentPage>(QStringLiteral("راهنمای گردشگری"));
+    ASSERT_TRUE(guide);
+    const QString reason = shownText(guide);
+    EXPECT_TRUE(reason.contains(yeh(QStringLiteral("دریافت راهنما ممکن نشد.")))) << reason.toStdString();
+    EXPECT_TRUE(reason.contains(NorvikRequestSender::kUnreachableMessage)) << reason.toStdString();
+    EXPECT_FALSE(reason.contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) << reason.toStdString();
+    EXPECT_FALSE(ZeltoUtils::boxesShownOrDue());
     EXPECT_EQ(visibleAlertCount(), 0) << alertMessages().join(" | ").toStdString();
 }

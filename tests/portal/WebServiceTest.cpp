@@ -7,6 +7,7 @@
 
 #include "engine/NorvikRequestSender.h"
 #include "foundation/MobileSettings.h"
+#include "foundation/ZeltoUtils.h"
 #include "platform/AlertView.h"
 #include "platform/TextField.h"
 #include "platform/UIButton.h"
@@ -19,6 +20,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -30,6 +32,17 @@ const QString kTokenNeeded = QStringLiteral("<ErrorMessage>نیاز به ارس�
 QString call(const QString& method)
 {
     return QStringLiteral("http://tempuri.org/") + method;
+}
+
+// The titles of the alerts on screen other than the wait and progress boxes.
+QStringList alertsBesideTheBoxes()
+{
+    QStringList titles;
+    for (auto* alert : AlertView::visibleAlerts()) {
+        if (alert != ZeltoUtils::waitBox() && alert != ZeltoUtils::progressBox())
+            titles.append(alert->title());
+    }
+    return titles;
 }
 
 } // namespace
@@ -291,4 +304,185 @@ TEST_F(WebServiceTest, NumberAndTokenGoOnlyToThePortal)
         EXPECT_FALSE(sent.body.contains("licenceKey"));
         EXPECT_FALSE(sent.body.contains(token.toUtf8()));
     }
+}
+
+// A captcha request that is itself refused for want of a token is not asked
+// again: the user is told, and no screen comes.
+TEST_F(WebServiceTest, ACaptchaRequestAnsweredTokenNeededEndsWithAMessage)
+{
+    Server portal;
+    portal.setDefaultResponse(Server::Response::text(("<r>" + kTokenNeeded + "</r>").toUtf8()));
+    MobileSettings::getInstance().setDefURL(portal.url(QStringLiteral("/Systems/ServiceList.aspx")));
+    const auto action = state();
+    runIn(action, QStringLiteral("webServiceCall"),
+        { { "url", portal.url(QStringLiteral("/Svc.asmx")) }, { "SOAPAction", call("M") }, { "methodName", "M" },
+            { "resultVariable", "$answer" }, { "resultSignalName", "done" } });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages().isEmpty(); }, 5000));
+    EXPECT_EQ(alertTitles(), QStringList { Corvel0WebRequestManager::kUnknownTitle });
+    EXPECT_EQ(messages(), QStringList { Corvel0WebRequestManager::kUnknownMessage });
+    ASSERT_EQ(portal.requestCount(), 2);
+    EXPECT_EQ(portal.requests().last().path(), "/MobileService.asmx");
+    EXPECT_EQ(captchaScreens(), 0);
+    EXPECT_TRUE(textIn(action, "$log").isEmpty());
+    EXPECT_FALSE(ZeltoUtils::boxesShownOrDue());
+}
+
+// Program type 1: what the call answers once the code went with it. An
+// answer without any marker is the call's result; a check answer without a
+// token is a wrong code and brings a new picture; one with an empty token is
+// an unknown failure.
+TEST_F(WebServiceTest, CaptchaInCallAnswersWithoutAMarkerOrAToken)
+{
+    MobileSettings::getInstance().setProgramType(MobileSettings::PROGRAM_BRINDLE1);
+    const QString picture = QString::fromLatin1(QByteArray("not a picture").toBase64());
+    const QString captcha = "<r><GetCaptchaResult>" + picture + "</GetCaptchaResult><CaptchaKey>k</CaptchaKey></r>";
+    const QString wrongCode = "<ns1:CheckCaptchaResponseResponse><ok/></ns1:CheckCaptchaResponseResponse>";
+    struct Case {
+        const char* name;
+        QString answer;
+        QString stored;
+        QString log;
+        QStringList alerts;  // titles
+        int captchaRequests;
+    };
+    const Case cases[] = {
+        { "no marker", "<r>plain result</r>", "<r>plain result</r>", "[done]", {}, 1 },
+        // The new picture's answer is the last one stored.
+        { "a check answer without a token", wrongCode, captcha, "", { Corvel0WebRequestManager::kWrongCodeTitle }, 2 },
+        // An answer that carries a token element is never stored.
+        { "a check answer with an empty token",
+            "<ns1:CheckCaptchaResponseResponse><CheckCaptchaResult></CheckCaptchaResult></ns1:CheckCaptchaResponseResponse>",
+            captcha, "", { Corvel0WebRequestManager::kUnknownTitle }, 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Server portal;
+        int captchas = 0;
+        portal.setHandler([&](const Server::Request& request) {
+            if (request.path() == "/captcha.asmx") {
+                ++captchas;
+                return Server::Response::text(captcha.toUtf8());
+            }
+            return Server::Response::text(c.answer.toUtf8());
+        });
+        const auto action = state();
+        runIn(action, QStringLiteral("webServiceCall"),
+            { { "url", portal.url(QStringLiteral("/Svc.asmx")) }, { "SOAPAction", call("M") }, { "methodName", "M" },
+                { "resultVariable", "$answer" }, { "resultSignalName", "done" },
+                { "captchaUrl", portal.url(QStringLiteral("/captcha.asmx")) }, { "captchaSoap", call("GetCaptcha") },
+                { "getCaptchaMethod", "GetCaptcha" }, { "checkCaptchaMethod", "CheckCaptcha" } });
+        answerCaptcha(QStringLiteral("12345"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !textIn(action, "$log").isEmpty() || !alertsBesideTheBoxes().isEmpty(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return captchas == c.captchaRequests && !ZeltoUtils::boxesShownOrDue(); }, 5000));
+        EXPECT_EQ(textIn(action, "$log"), c.log);
+        EXPECT_EQ(alertsBesideTheBoxes(), c.alerts);
+        EXPECT_EQ(textIn(action, "$answer"), c.stored);
+        EXPECT_EQ(MobileSettings::getInstance().licenseKey(), QStringLiteral(""));
+        closeAlertsAndComposers();
+        for (auto* screen : host->findChildren<CaptchaPageViewController*>())
+            screen->prevPage();
+        flushDeletes();
+    }
+}
+
+// The captcha screen's back button: the screen goes, nothing more is sent,
+// nothing is said, no box stays, and the client is let go.
+TEST_F(WebServiceTest, TheCaptchaScreensBackButtonLeavesTheCall)
+{
+    const auto action = state();
+    runIn(action, QStringLiteral("webServiceCall"),
+        { { "url", server->url(QStringLiteral("/MobileService.asmx")) }, { "SOAPAction", call("GetTodayEvents") },
+            { "methodName", "GetTodayEvents" }, { "resultVariable", "$answer" }, { "resultSignalName", "done" } });
+    CaptchaPageViewController* screen = waitForCaptchaScreen();
+    ASSERT_TRUE(screen);
+    QTest::mouseClick(screen->backButton(), Qt::LeftButton);
+    flushDeletes();
+    EXPECT_EQ(captchaScreens(), 0);
+    EXPECT_EQ(CaptchaPageViewController::request(), nullptr);
+    EXPECT_FALSE(ZeltoUtils::boxesShownOrDue());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(textIn(action, "$log").isEmpty());
+    EXPECT_TRUE(MobileSettings::getInstance().licenseKey().isEmpty());
+}
+
+// A code typed in Arabic-Indic digits is the same code.
+TEST_F(WebServiceTest, ArabicIndicDigitsAreTheCode)
+{
+    const auto action = state();
+    runIn(action, QStringLiteral("webServiceCall"),
+        { { "url", server->url(QStringLiteral("/MobileService.asmx")) }, { "SOAPAction", call("GetTodayEvents") },
+            { "methodName", "GetTodayEvents" }, { "resultVariable", "$answer" }, { "resultSignalName", "done" } });
+    ASSERT_TRUE(waitForCaptchaScreen());
+    QString code = currentCode();
+    for (QChar& unit : code)
+        unit = QChar(0x0660 + (unit.unicode() - u'0'));
+    answerCaptcha(code);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return textIn(action, "$log") == QStringLiteral("[done]"); }, 5000))
+        << messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(textIn(action, "$answer").contains(QStringLiteral("<Events>")));
+}
+
+// A server that cannot be reached is named to the user in Persian, and the
+// box goes; the call's signal does not come.
+TEST_F(WebServiceTest, AServerThatCannotBeReachedIsToldInPersian)
+{
+    const auto action = state();
+    runIn(action, QStringLiteral("webServiceCall"),
+        { { "url", Server::refusingUrl(QStringLiteral("/MobileService.asmx")) }, { "SOAPAction", call("M") },
+            { "methodName", "M" }, { "resultVariable", "$answer" }, { "resultSignalName", "done" } });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages().isEmpty(); }, 5000));
+    EXPECT_EQ(messages(), QStringList { NorvikRequestSender::kUnreachableMessage });
+    EXPECT_FALSE(ZeltoUtils::boxesShownOrDue());
+    EXPECT_TRUE(textIn(action, "$log").isEmpty());
+    EXPECT_EQ(textIn(action, "$answer"), QStringLiteral("before"));
+}
+
+// "انصراف" on the box of a call whose server hangs ends the call: when the
+// server comes back, its answer is dropped.
+TEST_F(WebServiceTest, CancelEndsTheCallAndDropsItsAnswer)
+{
+    Server portal;
+    Server::Response held = Server::Response::text("<r><ErrorMessage /></r>");
+    held.holdAfter = 0;
+    portal.setDefaultResponse(held);
+    const auto action = state();
+    runIn(action, QStringLiteral("webServiceCall"),
+        { { "url", portal.url(QStringLiteral("/Svc.asmx")) }, { "SOAPAction", call("M") }, { "methodName", "M" },
+            { "resultVariable", "$answer" }, { "resultSignalName", "done" } });
+    ASSERT_TRUE(portal.waitForRequests(1));
+    ASSERT_TRUE(QTest::qWaitFor([] { return ZeltoUtils::progressBox() && ZeltoUtils::progressBox()->isVisible(); }, 5000));
+    QTest::mouseClick(ZeltoUtils::progressBox()->buttonAtIndex(0), Qt::LeftButton);
+    EXPECT_FALSE(ZeltoUtils::boxesShownOrDue());
+
+    // The server comes back: the answer it sends now never arrives.
+    portal.releaseHeldBodies();
+    EXPECT_FALSE(QTest::qWaitFor([&] { return !textIn(action, "$log").isEmpty(); }, 1500));
+    EXPECT_EQ(textIn(action, "$answer"), QStringLiteral("before"));
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('|')).toStdString();
+}
+
+// A parameter value with characters XML cannot carry reaches the server as
+// a readable envelope without them; a parameter name that is not an XML
+// name fails the command with the processing message and sends nothing.
+TEST_F(WebServiceTest, TheEnvelopeIsAlwaysWellFormed)
+{
+    const auto action = state({ { "BillId", QStringLiteral("11\u000111") + QChar(0xFFFF) + QChar(0xDC00) + QStringLiteral("111111") } });
+    runIn(action, QStringLiteral("webServiceCall"),
+        { { "url", server->url(QStringLiteral("/MobileService.asmx")) }, { "SOAPAction", call("GetBillInfo") },
+            { "methodName", "GetBillInfo" }, { "resultVariable", "$answer" }, { "resultSignalName", "done" }, { "ds", "$ds" } });
+    ASSERT_TRUE(waitForCaptchaScreen());
+    answerCaptcha(currentCode());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return textIn(action, "$log") == QStringLiteral("[done]"); }, 5000))
+        << messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(textIn(action, "$answer").contains(QStringLiteral("<Summary>قبض آب"))) << textIn(action, "$answer").toStdString();
+
+    Server portal;
+    const auto bad = state({ { "Bill Id", "1" } });
+    runIn(bad, QStringLiteral("webServiceCall"),
+        { { "url", portal.url(QStringLiteral("/Svc.asmx")) }, { "SOAPAction", call("M") }, { "methodName", "M" },
+            { "resultVariable", "$answer" }, { "resultSignalName", "done" }, { "ds", "$ds" } });
+    EXPECT_EQ(failureMessages(), 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(portal.requestCount(), 0);
 }

@@ -373,8 +373,9 @@ TEST_F(TiledMapViewTest, MarkersClearedUnderAPressLeaveATapOnTheMap)
         view.removeAllAnnotations();
         QTest::mouseMove(&view, grip + QPoint(40, 0));
         QTest::mouseRelease(&view, Qt::LeftButton, {}, grip + QPoint(40, 0));
-        if (!mayDrag)
+        if (!mayDrag) {
             EXPECT_TRUE(recorder.events.isEmpty() || recorder.events.last().startsWith(QStringLiteral("map")));
+        }
         EXPECT_TRUE(view.annotations().isEmpty());
     }
 }

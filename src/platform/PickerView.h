@@ -1,8 +1,9 @@
 // The picker wheel: side-by-side wheels (components) of text rows, each
 // stopped on one row. It keeps its standard height whatever frame it is given,
 // as the platform's wheels do. The user turns a wheel by dragging it, with the
-// mouse wheel, with the arrow keys or by tapping a row above or below the
-// selection band; when a wheel stops on a new row the delegate hears of it.
+// mouse wheel (once a click has given the picker focus), with the arrow keys
+// or by tapping a row above or below the selection band; when a wheel stops
+// on a new row the delegate hears of it.
 // Rows set by code (selectRow) are not reported.
 #pragma once
 

@@ -11,11 +11,32 @@
 
 namespace {
 
+// Once the app font has come in, the table is laid out again: its columns
+// get the page's width (their texts wrap where they can), and a table that
+// still needs more keeps its own width; the view then stands at the table's
+// right edge, where a right-to-left table begins.
 const QString kRefitScript = QStringLiteral(
     "document.fonts.ready.then(function() {"
     " var div = document.getElementById('div1'), table = document.getElementById('tb1');"
-    " if (div && table) div.style.width = table.clientWidth + 'px';"
+    " if (div && table) {"
+    "  div.style.width = document.body.clientWidth + 'px';"
+    "  div.style.width = Math.max(document.body.clientWidth, table.offsetWidth) + 'px';"
+    " }"
     " window.scrollTo(document.documentElement.scrollWidth, 0); });");
+
+// A drag with the mouse moves the page under it, as a finger would, in place
+// of selecting text.
+const QString kDragScript = QStringLiteral(
+    "(function() {"
+    " var drag = null;"
+    " document.addEventListener('mousedown', function(e) {"
+    "  if (e.button != 0) return;"
+    "  drag = { x: e.clientX, y: e.clientY, left: window.scrollX, top: window.scrollY };"
+    "  e.preventDefault(); });"
+    " document.addEventListener('mousemove', function(e) {"
+    "  if (!drag || !(e.buttons & 1)) { drag = null; return; }"
+    "  window.scrollTo(drag.left - (e.clientX - drag.x), drag.top - (e.clientY - drag.y)); });"
+    " document.addEventListener('mouseup', function() { drag = null; }); })();");
 
 } // namespace
 
@@ -66,11 +87,12 @@ void NorvikTablePage::viewDidLoad()
     // The document's own script fits the div to the table and scrolls to its
     // right edge while the page is parsed, before the app font has come in and
     // while the view may not have its final size. Once the fonts are ready the
-    // same is done again: the div as wide as the table, the table at its right
-    // edge, where a right-to-left table begins.
+    // table is fitted to the page (above).
     connect(m_webView, &WebView::loadFinished, m_webView, [view = m_webView.data()](bool ok) {
-        if (ok)
-            view->runJavaScript(kRefitScript);
+        if (!ok)
+            return;
+        view->runJavaScript(kDragScript);
+        view->runJavaScript(kRefitScript);
     });
     m_webView->setHtml(androidGetTableContent(), QUrl());
     content->addSubview(m_webView);

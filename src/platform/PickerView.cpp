@@ -212,6 +212,12 @@ void PickerView::mouseReleaseEvent(QMouseEvent* event)
 
 void PickerView::wheelEvent(QWheelEvent* event)
 {
+    // As on the desktop, a wheel turned over a picker that the user has not
+    // picked (given focus) scrolls the page it lies on.
+    if (!hasFocus()) {
+        event->ignore();
+        return;
+    }
     const int component = componentAt(event->position().x());
     const int steps = event->angleDelta().y() / 120;
     if (component < 0 || steps == 0)

@@ -2,8 +2,9 @@
 // stopped on one row, each with the row height its delegate asks for (the
 // standard one by default) and its own selection band. It keeps its standard height whatever frame it is given,
 // as the platform's wheels do. The user turns a wheel by dragging it, with the
-// mouse wheel, with the arrow keys or by tapping a row above or below the
-// selection band; when a wheel stops on a new row the delegate hears of it.
+// mouse wheel (once a click has given the picker focus), with the arrow keys
+// or by tapping a row above or below the selection band; when a wheel stops
+// on a new row the delegate hears of it.
 // Rows set by code (selectRow) are not reported.
 #pragma once
 

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QTest>
+#include <QWindow>
 #include "platform/PersianFonts.h"
 #include "platform/UIScrollView.h"
 #include "platform/WebView.h"
@@ -55,6 +56,48 @@ protected:
     {
         NorvikTablePage* page = show(attributes, description);
         return page ? page->androidGetTableContent() : QString();
+    }
+    // Each question goes to the loaded page; the answer arrives through the loop.
+    static QVariant ask(WebView* view, const QString& script)
+    {
+        QVariant answer;
+        bool answered = false;
+        view->runJavaScript(script, [&](const QVariant& result) {
+            answer = result;
+            answered = true;
+        });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return answered; }, 20000)) << script.toStdString();
+        return answer;
+    }
+    // The view first holds an empty page; the table's own document follows.
+    static bool tableLoaded(WebView* view)
+    {
+        return QTest::qWaitFor([&] { return ask(view, QStringLiteral("!!document.getElementById('tb1')")).toBool(); }, 30000);
+    }
+    // The web view of a page showing the description, once the table was
+    // laid out again in the app font; null when it never was.
+    WebView* fittedTable(const QString& description)
+    {
+        NorvikTablePage* page = show(QString(), description);
+        WebView* view = page ? page->webView() : nullptr;
+        if (!view || !tableLoaded(view))
+            return nullptr;
+        const bool fitted = QTest::qWaitFor([&] {
+            return ask(view, QStringLiteral("document.readyState == 'complete' && document.fonts.status == 'loaded'"
+                                            " && document.getElementById('div1').offsetWidth"
+                                            " == Math.max(document.body.clientWidth, document.getElementById('tb1').offsetWidth)"))
+                .toBool();
+        }, 20000);
+        // The scripts the page gets once loaded have run before a later question is answered.
+        QTest::qWait(300);
+        return fitted && ask(view, QStringLiteral("true")).toBool() ? view : nullptr;
+    }
+    // Whether the cell of the first row in that column (0: the right-hand one) lies whole in the view.
+    static bool columnInView(WebView* view, int column)
+    {
+        return ask(view, QStringLiteral("(function() { var r = document.getElementById('tb1').rows[0].cells[%1]"
+                                        ".getBoundingClientRect(); return r.left >= 0 && r.right <= window.innerWidth; })()")
+                             .arg(column)).toBool();
     }
 };
 
@@ -142,28 +185,19 @@ TEST_F(TablePageTest, TheWebEngineShowsTheTableAndRunsItsScript)
     // The web view fills the content area and scrolls the table within it.
     EXPECT_EQ(view->geometry(), page->scvMain()->rect());
 
-    // Each question goes to the loaded page; the answer arrives through the loop.
-    auto ask = [view](const QString& script) {
-        QVariant answer;
-        bool answered = false;
-        view->runJavaScript(script, [&](const QVariant& result) {
-            answer = result;
-            answered = true;
-        });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return answered; }, 20000)) << script.toStdString();
-        return answer;
-    };
-    // The view first holds an empty page; the table's own document follows.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ask(QStringLiteral("!!document.getElementById('tb1')")).toBool(); }, 30000));
+    const auto ask = [view](const QString& script) { return TablePageTest::ask(view, script); };
+    ASSERT_TRUE(tableLoaded(view));
 
     EXPECT_EQ(ask(QStringLiteral("document.getElementById('tb1').rows.length")).toInt(), 3);
     EXPECT_EQ(ask(QStringLiteral("document.getElementById('tb1').rows[2].cells[1].textContent")).toString(), QStringLiteral("۰۲۱-۲۲۲"));
     EXPECT_EQ(ask(QStringLiteral("getComputedStyle(document.getElementById('tb1').rows[0].cells[0]).backgroundColor")).toString(),
         QStringLiteral("rgb(200, 216, 232)"));
-    // The script gave the div the table's width (no longer the 3120 it was written with), again once
-    // the app font came in; and the table stands at its right edge.
+    // Once the app font came in, the div has the page's width (no longer the 3120 it was written
+    // with), the narrow table fits in it at its right edge, and the view stands there.
     EXPECT_TRUE(QTest::qWaitFor([&] {
-        return ask(QStringLiteral("document.getElementById('div1').offsetWidth == document.getElementById('tb1').clientWidth")).toBool();
+        return ask(QStringLiteral("document.getElementById('div1').offsetWidth == document.body.clientWidth"
+                                  " && document.getElementById('tb1').getBoundingClientRect().right"
+                                  " == document.getElementById('div1').getBoundingClientRect().right")).toBool();
     }, 20000));
     EXPECT_TRUE(QTest::qWaitFor([&] {
         return ask(QStringLiteral("window.scrollX + window.innerWidth >= document.documentElement.scrollWidth - 1")).toBool();
@@ -191,4 +225,47 @@ TEST_F(TablePageTest, TheWebEngineShowsTheTableAndRunsItsScript)
     };
     EXPECT_TRUE(QTest::qWaitFor(hasInk, 20000));
     savePicture(QStringLiteral("table-page"));
+}
+
+// The bus timetable's three columns are wider than the page together: their
+// texts wrap and the columns fit the page, each whole in view.
+TEST_F(TablePageTest, TheWebEngineFitsTheColumnsToThePage)
+{
+    WebView* view = fittedTable(QStringLiteral(
+        "<table frizzHead='true'><thead><tr><td>خط</td><td>مسیر</td><td>ساعت کار</td></tr></thead><tbody>"
+        "<tr><td>۲</td><td>آزادی – دروازه دولت</td><td>۶ تا ۲۲:۳۰</td></tr>"
+        "<tr><td>۳</td><td>جمهوری – صفه</td><td>۵:۴۵ تا ۲۱:۳۰</td></tr></tbody></table>"));
+    ASSERT_TRUE(view);
+    EXPECT_LE(ask(view, QStringLiteral("document.getElementById('tb1').offsetWidth")).toInt(),
+        ask(view, QStringLiteral("window.innerWidth")).toInt());
+    for (int column = 0; column < 3; ++column)
+        EXPECT_TRUE(columnInView(view, column)) << column;
+}
+
+// A table whose words alone are wider than the page keeps its width and
+// stands with its first (right-hand) column whole in view; a mouse drag to
+// the right brings its last column in, as a finger would, and selects nothing.
+TEST_F(TablePageTest, TheWebEngineScrollsAWideTableByDrag)
+{
+    WebView* view = fittedTable(QStringLiteral(
+        "<table><tbody><tr><td>۱۱۱۱۱۱۱۱۱۱۱۱</td><td>۲۲۲۲۲۲۲۲۲۲۲۲</td><td>۳۳۳۳۳۳۳۳۳۳۳۳</td><td>۴۴۴۴۴۴۴۴۴۴۴۴</td>"
+        "</tr></tbody></table>"));
+    ASSERT_TRUE(view);
+    ASSERT_GT(ask(view, QStringLiteral("document.getElementById('tb1').offsetWidth")).toInt(),
+        ask(view, QStringLiteral("window.innerWidth")).toInt());
+    EXPECT_TRUE(columnInView(view, 0));
+    EXPECT_FALSE(columnInView(view, 3));
+    const int before = ask(view, QStringLiteral("window.scrollX")).toInt();
+
+    // The drag goes to the window, which hands it to whatever lies under the pointer.
+    QWindow* window = view->window()->windowHandle();
+    const QPoint start = view->mapTo(view->window(), QPoint(20, 40));
+    QTest::mousePress(window, Qt::LeftButton, {}, start);
+    for (int step = 1; step <= 10; ++step)
+        QTest::mouseMove(window, start + QPoint(25 * step, 0));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, start + QPoint(250, 0));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ask(view, QStringLiteral("window.scrollX")).toInt() <= before - 200; }, 10000))
+        << "scrolled from " << before << " to " << ask(view, QStringLiteral("window.scrollX")).toInt();
+    EXPECT_TRUE(columnInView(view, 3));
+    EXPECT_EQ(ask(view, QStringLiteral("String(window.getSelection())")).toString(), QString()) << "the drag selected text";
 }

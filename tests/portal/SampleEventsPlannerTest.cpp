@@ -10,7 +10,6 @@
 
 #include "engine/NorvikWebRequestHook.h"
 #include "foundation/ZeltoUtils.h"
-#include "gen/ServiceTextGenerator.h"
 #include "pages/NorvikFormPage.h"
 #include "pages/NorvikListviewPage.h"
 #include "pages/NorvikMenuPage.h"
@@ -24,10 +23,13 @@
 #include "portal/BrindleViewController.h"
 #include "toolkit/TobrinComboBox.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSpontaneKeyEvent>
 #include <QTest>
+#include <QWheelEvent>
 
 namespace {
 
@@ -55,7 +57,7 @@ protected:
         ASSERT_TRUE(feed.open(QIODevice::ReadOnly));
         server.setResponse("/Downloads/events-feed.xml", LoopbackHttpServer::Response::text(feed.readAll(), 200, "text/xml"));
         const QString address = QStringLiteral("127.0.0.1:%1").arg(server.port());
-        writeResource(QStringLiteral("w1019.x"), serviceTextFile(source("w1019.xml").replace("127.0.0.1:8734", address)));
+        pointSampleServicesAt(address);
         signUpInStore();
     }
 
@@ -232,4 +234,45 @@ TEST(SampleEventsPlannerWorkflowTest, UsesMostOfTheEnginesCommands)
             used.insert(match.captured(1));
     }
     EXPECT_GE(used.size(), 20) << QStringList(used.values()).join(' ').toStdString();
+}
+
+// Scrolling the search form with the mouse wheel over its pickers scrolls the
+// form and leaves the kind and the day as they were, so the search still finds
+// every event; a picker the user clicked turns with the wheel.
+TEST_F(SampleEventsPlannerTest, AWheelOverTheSearchFormsPickersScrollsTheForm)
+{
+    openPlanner();
+    tapRow(1);
+    ASSERT_TRUE(showing("جستجوی رویداد"));
+    auto* form = dynamic_cast<NorvikFormPage*>(front());
+    ASSERT_TRUE(form);
+    auto* kind = qobject_cast<TobrinComboBox*>(form->formElement(QStringLiteral("kind")));
+    auto* day = qobject_cast<TobrinComboBox*>(form->formElement(QStringLiteral("day")));
+    ASSERT_TRUE(kind && day);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    UIScrollView* page = form->scvMain();
+    ASSERT_GT(page->contentSize().height(), page->height()) << "the form is taller than its page";
+    // Notches delivered as the window system delivers them: to the picker under
+    // the pointer, free to travel up to the widgets around it when ignored.
+    const auto turnWheelOver = [](QWidget* picker, int notches) {
+        const QPointF at = QRectF(picker->rect()).center();
+        QWheelEvent wheel(at, picker->mapToGlobal(at), QPoint(), QPoint(0, -120 * notches), Qt::NoButton,
+            Qt::NoModifier, Qt::NoScrollPhase, false);
+        QSpontaneKeyEvent::setSpontaneous(&wheel);
+        qApp->notify(picker, &wheel);
+    };
+
+    turnWheelOver(kind, 2);
+    turnWheelOver(day, 1);
+    EXPECT_EQ(kind->selectedIndex(), 0);
+    EXPECT_EQ(day->selectedIndex(), 0);
+    EXPECT_GT(page->contentOffset().y(), 0);
+
+    QTest::mouseClick(day, Qt::LeftButton, {}, day->rect().center());
+    ASSERT_TRUE(day->hasFocus());
+    const QPointF scrolled = page->contentOffset();
+    turnWheelOver(day, 1);
+    EXPECT_EQ(day->selectedIndex(), 1);
+    EXPECT_EQ(page->contentOffset(), scrolled);
+    EXPECT_EQ(kind->selectedIndex(), 0);
 }

@@ -5,6 +5,7 @@
 #include "platform/UIButton.h"
 #include "platform/UIScrollView.h"
 #include "platform/UITextView.h"
+#include "platform/WebView.h"
 
 #include <QAbstractButton>
 #include <QFontMetricsF>
@@ -14,6 +15,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QTest>
+#include <QVariant>
 
 #include <cmath>
 
@@ -21,6 +24,42 @@ namespace {
 
 // Half a point either way is rounding, not clipping.
 constexpr double kTolerance = 1.0;
+
+// Each table cell whose text runs out of the cell or across the left or right
+// edge of the view, described; the text's box is that of its characters.
+const QString kCutCellsScript = QStringLiteral(
+    "(function() {"
+    " var width = document.documentElement.clientWidth, tolerance = %1, cut = [];"
+    " Array.prototype.forEach.call(document.querySelectorAll('td, th'), function(cell) {"
+    "  var text = cell.textContent.trim();"
+    "  if (!text) return;"
+    "  var range = document.createRange();"
+    "  range.selectNodeContents(cell);"
+    "  var t = range.getBoundingClientRect(), c = cell.getBoundingClientRect();"
+    "  var outOfCell = t.left < c.left - tolerance || t.right > c.right + tolerance"
+    "   || t.top < c.top - tolerance || t.bottom > c.bottom + tolerance;"
+    "  var acrossEdge = (t.left < -tolerance && t.right > tolerance)"
+    "   || (t.left < width - tolerance && t.right > width + tolerance);"
+    "  if (outOfCell || acrossEdge)"
+    "   cut.push(text + ' at ' + Math.round(t.left) + '..' + Math.round(t.right) + ' in cell '"
+    "    + Math.round(c.left) + '..' + Math.round(c.right) + ' of a view ' + width + ' wide');"
+    " });"
+    " return cut; })()").arg(kTolerance);
+
+constexpr int kPageDeadline = 20000;
+
+// The answer of a script run in the view's page, once it came.
+QVariant ask(WebView* view, const QString& script, bool* answered)
+{
+    QVariant answer;
+    bool came = false;
+    view->runJavaScript(script, [&](const QVariant& result) {
+        answer = result;
+        came = true;
+    });
+    *answered = QTest::qWaitFor([&] { return came; }, kPageDeadline);
+    return answer;
+}
 
 bool shown(const QWidget* widget, const QWidget* window)
 {
@@ -183,6 +222,26 @@ QStringList ScreenInspector::controlsOutOfReach() const
             || (qobject_cast<UIButton*>(widget) && !widget->testAttribute(Qt::WA_TransparentForMouseEvents));
         if (QString holder; control && !reachable(widget, m_window, &holder))
             found << describe(widget, QString()) + QStringLiteral(" is cut off by ") + holder;
+    }
+    return found;
+}
+
+QStringList ScreenInspector::textsCutInWebTables() const
+{
+    QStringList found;
+    for (WebView* view : m_window->findChildren<WebView*>()) {
+        if (!shown(view, m_window) || !view->isAvailable())
+            continue;
+        bool answered = false;
+        const bool loaded = QTest::qWaitFor([&] {
+            return ask(view, QStringLiteral("document.readyState == 'complete' && document.fonts.status == 'loaded'"),
+                       &answered).toBool();
+        }, kPageDeadline);
+        const QStringList cut = ask(view, kCutCellsScript, &answered).toStringList();
+        if (!loaded || !answered)
+            found << describe(view, QString()) + QStringLiteral(" did not load its page");
+        for (const QString& text : cut)
+            found << describe(view, QString()) + QLatin1Char(' ') + text;
     }
     return found;
 }

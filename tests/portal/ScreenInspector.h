@@ -3,7 +3,8 @@
 // finger can reach, and checks of both: a text that does not fit its frame, a
 // control that lies where no finger or scroll can bring it, a text whose
 // Arabic yeh or kaf is drawn otherwise than the Persian letter, digits drawn
-// otherwise than as Persian digits. The screens test runs them on every screen.
+// otherwise than as Persian digits, the text of an HTML table cut by its cell
+// or its view. The screens test runs them on every screen.
 #pragma once
 
 #include <QFont>
@@ -32,6 +33,11 @@ public:
     QStringList overflowingTexts() const;
     // Controls outside the window, or outside the content that their scroll view can bring into sight.
     QStringList controlsOutOfReach() const;
+    // Texts of the HTML tables in the window's web views that their cell or
+    // the view cuts: a cell's text running out of its cell, or across the
+    // view's left or right edge (a reader sees part of it, "۱:۳۰" of "۲۱:۳۰").
+    // Waits for each page and its fonts to load.
+    QStringList textsCutInWebTables() const;
     // Texts with U+064A or U+0643 whose pixels differ from the same text with the Persian letters.
     QStringList textsWithArabicLetterForms() const;
 

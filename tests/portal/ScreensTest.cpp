@@ -16,7 +16,6 @@
 #include "foundation/Menu.h"
 #include "foundation/MobileSettings.h"
 #include "foundation/ZeltoUtils.h"
-#include "gen/ServiceTextGenerator.h"
 #include "pages/GalleryTableCell.h"
 #include "pages/NorvikFormPage.h"
 #include "pages/NorvikGalleryPage.h"
@@ -43,8 +42,8 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QFontInfo>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -68,6 +67,8 @@ struct Screen {
     std::function<bool(ScreensTest&)> open;
     // Whether the screen shows the sample services' own texts (their yeh and kaf are checked).
     bool serviceTexts = true;
+    // Whether the screen is an alert; any other screen shows none.
+    bool alert = false;
 };
 
 class ScreensTest : public PortalFixture, public ::testing::WithParamInterface<Screen> {
@@ -228,8 +229,8 @@ public:
         return QTest::qWaitFor([] { return !AlertView::visibleAlerts().isEmpty(); }, kDeadline);
     }
 
-    // The sample portal server on a free port, with the service 1018 and the
-    // catalogue address pointed at it (the shipped ones name port 8734).
+    // The sample portal server on a free port, with the sample services and
+    // the catalogue address pointed at it (the shipped ones name port 8734).
     bool serveSamplePortal()
     {
         if (!serverState.isValid())
@@ -242,12 +243,19 @@ public:
         writeSettings([&](QJsonObject& s) {
             s.insert("defURL", QStringLiteral("http://%1/Systems/ServiceList.aspx").arg(address));
         });
-        QFile source(QStringLiteral(BRINDLE_DATA_DIR "/services/w1018.xml"));
-        if (!source.open(QIODevice::ReadOnly))
-            return false;
-        writeResource(QStringLiteral("w1018.x"),
-            serviceTextFile(QString::fromUtf8(source.readAll()).replace(QStringLiteral("127.0.0.1:8734"), address)));
+        pointSampleServicesAt(address);
         return true;
+    }
+
+    // The server's catalogue has news for the launch: its notice comes up,
+    // and the user taps it away ("later") with a real click.
+    bool dismissUpdateNotice()
+    {
+        if (!alertShowing())
+            return false;
+        AlertView* notice = AlertView::visibleAlerts().constFirst();
+        return notice->numberOfButtons() > 0 && clickOnScreen(notice->buttonAtIndex(0))
+            && QTest::qWaitFor([] { return AlertView::visibleAlerts().isEmpty(); }, kDeadline);
     }
 
     bool captchaShowing()
@@ -302,7 +310,7 @@ const Screen kScreens[] = {
             ZeltoUtils::showMessageDialog(QStringLiteral("فهرست سرویس‌های برنامه خراب است."));
             return t.alertShowing();
         },
-        false},
+        false, true},
     // Group lists.
     {"group-1", Device::Phone, [](ScreensTest& t) { return t.signedUpLaunch() && t.openGroup(1); }},
     {"group-2", Device::Phone, [](ScreensTest& t) { return t.signedUpLaunch() && t.openGroup(2); }},
@@ -393,7 +401,7 @@ const Screen kScreens[] = {
          return t.signedUpLaunch() && t.runService(1018) && t.pageShowing("خدمات برخط شهروندی");
      }},
     {"1018-captcha", Device::Phone, [](ScreensTest& t) {
-         return t.serveSamplePortal() && t.signedUpLaunch() && t.runService(1018) && t.pageShowing("خدمات برخط شهروندی")
+         return t.serveSamplePortal() && t.signedUpLaunch() && t.dismissUpdateNotice() && t.runService(1018) && t.pageShowing("خدمات برخط شهروندی")
              && t.tapRow(0) && t.pageShowing("استعلام قبض") && t.type("billId", "1111111111") && t.tap(1)
              && t.captchaShowing();
      }},
@@ -473,14 +481,20 @@ TEST_P(ScreensTest, DrawsWholePersianScreens)
     const Screen& screen = GetParam();
     ASSERT_TRUE(screen.open(*this)) << "the screen " << screen.name << " did not come up";
     settle();
+    const ScreenInspector inspector(window.get());
+    // Waits for the web pages, so the picture shows their tables.
+    const QStringList cutInTables = inspector.textsCutInWebTables();
     QDir().mkpath(screensFolder());
     const QString file = QDir(screensFolder()).filePath(QString::fromLatin1(screen.name) + QStringLiteral(".png"));
     EXPECT_TRUE(window->grab().save(file)) << file.toStdString();
 
-    const ScreenInspector inspector(window.get());
     const auto none = [](const QStringList& found) { return found.join(QLatin1Char('\n')).toStdString(); };
     EXPECT_EQ(none(inspector.overflowingTexts()), "") << "texts that do not fit";
     EXPECT_EQ(none(inspector.controlsOutOfReach()), "") << "controls out of reach";
+    EXPECT_EQ(none(cutInTables), "") << "texts cut in an HTML table";
+    if (!screen.alert) {
+        EXPECT_EQ(none(alertMessages()), "") << "an alert covers the screen";
+    }
 
     // What the app font does (Persian digits and letters) needs the app font.
     if (!PersianFonts::hasApplicationFont())

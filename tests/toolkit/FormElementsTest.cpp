@@ -244,10 +244,14 @@ TEST(ComboBoxTest, WheelTakesDragsAndWheelTurnsInsideAScrollingForm)
     auto* combo = new TobrinComboBox(&form, nullptr, QString(), QString(), QStringLiteral("c"), threeItems(), 0, QImage());
     form.addElement(combo, QStringLiteral("c"));
     host.show();
+    host.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
     EXPECT_EQ(combo->findScrollableSuperview(), &host);
 
+    // The press gives the wheel focus, so the mouse wheel turns it too.
     const QPoint centre(100, combo->height() / 2);
     QTest::mousePress(combo, Qt::LeftButton, {}, centre);
+    EXPECT_TRUE(combo->hasFocus());
     QMouseEvent move(QEvent::MouseMove, QPointF(100, centre.y() - 2 * PickerView::kRowHeight),
                      combo->mapToGlobal(QPointF(100, centre.y() - 2 * PickerView::kRowHeight)), Qt::NoButton,
                      Qt::LeftButton, Qt::NoModifier);

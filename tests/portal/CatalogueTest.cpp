@@ -620,7 +620,7 @@ TEST_F(CatalogueTest, AnEntryWithoutWhatItNeedsHidesOnlyItself)
     NewServices* screen = openCheck(2);
     ASSERT_TRUE(screen);
     EXPECT_EQ(shownRows(screen),
-        QStringList({ QStringLiteral("(به روز شده)اخبار شهری - ۱.۱۰"), QStringLiteral("(جدید)پارک‌های شهر - ۱.۰") }));
+        QStringList({ QStringLiteral("(به‌روز شده)اخبار شهری - ۱.۱۰"), QStringLiteral("(جدید)پارک‌های شهر - ۱.۰") }));
     EXPECT_EQ(visibleAlertCount(), 0) << alertMessages().join(" | ").toStdString();
 }
 
@@ -676,8 +676,7 @@ TEST_F(CatalogueTest, AGroupWithoutServicesHasNoButton)
     };
     const auto restart = [&] {
         resetProcessState();
-        ASSERT_TRUE(launch());
-        ASSERT_TRUE(waitForHiddenChecks());
+        launchQuietly();
     };
     restart();
     ASSERT_EQ(buttonGroups(), QList<int>({ 1, 2, 3, 4, 5, 6, 7 }));

@@ -218,7 +218,7 @@ TEST_F(ModalDialogTest, QuitConfirmation)
         QPointer<AlertView> alert = Application::quitApp();
         ASSERT_TRUE(alert);
         EXPECT_TRUE(alert->title().isEmpty());
-        EXPECT_EQ(alert->message(), QStringLiteral("برای خروج اطمینان دارید ؟"));
+        EXPECT_EQ(alert->message(), QStringLiteral("برای خروج اطمینان دارید؟"));
         EXPECT_EQ(alert->buttonTitleAtIndex(0), QStringLiteral("انصراف"));
         EXPECT_EQ(alert->buttonTitleAtIndex(1), QStringLiteral("تایید"));
         alert->buttonAtIndex(c.button)->click();

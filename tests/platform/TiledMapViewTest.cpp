@@ -295,7 +295,8 @@ TEST(MapTileDecodingTest, PngJpegAndWebPTilesDecode)
         EXPECT_NEAR(decoded.green(), colour.green(), 4);
         EXPECT_NEAR(decoded.blue(), colour.blue(), 4);
     }
-    EXPECT_TRUE(MapTileWorker::decodeTile(QByteArray("RIFF\0\0\0\0WEBPVP8 broken", 24)).isNull());
+    static const char broken[] = "RIFF\0\0\0\0WEBPVP8 broken";
+    EXPECT_TRUE(MapTileWorker::decodeTile(QByteArray(broken, sizeof broken - 1)).isNull());
 }
 
 TEST_F(TiledMapViewTest, DraggingPansAndTheWheelZoomsAboutThePointer)

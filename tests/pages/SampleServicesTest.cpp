@@ -37,6 +37,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include "platform/WebView.h"
+#include "support/PageQuestions.h"
 #include <QWheelEvent>
 
 using namespace rowpages;
@@ -399,16 +400,7 @@ TEST_F(SampleServicesTest, BusLinesTable)
     ASSERT_TRUE(table);
     WebView* web = table->webView();
     ASSERT_TRUE(web);
-    auto ask = [web](const QString& script) {
-        QVariant answer;
-        bool answered = false;
-        web->runJavaScript(script, [&](const QVariant& result) {
-            answer = result;
-            answered = true;
-        });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return answered; }, 20000)) << script.toStdString();
-        return answer;
-    };
+    auto ask = [web](const QString& script) { return askPage(web, script); };
     ASSERT_TRUE(QTest::qWaitFor([&] { return ask(QStringLiteral("!!document.getElementById('tb1')")).toBool(); }, 30000));
     EXPECT_EQ(ask(QStringLiteral("document.getElementById('tb1').rows.length")).toInt(), 8);
     EXPECT_EQ(persian(ask(QStringLiteral("document.getElementById('tb1').rows[1].cells[1].textContent")).toString()),

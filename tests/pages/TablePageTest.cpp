@@ -12,6 +12,7 @@
 #include "platform/PersianFonts.h"
 #include "platform/UIScrollView.h"
 #include "platform/WebView.h"
+#include "support/PageQuestions.h"
 
 namespace {
 
@@ -58,17 +59,7 @@ protected:
         return page ? page->androidGetTableContent() : QString();
     }
     // Each question goes to the loaded page; the answer arrives through the loop.
-    static QVariant ask(WebView* view, const QString& script)
-    {
-        QVariant answer;
-        bool answered = false;
-        view->runJavaScript(script, [&](const QVariant& result) {
-            answer = result;
-            answered = true;
-        });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return answered; }, 20000)) << script.toStdString();
-        return answer;
-    }
+    static QVariant ask(WebView* view, const QString& script) { return askPage(view, script); }
     // The view first holds an empty page; the table's own document follows.
     static bool tableLoaded(WebView* view)
     {

@@ -23,6 +23,7 @@
 #include "platform/UINavigationController.h"
 #include "platform/UITextView.h"
 #include "platform/WebView.h"
+#include "support/PageQuestions.h"
 #include "portal/BrindleViewController.h"
 #include "portal/CaledarPageViewController.h"
 #include "portal/MobileServiceRunner.h"
@@ -270,17 +271,7 @@ protected:
     }
 
     // A question to the page; the answer arrives through the loop.
-    static QVariant ask(WebView* view, const QString& script)
-    {
-        QVariant answer;
-        bool answered = false;
-        view->runJavaScript(script, [&](const QVariant& result) {
-            answer = result;
-            answered = true;
-        });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return answered; }, 20000)) << script.toStdString();
-        return answer;
-    }
+    static QVariant ask(WebView* view, const QString& script) { return askPage(view, script); }
     static bool waitFor(WebView* view, const QString& script, int ms = 20000)
     {
         return QTest::qWaitFor([&] { return ask(view, script).toBool(); }, ms);
@@ -288,8 +279,8 @@ protected:
     // The page's web view is made once the screen has been painted.
     static WebView* webViewOf(const CaledarPageViewController* page)
     {
-        QTest::qWaitFor([&] { return page->webView() != nullptr; }, 20000);
-        return page->webView();
+        const bool made = QTest::qWaitFor([&] { return page->webView() != nullptr; }, 20000);
+        return made ? page->webView() : nullptr;
     }
 };
 

@@ -22,6 +22,14 @@ namespace {
 
 constexpr double kHeaderHeight = 44;
 constexpr double kToolbarHeight = 44;
+// Icons stand at the right edge, this far in, so that the screen's edge never
+// seems to cut them.
+constexpr double kIconMargin = 4;
+
+QRectF iconFrame(double screenWidth, double side)
+{
+    return QRectF(screenWidth - side - (side > 0 ? kIconMargin : 0), 0, side, side);
+}
 
 QColor themeColor(uint32_t rgb)
 {
@@ -162,7 +170,7 @@ UIView* OldServicesListPage::cellForRow(int row, double width)
     auto* iconView = new AspectFitImageView(cell);
     iconView->setImage(icon);
     const double side = icon.isNull() ? 0 : std::min<double>(g, icon.width());
-    iconView->setFrame(QRectF(width - side, 0, side, side));
+    iconView->setFrame(iconFrame(width, side));
     m_iconImages.append(iconView);
     auto* title = new UITextView(cell);
     title->setText(service.description());
@@ -190,7 +198,7 @@ void OldServicesListPage::showIcons(DeviceOrientation)
     const double width = ZeltoUtils::getDynamicScreenSize().width();
     const int side = rowHeight(width);
     for (UIImageView* icon : m_iconImages)
-        icon->setFrame(QRectF(width - side, 0, side, side));
+        icon->setFrame(iconFrame(width, side));
 }
 
 void OldServicesListPage::runService(int row)

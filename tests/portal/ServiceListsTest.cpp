@@ -167,13 +167,19 @@ TEST_F(ServiceListsTest, ListScreenOrderLooksAndTap)
         auto* effect = qobject_cast<QGraphicsOpacityEffect*>(background->graphicsEffect());
         EXPECT_EQ(effect ? effect->opacity() : 1.0, row % 2 ? 0.5 : 1.0);
         const QRectF icon = list->iconImages()[row]->frame();
-        EXPECT_EQ(icon, QRectF(320 - icons[row].side, 0, icons[row].side, icons[row].side));
-        if (icons[row].side == 0)
+        if (icons[row].side == 0) {
+            EXPECT_TRUE(icon.isEmpty());
             continue;
+        }
+        EXPECT_EQ(icon, QRectF(320 - 4 - icons[row].side, 0, icons[row].side, icons[row].side));
         const QImage drawn = list->rows()[row]->grab().toImage();
         const int x = int(icon.center().x());
-        EXPECT_EQ(drawn.pixelColor(x, int(icon.center().y())), icons[row].colour);
+        const int y = int(icon.center().y());
+        EXPECT_EQ(drawn.pixelColor(x, y), icons[row].colour);
         EXPECT_NE(drawn.pixelColor(x, int(icon.top()) + 1), icons[row].colour) << "stretched to the square";
+        // Whole, with the row's own background between it and the screen's edge.
+        EXPECT_EQ(drawn.pixelColor(int(icon.right()) - 1, y), icons[row].colour);
+        EXPECT_NE(drawn.pixelColor(drawn.width() - 1, y), icons[row].colour) << "the edge cuts it";
     }
     savePng(window.get(), "service-list-phone.png");
 

@@ -12,6 +12,7 @@
 #include "foundation/ZeltoUtils.h"
 #include "pages/PageHost.h"
 #include "platform/DeviceInfo.h"
+#include "platform/ImageDecoder.h"
 #include "platform/PersianFonts.h"
 #include "platform/PlatformPaths.h"
 #include "platform/UIButton.h"
@@ -313,7 +314,7 @@ void BrindleViewController::addGroupItemsButtons()
             imageName = QStringLiteral("iu.png");
         QImage image;
         if (!group._Base64Icon().isEmpty()) {
-            image = QImage::fromData(group._Base64Icon());
+            image = ImageDecoder::fromData(group._Base64Icon());
         } else {
             image = ProfileMaker::bundleImage(imageName);
             if (image.isNull())

@@ -6,6 +6,7 @@
 #include "foundation/ZeltoUtils.h"
 #include "pages/AspectFitImageView.h"
 #include "platform/DeviceInfo.h"
+#include "platform/ImageDecoder.h"
 #include "platform/PersianFonts.h"
 #include "platform/UIButton.h"
 #include "platform/UIImageView.h"
@@ -163,7 +164,7 @@ UIView* OldServicesListPage::cellForRow(int row, double width)
     m_selectedBackgrounds.append(selected);
     QImage icon;
     if (service.hasIcon() && !service.icon().isEmpty())
-        icon = QImage::fromData(ZeltoUtils::dataFromBase64EncodedString(service.icon()));
+        icon = ImageDecoder::fromData(ZeltoUtils::dataFromBase64EncodedString(service.icon()));
     else
         icon = ProfileMaker::bundleImage(
             QStringLiteral("%1.bon").arg(m_showPlace == GroupItem::_UpdateId() ? 0 : service.serverID()));

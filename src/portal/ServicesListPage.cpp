@@ -2,6 +2,7 @@
 
 #include "foundation/GroupItem.h"
 #include "foundation/ZeltoUtils.h"
+#include "platform/ImageDecoder.h"
 #include "platform/UIImageView.h"
 #include "portal/MobileServiceRunner.h"
 #include "portal/ServiceCell.h"
@@ -14,7 +15,7 @@ namespace {
 QImage serviceIcon(const MobileServiceItem& item, int groupId, int updateImageId)
 {
     if (item.hasIcon() && !item.icon().isEmpty())
-        return QImage::fromData(ZeltoUtils::dataFromBase64EncodedString(item.icon()));
+        return ImageDecoder::fromData(ZeltoUtils::dataFromBase64EncodedString(item.icon()));
     const int id = groupId == GroupItem::_UpdateId() ? updateImageId : item.serverID();
     return ProfileMaker::bundleImage(QStringLiteral("%1.bon").arg(id));
 }

@@ -1,6 +1,7 @@
 #include "toolkit/GalleryViewItem.h"
 
 #include "foundation/ZeltoUtils.h"
+#include "platform/ImageDecoder.h"
 #include "platform/PlatformPaths.h"
 
 #include <QFileInfo>
@@ -42,7 +43,7 @@ void GalleryViewItem::setIconAsBase64(const QString& text)
         return;
     }
     const QByteArray bytes = ZeltoUtils::dataFromBase64EncodedString(text);
-    m_iconImg = bytes.isEmpty() ? QImage() : QImage::fromData(bytes);
+    m_iconImg = ImageDecoder::fromData(bytes);
 }
 
 QImage GalleryViewItem::shippedImage(const QString& text)
@@ -51,5 +52,5 @@ QImage GalleryViewItem::shippedImage(const QString& text)
     const QString path = PlatformPaths::instance().pathForResource(name.completeBaseName(), name.suffix());
     if (path.isNull())
         return {};
-    return QImage(path);
+    return ImageDecoder::fromFile(path);
 }

@@ -1,6 +1,7 @@
 #include "toolkit/ProfileMaker.h"
 
 #include "foundation/ZeltoUtils.h"
+#include "platform/ImageDecoder.h"
 #include "platform/LinearLayoutView.h"
 #include "platform/PersianFonts.h"
 #include "platform/PlatformPaths.h"
@@ -116,7 +117,7 @@ QImage ProfileMaker::bundleImage(const QString& name)
     QString path = paths.pathForResource(name, QString());
     if (path.isNull() && !name.contains(QLatin1Char('.')))
         path = paths.pathForResource(name, QStringLiteral("png"));
-    return path.isNull() ? QImage() : QImage(path);
+    return path.isNull() ? QImage() : ImageDecoder::fromFile(path);
 }
 
 QImage ProfileMaker::styleImage(const QString& name)
@@ -130,7 +131,7 @@ QImage ProfileMaker::styleImage(const QString& name)
     if (!file.open(QIODevice::ReadOnly))
         return QImage();
     const QByteArray bytes = ZeltoUtils::dataFromBase64EncodedString(QString::fromUtf8(file.readAll()).trimmed());
-    return bytes.isEmpty() ? QImage() : QImage::fromData(bytes);
+    return ImageDecoder::fromData(bytes);
 }
 
 void ProfileMaker::setItemStyle(int pw, int ph, UIView* view, LayoutParams& params, const NorvikStyle* style)

@@ -2,7 +2,7 @@
 // home screen, maps none of the libraries it loads only on first use (the web
 // engine's Qt WebEngine, with the Qt Quick and QML beneath it and the LLVM of
 // the GL stack it sets up; the media engine's FFmpeg and Qt Multimedia; the
-// map's PROJ) and stays within its memory budget. The app reports both itself once its first frame
+// map's PROJ; the image plugins Qt loads to recognise a picture) and stays within its memory budget. The app reports both itself once its first frame
 // is painted (its first-paint probe). Under a virtual X display when xvfb-run
 // is there, as a user would run it; offscreen otherwise.
 #include <QProcess>
@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kBudgetKb = 70 * 1024;
+constexpr int kBudgetKb = 40 * 1024;
 
 struct LaunchReport {
     int residentKb = -1;
@@ -73,5 +73,9 @@ TEST(LaunchMemoryTest, TheHomeScreenMapsNothingLoadedOnFirstUseAndStaysWithinIts
     const QRegularExpression heavy(QStringLiteral(
         "^lib(Qt6WebEngine|Qt6Quick|Qt6Qml|LLVM|Qt6Multimedia|avcodec|avformat|avutil|swscale|swresample|proj)"));
     EXPECT_TRUE(report.libraries.filter(heavy).isEmpty()) << report.libraries.filter(heavy).join(QLatin1Char(' ')).toStdString();
+    // The shipped pictures are told by their bytes: no image plugin is loaded
+    // only to be asked whether it recognises them.
+    const QRegularExpression asked(QStringLiteral("^libq(tiff|tga|icns|mng|wbmp|ico|svg)\\.so"));
+    EXPECT_TRUE(report.libraries.filter(asked).isEmpty()) << report.libraries.filter(asked).join(QLatin1Char(' ')).toStdString();
     EXPECT_LE(report.residentKb, kBudgetKb);
 }

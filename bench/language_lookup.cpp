@@ -4,8 +4,10 @@
 // filled from the loaded table in the file's order, with keys of its own, as a
 // hash loaded from "L.bin" would be: a hash that shared its keys with the
 // texts being looked up would find every key already in the cache, which no
-// lookup of a service's text does. The closing line is the largest table's
-// ratio.
+// lookup of a service's text does. Both sides look up the same texts: every
+// key of the table, and after every tenth a text the table lacks, which both
+// answer with the text itself; their answers are compared before anything is
+// measured. The closing line is the largest table's ratio.
 #include "foundation/LanguageManager.h"
 #include "gen/LanguageTableGenerator.h"
 #include "platform/PlatformPaths.h"
@@ -19,6 +21,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -31,6 +34,8 @@ struct Fixture {
     QTemporaryDir resources;
     QStringList keys;
     QHash<QString, QString> hash;
+    // Whether both sides give the same text for every key.
+    bool agree = false;
 
     explicit Fixture(int kKeyCount)
     {
@@ -41,6 +46,8 @@ struct Fixture {
             const QString persian = QStringLiteral("متن شماره %1").arg(i);
             table.keys.append({ key, { persian, QStringLiteral("text %1").arg(i) } });
             keys.append(key);
+            if (i % 10 == 9)
+                keys.append(QStringLiteral("@absent_%1").arg(i));
         }
         QFile file(resources.filePath(QStringLiteral("L.bin")));
         if (!file.open(QIODevice::WriteOnly) || file.write(buildLanguageTable(table)) < 0)
@@ -57,7 +64,13 @@ struct Fixture {
             const QString own = key.getKey().trimmed().toLower();
             hash.insert(QString(own.constData(), own.size()), key.getKeyValue(0));
         }
+        agree = std::all_of(keys.cbegin(), keys.cend(), [&](const QString& key) {
+            return LanguageManager::getInstance()->getKeyValue(key) == peerValue(key);
+        });
     }
+
+    // A text the table lacks stands for itself, as it does for the manager.
+    QString peerValue(const QString& key) const { return hash.value(key, key); }
 };
 
 // One table at a time: the manager holds one, so a new size replaces it.
@@ -82,6 +95,8 @@ void BM_LanguageManagerGetKeyValue(benchmark::State& state, int keyCount)
 {
     Fixture& f = fixture(keyCount);
     LanguageManager* manager = LanguageManager::getInstance();
+    if (!f.agree)
+        state.SkipWithError("the manager and the hash answer differently");
     for (auto _ : state) {
         for (const QString& key : f.keys)
             benchmark::DoNotOptimize(manager->getKeyValue(key));
@@ -92,9 +107,11 @@ void BM_LanguageManagerGetKeyValue(benchmark::State& state, int keyCount)
 void BM_QHashValue(benchmark::State& state, int keyCount)
 {
     Fixture& f = fixture(keyCount);
+    if (!f.agree)
+        state.SkipWithError("the manager and the hash answer differently");
     for (auto _ : state) {
         for (const QString& key : f.keys)
-            benchmark::DoNotOptimize(f.hash.value(key));
+            benchmark::DoNotOptimize(f.peerValue(key));
     }
     state.SetItemsProcessed(state.iterations() * f.keys.size());
 }

@@ -2,7 +2,9 @@
 // service of 200 and of 1,000 states read by the engine (page provider and
 // workflow engine built) and state 0 entered, against pugixml parsing the
 // same texts, as UTF-8, into its DOM. Both sides run with the allocator's
-// own settings. Prints the slowest single load and parse of each size, then
+// own settings. Prints the slowest single load and parse of each size with
+// the page faults each side took per run (memory the allocator gave back to
+// the system and then took again, which a virtual machine makes dear), then
 // the time of each and the ratios.
 
 #include "engine/NorvikModuleRuntime.h"
@@ -27,28 +29,58 @@
 #include <map>
 #include <string>
 
+#include <sys/resource.h>
+
 namespace {
 
 constexpr int kSmall = 200;
 constexpr int kLarge = 1000;
 
-// The slowest single iteration of each benchmark over all its runs, in ms.
-std::map<std::string, double>& slowest()
+// Each benchmark's slowest single iteration over all its runs, in ms, and the
+// page faults of all its iterations.
+struct Noted {
+    double slowestMs = 0;
+    long faults = 0;
+    long iterations = 0;
+};
+
+std::map<std::string, Noted>& noted()
 {
-    static std::map<std::string, double> times;
+    static std::map<std::string, Noted> times;
     return times;
 }
+
+long pageFaults()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+
+// The start of one iteration: its time and the faults so far.
+struct Start {
+    std::chrono::steady_clock::time_point time = std::chrono::steady_clock::now();
+    long faults = pageFaults();
+};
 
 std::string nameOf(const char* benchmark, int states)
 {
     return benchmark + std::to_string(states);
 }
 
-void noteIteration(const std::string& benchmark, std::chrono::steady_clock::time_point start)
+void noteIteration(const std::string& benchmark, const Start& start)
 {
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    double& kept = slowest()[benchmark];
-    kept = std::max(kept, ms);
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start.time).count();
+    Noted& kept = noted()[benchmark];
+    kept.slowestMs = std::max(kept.slowestMs, ms);
+    kept.faults += pageFaults() - start.faults;
+    ++kept.iterations;
+}
+
+double faultsPerRun(const std::string& benchmark)
+{
+    const Noted& kept = noted()[benchmark];
+    return kept.iterations ? double(kept.faults) / double(kept.iterations) : 0;
 }
 
 QString workflowText(int count)
@@ -100,7 +132,7 @@ void BM_NorvikLoadService(benchmark::State& state, int states)
     item->setContentType(MobileServiceItem::SERVICE_INTERNET);
     const std::string name = nameOf("BM_NorvikLoadService", states);
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        const Start start;
         NorvikModuleRuntime::createObjects(item.get(), workflow, pages, QStringLiteral(""));
         NorvikModuleRuntime::workflowEngine(item.get())->runState(0, nullptr);
         noteIteration(name, start);
@@ -118,7 +150,7 @@ void BM_PugixmlParse(benchmark::State& state, int states)
     const QByteArray pages = pagesText(states).toUtf8();
     const std::string name = nameOf("BM_PugixmlParse", states);
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        const Start start;
         pugi::xml_document workflowDocument;
         pugi::xml_document pagesDocument;
         const bool ok = workflowDocument.load_buffer(workflow.constData(), size_t(workflow.size()))
@@ -147,8 +179,11 @@ int main(int argc, char** argv)
     }
     return reporter.run(argc, argv, [&] {
         for (const int states : { kSmall, kLarge }) {
-            std::printf("slowest run (%d states): engine %.2f ms, pugixml %.2f ms\n", states,
-                slowest()[nameOf("BM_NorvikLoadService", states)], slowest()[nameOf("BM_PugixmlParse", states)]);
+            const std::string engine = nameOf("BM_NorvikLoadService", states);
+            const std::string peer = nameOf("BM_PugixmlParse", states);
+            std::printf("slowest run (%d states): engine %.2f ms, pugixml %.2f ms; page faults per run: engine %.1f, "
+                        "pugixml %.1f\n",
+                states, noted()[engine].slowestMs, noted()[peer].slowestMs, faultsPerRun(engine), faultsPerRun(peer));
         }
         for (const int states : { kSmall, kLarge }) {
             const std::string suffix = std::to_string(states);

@@ -295,8 +295,13 @@ bool NorvikDataSource::saveDataSourceNow()
 
 bool NorvikDataSource::saveStoredTable(const QString& storedName) const
 {
+    // Every save writes into one buffer that keeps its room: a table saved
+    // after each change would otherwise take as many bytes from the heap and
+    // give them back each time, which costs more than writing them at a
+    // thousand rows. The buffer holds the largest table saved so far.
+    static QByteArray bytes;
     try {
-        QByteArray bytes;
+        bytes.resize(0);
         saveToStream(bytes);
         return TobrinDatabaseHelper::getInstance().saveTobrinTable(storedName, bytes);
     } catch (const std::exception&) {

@@ -2,7 +2,6 @@
 
 #include "foundation/DataScanException.h"
 #include "foundation/IOReader.h"
-#include "foundation/ObjectManagerEnumerator.h"
 #include "platform/PlatformPaths.h"
 
 #include <QDebug>
@@ -174,9 +173,13 @@ void LanguageManager::indexKeyPositions()
         if (keyAt(i - 1).compare(keyAt(i)) >= 0)
             return;
     }
+    // A key that is not in compared form is never asked for: a probe always is.
     s_keySlots.reserve(s_keys->size());
-    for (qsizetype i = 0; i < s_keys->size(); ++i)
-        s_keySlots.insert(s_keys->at(i).getKey().trimmed(), KeySlot { i, QString() });
+    for (qsizetype i = 0; i < s_keys->size(); ++i) {
+        const QString key = s_keys->at(i).getKey().trimmed();
+        if (isTrimmedLowerCase(key))
+            s_keySlots.insert(key, KeySlot { i, QString() });
+    }
 }
 
 void LanguageManager::fillSlotValues(int languageIndex)
@@ -195,13 +198,20 @@ QString LanguageManager::getKeyValue(const QString& text, int languageIndex)
 {
     if (!s_languages || !s_keys || languageIndex < 0 || languageIndex >= s_languages->size())
         return QStringLiteral("");
-    const QString probe = comparedKey(text);
     if (!s_keySlots.isEmpty()) {
         if (s_slotLanguage != languageIndex)
             fillSlotValues(languageIndex);
+        // Every indexed key is in compared form, so a text found as it stands
+        // is in that form too: the common case reads the text only to hash it.
+        if (const auto slot = s_keySlots.constFind(text); slot != s_keySlots.cend())
+            return slot->value;
+        if (isTrimmedLowerCase(text))
+            return text;
+        const QString probe = text.trimmed().toLower();
         const auto slot = s_keySlots.constFind(probe);
         return slot == s_keySlots.cend() ? probe : slot->value;
     }
+    const QString probe = comparedKey(text);
     const qsizetype found = findKey(probe);
     // A missing key stands for itself in every language.
     return found < 0 ? probe : s_keys->at(found).getKeyValue(languageIndex);
@@ -240,15 +250,24 @@ qsizetype LanguageManager::findKey(const QString& probe)
     return -1;
 }
 
+const std::shared_ptr<StorableObject>* LanguageManager::firstStored() const
+{
+    // The first item an enumeration of the store would give, read in place.
+    const StorableItems& stored = items();
+    for (int32_t id = 1; id < nextId(); ++id) {
+        if (const auto found = stored.constFind(id); found != stored.cend())
+            return &found.value();
+    }
+    return nullptr;
+}
+
 int LanguageManager::currentLanguageIndex() const
 {
-    // The same item getFirst answers, without making a default one.
-    ObjectManagerEnumerator walk = getEnumeration();
-    if (walk.hasMoreElements()) {
-        if (auto item = std::dynamic_pointer_cast<LanguageItem>(walk.nextElement()))
-            return item->languageIndex();
-    }
-    return 0;
+    // The same item getFirst answers, without making a default one or
+    // sharing the item: this runs for every "@" text.
+    const std::shared_ptr<StorableObject>* first = firstStored();
+    const auto* item = first ? dynamic_cast<const LanguageItem*>(first->get()) : nullptr;
+    return item ? item->languageIndex() : 0;
 }
 
 QStringList LanguageManager::getEmptyValues(const QString& text) const
@@ -263,9 +282,8 @@ QStringList LanguageManager::getEmptyValues(const QString& text) const
 
 std::shared_ptr<LanguageItem> LanguageManager::getFirst() const
 {
-    ObjectManagerEnumerator walk = getEnumeration();
-    if (walk.hasMoreElements()) {
-        if (auto item = std::dynamic_pointer_cast<LanguageItem>(walk.nextElement()))
+    if (const std::shared_ptr<StorableObject>* first = firstStored()) {
+        if (auto item = std::dynamic_pointer_cast<LanguageItem>(*first))
             return item;
     }
     return std::make_shared<LanguageItem>(-1, 0);

@@ -72,6 +72,8 @@ private:
     // The position of the probe in the key table, or -1.
     static qsizetype findKey(const QString& probe);
     static void indexKeyPositions();
+    // The store's first item, or null when it holds none.
+    const std::shared_ptr<StorableObject>* firstStored() const;
     int currentLanguageIndex() const;
 
     static inline std::unique_ptr<LanguageManager> s_instance;

@@ -218,3 +218,21 @@ TEST_F(LanguageManagerTest, ATableOutOfOrderAnswersAsItsSearchFindsIt)
     EXPECT_EQ(manager().getKeyValue(QStringLiteral(" @B ")), QStringLiteral("ب"));
     EXPECT_EQ(manager().getKeyValue(QStringLiteral("@d")), QStringLiteral("@d"));
 }
+
+// A text is looked up trimmed and lower-case, so a key given in another form is
+// never found, by the index or the search, even when the text is spelt as it is.
+TEST_F(LanguageManagerTest, AKeyGivenInCapitalsIsNeverFound)
+{
+    install(buildLanguageTable(twoLanguages()));
+    auto key = [](const char* name, const char* value) {
+        return LanguageKey(QString::fromUtf8(name), { QString::fromUtf8(value), QString::fromUtf8(value) });
+    };
+    // In strict order (the index) and out of it (the search).
+    for (const QList<LanguageKey>& keys : { QList<LanguageKey> { key("@A", "الف"), key("@b", "ب") },
+             QList<LanguageKey> { key("@b", "ب"), key("@A", "الف") } }) {
+        manager().setKeys(keys);
+        EXPECT_EQ(manager().getKeyValue(QStringLiteral("@A")), QStringLiteral("@a"));
+        EXPECT_EQ(manager().getKeyValue(QStringLiteral("@a")), QStringLiteral("@a"));
+        EXPECT_EQ(manager().getKeyValue(QStringLiteral("@b")), QStringLiteral("ب"));
+    }
+}

@@ -3,6 +3,7 @@
 #include "engine/GenericXmlParser.h"
 #include "engine/NorvikDataSourceManager.h"
 #include "engine/NorvikXMLUtils.h"
+#include "engine/XmlChildElements.h"
 #include "engine/XmlNode.h"
 #include "foundation/ZeltoUtils.h"
 
@@ -14,16 +15,12 @@ namespace {
 const QChar kPersianYeh(0x06CC);
 const QChar kArabicYeh(0x064A);
 
-// The text of the first child of the first element of that name; null when
-// the element is missing, an empty text when it has no text.
-QString childText(const XmlNode& parent, const QString& name)
+// The text of the first child of a record's first field of that name; null
+// when the record lacks the field, an empty text when the field has no text.
+QString fieldText(const XmlChildElements& records, int index, const char* name)
 {
-    const XmlNodePtr element = parent.getChildNodeByTag(name);
-    if (!element)
-        return QString();
-    if (element->childCount() == 0 || element->child(0)->isElement())
-        return QStringLiteral("");
-    return element->child(0)->nodeValue();
+    const QByteArray utf8 = records.childTextUtf8(index, name);
+    return utf8.isNull() ? QString() : QString::fromUtf8(utf8);
 }
 
 bool hasText(const QString& text)
@@ -56,26 +53,16 @@ XmlNodePtr documentRoot(const QByteArray& answer)
     return root && root->isElement() ? root : nullptr;
 }
 
-QList<XmlNodePtr> elementChildren(const XmlNode& parent)
-{
-    QList<XmlNodePtr> elements;
-    for (const XmlNodePtr& child : parent.children()) {
-        if (child && child->isElement())
-            elements.append(child);
-    }
-    return elements;
-}
-
-std::optional<CatalogueEntry> entryOf(const XmlNode& element)
+std::optional<CatalogueEntry> entryOf(const XmlChildElements& records, int index)
 {
     CatalogueEntry entry;
-    const QString id = childText(element, QStringLiteral("id"));
-    entry.version = childText(element, QStringLiteral("version"));
-    entry.description = childText(element, QStringLiteral("description"));
+    const QString id = fieldText(records, index, "id");
+    entry.version = fieldText(records, index, "version");
+    entry.description = fieldText(records, index, "description");
     if (!hasText(id) || !hasText(entry.version) || !hasText(entry.description))
         return std::nullopt;
     entry.id = ZeltoUtils::toInt32(id);
-    entry.runningKernel = kernelOf(childText(element, QStringLiteral("runningKernel")));
+    entry.runningKernel = kernelOf(fieldText(records, index, "runningKernel"));
     return entry;
 }
 
@@ -100,10 +87,13 @@ std::optional<QList<CatalogueEntry>> CatalogueReader::serviceList(const QByteArr
     const XmlNodePtr root = documentRoot(answer);
     if (!root)
         return std::nullopt;
+    // Read straight from the parsed text: no node is made for an entry.
+    const XmlChildElements records(*root);
     QList<CatalogueEntry> entries;
-    for (const XmlNodePtr& element : elementChildren(*root)) {
-        if (const std::optional<CatalogueEntry> entry = entryOf(*element))
-            entries.append(*entry);
+    entries.reserve(records.size());
+    for (int i = 0; i < records.size(); ++i) {
+        if (std::optional<CatalogueEntry> entry = entryOf(records, i))
+            entries.append(std::move(*entry));
     }
     return entries;
 }
@@ -113,16 +103,17 @@ std::optional<QList<GroupItem>> CatalogueReader::groups(const QByteArray& answer
     const XmlNodePtr root = documentRoot(answer);
     if (!root)
         return std::nullopt;
+    const XmlChildElements records(*root);
     QList<GroupItem> groups;
-    for (const XmlNodePtr& element : elementChildren(*root)) {
-        const QString id = childText(*element, QStringLiteral("id"));
-        const QString title = childText(*element, QStringLiteral("title"));
+    for (int i = 0; i < records.size(); ++i) {
+        const QString id = fieldText(records, i, "id");
+        const QString title = fieldText(records, i, "title");
         if (!hasText(id) || !hasText(title))
             return std::nullopt;
         GroupItem group = GroupItem::init();
         group.set_Title(title);
         group.set_GroupId(ZeltoUtils::toInt32(id));
-        const QByteArray icon = ZeltoUtils::dataFromBase64EncodedString(childText(*element, QStringLiteral("pic")));
+        const QByteArray icon = ZeltoUtils::dataFromBase64EncodedString(fieldText(records, i, "pic"));
         group.set_Base64Icon(icon.isEmpty() ? QByteArray() : icon);
         groups.append(group);
     }
@@ -132,21 +123,23 @@ std::optional<QList<GroupItem>> CatalogueReader::groups(const QByteArray& answer
 std::optional<MobileServiceItem> CatalogueReader::serviceAttributes(const QByteArray& answer)
 {
     const XmlNodePtr root = documentRoot(answer);
-    const QList<XmlNodePtr> entries = root ? elementChildren(*root) : QList<XmlNodePtr>();
-    if (entries.isEmpty())
+    if (!root)
         return std::nullopt;
-    const XmlNode& entry = *entries.first();
-    const QString version = childText(entry, QStringLiteral("version"));
-    const QString kernel = childText(entry, QStringLiteral("runningKernel"));
-    const QString id = childText(entry, QStringLiteral("id"));
-    const QString description = childText(entry, QStringLiteral("description"));
+    const XmlChildElements records(*root);
+    if (records.size() == 0)
+        return std::nullopt;
+    const auto field = [&](const char* name) { return fieldText(records, 0, name); };
+    const QString version = field("version");
+    const QString kernel = field("runningKernel");
+    const QString id = field("id");
+    const QString description = field("description");
     if (!hasText(version) || !hasText(kernel) || !hasText(id) || !hasText(description))
         return std::nullopt;
 
     MobileServiceItem item;
-    const QString info = childText(entry, QStringLiteral("info"));
+    const QString info = field("info");
     item.setInfo(info.isNull() ? QStringLiteral("") : info);
-    const QString icon = childText(entry, QStringLiteral("Icon"));
+    const QString icon = field("Icon");
     if (hasText(icon)) {
         item.setIcon(icon);
         item.setHasIcon(true);
@@ -156,7 +149,7 @@ std::optional<MobileServiceItem> CatalogueReader::serviceAttributes(const QByteA
     item.setServerID(ZeltoUtils::toInt32(id));
     item.setContentType(MobileServiceItem::SERVICE_INTERNET);
     item.setDescription(description);
-    item.setShowPlace(ZeltoUtils::toInt32(childText(entry, QStringLiteral("showPlace"))));
+    item.setShowPlace(ZeltoUtils::toInt32(field("showPlace")));
     return item;
 }
 

@@ -2,13 +2,15 @@
 
 #include "engine/GenericXmlParser.h"
 #include "engine/NorvikDataSourceManager.h"
-#include "engine/NorvikXMLUtils.h"
 #include "engine/XmlChildElements.h"
 #include "engine/XmlNode.h"
 #include "foundation/ZeltoUtils.h"
 
-#include <QStringDecoder>
+#include <QByteArrayView>
 #include <QtEndian>
+
+#include <cstring>
+#include <exception>
 
 namespace {
 
@@ -44,12 +46,38 @@ int kernelOf(const QString& text)
     return int(value);
 }
 
+// The answer as the engine's reader takes it: UTF-8 without a leading
+// byte-order mark, with every Persian yeh made Arabic. Both letters take two
+// bytes, and in UTF-8 their bytes cannot stand for anything else, so they are
+// swapped where they stand. Nothing when the bytes are not UTF-8.
+std::optional<QByteArray> catalogueUtf8(const QByteArray& bytes)
+{
+    if (!QByteArrayView(bytes).isValidUtf8())
+        return std::nullopt;
+    QByteArray text = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
+    char* at = text.data();
+    char* const end = at + text.size();
+    while ((at = static_cast<char*>(std::memchr(at, '\xDB', size_t(end - at)))) && end - at > 1) {
+        if (at[1] == '\x8C') {
+            at[0] = '\xD9';
+            at[1] = '\x8A';
+        }
+        ++at;
+    }
+    return text;
+}
+
 XmlNodePtr documentRoot(const QByteArray& answer)
 {
-    const std::optional<QString> text = CatalogueReader::catalogueText(answer);
+    std::optional<QByteArray> text = catalogueUtf8(answer);
     if (!text)
         return nullptr;
-    const XmlNodePtr root = NorvikXMLUtils::parseXMLFromString(*text);
+    XmlNodePtr root;
+    try {
+        root = GenericXmlParser::parseUtf8(std::move(*text), true);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
     return root && root->isElement() ? root : nullptr;
 }
 
@@ -71,15 +99,6 @@ std::optional<CatalogueEntry> entryOf(const XmlChildElements& records, int index
 QString CatalogueReader::withArabicYeh(QString text)
 {
     return text.replace(kPersianYeh, kArabicYeh);
-}
-
-std::optional<QString> CatalogueReader::catalogueText(const QByteArray& bytes)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    return withArabicYeh(text.isNull() ? QStringLiteral("") : text);
 }
 
 std::optional<QList<CatalogueEntry>> CatalogueReader::serviceList(const QByteArray& answer)

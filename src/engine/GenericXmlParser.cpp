@@ -178,7 +178,12 @@ private:
 
 XmlNodePtr GenericXmlParser::parseXML(const QString& text, bool dropWhitespace)
 {
-    auto document = std::make_shared<XmlDocument>(text.toUtf8());
+    return parseUtf8(text.toUtf8(), dropWhitespace);
+}
+
+XmlNodePtr GenericXmlParser::parseUtf8(QByteArray text, bool dropWhitespace)
+{
+    auto document = std::make_shared<XmlDocument>(std::move(text));
     const QByteArray& utf8 = document->text();
     const std::string_view bytes(utf8.constData(), size_t(utf8.size()));
     refuseTextBeforeTheRoot(bytes);

@@ -10,6 +10,7 @@
 
 #include "engine/XmlNode.h"
 
+#include <QByteArray>
 #include <QString>
 
 class GenericXmlParser {
@@ -19,6 +20,8 @@ public:
     // The root element; raises NorvikDefinitionException on any malformed input.
     // `dropWhitespace` drops text children that are whitespace only.
     static XmlNodePtr parseXML(const QString& text, bool dropWhitespace);
+    // The same read of a text given as UTF-8 bytes, which it parses in place.
+    static XmlNodePtr parseUtf8(QByteArray text, bool dropWhitespace);
     // Whether parseXML would read the text (a definition checked before it is
     // kept). Never raises.
     static bool isReadable(const QString& text);

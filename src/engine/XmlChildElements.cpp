@@ -58,6 +58,30 @@ QByteArray XmlChildElements::attributeUtf8(int index, const char* name) const
     return QByteArray::fromRawData(value, qsizetype(std::strlen(value)));
 }
 
+QByteArray XmlChildElements::childTextUtf8(int index, const char* name) const
+{
+    if (!m_document) {
+        const XmlNodePtr element = m_nodes[size_t(index)]->getChildNodeByTag(QString::fromUtf8(name));
+        if (!element)
+            return QByteArray();
+        if (element->childCount() == 0 || element->child(0)->isElement())
+            return QByteArray("");
+        return element->child(0)->nodeValue().toUtf8();
+    }
+    for (pugi::xml_node child = pugi::xml_node(m_elements[size_t(index)]).first_child(); child;
+         child = child.next_sibling()) {
+        if (child.type() != pugi::node_element || !sameName(child.name(), name))
+            continue;
+        // The parser keeps only elements, texts and CDATA sections below an element.
+        const pugi::xml_node first = child.first_child();
+        if (!first || first.type() == pugi::node_element)
+            return QByteArray("");
+        const char* value = first.value();
+        return *value ? QByteArray::fromRawData(value, qsizetype(std::strlen(value))) : QByteArray("");
+    }
+    return QByteArray();
+}
+
 const XmlNodePtr& XmlChildElements::node(int index) const
 {
     XmlNodePtr& node = m_nodes[size_t(index)];

@@ -8,6 +8,10 @@
 // they are its children(). A node made here is kept and given again, but it
 // is not the object that the parent's children() would give for that child,
 // so a table built on a parent should be the only reader of its children.
+//
+// A long list of records (the catalogue's services) is read the same way:
+// the texts of each record's fields come straight from the document, and no
+// node is made for the records or their fields.
 
 #include "engine/XmlNode.h"
 
@@ -26,6 +30,11 @@ public:
     // The attribute exactly as written, as UTF-8; null when the element lacks
     // it. The bytes stay valid as long as this object.
     QByteArray attributeUtf8(int index, const char* name) const;
+    // The text of the first child of the element's first child element of
+    // that exact name, as UTF-8: null when it has no such element, empty when
+    // that element has no child or begins with an element. The bytes stay
+    // valid as long as this object.
+    QByteArray childTextUtf8(int index, const char* name) const;
     // The element's node, made on the first call.
     const XmlNodePtr& node(int index) const;
 

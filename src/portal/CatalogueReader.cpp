@@ -2,28 +2,27 @@
 
 #include "engine/GenericXmlParser.h"
 #include "engine/NorvikDataSourceManager.h"
-#include "engine/NorvikXMLUtils.h"
+#include "engine/XmlChildElements.h"
 #include "engine/XmlNode.h"
 #include "foundation/ZeltoUtils.h"
 
-#include <QStringDecoder>
+#include <QByteArrayView>
 #include <QtEndian>
+
+#include <cstring>
+#include <exception>
 
 namespace {
 
 const QChar kPersianYeh(0x06CC);
 const QChar kArabicYeh(0x064A);
 
-// The text of the first child of the first element of that name; null when
-// the element is missing, an empty text when it has no text.
-QString childText(const XmlNode& parent, const QString& name)
+// The text of the first child of a record's first field of that name; null
+// when the record lacks the field, an empty text when the field has no text.
+QString fieldText(const XmlChildElements& records, int index, const char* name)
 {
-    const XmlNodePtr element = parent.getChildNodeByTag(name);
-    if (!element)
-        return QString();
-    if (element->childCount() == 0 || element->child(0)->isElement())
-        return QStringLiteral("");
-    return element->child(0)->nodeValue();
+    const QByteArray utf8 = records.childTextUtf8(index, name);
+    return utf8.isNull() ? QString() : QString::fromUtf8(utf8);
 }
 
 bool hasText(const QString& text)
@@ -47,35 +46,51 @@ int kernelOf(const QString& text)
     return int(value);
 }
 
+// The answer as the engine's reader takes it: UTF-8 without a leading
+// byte-order mark, with every Persian yeh made Arabic. Both letters take two
+// bytes, and in UTF-8 their bytes cannot stand for anything else, so they are
+// swapped where they stand. Nothing when the bytes are not UTF-8.
+std::optional<QByteArray> catalogueUtf8(const QByteArray& bytes)
+{
+    if (!QByteArrayView(bytes).isValidUtf8())
+        return std::nullopt;
+    QByteArray text = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
+    char* at = text.data();
+    char* const end = at + text.size();
+    while ((at = static_cast<char*>(std::memchr(at, '\xDB', size_t(end - at)))) && end - at > 1) {
+        if (at[1] == '\x8C') {
+            at[0] = '\xD9';
+            at[1] = '\x8A';
+        }
+        ++at;
+    }
+    return text;
+}
+
 XmlNodePtr documentRoot(const QByteArray& answer)
 {
-    const std::optional<QString> text = CatalogueReader::catalogueText(answer);
+    std::optional<QByteArray> text = catalogueUtf8(answer);
     if (!text)
         return nullptr;
-    const XmlNodePtr root = NorvikXMLUtils::parseXMLFromString(*text);
+    XmlNodePtr root;
+    try {
+        root = GenericXmlParser::parseUtf8(std::move(*text), true);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
     return root && root->isElement() ? root : nullptr;
 }
 
-QList<XmlNodePtr> elementChildren(const XmlNode& parent)
-{
-    QList<XmlNodePtr> elements;
-    for (const XmlNodePtr& child : parent.children()) {
-        if (child && child->isElement())
-            elements.append(child);
-    }
-    return elements;
-}
-
-std::optional<CatalogueEntry> entryOf(const XmlNode& element)
+std::optional<CatalogueEntry> entryOf(const XmlChildElements& records, int index)
 {
     CatalogueEntry entry;
-    const QString id = childText(element, QStringLiteral("id"));
-    entry.version = childText(element, QStringLiteral("version"));
-    entry.description = childText(element, QStringLiteral("description"));
+    const QString id = fieldText(records, index, "id");
+    entry.version = fieldText(records, index, "version");
+    entry.description = fieldText(records, index, "description");
     if (!hasText(id) || !hasText(entry.version) || !hasText(entry.description))
         return std::nullopt;
     entry.id = ZeltoUtils::toInt32(id);
-    entry.runningKernel = kernelOf(childText(element, QStringLiteral("runningKernel")));
+    entry.runningKernel = kernelOf(fieldText(records, index, "runningKernel"));
     return entry;
 }
 
@@ -86,24 +101,18 @@ QString CatalogueReader::withArabicYeh(QString text)
     return text.replace(kPersianYeh, kArabicYeh);
 }
 
-std::optional<QString> CatalogueReader::catalogueText(const QByteArray& bytes)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    return withArabicYeh(text.isNull() ? QStringLiteral("") : text);
-}
-
 std::optional<QList<CatalogueEntry>> CatalogueReader::serviceList(const QByteArray& answer)
 {
     const XmlNodePtr root = documentRoot(answer);
     if (!root)
         return std::nullopt;
+    // Read straight from the parsed text: no node is made for an entry.
+    const XmlChildElements records(*root);
     QList<CatalogueEntry> entries;
-    for (const XmlNodePtr& element : elementChildren(*root)) {
-        if (const std::optional<CatalogueEntry> entry = entryOf(*element))
-            entries.append(*entry);
+    entries.reserve(records.size());
+    for (int i = 0; i < records.size(); ++i) {
+        if (std::optional<CatalogueEntry> entry = entryOf(records, i))
+            entries.append(std::move(*entry));
     }
     return entries;
 }
@@ -113,16 +122,17 @@ std::optional<QList<GroupItem>> CatalogueReader::groups(const QByteArray& answer
     const XmlNodePtr root = documentRoot(answer);
     if (!root)
         return std::nullopt;
+    const XmlChildElements records(*root);
     QList<GroupItem> groups;
-    for (const XmlNodePtr& element : elementChildren(*root)) {
-        const QString id = childText(*element, QStringLiteral("id"));
-        const QString title = childText(*element, QStringLiteral("title"));
+    for (int i = 0; i < records.size(); ++i) {
+        const QString id = fieldText(records, i, "id");
+        const QString title = fieldText(records, i, "title");
         if (!hasText(id) || !hasText(title))
             return std::nullopt;
         GroupItem group = GroupItem::init();
         group.set_Title(title);
         group.set_GroupId(ZeltoUtils::toInt32(id));
-        const QByteArray icon = ZeltoUtils::dataFromBase64EncodedString(childText(*element, QStringLiteral("pic")));
+        const QByteArray icon = ZeltoUtils::dataFromBase64EncodedString(fieldText(records, i, "pic"));
         group.set_Base64Icon(icon.isEmpty() ? QByteArray() : icon);
         groups.append(group);
     }
@@ -132,21 +142,23 @@ std::optional<QList<GroupItem>> CatalogueReader::groups(const QByteArray& answer
 std::optional<MobileServiceItem> CatalogueReader::serviceAttributes(const QByteArray& answer)
 {
     const XmlNodePtr root = documentRoot(answer);
-    const QList<XmlNodePtr> entries = root ? elementChildren(*root) : QList<XmlNodePtr>();
-    if (entries.isEmpty())
+    if (!root)
         return std::nullopt;
-    const XmlNode& entry = *entries.first();
-    const QString version = childText(entry, QStringLiteral("version"));
-    const QString kernel = childText(entry, QStringLiteral("runningKernel"));
-    const QString id = childText(entry, QStringLiteral("id"));
-    const QString description = childText(entry, QStringLiteral("description"));
+    const XmlChildElements records(*root);
+    if (records.size() == 0)
+        return std::nullopt;
+    const auto field = [&](const char* name) { return fieldText(records, 0, name); };
+    const QString version = field("version");
+    const QString kernel = field("runningKernel");
+    const QString id = field("id");
+    const QString description = field("description");
     if (!hasText(version) || !hasText(kernel) || !hasText(id) || !hasText(description))
         return std::nullopt;
 
     MobileServiceItem item;
-    const QString info = childText(entry, QStringLiteral("info"));
+    const QString info = field("info");
     item.setInfo(info.isNull() ? QStringLiteral("") : info);
-    const QString icon = childText(entry, QStringLiteral("Icon"));
+    const QString icon = field("Icon");
     if (hasText(icon)) {
         item.setIcon(icon);
         item.setHasIcon(true);
@@ -156,7 +168,7 @@ std::optional<MobileServiceItem> CatalogueReader::serviceAttributes(const QByteA
     item.setServerID(ZeltoUtils::toInt32(id));
     item.setContentType(MobileServiceItem::SERVICE_INTERNET);
     item.setDescription(description);
-    item.setShowPlace(ZeltoUtils::toInt32(childText(entry, QStringLiteral("showPlace"))));
+    item.setShowPlace(ZeltoUtils::toInt32(field("showPlace")));
     return item;
 }
 

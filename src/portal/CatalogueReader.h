@@ -42,8 +42,5 @@ public:
     // Whether bytes are a data-source definition that reads cleanly to its end.
     static bool isDataSourceDefinition(const QByteArray& bytes);
 
-    // UTF-8 bytes as text with every Persian yeh made Arabic; nothing when
-    // they are not UTF-8.
-    static std::optional<QString> catalogueText(const QByteArray& bytes);
     static QString withArabicYeh(QString text);
 };

@@ -121,7 +121,8 @@ void NewServices::gotResponse(const QString& text)
     m_request = nullptr;
     if (!m_silentCheck)
         ZeltoUtils::stopProgressBar();
-    const QString answer = CatalogueReader::withArabicYeh(text.isNull() ? QStringLiteral("") : text);
+    // The readers make every Persian yeh of the answer Arabic as they read it.
+    const QString& answer = text;
     if (answer == kInvalidAnswer)
         showMessageDialog(kNoAccess);
     else if (answer.isEmpty())

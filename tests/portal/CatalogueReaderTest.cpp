@@ -161,6 +161,40 @@ TEST(CatalogueReaderTest, PassesOverAnEntryItCannotOffer)
     }
 }
 
+// A list as long as a big catalogue's (200,000 entries, over 20 MB) is read
+// whole, in order, with every thousandth entry lacking its version passed over
+// and every Persian yeh of a title made Arabic.
+TEST(CatalogueReaderTest, ALongListIsReadWhole)
+{
+    constexpr int kEntries = 200000;
+    QByteArray list = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Services>\n";
+    for (int i = 0; i < kEntries; ++i) {
+        const QByteArray id = QByteArray::number(100000 + i);
+        const QByteArray version = i % 1000 == 999 ? QByteArray() : "<version>1." + QByteArray::number(i % 7) + "</version>";
+        list += "  <Service><id>" + id + "</id>" + version + "<runningKernel>" + QByteArray::number(i % 5)
+            + "</runningKernel><description>\xD8\xB3\xD8\xB1\xD9\x88\xDB\x8C\xD8\xB3 " + id + "</description></Service>\n";
+    }
+    list += "</Services>";
+    ASSERT_GT(list.size(), 20 * 1000 * 1000);
+
+    const auto entries = CatalogueReader::serviceList(list);
+    ASSERT_TRUE(entries);
+    ASSERT_EQ(entries->size(), kEntries - kEntries / 1000);
+    int mismatches = 0;
+    int next = 0;
+    for (int i = 0; i < kEntries; ++i) {
+        if (i % 1000 == 999)
+            continue;
+        const CatalogueEntry& entry = entries->at(next++);
+        const bool same = entry.id == 100000 + i && entry.version == QStringLiteral("1.%1").arg(i % 7)
+            && entry.runningKernel == i % 5 && entry.description == QStringLiteral("سرويس %1").arg(100000 + i);
+        if (!same && ++mismatches <= 3)
+            ADD_FAILURE() << "entry " << i << ": " << entry.id << " " << entry.version.toStdString() << " "
+                          << entry.runningKernel << " " << entry.description.toStdString();
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
 TEST(CatalogueReaderTest, GroupsWithTheirPictures)
 {
     const QByteArray png("\x89PNG\r\n\x1a\n", 8);

@@ -37,6 +37,8 @@
 #include <QPointer>
 #include <QTest>
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <functional>
 
@@ -284,6 +286,38 @@ TEST_F(CatalogueTest, TheLaunchCheckComparesAndAnnounces)
     EXPECT_EQ(onlyNew->captionLabel()->text(), QStringLiteral("سرویس‌های جدید"));
     EXPECT_EQ(NewServices::lastComparison().updateCount, 0);
     EXPECT_EQ(NewServices::lastComparison().updatedServices.size(), 1);
+}
+
+// A catalogue of 200,000 services is compared with the store in one read of
+// it, and the launch check announces all it found.
+TEST_F(CatalogueTest, TheLaunchCheckOfALongListReadsTheStoreOnce)
+{
+    constexpr int kNew = 200000;
+    BrindleViewController* home = launchQuietly();
+    ASSERT_TRUE(home);
+    QList<Offer> offers { listed(1004, "1.10", 3, QStringLiteral("اخبار شهری")) };
+    for (int i = 0; i < kNew; ++i)
+        offers.append(listed(100000 + i, "1.0", 3, QStringLiteral("سرویس")));
+    answerList(offers);
+
+    int statements = 0;
+    sqlite3_trace_v2(StoreConnection::get().handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void* count, void*, void*) {
+            ++*static_cast<int*>(count);
+            return 0;
+        },
+        &statements);
+    NewServices::startSilentCheck(home);
+    const bool compared = QTest::qWaitFor([] { return NewServices::lastComparison().newCount == kNew; }, 120000);
+    sqlite3_trace_v2(StoreConnection::get().handle(), 0, nullptr, nullptr);
+    ASSERT_TRUE(compared) << NewServices::lastComparison().newCount;
+    EXPECT_EQ(statements, 1);
+    const NewServices::Comparison& found = NewServices::lastComparison();
+    EXPECT_EQ(found.newServices.first().id, 100000);
+    EXPECT_EQ(found.newServices.last().id, 100000 + kNew - 1);
+    ASSERT_EQ(found.updatedServices.size(), 1);
+    EXPECT_EQ(found.updatedServices.first().id, 1004);
+    EXPECT_TRUE(waitForAlert(QStringLiteral("۲۰۰۰۰۰ ماژول جدید و ۱ ماژول قابل به‌روز شدن موجود می‌باشد.")));
 }
 
 TEST_F(CatalogueTest, TheNoticeGoesToTheDesktopWhenThereIsOne)

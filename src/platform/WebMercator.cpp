@@ -67,7 +67,10 @@ WebMercator::WebMercator()
         m_transform = proj().proj_normalize_for_visualization(m_context, raw);
         proj().proj_destroy(raw);
     }
-    m_projection = proj().proj_create(m_context, "EPSG:3857");
+    // EPSG:3857's own conversion, from longitude and latitude in radians.
+    // Asked of the system "EPSG:3857" itself, PROJ would look the conversion
+    // up in its database at every call for scale factors.
+    m_projection = proj().proj_create(m_context, "+proj=webmerc +lat_0=0 +lon_0=0 +x_0=0 +y_0=0 +ellps=WGS84");
     if (!m_transform || !m_projection) {
         const char* reason = proj().proj_context_errno_string(m_context, proj().proj_context_errno(m_context));
         const std::string text = std::string("PROJ cannot make Web Mercator: ") + (reason ? reason : "unknown reason");

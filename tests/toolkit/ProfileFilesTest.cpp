@@ -9,7 +9,9 @@
 #include "platform/PlatformPaths.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 
 #include <functional>
@@ -233,13 +235,21 @@ TEST_F(ProfileFilesTest, AShippedImageIsReadOnceUntilItsFileChanges)
     EXPECT_EQ(ProfileMaker::bundleImage(QStringLiteral("tile.png")).cacheKey(), first.cacheKey())
         << "the second page asking for it gets the image already read";
 
+    const QString path = resources.filePath(QStringLiteral("tile.png"));
+    const QDateTime firstWritten = QFileInfo(path).lastModified();
     installPlain(QStringLiteral("tile.png"), png(6, Qt::blue));
+    // Written again within the file system's clock tick, the file would not
+    // look changed: it is dated as a later copy would be.
+    QFile rewritten(path);
+    ASSERT_TRUE(rewritten.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(rewritten.setFileTime(firstWritten.addSecs(10), QFileDevice::FileModificationTime));
+    rewritten.close();
     const QImage changed = ProfileMaker::bundleImage(QStringLiteral("tile.png"));
     ASSERT_EQ(changed.size(), QSize(6, 6));
     EXPECT_EQ(changed.pixelColor(1, 1), QColor(Qt::blue));
     EXPECT_EQ(first.pixelColor(1, 1), QColor(Qt::red)) << "an image handed out stays as it was";
 
-    ASSERT_TRUE(QFile::remove(resources.filePath(QStringLiteral("tile.png"))));
+    ASSERT_TRUE(QFile::remove(path));
     EXPECT_TRUE(ProfileMaker::bundleImage(QStringLiteral("tile.png")).isNull());
 }
 

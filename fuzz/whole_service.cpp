@@ -56,18 +56,14 @@ QByteArray inputOf(const Service& service)
 
 // The sample set's pictures, design files and language table, but not its
 // store: the services find what a launch gives them, and save nothing. The
-// copies are plain writes: QFile::copy would wait for the disk after each of
-// the thousands of files.
+// app only reads its resources, so links to the sample files stand in for
+// copies of the thousands of them.
 void installSampleResources()
 {
     const QDir sample(QStringLiteral(BRINDLE_SAMPLE_DIR));
     for (const QString& name : sample.entryList(QDir::Files)) {
-        if (name == QLatin1String("portalDB.sqlite"))
-            continue;
-        QFile source(sample.filePath(name));
-        QFile copy(QDir(fuzz::resourcesDir()).filePath(name));
-        if (source.open(QIODevice::ReadOnly) && copy.open(QIODevice::WriteOnly))
-            copy.write(source.readAll());
+        if (name != QLatin1String("portalDB.sqlite"))
+            QFile::link(sample.filePath(name), QDir(fuzz::resourcesDir()).filePath(name));
     }
 }
 

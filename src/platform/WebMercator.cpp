@@ -10,14 +10,22 @@ namespace {
 
 constexpr double kRadiansPerDegree = M_PI / 180.0;
 
+// EPSG:3857's conversion as PROJ defines it, from longitude and latitude in
+// radians, and the same from degrees. Written out, they cost no lookup in
+// PROJ's database, which the systems' codes would at every map made and at
+// every scale asked.
+#define BRINDLE_WEB_MERCATOR "+proj=webmerc +lat_0=0 +lon_0=0 +x_0=0 +y_0=0 +ellps=WGS84"
+constexpr char kConversion[] = BRINDLE_WEB_MERCATOR;
+constexpr char kFromDegrees[] = "+proj=pipeline +step +proj=unitconvert +xy_in=deg +xy_out=rad +step " BRINDLE_WEB_MERCATOR;
+#undef BRINDLE_WEB_MERCATOR
+
 // PROJ is loaded the first time a map is made, not with the app: the library
 // and what it brings (its networking, TIFF and database libraries) would be
 // mapped at every launch, and most launches show no map. These are the
 // functions used here, called through the loaded library.
 #define BRINDLE_PROJ_FUNCTIONS(X) \
     X(proj_context_create) X(proj_context_destroy) X(proj_context_errno) X(proj_context_errno_string) \
-    X(proj_create) X(proj_create_crs_to_crs) X(proj_normalize_for_visualization) X(proj_destroy) \
-    X(proj_coord) X(proj_trans) X(proj_factors)
+    X(proj_create) X(proj_destroy) X(proj_coord) X(proj_trans) X(proj_factors)
 
 struct Proj {
 #define BRINDLE_PROJ_POINTER(name) decltype(&::name) name = nullptr;
@@ -61,13 +69,8 @@ WebMercator::WebMercator()
     m_context = proj().proj_context_create();
     if (!m_context)
         throw Failure("PROJ gave no context");
-    PJ* raw = proj().proj_create_crs_to_crs(m_context, "EPSG:4326", "EPSG:3857", nullptr);
-    if (raw) {
-        // EPSG:4326 lists latitude first; the map speaks longitude first.
-        m_transform = proj().proj_normalize_for_visualization(m_context, raw);
-        proj().proj_destroy(raw);
-    }
-    m_projection = proj().proj_create(m_context, "EPSG:3857");
+    m_transform = proj().proj_create(m_context, kFromDegrees);
+    m_projection = proj().proj_create(m_context, kConversion);
     if (!m_transform || !m_projection) {
         const char* reason = proj().proj_context_errno_string(m_context, proj().proj_context_errno(m_context));
         const std::string text = std::string("PROJ cannot make Web Mercator: ") + (reason ? reason : "unknown reason");

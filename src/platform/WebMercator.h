@@ -47,6 +47,6 @@ private:
     PJ_CONTEXT* m_context = nullptr;
     // Degrees (longitude first) to metres.
     PJ* m_transform = nullptr;
-    // The projected system itself, for its scale factors.
+    // The same from radians, for its scale factors.
     PJ* m_projection = nullptr;
 };

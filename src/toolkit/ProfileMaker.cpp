@@ -19,7 +19,10 @@
 #include "toolkit/ZeltoLayoutItem.h"
 #include "toolkit/ZeltoLinearLayout.h"
 
+#include <QCache>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPointer>
 
@@ -107,6 +110,28 @@ void styleLinearLayout(int pw, ZeltoLinearLayout& layout, LayoutParams& params, 
     layout.backgroundImage()->setFrame(inner);
 }
 
+// Shipped images are read once: pages and list rows ask for the same few
+// backgrounds and icons over and over. A file changed since it was read is
+// read anew. The cache holds up to this many decoded kilobytes.
+constexpr qsizetype kShippedImageCacheKilobytes = 32 * 1024;
+
+QImage shippedImage(const QString& path)
+{
+    struct Read {
+        QDateTime modified;
+        qint64 size = 0;
+        QImage image;
+    };
+    static QCache<QString, Read> cache(kShippedImageCacheKilobytes);
+    const QFileInfo file(path);
+    const Read* read = cache.object(path);
+    if (read && read->modified == file.lastModified() && read->size == file.size())
+        return read->image;
+    const QImage image = ImageDecoder::fromFile(path);
+    cache.insert(path, new Read { file.lastModified(), file.size(), image }, 1 + image.sizeInBytes() / 1024);
+    return image;
+}
+
 } // namespace
 
 QImage ProfileMaker::bundleImage(const QString& name)
@@ -117,7 +142,7 @@ QImage ProfileMaker::bundleImage(const QString& name)
     QString path = paths.pathForResource(name, QString());
     if (path.isNull() && !name.contains(QLatin1Char('.')))
         path = paths.pathForResource(name, QStringLiteral("png"));
-    return path.isNull() ? QImage() : ImageDecoder::fromFile(path);
+    return path.isNull() ? QImage() : shippedImage(path);
 }
 
 QImage ProfileMaker::styleImage(const QString& name)

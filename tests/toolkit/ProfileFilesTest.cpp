@@ -5,9 +5,13 @@
 #include "gen/BinaryWriter.h"
 #include "toolkit/NorvikProfileManager.h"
 #include "toolkit/NorvikStyleManager.h"
+#include "toolkit/ProfileMaker.h"
 #include "platform/PlatformPaths.h"
 
+#include <QBuffer>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 
 #include <functional>
@@ -211,6 +215,42 @@ TEST_F(ProfileFilesTest, InlineStyleText)
     EXPECT_EQ(style->getFontSize(), 9);
     EXPECT_FLOAT_EQ(style->getLineSpace(), 1.25f);
     EXPECT_EQ(style->getAlignText(), QStringLiteral("left"));
+}
+
+TEST_F(ProfileFilesTest, AShippedImageIsReadOnceUntilItsFileChanges)
+{
+    const auto png = [](int side, Qt::GlobalColor colour) {
+        QImage image(side, side, QImage::Format_ARGB32);
+        image.fill(colour);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes;
+    };
+    installPlain(QStringLiteral("tile.png"), png(4, Qt::red));
+    const QImage first = ProfileMaker::bundleImage(QStringLiteral("tile"));
+    ASSERT_EQ(first.size(), QSize(4, 4));
+    EXPECT_EQ(first.pixelColor(1, 1), QColor(Qt::red));
+    EXPECT_EQ(ProfileMaker::bundleImage(QStringLiteral("tile.png")).cacheKey(), first.cacheKey())
+        << "the second page asking for it gets the image already read";
+
+    const QString path = resources.filePath(QStringLiteral("tile.png"));
+    const QDateTime firstWritten = QFileInfo(path).lastModified();
+    installPlain(QStringLiteral("tile.png"), png(6, Qt::blue));
+    // Written again within the file system's clock tick, the file would not
+    // look changed: it is dated as a later copy would be.
+    QFile rewritten(path);
+    ASSERT_TRUE(rewritten.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(rewritten.setFileTime(firstWritten.addSecs(10), QFileDevice::FileModificationTime));
+    rewritten.close();
+    const QImage changed = ProfileMaker::bundleImage(QStringLiteral("tile.png"));
+    ASSERT_EQ(changed.size(), QSize(6, 6));
+    EXPECT_EQ(changed.pixelColor(1, 1), QColor(Qt::blue));
+    EXPECT_EQ(first.pixelColor(1, 1), QColor(Qt::red)) << "an image handed out stays as it was";
+
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_TRUE(ProfileMaker::bundleImage(QStringLiteral("tile.png")).isNull());
 }
 
 TEST_F(ProfileFilesTest, TheSampleDesignFilesLoad)

@@ -50,11 +50,11 @@ int kernelOf(const QString& text)
 // byte-order mark, with every Persian yeh made Arabic. Both letters take two
 // bytes, and in UTF-8 their bytes cannot stand for anything else, so they are
 // swapped where they stand. Nothing when the bytes are not UTF-8.
-std::optional<QByteArray> catalogueUtf8(const QByteArray& bytes)
+std::optional<QByteArray> catalogueUtf8(QByteArray bytes)
 {
     if (!QByteArrayView(bytes).isValidUtf8())
         return std::nullopt;
-    QByteArray text = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
+    QByteArray text = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : std::move(bytes);
     char* at = text.data();
     char* const end = at + text.size();
     while ((at = static_cast<char*>(std::memchr(at, '\xDB', size_t(end - at)))) && end - at > 1) {
@@ -67,9 +67,9 @@ std::optional<QByteArray> catalogueUtf8(const QByteArray& bytes)
     return text;
 }
 
-XmlNodePtr documentRoot(const QByteArray& answer)
+XmlNodePtr documentRoot(QByteArray answer)
 {
-    std::optional<QByteArray> text = catalogueUtf8(answer);
+    std::optional<QByteArray> text = catalogueUtf8(std::move(answer));
     if (!text)
         return nullptr;
     XmlNodePtr root;
@@ -101,9 +101,9 @@ QString CatalogueReader::withArabicYeh(QString text)
     return text.replace(kPersianYeh, kArabicYeh);
 }
 
-std::optional<QList<CatalogueEntry>> CatalogueReader::serviceList(const QByteArray& answer)
+std::optional<QList<CatalogueEntry>> CatalogueReader::serviceList(QByteArray answer)
 {
-    const XmlNodePtr root = documentRoot(answer);
+    const XmlNodePtr root = documentRoot(std::move(answer));
     if (!root)
         return std::nullopt;
     // Read straight from the parsed text: no node is made for an entry.
@@ -117,9 +117,9 @@ std::optional<QList<CatalogueEntry>> CatalogueReader::serviceList(const QByteArr
     return entries;
 }
 
-std::optional<QList<GroupItem>> CatalogueReader::groups(const QByteArray& answer)
+std::optional<QList<GroupItem>> CatalogueReader::groups(QByteArray answer)
 {
-    const XmlNodePtr root = documentRoot(answer);
+    const XmlNodePtr root = documentRoot(std::move(answer));
     if (!root)
         return std::nullopt;
     const XmlChildElements records(*root);
@@ -139,9 +139,9 @@ std::optional<QList<GroupItem>> CatalogueReader::groups(const QByteArray& answer
     return groups;
 }
 
-std::optional<MobileServiceItem> CatalogueReader::serviceAttributes(const QByteArray& answer)
+std::optional<MobileServiceItem> CatalogueReader::serviceAttributes(QByteArray answer)
 {
-    const XmlNodePtr root = documentRoot(answer);
+    const XmlNodePtr root = documentRoot(std::move(answer));
     if (!root)
         return std::nullopt;
     const XmlChildElements records(*root);

@@ -23,15 +23,17 @@
 
 class CatalogueReader {
 public:
+    // The answers are taken whole: bytes handed over (moved) are read where
+    // they stand, with no copy of a list that can run to megabytes.
     // The usable entries of the service list, in the catalogue's order.
-    static std::optional<QList<CatalogueEntry>> serviceList(const QByteArray& answer);
+    static std::optional<QList<CatalogueEntry>> serviceList(QByteArray answer);
     // The groups, in display order, each with its decoded icon bytes (none
     // for an empty or missing `pic`).
-    static std::optional<QList<GroupItem>> groups(const QByteArray& answer);
+    static std::optional<QList<GroupItem>> groups(QByteArray answer);
     // The service record that the attributes document describes: content
     // type SERVICE_INTERNET, its ids, title, info, version, running kernel and
     // icon; the texts and data bytes are not in it.
-    static std::optional<MobileServiceItem> serviceAttributes(const QByteArray& answer);
+    static std::optional<MobileServiceItem> serviceAttributes(QByteArray answer);
     // The text of a scrambled stream: an int32 count of 16-bit units, then
     // exactly that many units, stored one above (even positions) and one
     // below (odd positions) their value. Nothing when the bytes are not that.

@@ -133,10 +133,10 @@ void NewServices::gotResponse(const QString& text)
     requestEnded();
 }
 
-bool NewServices::handle(const QByteArray& buffer)
+bool NewServices::handle(QByteArray buffer)
 {
     if (m_groupsCheck) {
-        const std::optional<QList<GroupItem>> groups = CatalogueReader::groups(buffer);
+        const std::optional<QList<GroupItem>> groups = CatalogueReader::groups(std::move(buffer));
         if (!groups) {
             showMessageDialog(kReceiveError);
             return false;
@@ -144,7 +144,7 @@ bool NewServices::handle(const QByteArray& buffer)
         analyzeGroups(*groups);
         return true;
     }
-    const std::optional<QList<CatalogueEntry>> entries = CatalogueReader::serviceList(buffer);
+    const std::optional<QList<CatalogueEntry>> entries = CatalogueReader::serviceList(std::move(buffer));
     if (!entries) {
         showMessageDialog(kReceiveError);
         return false;

@@ -80,7 +80,7 @@ public:
     void initRequest();
     void gotResponse(const QString& text) override;
     // Reads a list or groups answer; false when it is not one.
-    bool handle(const QByteArray& buffer);
+    bool handle(QByteArray buffer);
     void analyzeServicesXMLNode(const QList<CatalogueEntry>& entries);
     void analyzeGroups(const QList<GroupItem>& groups);
     void createNotification(int newCount, int updatedCount);

@@ -2,9 +2,7 @@
 
 #include "foundation/ZeltoUtils.h"
 #include "platform/ImageDecoder.h"
-#include "platform/PlatformPaths.h"
-
-#include <QFileInfo>
+#include "toolkit/ProfileMaker.h"
 
 GalleryViewItemPtr GalleryViewItem::init(int id, const QString& iconPath, const QString& title, const QString& rawTitle,
                                          int highlightFontColor, const QString& iconText)
@@ -39,18 +37,10 @@ void GalleryViewItem::setIconAsBase64(const QString& text)
     // Base64 never holds ".", so a first "." past the first unit can only mean
     // a file name; a text that starts with "." is Base64 whatever follows.
     if (text.indexOf(QLatin1Char('.')) > 0) {
-        m_iconImg = shippedImage(text);
+        m_iconImg = ProfileMaker::bundleImage(ZeltoUtils::getFileName(text));
         return;
     }
     const QByteArray bytes = ZeltoUtils::dataFromBase64EncodedString(text);
     m_iconImg = ImageDecoder::fromData(bytes);
 }
 
-QImage GalleryViewItem::shippedImage(const QString& text)
-{
-    const QFileInfo name(ZeltoUtils::getFileName(text));
-    const QString path = PlatformPaths::instance().pathForResource(name.completeBaseName(), name.suffix());
-    if (path.isNull())
-        return {};
-    return ImageDecoder::fromFile(path);
-}

@@ -44,7 +44,5 @@ public:
     const QImage& getIcon() const { return m_iconImg; }
 
 private:
-    static QImage shippedImage(const QString& text);
-
     QString m_imageWidth;
 };

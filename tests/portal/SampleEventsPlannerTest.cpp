@@ -110,6 +110,23 @@ protected:
         return titles;
     }
 
+    // The search form, opened from the planner's menu, with its two pickers.
+    struct SearchForm {
+        NorvikFormPage* form = nullptr;
+        TobrinComboBox* kind = nullptr;
+        TobrinComboBox* day = nullptr;
+    };
+    void openSearchForm(SearchForm& search)
+    {
+        tapRow(1);
+        ASSERT_TRUE(showing("جستجوی رویداد"));
+        search.form = dynamic_cast<NorvikFormPage*>(front());
+        ASSERT_TRUE(search.form);
+        search.kind = qobject_cast<TobrinComboBox*>(search.form->formElement(QStringLiteral("kind")));
+        search.day = qobject_cast<TobrinComboBox*>(search.form->formElement(QStringLiteral("day")));
+        ASSERT_TRUE(search.kind && search.day);
+    }
+
     void tapRow(int row)
     {
         UITableView* rowsTable = table(front());
@@ -163,15 +180,10 @@ TEST_F(SampleEventsPlannerTest, AWeekPlannedFromListSearchDistrictsFeedAndFavour
     // A search by kind and day.
     tap(9);
     ASSERT_TRUE(showing("رویدادهای شهر"));
-    tapRow(1);
-    ASSERT_TRUE(showing("جستجوی رویداد"));
-    auto* form = dynamic_cast<NorvikFormPage*>(front());
-    ASSERT_TRUE(form);
-    auto* kind = qobject_cast<TobrinComboBox*>(form->formElement(QStringLiteral("kind")));
-    auto* day = qobject_cast<TobrinComboBox*>(form->formElement(QStringLiteral("day")));
-    ASSERT_TRUE(kind && day);
-    kind->userSelectRow(4, 0);
-    day->userSelectRow(2, 0);
+    SearchForm search;
+    ASSERT_NO_FATAL_FAILURE(openSearchForm(search));
+    search.kind->userSelectRow(4, 0);
+    search.day->userSelectRow(2, 0);
     tap(1);
     ASSERT_TRUE(showing("نتیجه جستجو: 1 رویداد"));
     EXPECT_EQ(rows(), QStringList { QStringLiteral("گشت تاریخی محله جلفا، جمعه 11:00") });
@@ -242,15 +254,10 @@ TEST(SampleEventsPlannerWorkflowTest, UsesMostOfTheEnginesCommands)
 TEST_F(SampleEventsPlannerTest, AWheelOverTheSearchFormsPickersScrollsTheForm)
 {
     openPlanner();
-    tapRow(1);
-    ASSERT_TRUE(showing("جستجوی رویداد"));
-    auto* form = dynamic_cast<NorvikFormPage*>(front());
-    ASSERT_TRUE(form);
-    auto* kind = qobject_cast<TobrinComboBox*>(form->formElement(QStringLiteral("kind")));
-    auto* day = qobject_cast<TobrinComboBox*>(form->formElement(QStringLiteral("day")));
-    ASSERT_TRUE(kind && day);
+    SearchForm search;
+    ASSERT_NO_FATAL_FAILURE(openSearchForm(search));
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    UIScrollView* page = form->scvMain();
+    UIScrollView* page = search.form->scvMain();
     ASSERT_GT(page->contentSize().height(), page->height()) << "the form is taller than its page";
     // Notches delivered as the window system delivers them: to the picker under
     // the pointer, free to travel up to the widgets around it when ignored.
@@ -262,17 +269,17 @@ TEST_F(SampleEventsPlannerTest, AWheelOverTheSearchFormsPickersScrollsTheForm)
         qApp->notify(picker, &wheel);
     };
 
-    turnWheelOver(kind, 2);
-    turnWheelOver(day, 1);
-    EXPECT_EQ(kind->selectedIndex(), 0);
-    EXPECT_EQ(day->selectedIndex(), 0);
+    turnWheelOver(search.kind, 2);
+    turnWheelOver(search.day, 1);
+    EXPECT_EQ(search.kind->selectedIndex(), 0);
+    EXPECT_EQ(search.day->selectedIndex(), 0);
     EXPECT_GT(page->contentOffset().y(), 0);
 
-    QTest::mouseClick(day, Qt::LeftButton, {}, day->rect().center());
-    ASSERT_TRUE(day->hasFocus());
+    QTest::mouseClick(search.day, Qt::LeftButton, {}, search.day->rect().center());
+    ASSERT_TRUE(search.day->hasFocus());
     const QPointF scrolled = page->contentOffset();
-    turnWheelOver(day, 1);
-    EXPECT_EQ(day->selectedIndex(), 1);
+    turnWheelOver(search.day, 1);
+    EXPECT_EQ(search.day->selectedIndex(), 1);
     EXPECT_EQ(page->contentOffset(), scrolled);
-    EXPECT_EQ(kind->selectedIndex(), 0);
+    EXPECT_EQ(search.kind->selectedIndex(), 0);
 }

@@ -115,6 +115,17 @@ protected:
         }
         FAIL() << "no button " << commandId;
     }
+    // The bill inquiry from the services menu: the form, a bill id typed, the inquiry asked.
+    void askForBill(NorvikMenuPage* menu, NorvikFormPage*& form)
+    {
+        tapMenuRow(menu, 0);
+        form = showing<NorvikFormPage>(QStringLiteral("استعلام قبض"));
+        ASSERT_TRUE(form);
+        auto* billId = qobject_cast<TobrinTextBox*>(form->formElement(QStringLiteral("billId")));
+        ASSERT_TRUE(billId);
+        QTest::keyClicks(billId->lineEdit(), QStringLiteral("1111111111"));
+        tapToolbar(1);
+    }
     void tapMenuRow(NorvikMenuPage* menu, int row)
     {
         ASSERT_TRUE(menu);
@@ -154,13 +165,8 @@ TEST_F(SampleWebServiceTest, BillEventsAndGuideFromTheServicesPages)
     savePng(window.get(), "web-service-menu.png");
 
     // The bill inquiry: the first call of the launch meets the captcha.
-    tapMenuRow(menu, 0);
-    auto* form = showing<NorvikFormPage>(QStringLiteral("استعلام قبض"));
-    ASSERT_TRUE(form);
-    auto* billId = qobject_cast<TobrinTextBox*>(form->formElement(QStringLiteral("billId")));
-    ASSERT_TRUE(billId);
-    QTest::keyClicks(billId->lineEdit(), QStringLiteral("1111111111"));
-    tapToolbar(1);
+    NorvikFormPage* form = nullptr;
+    ASSERT_NO_FATAL_FAILURE(askForBill(menu, form));
     ASSERT_TRUE(QTest::qWaitFor([&] { return captchaScreen() != nullptr; }, kDeadline)) << alertMessages().join(" | ").toStdString();
     CaptchaPageViewController* screen = captchaScreen();
     savePng(window.get(), "web-service-captcha.png");
@@ -212,13 +218,8 @@ TEST_F(SampleWebServiceTest, AServerThatIsDownIsToldInPersian)
     auto* menu = showing<NorvikMenuPage>(QStringLiteral("خدمات برخط شهروندی"));
     server.reset();
 
-    tapMenuRow(menu, 0);
-    auto* form = showing<NorvikFormPage>(QStringLiteral("استعلام قبض"));
-    ASSERT_TRUE(form);
-    auto* billId = qobject_cast<TobrinTextBox*>(form->formElement(QStringLiteral("billId")));
-    ASSERT_TRUE(billId);
-    QTest::keyClicks(billId->lineEdit(), QStringLiteral("1111111111"));
-    tapToolbar(1);
+    NorvikFormPage* form = nullptr;
+    ASSERT_NO_FATAL_FAILURE(askForBill(menu, form));
     ASSERT_TRUE(QTest::qWaitFor([&] { return alertMessages().contains(NorvikRequestSender::kUnreachableMessage); }, kDeadline))
         << alertMessages().join(" | ").toStdString();
     EXPECT_EQ(visibleAlertCount(), 1) << alertMessages().join(" | ").toStdString();

@@ -18,9 +18,9 @@
 #include "portal/ServicesListPage.h"
 #include "portal/ServicesListTableView.h"
 #include "portal/Services.h"
+#include "support/SolidTile.h"
 #include "toolkit/ProfileMaker.h"
 
-#include <QBuffer>
 #include <QJsonArray>
 #include <QGraphicsOpacityEffect>
 #include <QTest>
@@ -37,17 +37,6 @@ protected:
         signUpInStore();
     }
 };
-
-QByteArray png(QSize size, QColor colour)
-{
-    QImage image(size, QImage::Format_ARGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 QStringList titlesOf(const QList<MobileServiceItemPtr>& services)
 {
@@ -145,8 +134,8 @@ TEST_F(ServiceListsTest, ListScreenOrderLooksAndTap)
     storeService(2001, 11, "بب", 1004);
     storeService(2002, 11, "ا", 1004);
     storeService(2003, 11, "پپپ", 1003);
-    writeResource("2002.bon", png(QSize(88, 72), Qt::red));
-    writeResource("2001.bon", png(QSize(30, 20), Qt::blue));
+    writeResource("2002.bon", solidPng(QSize(88, 72), Qt::red));
+    writeResource("2001.bon", solidPng(QSize(30, 20), Qt::blue));
     home->gotoServiceListPageNumber(11, "اجتماعی");
     auto* list = qobject_cast<OldServicesListPage*>(BrindleViewController::getInstance());
     ASSERT_TRUE(list);

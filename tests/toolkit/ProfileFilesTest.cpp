@@ -7,8 +7,8 @@
 #include "toolkit/NorvikStyleManager.h"
 #include "toolkit/ProfileMaker.h"
 #include "platform/PlatformPaths.h"
+#include "support/SolidTile.h"
 
-#include <QBuffer>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -219,16 +219,7 @@ TEST_F(ProfileFilesTest, InlineStyleText)
 
 TEST_F(ProfileFilesTest, AShippedImageIsReadOnceUntilItsFileChanges)
 {
-    const auto png = [](int side, Qt::GlobalColor colour) {
-        QImage image(side, side, QImage::Format_ARGB32);
-        image.fill(colour);
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        return bytes;
-    };
-    installPlain(QStringLiteral("tile.png"), png(4, Qt::red));
+    installPlain(QStringLiteral("tile.png"), solidPng(QSize(4, 4), Qt::red));
     const QImage first = ProfileMaker::bundleImage(QStringLiteral("tile"));
     ASSERT_EQ(first.size(), QSize(4, 4));
     EXPECT_EQ(first.pixelColor(1, 1), QColor(Qt::red));
@@ -237,7 +228,7 @@ TEST_F(ProfileFilesTest, AShippedImageIsReadOnceUntilItsFileChanges)
 
     const QString path = resources.filePath(QStringLiteral("tile.png"));
     const QDateTime firstWritten = QFileInfo(path).lastModified();
-    installPlain(QStringLiteral("tile.png"), png(6, Qt::blue));
+    installPlain(QStringLiteral("tile.png"), solidPng(QSize(6, 6), Qt::blue));
     // Written again within the file system's clock tick, the file would not
     // look changed: it is dated as a later copy would be.
     QFile rewritten(path);

@@ -1,11 +1,16 @@
 // The launch check against a catalogue of 200,000 services (about 22 MB, under
 // the answer's size cap): the main thread's work once the answer has arrived,
-// from its bytes read as UTF-8 text, as the request sender hands them over,
-// through the silent NewServices object's reading of the list and its
-// comparison with the store to the notice it leaves. Measured against a plain
-// QXmlStreamReader pass over the same bytes that collects the same fields of
-// every entry and looks each id up in a hash of the stored versions. The
-// ratio is the launch check's cost over a bare streaming read of the list.
+// from its bytes as the request sender hands them over, through the silent
+// NewServices object's reading of the list, a slice at a time over the event
+// loop, and its comparison with the store to the notice it leaves. Measured
+// against a plain QXmlStreamReader pass over the same bytes that collects the
+// same fields of every entry and looks each id up in a hash of the stored
+// versions, in one go. The ratio is the launch check's whole cost over a bare
+// streaming read of the list.
+//
+// The check also reports the longest time it held the event loop (between
+// two turns of a zero timer), and the first run is reported apart: at launch
+// the check runs in a fresh process, whose memory is not yet the program's.
 //
 // The store is the shipped sample store, in memory (/dev/shm) where the
 // machine has it; the list offers a later version of every stored service
@@ -19,13 +24,20 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
-#include <QStringDecoder>
+#include <QPointer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QXmlStreamReader>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -59,19 +71,52 @@ void closeNotices()
     QCoreApplication::processEvents();
 }
 
+struct CheckRun {
+    double ms = 0;
+    double longestHoldMs = 0;
+};
+std::optional<CheckRun> s_firstRun;
+
 void BM_LaunchCheck(benchmark::State& state)
 {
+    double longestHoldMs = 0;
     for (auto _ : state) {
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        auto* check = new NewServices();
-        check->setSilentCheck(true);
-        check->gotResponse(decoder.decode(s_list));
         state.PauseTiming();
+        // The sender hands over the only copy of the bytes.
+        QByteArray answer = s_list;
+        answer.detach();
+        QPointer<NewServices> check = new NewServices();
+        check->setSilentCheck(true);
+        QElapsedTimer sinceTurn;
+        double holdMs = 0;
+        QTimer turns;
+        QObject::connect(&turns, &QTimer::timeout, [&] {
+            holdMs = std::max(holdMs, double(sinceTurn.nsecsElapsed()) / 1e6);
+            sinceTurn.restart();
+        });
+        turns.start(0);
+        QElapsedTimer run;
+        state.ResumeTiming();
+
+        run.start();
+        sinceTurn.start();
+        check->gotResponseAsNSData(std::exchange(answer, QByteArray()));
+        while (check)
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        const double ms = double(run.nsecsElapsed()) / 1e6;
+
+        state.PauseTiming();
+        turns.stop();
+        longestHoldMs = std::max(longestHoldMs, holdMs);
+        if (!s_firstRun)
+            s_firstRun = CheckRun { ms, holdMs };
         if (NewServices::lastComparison().newCount != kEntries)
             state.SkipWithError("the new services were not found");
         closeNotices();
+        NewServices::resetForTesting();
         state.ResumeTiming();
     }
+    state.counters["longest_hold_ms"] = longestHoldMs;
     state.SetItemsProcessed(state.iterations() * kEntries);
 }
 BENCHMARK(BM_LaunchCheck)->Unit(benchmark::kMillisecond);
@@ -145,6 +190,9 @@ int main(int argc, char** argv)
 
     PeerRatioReporter reporter;
     return reporter.run(argc, argv, [&] {
+        if (s_firstRun)
+            std::printf("the check's first run in this process: %.0f ms, holding the event loop at most %.0f ms at a time\n",
+                s_firstRun->ms, s_firstRun->longestHoldMs);
         reporter.printRatio("the launch check of 200,000 services",
             { "BM_LaunchCheck", "the silent NewServices check" }, { "BM_QXmlStreamReader", "a QXmlStreamReader pass" });
     });

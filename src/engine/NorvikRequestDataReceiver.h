@@ -1,6 +1,7 @@
 #pragma once
 // A receiver that can also take an answer as raw bytes: the service updater,
-// which fetches a service's data bytes with getAsNsData set.
+// which fetches a service's data bytes with getAsNsData set, and the
+// catalogue client, whose lists are read from their bytes.
 
 #include "engine/NorvikRequestReceiver.h"
 
@@ -8,6 +9,7 @@
 
 class NorvikRequestDataReceiver : public NorvikRequestReceiver {
 public:
-    // A copy of the answer bytes, exactly as they came.
+    // The answer bytes, exactly as they came. The sender keeps no copy once
+    // the call is over: a receiver that keeps them holds the only one.
     virtual void gotResponseAsNSData(const QByteArray& bytes) = 0;
 };

@@ -2,7 +2,8 @@
 // What a NorvikRequestSender hands its answer to. Every receiver of the
 // sender (the engine's web commands, the portal's web-service client, the
 // new-services screen, the service updater) implements gotResponse; the
-// service updater also takes raw bytes (NorvikRequestDataReceiver).
+// new-services screen and the service updater also take raw bytes
+// (NorvikRequestDataReceiver).
 //
 // A receiver may go away while its request is still in flight (a screen
 // closed, a service ended): its destructor detaches those requests, so an

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -180,12 +181,21 @@ NorvikRequestSender* NorvikRequestSender::initNewServices(const QString& url, co
         ReceiverKind::NewServices, newServices);
 }
 
+NorvikRequestSender* NorvikRequestSender::initCatalogueList(const QString& url, NorvikRequestDataReceiver* newServices)
+{
+    auto* sender = new NorvikRequestSender(url, QStringLiteral(""), GET, QStringLiteral(""), false,
+        ReceiverKind::NewServices, newServices);
+    sender->m_dataReceiver = newServices;
+    sender->m_getAsNsData = true;
+    return sender;
+}
+
 NorvikRequestSender* NorvikRequestSender::initServiveUpdater(const QString& url, const QString& param,
     NorvikRequestDataReceiver* serviceUpdater, int sendMode, const QString& soapAction, bool responseIsImage)
 {
     auto* sender = new NorvikRequestSender(url, param, sendMode, soapAction, responseIsImage,
         ReceiverKind::ServiceUpdater, serviceUpdater);
-    sender->m_serviceUpdater = serviceUpdater;
+    sender->m_dataReceiver = serviceUpdater;
     return sender;
 }
 
@@ -458,7 +468,9 @@ void NorvikRequestSender::alertViewClickedButtonAtIndex(AlertView*, int buttonIn
 
 void NorvikRequestSender::deliverAnswer()
 {
-    const QByteArray bytes = m_webData;
+    // The answer leaves the sender: a receiver that keeps it holds the only
+    // copy once this call is over, and can change it without copying it.
+    const QByteArray bytes = std::exchange(m_webData, QByteArray());
     if (m_encodeString) {
         QString text;
         try {
@@ -471,8 +483,8 @@ void NorvikRequestSender::deliverAnswer()
         return;
     }
     if (m_getAsNsData) {
-        if (m_serviceUpdater)
-            m_serviceUpdater->gotResponseAsNSData(bytes);
+        if (m_dataReceiver)
+            m_dataReceiver->gotResponseAsNSData(bytes);
         return;
     }
     deliverText(decodeUtf8(bytes));
@@ -500,7 +512,7 @@ void NorvikRequestSender::end()
     if (m_receiver) {
         m_receiver->m_requestsInFlight.removeAll(this);
         m_receiver = nullptr;
-        m_serviceUpdater = nullptr;
+        m_dataReceiver = nullptr;
     }
     m_managerHold.reset();
     deleteLater();
@@ -524,7 +536,7 @@ void NorvikRequestSender::forgetReceiver(NorvikRequestReceiver* receiver)
     if (m_receiver != receiver)
         return;
     m_receiver = nullptr;
-    m_serviceUpdater = nullptr;
+    m_dataReceiver = nullptr;
 }
 
 // One network stack for every text request of the main thread, so that

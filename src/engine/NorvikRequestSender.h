@@ -71,6 +71,9 @@ public:
         bool responseIsImage);
     static NorvikRequestSender* initNewServices(const QString& url, const QString& param,
         NorvikRequestReceiver* newServices, int sendMode, const QString& soapAction, bool responseIsImage);
+    // The catalogue client's lists, asked for with a GET: the answer is
+    // handed over as bytes (gotResponseAsNSData), never made into text.
+    static NorvikRequestSender* initCatalogueList(const QString& url, NorvikRequestDataReceiver* newServices);
     static NorvikRequestSender* initServiveUpdater(const QString& url, const QString& param,
         NorvikRequestDataReceiver* serviceUpdater, int sendMode, const QString& soapAction, bool responseIsImage);
 
@@ -183,7 +186,7 @@ private:
     QByteArray m_webData;
     ReceiverKind m_receiverKind = ReceiverKind::WebServiceClient;
     NorvikRequestReceiver* m_receiver = nullptr;
-    NorvikRequestDataReceiver* m_serviceUpdater = nullptr;
+    NorvikRequestDataReceiver* m_dataReceiver = nullptr;
     std::shared_ptr<NorvikWebRequestManager> m_managerHold;
     bool m_showWaiting = true;
     bool m_started = false;

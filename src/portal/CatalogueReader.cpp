@@ -11,6 +11,7 @@
 
 #include <cstring>
 #include <exception>
+#include <limits>
 
 namespace {
 
@@ -101,19 +102,44 @@ QString CatalogueReader::withArabicYeh(QString text)
     return text.replace(kPersianYeh, kArabicYeh);
 }
 
-std::optional<QList<CatalogueEntry>> CatalogueReader::serviceList(QByteArray answer)
+std::unique_ptr<CatalogueListReader> CatalogueListReader::open(QByteArray answer)
 {
     const XmlNodePtr root = documentRoot(std::move(answer));
     if (!root)
-        return std::nullopt;
+        return nullptr;
     // Read straight from the parsed text: no node is made for an entry.
-    const XmlChildElements records(*root);
-    QList<CatalogueEntry> entries;
-    entries.reserve(records.size());
-    for (int i = 0; i < records.size(); ++i) {
-        if (std::optional<CatalogueEntry> entry = entryOf(records, i))
-            entries.append(std::move(*entry));
+    return std::unique_ptr<CatalogueListReader>(new CatalogueListReader(std::make_unique<XmlChildElements>(*root)));
+}
+
+CatalogueListReader::CatalogueListReader(std::unique_ptr<XmlChildElements> records)
+    : m_records(std::move(records))
+{
+}
+
+CatalogueListReader::~CatalogueListReader() = default;
+
+bool CatalogueListReader::readSome(int count, const std::function<void(CatalogueEntry&&)>& take)
+{
+    const int end = m_next + std::min(count, m_records->size() - m_next);
+    for (; m_next < end; ++m_next) {
+        if (std::optional<CatalogueEntry> entry = entryOf(*m_records, m_next))
+            take(std::move(*entry));
     }
+    return !atEnd();
+}
+
+bool CatalogueListReader::atEnd() const
+{
+    return m_next >= m_records->size();
+}
+
+std::optional<QList<CatalogueEntry>> CatalogueReader::serviceList(QByteArray answer)
+{
+    const std::unique_ptr<CatalogueListReader> reader = CatalogueListReader::open(std::move(answer));
+    if (!reader)
+        return std::nullopt;
+    QList<CatalogueEntry> entries;
+    reader->readSome(std::numeric_limits<int>::max(), [&](CatalogueEntry&& entry) { entries.append(std::move(entry)); });
     return entries;
 }
 

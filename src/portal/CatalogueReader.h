@@ -19,7 +19,36 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+#include <memory>
 #include <optional>
+
+class XmlChildElements;
+
+// A service list read a slice of records at a time, so that a long list can
+// be read between the other events of the main thread. The document is
+// parsed when the reader is opened; each slice then reads the next records
+// straight from it, with the same entries and the same skipping as
+// CatalogueReader::serviceList.
+class CatalogueListReader {
+public:
+    // Nothing when the answer is not a list document (not UTF-8, not XML).
+    // The bytes are taken whole, as CatalogueReader takes them.
+    static std::unique_ptr<CatalogueListReader> open(QByteArray answer);
+    ~CatalogueListReader();
+
+    // Reads up to `count` more records, handing each usable entry to
+    // `take` in the list's order; false once every record has been read.
+    bool readSome(int count, const std::function<void(CatalogueEntry&&)>& take);
+    bool atEnd() const;
+
+private:
+    explicit CatalogueListReader(std::unique_ptr<XmlChildElements> records);
+
+    // They keep the parsed document.
+    std::unique_ptr<XmlChildElements> m_records;
+    int m_next = 0;
+};
 
 class CatalogueReader {
 public:

@@ -16,7 +16,12 @@
 #include "portal/ServiceVersion.h"
 #include "portal/ZeltoNotificationManager.h"
 
+#include <QByteArrayView>
 #include <QCoreApplication>
+#include <QHash>
+#include <QTimer>
+
+#include <utility>
 
 namespace {
 
@@ -26,6 +31,15 @@ constexpr double kSpinnerSide = 40;
 } // namespace
 
 NewServices::Comparison NewServices::s_comparison;
+
+// A list on its way through the steps.
+struct NewServices::ListReading {
+    // The answer until the first step parses it.
+    QByteArray answer;
+    std::unique_ptr<CatalogueListReader> reader;
+    QHash<int, QString> stored;
+    Comparison found;
+};
 
 void NewServices::resetForTesting()
 {
@@ -102,8 +116,8 @@ void NewServices::initRequest()
     }
     const QString url = m_groupsCheck ? CatalogueAddress::groupsUrl() : CatalogueAddress::serviceListUrl();
     delete m_request.data();
-    NorvikRequestSender* sender = NorvikRequestSender::initNewServices(url, QStringLiteral(""), this,
-        NorvikRequestSender::GET, QStringLiteral(""), false);
+    m_listReading.reset();
+    NorvikRequestSender* sender = NorvikRequestSender::initCatalogueList(url, this);
     sender->setStaysOnHost(true);
     if (m_silentCheck)
         sender->setShowWaiting(false);
@@ -118,57 +132,93 @@ void NewServices::initRequest()
 
 void NewServices::gotResponse(const QString& text)
 {
+    receive(text.isNull() ? QByteArray() : text.toUtf8());
+}
+
+void NewServices::gotResponseAsNSData(const QByteArray& bytes)
+{
+    receive(bytes);
+}
+
+void NewServices::receive(QByteArray answer)
+{
     m_request = nullptr;
     if (!m_silentCheck)
         ZeltoUtils::stopProgressBar();
-    // The readers make every Persian yeh of the answer Arabic as they read it.
-    const QString& answer = text;
-    if (answer == kInvalidAnswer)
+    if (answer == kInvalidAnswer.toLatin1()) {
         showMessageDialog(kNoAccess);
-    else if (answer.isEmpty())
+    } else if (answer.isEmpty() || !QByteArrayView(answer).isValidUtf8()) {
+        // An answer that is not text is the server's failure.
         showMessageDialog(kServerError);
-    // A groups refresh follows an install, whose notice was given at launch.
-    else if (handle(answer.toUtf8()) && m_silentCheck && !m_groupsCheck)
+    } else if (m_groupsCheck) {
+        readGroups(std::move(answer));
+    } else {
+        // The list is read from the next turn on, once the sender has let
+        // go of the bytes: they are then read where they stand.
+        m_listReading = std::make_unique<ListReading>();
+        m_listReading->answer = std::move(answer);
+        QTimer::singleShot(0, this, &NewServices::readListStep);
+        return;
+    }
+    requestEnded();
+}
+
+void NewServices::readGroups(QByteArray answer)
+{
+    const std::optional<QList<GroupItem>> groups = CatalogueReader::groups(std::move(answer));
+    if (!groups)
+        showMessageDialog(kReceiveError);
+    else
+        analyzeGroups(*groups);
+}
+
+void NewServices::readListStep()
+{
+    ListReading* reading = m_listReading.get();
+    // The screen closed, or asked again, since the step was queued.
+    if (!reading)
+        return;
+    if (!reading->reader) {
+        reading->reader = CatalogueListReader::open(std::exchange(reading->answer, QByteArray()));
+        if (!reading->reader) {
+            m_listReading.reset();
+            showMessageDialog(kReceiveError);
+            requestEnded();
+            return;
+        }
+        // The store is read once, whatever the length of the list.
+        reading->stored = DatabaseHelper().storedVersions();
+        QTimer::singleShot(0, this, &NewServices::readListStep);
+        return;
+    }
+    Comparison& found = reading->found;
+    const QHash<int, QString>& stored = reading->stored;
+    const bool more = reading->reader->readSome(kRecordsPerStep, [&](CatalogueEntry&& entry) {
+        const auto version = stored.constFind(entry.id);
+        if (version == stored.constEnd())
+            found.newServices.append(std::move(entry));
+        else if (ServiceVersion::isLater(entry.version, *version))
+            found.updatedServices.append(std::move(entry));
+    });
+    if (more) {
+        QTimer::singleShot(0, this, &NewServices::readListStep);
+        return;
+    }
+    Comparison comparison = std::move(found);
+    m_listReading.reset();
+    analyzeServicesXMLNode(std::move(comparison));
+    // The launch check announces what it found.
+    if (m_silentCheck)
         createNotification(s_comparison.newCount, s_comparison.updateCount);
     requestEnded();
 }
 
-bool NewServices::handle(QByteArray buffer)
+void NewServices::analyzeServicesXMLNode(Comparison comparison)
 {
-    if (m_groupsCheck) {
-        const std::optional<QList<GroupItem>> groups = CatalogueReader::groups(std::move(buffer));
-        if (!groups) {
-            showMessageDialog(kReceiveError);
-            return false;
-        }
-        analyzeGroups(*groups);
-        return true;
-    }
-    const std::optional<QList<CatalogueEntry>> entries = CatalogueReader::serviceList(std::move(buffer));
-    if (!entries) {
-        showMessageDialog(kReceiveError);
-        return false;
-    }
-    analyzeServicesXMLNode(*entries);
-    return true;
-}
-
-void NewServices::analyzeServicesXMLNode(const QList<CatalogueEntry>& entries)
-{
-    Comparison comparison;
-    // The store is read once, whatever the length of the list.
-    const QHash<int, QString> stored = DatabaseHelper().storedVersions();
-    for (const CatalogueEntry& entry : entries) {
-        const auto version = stored.constFind(entry.id);
-        if (version == stored.constEnd())
-            comparison.newServices.append(entry);
-        else if (ServiceVersion::isLater(entry.version, *version))
-            comparison.updatedServices.append(entry);
-    }
     comparison.newCount = int(comparison.newServices.size());
     comparison.updateCount = m_onlyNew ? 0 : int(comparison.updatedServices.size());
-    s_comparison = comparison;
-    if (comparison.newCount + comparison.updateCount == 0) {
+    s_comparison = std::move(comparison);
+    if (s_comparison.newCount + s_comparison.updateCount == 0) {
         showMessageDialog(kUpToDate);
         if (!m_silentCheck)
             prevPage();
@@ -302,6 +352,7 @@ void NewServices::closing()
         delete sender;
         ZeltoUtils::stopProgressBar();
     }
+    m_listReading.reset();
     m_serviceUpdater->cancel();
     DeviceInfo::instance().setNetworkActivityIndicatorVisible(false);
 }

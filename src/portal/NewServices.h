@@ -17,12 +17,16 @@
 // A silent object goes once its request has ended.
 //
 // The last comparison is class state, shared by every object: the notice and
-// every screen read what it left. The answers are read by CatalogueReader;
-// the list is compared with the store in one read, however long it is.
+// every screen read what it left. The answers come as bytes and are read by
+// CatalogueReader; the list is compared with the store in one read, however
+// long it is. A list is read a slice of records at a time, each in its own
+// turn of the event loop, so that a long list never holds the window: the
+// comparison is published, and the request ends, once the whole list has
+// been read. A screen closed meanwhile stops the reading.
 #pragma once
 
 #include "content/ContentListScreen.h"
-#include "engine/NorvikRequestReceiver.h"
+#include "engine/NorvikRequestDataReceiver.h"
 #include "engine/NorvikRequestSender.h"
 #include "foundation/GroupItem.h"
 #include "portal/CatalogueEntry.h"
@@ -38,7 +42,7 @@ class PortalViewController;
 class ServiceUpdater;
 class UIActivityIndicatorView;
 
-class NewServices : public ContentListScreen, public NorvikRequestReceiver {
+class NewServices : public ContentListScreen, public NorvikRequestDataReceiver {
     Q_OBJECT
 public:
     static inline const QString kNewTitle = QStringLiteral("سرویس‌های جدید");
@@ -54,6 +58,8 @@ public:
     static inline const QString kUpdatedRow = QStringLiteral("(به‌روز شده)%1 - %2");
     static inline const QString kNewRow = QStringLiteral("(جديد)%1 - %2");
     static inline const QString kNeedsKernelRow = QStringLiteral("+ %1");
+    // The records of a list read in one turn of the event loop.
+    static constexpr int kRecordsPerStep = 5000;
 
     // What the last comparison found (class state).
     struct Comparison {
@@ -78,10 +84,10 @@ public:
     static NewServices* present(bool onlyNew);
 
     void initRequest();
+    // The answer as text, as the engine's receivers take it.
     void gotResponse(const QString& text) override;
-    // Reads a list or groups answer; false when it is not one.
-    bool handle(QByteArray buffer);
-    void analyzeServicesXMLNode(const QList<CatalogueEntry>& entries);
+    // The answer as the sender hands it over.
+    void gotResponseAsNSData(const QByteArray& bytes) override;
     void analyzeGroups(const QList<GroupItem>& groups);
     void createNotification(int newCount, int updatedCount);
     // The notice's text for n new and u updated services; empty for none.
@@ -113,6 +119,14 @@ protected:
     void closing() override;
 
 private:
+    struct ListReading;
+
+    void receive(QByteArray answer);
+    void readGroups(QByteArray answer);
+    // The list's steps: the first parses it and reads the store, each of
+    // the others reads and compares the next records; the last publishes.
+    void readListStep();
+    void analyzeServicesXMLNode(Comparison comparison);
     void reloadRows();
     // The request is over, answered or not: the spinner stops, and a silent
     // object goes.
@@ -126,4 +140,5 @@ private:
     bool m_silentCheck = false;
     bool m_groupsCheck = false;
     UIActivityIndicatorView* m_spinner = nullptr;
+    std::unique_ptr<ListReading> m_listReading;
 };

@@ -36,6 +36,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 
 #include <sqlite3.h>
 
@@ -289,7 +290,8 @@ TEST_F(CatalogueTest, TheLaunchCheckComparesAndAnnounces)
 }
 
 // A catalogue of 200,000 services is compared with the store in one read of
-// it, and the launch check announces all it found.
+// it, over many turns of the event loop, and the launch check announces all
+// it found.
 TEST_F(CatalogueTest, TheLaunchCheckOfALongListReadsTheStoreOnce)
 {
     constexpr int kNew = 200000;
@@ -307,10 +309,21 @@ TEST_F(CatalogueTest, TheLaunchCheckOfALongListReadsTheStoreOnce)
             return 0;
         },
         &statements);
-    NewServices::startSilentCheck(home);
+    QPointer<NewServices> check = NewServices::startSilentCheck(home);
+    // The window's own events go on between the answer's arrival and the
+    // comparison: a zero timer keeps firing meanwhile.
+    int turnsWhileReading = 0;
+    QTimer turns;
+    QObject::connect(&turns, &QTimer::timeout, [&] {
+        if (check && !check->request() && NewServices::lastComparison().newCount != kNew)
+            ++turnsWhileReading;
+    });
+    turns.start(0);
     const bool compared = QTest::qWaitFor([] { return NewServices::lastComparison().newCount == kNew; }, 120000);
+    turns.stop();
     sqlite3_trace_v2(StoreConnection::get().handle(), 0, nullptr, nullptr);
     ASSERT_TRUE(compared) << NewServices::lastComparison().newCount;
+    EXPECT_GE(turnsWhileReading, 20);
     EXPECT_EQ(statements, 1);
     const NewServices::Comparison& found = NewServices::lastComparison();
     EXPECT_EQ(found.newServices.first().id, 100000);
@@ -318,6 +331,34 @@ TEST_F(CatalogueTest, TheLaunchCheckOfALongListReadsTheStoreOnce)
     ASSERT_EQ(found.updatedServices.size(), 1);
     EXPECT_EQ(found.updatedServices.first().id, 1004);
     EXPECT_TRUE(waitForAlert(QStringLiteral("۲۰۰۰۰۰ ماژول جدید و ۱ ماژول قابل به‌روز شدن موجود می‌باشد.")));
+}
+
+// The user's check closed while its long list is still being read stops
+// there: nothing is compared, listed or said.
+TEST_F(CatalogueTest, ACheckClosedWhileItsListIsReadStopsThere)
+{
+    launchQuietly();
+    const NewServices::Comparison before = NewServices::lastComparison();
+    QList<Offer> offers;
+    for (int i = 0; i < 50000; ++i)
+        offers.append(listed(100000 + i, "1.0", 3, QStringLiteral("سرویس")));
+    answerList(offers);
+
+    NewServices::present(false);
+    QPointer<NewServices> screen = waitForScreen<NewServices>();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->request(); }, kDeadline));
+    ASSERT_TRUE(screen->rows().isEmpty());
+    UIButton* back = screen->backButton();
+    ASSERT_TRUE(back && back->isVisible());
+    QTest::mouseClick(back, Qt::LeftButton, {}, back->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.isNull(); }, kDeadline));
+    QTest::qWait(200);
+
+    EXPECT_EQ(NewServices::lastComparison().newCount, before.newCount);
+    EXPECT_EQ(NewServices::lastComparison().newServices.size(), before.newServices.size());
+    EXPECT_EQ(visibleAlertCount(), 0) << alertMessages().join(" | ").toStdString();
+    EXPECT_TRUE(waitForNoProgressBox());
 }
 
 TEST_F(CatalogueTest, TheNoticeGoesToTheDesktopWhenThereIsOne)

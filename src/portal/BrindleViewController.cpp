@@ -35,6 +35,7 @@
 
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -42,7 +43,7 @@ namespace {
 QPointer<PortalViewController> s_pageHost;
 QPointer<BrindleViewController> s_realInstance;
 
-// Today's dates, computed once per home screen load.
+// Today's dates, computed when the home screen loads and when the day turns.
 struct TodaysDates {
     Date jalali;
     Date gregorian;
@@ -257,6 +258,7 @@ void BrindleViewController::viewDidLoad()
     initDate();
     setDate();
     setOwghatSharee();
+    followTheDay();
     showMemberShipService();
     if (isLibraryLayout()) {
         addServicesListTableView();
@@ -347,6 +349,29 @@ void BrindleViewController::refreshGroupItemsButtons()
     addGroupItemsButtons();
 }
 
+void BrindleViewController::followTheDay()
+{
+    // A timer may wake a little early: the day is looked at once it has
+    // surely turned, and the wait starts again if it has not.
+    constexpr qint64 kPastMidnightMs = 500;
+    constexpr qint64 kLongestWaitMs = 60 * 1000;
+    if (!m_dayTimer) {
+        m_dayTimer = new QTimer(this);
+        m_dayTimer->setSingleShot(true);
+        connect(m_dayTimer, &QTimer::timeout, this, [this] {
+            if (Clock::today() != m_shownDay) {
+                initDate();
+                setDate();
+                setOwghatSharee();
+            }
+            followTheDay();
+        });
+    }
+    const QDateTime now = Clock::now();
+    const qint64 toMidnight = now.msecsTo(QDateTime(now.date().addDays(1), QTime(0, 0)));
+    m_dayTimer->start(int(std::clamp(toMidnight + kPastMidnightMs, kPastMidnightMs, kLongestWaitMs)));
+}
+
 void BrindleViewController::initDate()
 {
     PersianCalendar::initialize();
@@ -354,6 +379,7 @@ void BrindleViewController::initDate()
     s_today.names = DateUtils();
     s_today.names.initial();
     const QDate now = Clock::today();
+    m_shownDay = now;
     s_today.gregorian = Date(now.year(), now.month(), now.day());
     s_today.hijri = HalvetIslamicDate::jalaliToIslamic(s_today.jalali);
 }

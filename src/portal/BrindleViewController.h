@@ -1,6 +1,7 @@
 #pragma once
 // The home screen: today's Jalali, Hijri and Gregorian dates, four of today's
-// prayer times and one button per service group that lists a service (the
+// prayer times (both follow the day past midnight while the screen is open)
+// and one button per service group that lists a service (the
 // buttons are built again when a service is installed or removed). A group opens as a list
 // screen presented over the home screen, as a shelf embedded in it
 // (MENU_TYPE_LIBRARY), or runs its one service at once.
@@ -18,12 +19,14 @@
 #include "portal/PortalViewController.h"
 #include "portal/ServicesListPage.h"
 
+#include <QDate>
 #include <QList>
 #include <QPointer>
 #include <QString>
 
 #include <functional>
 
+class QTimer;
 class ServicesListTableView;
 class UIButton;
 class UIScrollView;
@@ -92,6 +95,9 @@ private:
     void initDate();
     void setDate();
     void setOwghatSharee();
+    // Wakes at the next midnight, or within a minute so that a clock set
+    // anew is seen, and shows the new day's dates and times once it comes.
+    void followTheDay();
     void addServicesListTableView();
     void showMembershipGate();
     int menuType() const;
@@ -116,4 +122,6 @@ private:
     int m_widthOfButtons = 0;
     int m_spaceWidthOfButtons = 0;
     bool m_fromMembership = false;
+    QTimer* m_dayTimer = nullptr;
+    QDate m_shownDay;
 };

@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTest>
 
 namespace {
 
@@ -64,6 +65,21 @@ TEST_F(HomeScreenTest, DatesAndPrayerTimesOfToday)
         BrindleViewController* home = launch();
         EXPECT_EQ(labelTexts(home), c.labels);
     }
+}
+
+// A home screen left open past midnight shows the new day's dates and
+// prayer times.
+TEST_F(HomeScreenTest, TheDatesAndPrayerTimesFollowMidnight)
+{
+    Clock::setNow(QDateTime(QDate(2025, 3, 20), QTime(23, 59, 59, 700)));
+    BrindleViewController* home = launch();
+    ASSERT_TRUE(home);
+    ASSERT_EQ(home->tarikheShamsi()->text(), QStringLiteral("1403/12/30"));
+
+    Clock::setNow(QDateTime(QDate(2025, 3, 21), QTime(0, 0, 1)));
+    const QStringList newDay {"1404/01/01", "21 رمضان 1446", "21 مارس 2025", "04:45", "06:06", "12:11", "18:33"};
+    EXPECT_TRUE(QTest::qWaitFor([&] { return labelTexts(home) == newDay; }, 5000))
+        << labelTexts(home).join(" | ").toStdString();
 }
 
 // The Gregorian month is written in Persian, whichever month it is.

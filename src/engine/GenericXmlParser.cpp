@@ -183,6 +183,16 @@ XmlNodePtr GenericXmlParser::parseXML(const QString& text, bool dropWhitespace)
 
 XmlNodePtr GenericXmlParser::parseUtf8(QByteArray text, bool dropWhitespace)
 {
+    return parse(std::move(text), dropWhitespace, false);
+}
+
+XmlNodePtr GenericXmlParser::parseRecords(QByteArray text)
+{
+    return parse(std::move(text), true, true);
+}
+
+XmlNodePtr GenericXmlParser::parse(QByteArray text, bool dropWhitespace, bool textsInElements)
+{
     auto document = std::make_shared<XmlDocument>(std::move(text));
     const QByteArray& utf8 = document->text();
     const std::string_view bytes(utf8.constData(), size_t(utf8.size()));
@@ -193,6 +203,8 @@ XmlNodePtr GenericXmlParser::parseUtf8(QByteArray text, bool dropWhitespace)
         | pugi::parse_doctype;
     if (!dropWhitespace)
         options |= pugi::parse_ws_pcdata;
+    if (textsInElements)
+        options |= pugi::parse_embed_pcdata;
     const pugi::xml_parse_result result = document->parse(options);
     if (!result)
         throw NorvikDefinitionException(QStringLiteral("XML: ") + QString::fromUtf8(result.description()));

@@ -22,7 +22,15 @@ public:
     static XmlNodePtr parseXML(const QString& text, bool dropWhitespace);
     // The same read of a text given as UTF-8 bytes, which it parses in place.
     static XmlNodePtr parseUtf8(QByteArray text, bool dropWhitespace);
+    // The same read, white space dropped, of a long list of short records (the
+    // catalogue's answers): a text that begins an element is kept in the
+    // element rather than in a node of its own, which for such a list takes
+    // about half the memory. The tree reads the same.
+    static XmlNodePtr parseRecords(QByteArray text);
     // Whether parseXML would read the text (a definition checked before it is
     // kept). Never raises.
     static bool isReadable(const QString& text);
+
+private:
+    static XmlNodePtr parse(QByteArray text, bool dropWhitespace, bool textsInElements);
 };

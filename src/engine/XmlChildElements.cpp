@@ -72,6 +72,9 @@ QByteArray XmlChildElements::childTextUtf8(int index, const char* name) const
          child = child.next_sibling()) {
         if (child.type() != pugi::node_element || !sameName(child.name(), name))
             continue;
+        // A text that begins the element may be kept in the element itself.
+        if (const char* embedded = child.value(); *embedded)
+            return QByteArray::fromRawData(embedded, qsizetype(std::strlen(embedded)));
         // The parser keeps only elements, texts and CDATA sections below an element.
         const pugi::xml_node first = child.first_child();
         if (!first || first.type() == pugi::node_element)

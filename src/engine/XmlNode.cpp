@@ -34,17 +34,20 @@ XmlNodePtr XmlNode::element(const std::shared_ptr<XmlDocument>& document, pugi::
     node->m_nodeName = document->name(source.name());
     node->m_document = document;
     node->m_source = element;
-    node->m_childrenPending = bool(source.first_child());
+    node->m_childrenPending = source.first_child() || *source.value();
     node->m_attributesPending = bool(source.first_attribute());
     node->letGoOfDocument();
     return node;
 }
 
 // Text and CDATA children become text nodes; the parser keeps no other kind
-// below an element.
+// below an element. A text that begins the element may be kept in the element
+// itself (a list of records): it is the first child.
 void XmlNode::takeChildren() const
 {
     m_childrenPending = false;
+    if (const char* first = pugi::xml_node(m_source).value(); *first)
+        m_children.append(text(QString::fromUtf8(first, qsizetype(std::strlen(first)))));
     for (pugi::xml_node child = pugi::xml_node(m_source).first_child(); child; child = child.next_sibling()) {
         const pugi::xml_node_type type = child.type();
         if (type == pugi::node_element) {

@@ -75,7 +75,7 @@ XmlNodePtr documentRoot(QByteArray answer)
         return nullptr;
     XmlNodePtr root;
     try {
-        root = GenericXmlParser::parseUtf8(std::move(*text), true);
+        root = GenericXmlParser::parseRecords(std::move(*text));
     } catch (const std::exception&) {
         return nullptr;
     }

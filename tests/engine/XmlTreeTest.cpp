@@ -6,6 +6,7 @@
 #include "engine/GenericXmlParser.h"
 #include "engine/NorvikException.h"
 #include "engine/NorvikXMLUtils.h"
+#include "engine/XmlChildElements.h"
 #include "foundation/LanguageManager.h"
 #include "gen/LanguageTableGenerator.h"
 #include "platform/PlatformPaths.h"
@@ -49,6 +50,46 @@ TEST_F(XmlTreeTest, WhitespaceBetweenElementsIsDroppedAndTextKept)
     EXPECT_FALSE(root->children()[1]->children()[0]->isElement());
     EXPECT_EQ(root->children()[1]->children()[0]->nodeValue(), QStringLiteral("hi"));
     EXPECT_TRUE(root->children()[1]->children()[0]->nodeName().isNull());
+}
+
+// A list of records parsed with each leading text kept in its element reads
+// as the same tree, and gives each record's field texts as a parse into nodes
+// does, whatever comes before, after or instead of a text.
+TEST_F(XmlTreeTest, RecordsReadTheSameWithTheirTextsInTheirElements)
+{
+    const struct {
+        QByteArray text;
+        QString tree;
+    } cases[] = {
+        { "<l><r><id>1</id><t>a&amp;b</t></r><r><id>2</id><t/></r></l>",
+            "<l><r><id>1</id><t>a&b</t></r><r><id>2</id><t></t></r></l>" },
+        { "<l><r><t>x<b/>y</t></r></l>", "<l><r><t>x<b></b>y</t></r></l>" },
+        { "<l><r><t><b/>y</t></r></l>", "<l><r><t><b></b>y</t></r></l>" },
+        { "<l><r><t><![CDATA[<c>]]>y</t></r></l>", "<l><r><t><c>y</t></r></l>" },
+        { "<l><r><t>y<![CDATA[c]]></t></r></l>", "<l><r><t>yc</t></r></l>" },
+        { "<l>\n <r>\n  <t>  </t>\n  <t>a\r\nb</t>\n </r>\n</l>", "<l><r><t></t><t>a\nb</t></r></l>" },
+        { "<l><r a='1'><t>one</t><t>two</t></r></l>", "<l><r a=\"1\"><t>one</t><t>two</t></r></l>" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const XmlNodePtr records = GenericXmlParser::parseRecords(c.text);
+        const XmlNodePtr nodes = GenericXmlParser::parseUtf8(c.text, true);
+        ASSERT_TRUE(records && nodes);
+        const XmlChildElements fromRecords(*records);
+        const XmlChildElements fromNodes(*nodes);
+        ASSERT_EQ(fromRecords.size(), fromNodes.size());
+        for (int i = 0; i < fromNodes.size(); ++i) {
+            for (const char* field : { "id", "t", "b", "none" }) {
+                SCOPED_TRACE(field);
+                const QByteArray expected = fromNodes.childTextUtf8(i, field);
+                const QByteArray read = fromRecords.childTextUtf8(i, field);
+                EXPECT_EQ(read, expected);
+                EXPECT_EQ(read.isNull(), expected.isNull());
+            }
+        }
+        EXPECT_EQ(records->description(), c.tree);
+        EXPECT_EQ(nodes->description(), c.tree);
+    }
 }
 
 TEST_F(XmlTreeTest, MalformedOrUnsafeTextsGiveNoTree)

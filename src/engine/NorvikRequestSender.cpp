@@ -1,5 +1,6 @@
 #include "engine/NorvikRequestSender.h"
 
+#include "engine/ApplicationNetwork.h"
 #include "engine/NorvikCommandRunner.h"
 #include "engine/NorvikRequestDataReceiver.h"
 #include "engine/NorvikRequestReceiver.h"
@@ -9,7 +10,6 @@
 #include "foundation/ZeltoUtils.h"
 #include "platform/AlertView.h"
 
-#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -545,6 +545,6 @@ QNetworkAccessManager& NorvikRequestSender::network()
 {
     static QPointer<QNetworkAccessManager> shared;
     if (!shared)
-        shared = new QNetworkAccessManager(QCoreApplication::instance());
+        shared = ApplicationNetwork::create();
     return *shared;
 }

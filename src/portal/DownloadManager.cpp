@@ -1,5 +1,6 @@
 #include "portal/DownloadManager.h"
 
+#include "engine/ApplicationNetwork.h"
 #include "engine/NorvikCommandRunner.h"
 #include "engine/NorvikRequestSender.h"
 #include "engine/NorvikWorkflowAction.h"
@@ -7,7 +8,6 @@
 #include "foundation/ZeltoUtils.h"
 #include "platform/DeviceInfo.h"
 
-#include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -47,7 +47,7 @@ QNetworkAccessManager& DownloadManager::network()
 {
     static QPointer<QNetworkAccessManager> shared;
     if (!shared)
-        shared = new QNetworkAccessManager(QCoreApplication::instance());
+        shared = ApplicationNetwork::create();
     return *shared;
 }
 

@@ -9,6 +9,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -614,3 +615,15 @@ TEST_F(ImageFetchTest, AnUnreadableImageGivesNone)
 }
 
 } // namespace
+
+// The request sender's network stack, its thread just used, goes while the
+// application object still stands, never after it has cleared itself.
+TEST(ApplicationNetworkTest, TheNetworkStackGoesWhileTheApplicationStands)
+{
+    QProcess child;
+    child.start(QStringLiteral(BRINDLE_NETWORK_TEARDOWN_PATH), {});
+    ASSERT_TRUE(child.waitForFinished(30000));
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
+    EXPECT_EQ(child.readAllStandardOutput().trimmed().toStdString(), "the network stack went while the application stood");
+}

@@ -1,0 +1,37 @@
+#include "engine/ApplicationNetwork.h"
+
+#include <QCoreApplication>
+#include <QList>
+#include <QNetworkAccessManager>
+#include <QPointer>
+
+#include <utility>
+
+namespace {
+
+QList<QPointer<QNetworkAccessManager>>& stacks()
+{
+    static QList<QPointer<QNetworkAccessManager>> all;
+    return all;
+}
+
+// Run by the application object's destructor before anything else of it goes.
+void deleteStacks()
+{
+    const QList<QPointer<QNetworkAccessManager>> gone = std::exchange(stacks(), {});
+    for (const QPointer<QNetworkAccessManager>& stack : gone)
+        delete stack.data();
+}
+
+} // namespace
+
+QNetworkAccessManager* ApplicationNetwork::create()
+{
+    // The routines are called once and then forgotten: one is added for
+    // each application that has stacks.
+    if (stacks().isEmpty())
+        qAddPostRoutine(deleteStacks);
+    auto* stack = new QNetworkAccessManager(QCoreApplication::instance());
+    stacks().append(stack);
+    return stack;
+}

@@ -128,6 +128,11 @@ bool CatalogueListReader::readSome(int count, const std::function<void(Catalogue
     return !atEnd();
 }
 
+int CatalogueListReader::recordCount() const
+{
+    return m_records->size();
+}
+
 bool CatalogueListReader::atEnd() const
 {
     return m_next >= m_records->size();
@@ -139,6 +144,7 @@ std::optional<QList<CatalogueEntry>> CatalogueReader::serviceList(QByteArray ans
     if (!reader)
         return std::nullopt;
     QList<CatalogueEntry> entries;
+    entries.reserve(reader->recordCount());
     reader->readSome(std::numeric_limits<int>::max(), [&](CatalogueEntry&& entry) { entries.append(std::move(entry)); });
     return entries;
 }

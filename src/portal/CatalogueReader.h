@@ -41,6 +41,8 @@ public:
     // `take` in the list's order; false once every record has been read.
     bool readSome(int count, const std::function<void(CatalogueEntry&&)>& take);
     bool atEnd() const;
+    // The records of the list, usable or not.
+    int recordCount() const;
 
 private:
     explicit CatalogueListReader(std::unique_ptr<XmlChildElements> records);

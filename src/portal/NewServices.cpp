@@ -188,6 +188,9 @@ void NewServices::readListStep()
         }
         // The store is read once, whatever the length of the list.
         reading->stored = DatabaseHelper().storedVersions();
+        // Every record may be new: room for all of them is taken at once,
+        // and what was not used is given back at the end.
+        reading->found.newServices.reserve(reading->reader->recordCount());
         QTimer::singleShot(0, this, &NewServices::readListStep);
         return;
     }
@@ -206,6 +209,7 @@ void NewServices::readListStep()
     }
     Comparison comparison = std::move(found);
     m_listReading.reset();
+    comparison.newServices.squeeze();
     analyzeServicesXMLNode(std::move(comparison));
     // The launch check announces what it found.
     if (m_silentCheck)

@@ -35,7 +35,6 @@ XmlChildElements::XmlChildElements(const XmlNode& parent)
         if (child.type() == pugi::node_element)
             m_elements.push_back(child.internal_object());
     }
-    m_nodes.resize(m_elements.size());
 }
 
 QByteArray XmlChildElements::attributeUtf8(int index, const char* name) const
@@ -87,6 +86,9 @@ QByteArray XmlChildElements::childTextUtf8(int index, const char* name) const
 
 const XmlNodePtr& XmlChildElements::node(int index) const
 {
+    // A list of records read by their texts alone never makes a node.
+    if (m_nodes.empty())
+        m_nodes.resize(m_elements.size());
     XmlNodePtr& node = m_nodes[size_t(index)];
     if (!node)
         node = XmlNode::element(m_document, m_elements[size_t(index)]);

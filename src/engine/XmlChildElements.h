@@ -26,7 +26,7 @@ public:
     XmlChildElements() = default;
     explicit XmlChildElements(const XmlNode& parent);
 
-    int size() const { return int(m_nodes.size()); }
+    int size() const { return int(m_document ? m_elements.size() : m_nodes.size()); }
     // The attribute exactly as written, as UTF-8; null when the element lacks
     // it. The bytes stay valid as long as this object.
     QByteArray attributeUtf8(int index, const char* name) const;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 struct CatalogueEntry {
     // An entry that names no usable kernel counts as needing this one.
@@ -16,3 +17,6 @@ struct CatalogueEntry {
     // Whether a portal of that kernel version runs this version of the service.
     bool runsOnKernel(int kernel) const { return kernel >= runningKernel; }
 };
+
+// Its members move as bytes: a list of entries grows and shrinks in place.
+Q_DECLARE_TYPEINFO(CatalogueEntry, Q_RELOCATABLE_TYPE);

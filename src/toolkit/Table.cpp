@@ -44,9 +44,13 @@ void Table::readAttributes(const XmlNode& root)
     decimal("borderColor", m_borderColor);
     decimal("cellspacing", m_cellspacing);
     decimal("cellpadding", m_cellpadding);
-    decimal("selectedColumn", m_selectedColumn);
+    // A selection past the largest grid names no cell, whatever its number:
+    // it is kept near that bound, so that a step from it is still a number.
+    const auto withinReach = [](int index) { return std::clamp(index, -kMaxGridSide - 1, kMaxGridSide); };
+    if (const QString text = root.getAttribute(QStringLiteral("selectedColumn")); !text.isNull())
+        m_selectedColumn = withinReach(TableCell::readDecimal(text, QStringLiteral("selectedColumn")));
     if (const QString text = root.getAttribute(QStringLiteral("selectedRow")); !text.isNull())
-        m_selectedRow = TableCell::readDecimal(text, QStringLiteral("selectedRow")) + 1;
+        m_selectedRow = withinReach(TableCell::readDecimal(text, QStringLiteral("selectedRow"))) + 1;
     if (const QString text = root.getAttribute(QStringLiteral("textColor")); !text.isNull()) {
         m_textColor = text;
         m_foreColor = TableCell::readHex(text, QStringLiteral("textColor"));

@@ -89,6 +89,32 @@ TEST(TableModelTest, TableAttributesReplaceThePageColoursAndReadTheirKinds)
     EXPECT_EQ(table.defaultCellWidth(), 99);
 }
 
+// A selection of the largest numbers names no cell, and a step from it is
+// still a number (no overflow for the sanitizer to find).
+TEST(TableModelTest, ASelectionPastEveryGridNamesNoCell)
+{
+    const struct {
+        const char* row;
+        const char* column;
+    } cases[] = { { "2147483647", "2147483647" }, { "-2147483648", "-2147483648" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        Table table;
+        table.load(parse(QStringLiteral("<table width='300' selectedRow='%1' selectedColumn='%2'>")
+                             .arg(QLatin1String(c.row), QLatin1String(c.column))
+                         + kHead3 + kBody2 + QStringLiteral("</table>")),
+                   320, 400);
+        const bool pastTheEnd = c.row[0] != '-';
+        EXPECT_EQ(table.selectedRow() > table.getMtxRowCount(), pastTheEnd) << table.selectedRow();
+        EXPECT_EQ(table.selectedRow() < 0, !pastTheEnd) << table.selectedRow();
+        EXPECT_EQ(table.selectedColumn() >= table.getMtxColCount(), pastTheEnd) << table.selectedColumn();
+        EXPECT_FALSE(table.cellAt(table.selectedRow(), table.selectedColumn()));
+        for (const int step : { -1, +1 }) {
+            EXPECT_FALSE(table.cellAt(table.selectedRow() + step, table.selectedColumn() + step));
+        }
+    }
+}
+
 TEST(TableModelTest, ColumnWidthsComeFromHeadSecondRowOrTheDefault)
 {
     struct Case {

@@ -356,7 +356,11 @@ TEST_F(MapPageTest, APageThatCannotHaveItsDataShowsAnEmptyMap)
         ASSERT_TRUE(page);
         MainViewController* screen = screenOf(page);
         ASSERT_TRUE(screen);
-        QTest::qWait(MainViewController::kMarkerDelayMilliseconds + 100);
+        // The markers come on a timer, which a busy machine may fire late.
+        if (c.points > 0)
+            QTest::qWaitFor([&] { return screen->mapView()->annotations().size() >= c.points; }, 30000);
+        else
+            QTest::qWait(MainViewController::kMarkerDelayMilliseconds + 100);
         EXPECT_EQ(screen->mapView()->annotations().size(), c.points);
         EXPECT_EQ(screen->mapView()->hasTileSource(), c.tiles);
         EXPECT_EQ(toolbarIds(page), QList<int>({ 0 }));

@@ -218,7 +218,9 @@ TEST_F(MediaEngineTest, MediaThatOutlastsItsStatedDurationPlaysToItsEndAndEnds)
         EXPECT_GE(playedMs, realEndMs) << "the end comes once the last of it is played";
         for (const auto& report : positions)
             EXPECT_LE(report.first().toLongLong(), statedMs);
-        EXPECT_LE(furthestUs, statedMs * 1000) << "the position stops at the stated duration";
+        // The stated duration in milliseconds is cut from microseconds: the
+        // position may stand in the millisecond after it, never past it.
+        EXPECT_LT(furthestUs, (statedMs + 1) * 1000) << "the position stops at the stated duration";
     }
 }
 

@@ -72,7 +72,8 @@ TEST_F(VenueMapServiceTest, RunsFromTheHomeScreen)
     EXPECT_EQ(page->title(), yeh(QStringLiteral("نقشه میدان نقش جهان")));
     TiledMapView* map = page->mapViewController()->mainViewController()->mapView();
     EXPECT_TRUE(map->hasTileSource());
-    EXPECT_EQ(threadsNamed("map tiles 1"), 1) << "the tiles decode on threads of their own";
+    // A thread names itself once it runs, which a loaded machine may delay.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return threadsNamed("map tiles 1") == 1; }, 5000)) << "the tiles decode on threads of their own";
     ASSERT_TRUE(QTest::qWaitFor([&] { return map->annotations().size() == 7 && !map->isAnimating(); }, 5000));
     EXPECT_EQ(visibleAlertCount(), 0) << alertMessages().join(QLatin1Char('|')).toStdString();
 

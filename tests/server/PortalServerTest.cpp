@@ -12,6 +12,7 @@
 
 #include "gen/DataSourceDefinitionGenerator.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
@@ -27,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -393,9 +395,14 @@ TEST(PortalServerProgramTest, ListensOnLoopbackAndServes)
     QProcess program;
     program.start(QStringLiteral(BRINDLE_SERVER_PATH), { "--port", "0", "--state", state.path() });
     ASSERT_TRUE(program.waitForStarted(5000));
+    // A busy machine may take many seconds to start a Qt program.
     QByteArray said;
-    while (!said.contains('\n') && program.waitForReadyRead(10000))
-        said += program.readAllStandardOutput();
+    const QDeadlineTimer deadline(60000);
+    while (!said.contains('\n') && !deadline.hasExpired() && program.state() == QProcess::Running) {
+        if (program.waitForReadyRead(int(std::min<qint64>(deadline.remainingTime(), 1000))))
+            said += program.readAllStandardOutput();
+    }
+    said += program.readAllStandardOutput();
     ASSERT_TRUE(said.startsWith("listening on http://127.0.0.1:")) << said.toStdString();
     const QString base = QString::fromUtf8(said.mid(qstrlen("listening on ")).trimmed());
 

@@ -95,6 +95,32 @@ std::tuple<int, int, int> fieldsAt(icu::Calendar& calendar, UDate moment, UError
         calendar.get(UCAL_DATE, status) };
 }
 
+// The days the calendar computes rather than reads: the first day of the
+// Gregorian and of the Hijri year, the last day of four Hijri months (the
+// one of Safar an official holiday), the last Friday of Ramadan and the
+// first Thursday of Rajab.
+// The Gregorian calendar stands at the moment, whose Hijri month and day and
+// Gregorian month and day are given.
+void markComputedDays(IcuCalendars& icu, UDate moment, int im, int id, int gm, int gd, int key, Marks& marks,
+    UErrorCode& status)
+{
+    const int weekday = icu.gregorian->get(UCAL_DAY_OF_WEEK, status);
+    const int nextHijriMonth = std::get<1>(fieldsAt(*icu.hijri, moment + kDay, status));
+    const bool lastOfMonth = nextHijriMonth != im;
+    bool marked = (gm == 1 && gd == 1) || (im == 1 && id == 1);
+    if (lastOfMonth && (im == 2 || im == 4 || im == 7 || im == 11)) {
+        marked = true;
+        if (im == 2)
+            marks.vacation.insert(key);
+    }
+    if (im == 9 && weekday == UCAL_FRIDAY && std::get<1>(fieldsAt(*icu.hijri, moment + 7 * kDay, status)) == 10)
+        marked = true;
+    if (im == 7 && weekday == UCAL_THURSDAY && id <= 6)
+        marked = true;
+    if (marked)
+        marks.marked.insert(key);
+}
+
 Marks icuForYear(IcuCalendars& icu)
 {
     Marks marks;
@@ -139,6 +165,7 @@ Marks icuForYear(IcuCalendars& icu)
                 if (event.month() == gm && event.day() == gd)
                     mark(event, index);
             }
+            markComputedDays(icu, moment, im, id, gm, gd, month * 100 + index + 1, marks, status);
         }
     }
     if (U_FAILURE(status))

@@ -174,11 +174,23 @@ private:
     const char* m_end;
 };
 
+// The text as UTF-8 in a buffer of exactly its size. toUtf8() takes room
+// for three bytes a unit and keeps it: for a long definition that is twice
+// the text again, held while the service runs, and enough to make the
+// allocator hand the heap's top back to the system when the service ends
+// and take it again, page by page, for the next. The room it took is given
+// back at once, before the parser asks for its own.
+QByteArray exactUtf8(const QString& text)
+{
+    const QByteArray roomy = text.toUtf8();
+    return QByteArray(roomy.constData(), roomy.size());
+}
+
 } // namespace
 
 XmlNodePtr GenericXmlParser::parseXML(const QString& text, bool dropWhitespace)
 {
-    return parseUtf8(text.toUtf8(), dropWhitespace);
+    return parseUtf8(exactUtf8(text), dropWhitespace);
 }
 
 XmlNodePtr GenericXmlParser::parseUtf8(QByteArray text, bool dropWhitespace)

@@ -496,14 +496,17 @@ TEST_F(CalendarTest, TabletGridAndWeekdayLetters)
 
 // A day of many events: its table flashes its scroll indicators when the day
 // is selected and when the screen appears, so the reader sees there is more;
-// a title longer than the table is wide wraps, whole, in a taller row.
+// a title longer than the table is wide wraps, whole, in a taller row; the
+// events of one day are listed by their priority.
 TEST_F(CalendarTest, TheEventTableShowsThereIsMoreAndWrapsLongTitles)
 {
     generateCalendarImages(resources.path());
     const QString longTitle = QStringLiteral("سالروز گشایش نخستین کتابخانه عمومی شهر و بزرگداشت بنیان‌گذاران آن در تالار مرکزی");
     QList<CalendarEvent> events { event(1, 22, longTitle, 1, true) };
-    for (int i = 1; i <= 8; ++i)
-        events.append(event(1, 20, QStringLiteral("رویداد %1").arg(i), i));
+    // Written out of order: the day lists them by priority.
+    const int priorities[] = { 5, 2, 8, 1, 7, 3, 6, 4 };
+    for (const int priority : priorities)
+        events.append(event(1, 20, QStringLiteral("رویداد %1").arg(priority), priority));
     writeMonth('j', 1, events);
     setNow(2024, 3, 31);
     HolidaySqliteDataSource dataSource;
@@ -542,4 +545,15 @@ TEST_F(CalendarTest, TheEventTableShowsThereIsMoreAndWrapsLongTitles)
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/content-pictures");
     QDir().mkpath(folder);
     window.grab().save(folder + QStringLiteral("/month-calendar-long-title.png"));
+
+    // The many events of one day, by their priority.
+    select(20);
+    ASSERT_EQ(table->numberOfRows(), 8);
+    for (int row = 0; row < 8; ++row) {
+        table->scrollToRow(row);
+        UITableViewCell* cell = table->cellForRowAtIndexPath(row);
+        ASSERT_TRUE(cell) << row;
+        // Shown in Persian digits.
+        EXPECT_EQ(cell->contentView()->findChild<UILabel*>()->text(), QStringLiteral("رویداد ") + QChar(0x06F0 + row + 1)) << row;
+    }
 }

@@ -5,6 +5,7 @@
 
 #include "engine/NorvikException.h"
 #include "engine/NorvikVariableValue.h"
+#include "engine/NorvikWebCommandHook.h"
 #include "foundation/ZeltoUtils.h"
 #include "platform/AlertView.h"
 
@@ -175,14 +176,42 @@ TEST_F(CommandRunnerTest, ListVarsDeclaringACallersNameClearIt)
     EXPECT_FALSE(scope->getVariable(QStringLiteral("$own")));
 }
 
+namespace {
+
+// Notes each web command it is handed, as "name:url" ("+image" for an image).
+class RecordingWebHook : public NorvikWebCommandHook {
+public:
+    void callWebRequestFromXML(NorvikCommandRunner&, const XmlNode& command, bool responseIsImage) override
+    {
+        calls.append(command.nodeName() + QLatin1Char(':') + command.getAttribute(QStringLiteral("url"))
+            + (responseIsImage ? QStringLiteral("+image") : QString()));
+    }
+    void callWebServiceFromXML(NorvikCommandRunner&, const XmlNode& command) override
+    {
+        calls.append(command.nodeName() + QLatin1Char(':') + command.getAttribute(QStringLiteral("url")));
+    }
+    QStringList calls;
+};
+
+} // namespace
+
 TEST_F(CommandRunnerTest, WebCommandsDoNothingUntilARequestManagerIsInstalled)
 {
+    const QString commands = QStringLiteral("<webRequestCall url='http://127.0.0.1:1/a' resultVariable='$r'/>"
+                                            "<webRequestImageCall url='http://127.0.0.1:1/b'/><webServiceCall url='http://127.0.0.1:1/c'/>");
     auto scope = scopeOf(QStringLiteral("$r:string"));
-    const auto runner = runList(QStringLiteral("<webRequestCall url='http://127.0.0.1:1/' resultVariable='$r'/>"
-                                               "<webRequestImageCall/><webServiceCall/>"),
-        scope);
+    const auto runner = runList(commands, scope);
     EXPECT_FALSE(runner->lastRunFailed());
     EXPECT_TRUE(scope->getVariable(QStringLiteral("$r"))->getStringValue().isNull());
+
+    // Once a manager is there, each command goes to it as what it is.
+    auto hook = std::make_shared<RecordingWebHook>();
+    NorvikWebCommandHook::install(hook);
+    const bool failed = runList(commands, scope)->lastRunFailed();
+    NorvikWebCommandHook::install(nullptr);
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(hook->calls, QStringList({ "webRequestCall:http://127.0.0.1:1/a", "webRequestImageCall:http://127.0.0.1:1/b+image",
+                               "webServiceCall:http://127.0.0.1:1/c" }));
 }
 
 TEST_F(CommandRunnerTest, ARunnerOverNoElementCannotBeBuilt)

@@ -185,14 +185,20 @@ TEST_F(ControlFlowTest, ForeachReadsItsListBeforeTheFirstPass)
     EXPECT_EQ(textOf(scope, QStringLiteral("$v")), QStringLiteral("lit"));
 }
 
+// One body runner serves every pass: what the body declares keeps its value
+// from pass to pass, and the condition sees the body's writes to shared
+// variables.
 TEST_F(ControlFlowTest, WhileSeesTheBodysWritesToSharedVariables)
 {
-    auto scope = scopeOf(QStringLiteral("$n:int"));
+    auto scope = scopeOf(QStringLiteral("$n:int $seen:string"));
     scope->getVariable(QStringLiteral("$n"))->setStringValue(QStringLiteral("0"));
     runList(QStringLiteral("<while><condition><simpleCondition param='$n' value='5' type='less'/></condition>"
-                           "<doCommand><vars><v name='$passes' type='int'/></vars><set variable='$n' expression='$n+1'/></doCommand></while>"),
+                           "<doCommand><vars><v name='$passes' type='string'/></vars>"
+                           "<setStringValue variable='$passes'><p value='$passes'/><p value='+'/></setStringValue>"
+                           "<set variable='$seen' value='$passes'/><set variable='$n' expression='$n+1'/></doCommand></while>"),
         scope);
     EXPECT_EQ(textOf(scope, QStringLiteral("$n")), QStringLiteral("5"));
+    EXPECT_EQ(textOf(scope, QStringLiteral("$seen")), QStringLiteral("+++++"));
     EXPECT_EQ(failureMessages(), 0);
 }
 

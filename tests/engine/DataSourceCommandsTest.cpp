@@ -48,7 +48,9 @@ protected:
         EXPECT_TRUE(element) << xml.toStdString();
         return element;
     }
-    // dataSourceSelect as the runner carries it out: the result into the target.
+    // The manager's part of dataSourceSelect, its result put into the target
+    // here; the runner's own part (a target the scope lacks) is tested in a
+    // running service (DataSourceWorkflowTest).
     void select(const QString& xml)
     {
         const XmlNodePtr element = command(xml);

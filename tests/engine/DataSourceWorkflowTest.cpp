@@ -53,11 +53,19 @@ TEST_F(DataSourceWorkflowTest, CommandsRunAgainstTheServicesOwnTables)
 TEST_F(DataSourceWorkflowTest, AFailingCommandEndsItsList)
 {
     load("<w><workflowActions/></w>", "<pages/>", notesDefinition());
-    const NorvikScopePtr scope = scopeOf("$sel:datasource $n:int $after:string");
-    const auto runner = runList("<dataSourceSelect fromDataSourceName='Nowhere' toDataSourceName='$sel'/>"
-                                "<set variable='$after' value='ran'/>",
-                                scope);
-    EXPECT_TRUE(runner->lastRunFailed());
-    EXPECT_EQ(failureMessages(), 1);
-    EXPECT_EQ(textOf(scope, "$after"), "");
+    const char* const failing[] = {
+        "<dataSourceSelect fromDataSourceName='Nowhere' toDataSourceName='$sel'/>",
+        // A selection made, and no variable in scope to receive it.
+        "<dataSourceSelect fromDataSourceName='Notes' toDataSourceName='$missing'/>",
+        "<dataSourceSelect fromDataSourceName='Notes'/>",
+    };
+    for (const char* command : failing) {
+        SCOPED_TRACE(command);
+        const NorvikScopePtr scope = scopeOf("$sel:datasource $n:int $after:string");
+        const auto runner = runList(QString::fromUtf8(command) + "<set variable='$after' value='ran'/>", scope);
+        EXPECT_TRUE(runner->lastRunFailed());
+        EXPECT_EQ(failureMessages(), 1);
+        EXPECT_EQ(textOf(scope, "$after"), "");
+        closeMessages();
+    }
 }

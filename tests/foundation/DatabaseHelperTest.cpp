@@ -322,8 +322,11 @@ TEST_F(DatabaseHelperTest, DismissAlertClosesTheSuccessAlertEarly)
     DatabaseHelper helper;
     helper.setActivation(QStringLiteral("0912"));
     ASSERT_NE(helper.alertOfActivitation(), nullptr);
+    const QString success = QStringLiteral("فعال‌سازی با موفقیت انجام شد");
+    ASSERT_EQ(alertsSaying(success).size(), 1);
+    // Closed at once, well before the alert's own timer would close it.
     helper.dismissAlert();
-    EXPECT_TRUE(QTest::qWaitFor([] { return alertsSaying(QStringLiteral("فعال‌سازی با موفقیت انجام شد")).isEmpty(); }, 1000));
+    EXPECT_TRUE(alertsSaying(success).isEmpty());
     helper.dismissAlert();  // twice is harmless
 }
 

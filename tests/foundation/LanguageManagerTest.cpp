@@ -162,7 +162,10 @@ TEST_F(LanguageManagerTest, TheTableIsReadOncePerProcess)
 {
     install(buildLanguageTable(twoLanguages()));
     EXPECT_EQ(manager().getKeyValue(QStringLiteral("@hello")), QStringLiteral("سلام"));
-    QFile::remove(m_resources.filePath(QStringLiteral("L.bin")));
+    // A later table of other texts in the same place is not read again.
+    LanguageTableSource other = twoLanguages();
+    other.keys[1].values = { QStringLiteral("درود"), QStringLiteral("Hi") };
+    install(buildLanguageTable(other));
     manager().loadOptionsFromFile();
     EXPECT_EQ(manager().getKeyValue(QStringLiteral("@hello")), QStringLiteral("سلام"));
 }

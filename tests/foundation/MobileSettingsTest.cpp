@@ -255,7 +255,23 @@ TEST_F(MobileSettingsTest, StoredGroupsWithoutRoomForTheFixedEntriesAreLeftOut)
 
 TEST_F(MobileSettingsTest, TheWorkingStoreIsMadeBeforeTheRecordIsFilled)
 {
-    EXPECT_FALSE(QFile::exists(folder.workingStore()));
-    MobileSettings::getInstance();
+    // The shipped store holds a number and a group that only a record filled
+    // from the working copy (made from it) can see.
+    folder.writeResource("s1.bin", buildSettingsBin(fullOptions()));
+    sqlite3* shipped = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(folder.shippedStore()).constData(), &shipped), SQLITE_OK);
+    const int written = sqlite3_exec(shipped, "INSERT INTO settings (mobileNo, activate) VALUES ('09121112233', 1);"
+                                              "INSERT INTO groups VALUES (7, 'ب', NULL);",
+        nullptr, nullptr, nullptr);
+    sqlite3_close(shipped);
+    ASSERT_EQ(written, SQLITE_OK);
+    ASSERT_FALSE(QFile::exists(folder.workingStore()));
+
+    MobileSettings& record = MobileSettings::getInstance();
     EXPECT_TRUE(QFile::exists(folder.workingStore()));
+    EXPECT_TRUE(record.activate());
+    EXPECT_EQ(record.mobileNo(), QStringLiteral("09121112233"));
+    ASSERT_TRUE(record.groupItems().has_value());
+    ASSERT_EQ(record.groupItems()->size(), 1);
+    EXPECT_EQ(GroupItem::getAtPosition(0)._GroupId(), 7);
 }

@@ -25,6 +25,9 @@ QByteArray people()
               { QStringLiteral("سارا"), QStringLiteral("14"), QStringLiteral("alt") } }),
         table(QStringLiteral("Others"), kFields, { { QStringLiteral("تنها"), QStringLiteral("99"), QStringLiteral("row") } }),
         table(QStringLiteral("Empty"), kFields, {}),
+        table(QStringLiteral("Long"), kFields,
+            { { QStringLiteral("کوتاه"), QStringLiteral("1"), QStringLiteral("row") },
+              { QStringLiteral("کلمه ").repeated(30).trimmed(), QStringLiteral("2"), QStringLiteral("row") } }),
     });
 }
 
@@ -41,7 +44,7 @@ protected:
     NorvikListviewPage* run(const QString& page, const QString& extra = {})
     {
         installImage(QStringLiteral("menu_item.png"), solidImage(QSize(320, 44), QColor(0xDD, 0xE6, 0xEE)));
-        start(workflow({ QStringLiteral("People"), QStringLiteral("Others"), QStringLiteral("Empty") },
+        start(workflow({ QStringLiteral("People"), QStringLiteral("Others"), QStringLiteral("Empty"), QStringLiteral("Long") },
                   QStringLiteral("listview"), 5, extra),
             page, people());
         return frontPageAs<NorvikListviewPage>();
@@ -91,9 +94,20 @@ TEST_F(ListviewPageTest, DefaultRowsShowTheirTitles)
     ASSERT_TRUE(page);
     EXPECT_EQ(rowTexts(page->tv(), 0), QStringList({ QStringLiteral("علی رضایی") }));
     EXPECT_EQ(rowTexts(page->tv(), 1), QStringList({ QStringLiteral("مریم کاظمی") }));
-    const double oneLine = page->tv()->rectForRow(0).height();
-    EXPECT_GT(ListRowLook::wrappedRowHeight(QStringLiteral("کلمه ").repeated(30)), oneLine);
     savePicture(QStringLiteral("listview-default"));
+    NorvikModuleRuntime::reset();
+
+    page = run(listPage(QStringLiteral("valueField='code'"), QStringLiteral("$long")));
+    ASSERT_TRUE(page);
+    const double oneLine = page->tv()->rectForRow(0).height();
+    EXPECT_GT(page->tv()->rectForRow(1).height(), 2 * oneLine) << "a title of several lines";
+    // The whole title shows in its row.
+    EXPECT_EQ(rowTexts(page->tv(), 1), QStringList({ QStringLiteral("کلمه ").repeated(30).trimmed() }));
+    UITableViewCell* cell = page->tv()->cellForRowAtIndexPath(1);
+    ASSERT_TRUE(cell);
+    for (const UITextView* label : cell->contentView()->findChildren<UITextView*>())
+        EXPECT_LE(label->frame().bottom(), page->tv()->rectForRow(1).height());
+    savePicture(QStringLiteral("listview-long-title"));
 }
 
 // A tap records the row and runs the submit command, whose list reads the row

@@ -130,6 +130,10 @@ TEST_F(SplashPageTest, WaitsWholeSeconds)
     QElapsedTimer clock;
     clock.start();
     start(workflow(kStates), pagesWith(QStringLiteral("src='city.png' waitingTime='1999' nextState='1'")));
+    // The timer that runs waits the whole second, not the 999 ms beyond it.
+    NorvikSplashPage* page = splash();
+    ASSERT_TRUE(page && page->splashTimer() && page->splashTimer()->isActive());
+    EXPECT_LE(page->splashTimer()->remainingTime(), 1000);
     EXPECT_TRUE(QTest::qWaitFor([&] { return arrived(); }, 5000));
     EXPECT_GE(clock.elapsed(), 950); // a coarse timer may fire up to 5% early
 }
@@ -141,7 +145,12 @@ TEST_F(SplashPageTest, TimerDoesNothingOnceTheWorkflowHasMovedOn)
         std::function<void()> moveOn;
     } cases[] = {
         { "another page in front", [this] { engine().runState(2, nullptr); } },
-        { "service ended", [] { NorvikModuleRuntime::reset(); } },
+        // Ended and started again, with a splash that waits long: the first
+        // splash's timer must not move the new run on.
+        { "service ended", [this] {
+             NorvikModuleRuntime::reset();
+             start(workflow(kStates), pagesWith(QStringLiteral("src='city.png' waitingTime='60000' nextState='1'")));
+         } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -151,7 +160,8 @@ TEST_F(SplashPageTest, TimerDoesNothingOnceTheWorkflowHasMovedOn)
         c.moveOn();
         // Wait until the timer has fired (or gone with its page).
         EXPECT_TRUE(QTest::qWaitFor([&] { return !page || !page->splashTimer(); }, 5000));
-        EXPECT_FALSE(NorvikModuleRuntime::workflowEngine(item.get()) && arrived());
+        ASSERT_TRUE(NorvikModuleRuntime::workflowEngine(item.get()));
+        EXPECT_FALSE(arrived());
         EXPECT_EQ(failureMessages(), 0);
         NorvikModuleRuntime::reset();
     }

@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QPainter>
+#include <QTextDocument>
 #include <QTest>
 #include <QWindow>
 #include "platform/PersianFonts.h"
@@ -138,6 +140,38 @@ TEST_F(TablePageTest, DocumentsAreWrittenExactly)
         const QString html = documentOf(c.attributes, c.description);
         EXPECT_EQ(html, c.expected) << c.what << "\n" << html.toStdString();
     }
+}
+
+// The page's own document (head row, then the body cells without widths),
+// laid out offscreen for a person to look at.
+TEST_F(TablePageTest, SavesAPictureOfThePagesDocument)
+{
+    PersianFonts::install();
+    const QString html = documentOf(QStringLiteral("headerBackgroundColor='336699' rowAlterBackgroundColor='eeeeee' textColor='000000'"),
+        QStringLiteral("<table frizzHead='true'><thead><tr><td textColor='ffffff'>شهر</td><td textColor='ffffff'>جمعیت</td>"
+                       "<td textColor='ffffff'>یادداشت</td></tr></thead><tbody>"
+                       "<tr><td>تهران</td><td>8700000</td><td>&lt;b&gt;پایتخت&lt;/b&gt;</td></tr>"
+                       "<tr><td>اصفهان</td><td>1960000</td><td backColor='ffffcc'>نصف جهان</td></tr>"
+                       "<tr><td>شیراز</td><td>1560000</td><td>a &amp; b</td></tr></tbody></table>"));
+    EXPECT_TRUE(html.contains(QStringLiteral("<tr><td dir='auto'  style='text-align:right; background-color:#336699;color:#ffffff'>شهر</td>")))
+        << html.toStdString();
+    // Escaped, and with the Arabic yeh that the engine keeps in its texts.
+    EXPECT_TRUE(html.contains(QStringLiteral("&lt;b&gt;پايتخت&lt;/b&gt;"))) << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("۸۷۰۰۰۰۰")));
+    EXPECT_EQ(html.count(QStringLiteral("<tr>")), 4);
+
+    QTextDocument document;
+    document.setDefaultFont(PersianFonts::byekan(15));
+    document.setHtml(html);
+    document.setTextWidth(320);
+    QImage picture(320, int(document.size().height()) + 1, QImage::Format_ARGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    document.drawContents(&painter);
+    painter.end();
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/pages-pictures");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(picture.save(folder + QStringLiteral("/table-document.png")));
 }
 
 TEST_F(TablePageTest, BackslashNPairsInTheContentReadAsLineBreaks)

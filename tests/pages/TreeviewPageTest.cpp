@@ -126,25 +126,30 @@ TEST_F(TreeviewPageTest, LevelsAreIndented)
 }
 
 // "treeviewSetDatasource" replaces the rows and shows them at once;
-// "treeviewClean" empties the tree; the read-back works before any tap.
+// "treeviewClean" empties the tree; the read-back gives the opened row, and 0
+// before any tap.
 TEST_F(TreeviewPageTest, PageCommandsReplaceOrEmptyTheTree)
 {
+    const QString readBack = QStringLiteral(
+        "<pageCommand page='$page' commandName='treeviewGetSelectedId'><outputParams><p name='selectedId' value='$sel'/></outputParams></pageCommand>");
     const struct {
-        const char* command;
+        QString command;
+        bool tapFirst;
         QStringList after;
         const char* sel = "-5";
     } cases[] = {
         { "<pageCommand page='$page' commandName='treeviewSetDatasource'><outputParams><p name='datasource' value='$others'/></outputParams></pageCommand>",
-            { "7/0", "8/0" } },
-        { "<pageCommand page='$page' commandName='treeviewClean'/>", {} },
-        { "<pageCommand page='$page' commandName='treeviewGetSelectedId'><outputParams><p name='selectedId' value='$sel'/></outputParams></pageCommand>",
-            { "10/0", "11/1", "12/1", "20/0", "30/0", "40/0" }, "10" },
+            true, { "7/0", "8/0" } },
+        { "<pageCommand page='$page' commandName='treeviewClean'/>", true, {} },
+        { readBack, true, { "10/0", "11/1", "12/1", "20/0", "30/0", "40/0" }, "10" },
+        { readBack, false, { "10/0", "20/0", "30/0", "40/0" }, "0" },
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.command);
-        NorvikTreeviewPage* page = run(treePage(), QString::fromUtf8(c.command));
+        SCOPED_TRACE(c.command.toStdString() + (c.tapFirst ? " after a tap" : " before any tap"));
+        NorvikTreeviewPage* page = run(treePage(), c.command);
         ASSERT_TRUE(page);
-        tapRow(page->tv(), 0);
+        if (c.tapFirst)
+            tapRow(page->tv(), 0);
         globals()->getVariable(QStringLiteral("$sel"))->setIntValue(-5);
         ASSERT_TRUE(tapToolbar(page, 9));
         EXPECT_EQ(shown(page), c.after);

@@ -11,6 +11,7 @@
 #include "foundation/MobileSettings.h"
 #include "foundation/ZeltoUtils.h"
 #include "platform/AlertView.h"
+#include "support/FileSizeLimit.h"
 #include "support/LoopbackHttpServer.h"
 
 #include "portal/DownloadManager.h"
@@ -147,6 +148,25 @@ TEST_F(DownloadTest, FailuresRaiseTheFailureSignalAndLeaveNoFile)
         EXPECT_TRUE(QFileInfo(downloads() + QStringLiteral("/taken.txt")).isDir());
     }
     EXPECT_TRUE(messages().isEmpty());
+}
+
+// A write that fails in the middle of the body ends the download at once,
+// without waiting for the rest: the failure signal with the reason, no file
+// under the name.
+TEST_F(DownloadTest, AWriteThatFailsMidBodyEndsTheDownload)
+{
+    Server files;
+    Server::Response held = Server::Response::bytes(QByteArray(256 * 1024, 'x'), "application/octet-stream");
+    held.holdAfter = 128 * 1024;
+    files.setDefaultResponse(held);
+    {
+        FileSizeLimit limit(32 * 1024);
+        download(files.url(QStringLiteral("/big")), QStringLiteral("big.bin"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return log() == QStringLiteral("[no]"); }, 5000)) << log().toStdString();
+    }
+    EXPECT_TRUE(path().startsWith(DownloadManager::kNotWrittenMessage.arg(QString()))) << path().toStdString();
+    EXPECT_TRUE(downloadedFiles().isEmpty());
+    files.releaseHeldBodies();
 }
 
 // The progress box follows the announced length; its cancel button stops the

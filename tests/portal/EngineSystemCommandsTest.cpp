@@ -316,8 +316,16 @@ TEST_F(EngineSystemCommandsTest, SetDefaultPathChangesOnlyTheFilesPassed)
     EXPECT_NE(NorvikProfileManager::instance(), nullptr);
     EXPECT_EQ(NorvikStyleManager::instance(), nullptr);
 
-    run(QStringLiteral("SetDefaultPath"), { { "style", "mystyles" }, { "defaults", "x" } });
-    EXPECT_EQ(NorvikStyleManager::_STYLE_FILENAME(), QStringLiteral("mystyles"));
+    // Styles already read are read again from the new file.
+    folder.writeResource(QStringLiteral("firststyles.xml"), "<s><style name='first' fontSize='11'/></s>");
+    folder.writeResource(QStringLiteral("mystyles.xml"), "<s><style name='second' fontSize='12'/></s>");
+    NorvikStyleManager::set_STYLE_FILENAME(QStringLiteral("firststyles.xml"));
+    ASSERT_TRUE(NorvikStyleManager::getInstance().findStyle(QStringLiteral("first")));
+    run(QStringLiteral("SetDefaultPath"), { { "style", "mystyles.xml" }, { "defaults", "x" } });
+    EXPECT_EQ(NorvikStyleManager::_STYLE_FILENAME(), QStringLiteral("mystyles.xml"));
+    ASSERT_NE(NorvikStyleManager::instance(), nullptr);
+    EXPECT_FALSE(NorvikStyleManager::instance()->findStyle(QStringLiteral("first")));
+    EXPECT_TRUE(NorvikStyleManager::instance()->findStyle(QStringLiteral("second")));
     EXPECT_EQ(failureMessages(), 0);
     NorvikStyleManager::resetForTesting();
     NorvikProfileManager::resetForTesting();

@@ -17,8 +17,10 @@
 #include "platform/MessageComposeViewController.h"
 #include "platform/UIButton.h"
 #include "portal/MobileServiceRunner.h"
+#include "portal/NewServices.h"
 #include "portal/ZeltoMembership.h"
 #include "portal/ZezoruZoradaCommandRunner.h"
+#include "support/FileSizeLimit.h"
 #include "toolkit/ModalDialog.h"
 #include "toolkit/NorvikProfileManager.h"
 #include "toolkit/NorvikStyleManager.h"
@@ -28,11 +30,6 @@
 #include <QFile>
 #include <QPointer>
 #include <QTest>
-
-#include <algorithm>
-#include <csignal>
-
-#include <sys/resource.h>
 
 namespace {
 
@@ -84,6 +81,26 @@ TEST_F(PortalSystemCommandsTest, TheFortyNamesInTheirOrder)
         "PlaySound", "StopSound", "PlaySoundSetEndToPart", "checkInternetConnection", "getRandomNumber", "saveToFile",
         "saveImageToFile", "androidApplicationInstalled", "playVideoOnline", "ShowDialogModal" };
     EXPECT_EQ(ZezoruZoradaCommandRunner::commandNames(), expected);
+}
+
+// The two catalogue checks open the check screen over the host: new services
+// alone, or new and updated ones.
+TEST_F(PortalSystemCommandsTest, CatalogueChecksOpenTheirScreen)
+{
+    const struct {
+        const char* name;
+        bool onlyNew;
+    } cases[] = { { "ShowNewServices", true }, { "ShowUpdatedServices", false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        run(QString::fromUtf8(c.name));
+        const QList<NewServices*> screens = hostView()->findChildren<NewServices*>();
+        ASSERT_EQ(screens.size(), 1);
+        EXPECT_EQ(screens.first()->onlyNew(), c.onlyNew);
+        delete screens.first();
+        closeAlertsAndComposers();
+        flushDeletes();
+    }
 }
 
 // Screens of later work, the two names that do nothing, and names that match
@@ -284,33 +301,6 @@ TEST_F(PortalSystemCommandsTest, FilesGoOnlyIntoTheDownloadsFolder)
     EXPECT_EQ(decoded.pixelColor(1, 2), QColor(Qt::green));
 }
 
-namespace {
-
-// While it lives, a file of this process cannot grow past `bytes`: a write
-// beyond fails (EFBIG) instead of raising SIGXFSZ, as a full disk would.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-        : m_signal(std::signal(SIGXFSZ, SIG_IGN))
-    {
-        getrlimit(RLIMIT_FSIZE, &m_limit);
-        const rlimit lowered { std::min(bytes, m_limit.rlim_max), m_limit.rlim_max };
-        setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_limit);
-        std::signal(SIGXFSZ, m_signal);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    void (*m_signal)(int);
-    rlimit m_limit {};
-};
-
-} // namespace
 
 // A save that fails part way leaves the file as the last whole save wrote it,
 // with nothing beside it; the next save that can be written replaces it.

@@ -9,6 +9,7 @@
 #include "pages/Portlet2.h"
 #include "foundation/Menu.h"
 #include "platform/PageHostWindow.h"
+#include "platform/PersianFonts.h"
 #include "platform/UIButton.h"
 #include "platform/UIImageView.h"
 #include "platform/UIScrollView.h"
@@ -21,6 +22,7 @@
 #include "support/SolidTile.h"
 #include "toolkit/ProfileMaker.h"
 
+#include <QFontMetricsF>
 #include <QJsonArray>
 #include <QGraphicsOpacityEffect>
 #include <QTest>
@@ -142,8 +144,10 @@ TEST_F(ServiceListsTest, ListScreenOrderLooksAndTap)
     EXPECT_EQ(titlesOf(list->services()), QStringList({"ا", "بب", "پپپ"}));
     EXPECT_EQ(list->captionLabel()->text(), QStringLiteral("اجتماعی"));
     ASSERT_EQ(list->rows().size(), 3);
-    const int g = OldServicesListPage::rowHeight(320);
+    // A row is one line of the app font at 22 points, and 25 more.
+    const int g = int(QFontMetricsF(PersianFonts::byekan(22)).height() + 25);
     ASSERT_GT(g, 30);
+    EXPECT_EQ(list->rows()[0]->frame().height(), g);
     // Each icon stands at the right edge in a square as high as the row or as
     // wide as the icon, the smaller, and keeps its proportions in it.
     const struct {

@@ -115,22 +115,27 @@ TEST_F(ShowServiceTest, ModuleCacheAndItsRelease)
     EXPECT_NE(a, plain);
     EXPECT_EQ(a->_KEY(), QStringLiteral("1004a"));
 
-    // The stored record wins over the built-in one; an unknown id gets the built-in record.
+    // The stored record wins over the built-in one (its group and version are
+    // the store's alone); an unknown id gets the built-in record.
     struct Case {
         int id;
         int contentType;
         QString pages;
+        int group;
+        QString version;
     };
     const Case cases[] = {
-        {1003, MobileServiceItem::SERVICE_INTERNAL, "p1003.x"},
-        {3002, MobileServiceItem::SERVICE_INTERNET, QString()},
-        {7777, MobileServiceItem::SERVICE_INTERNAL, "p7777.x"},
+        {1003, MobileServiceItem::SERVICE_INTERNAL, "p1003.x", 3, "1.2"},
+        {3002, MobileServiceItem::SERVICE_INTERNET, QString(), 5, "1.0"},
+        {7777, MobileServiceItem::SERVICE_INTERNAL, "p7777.x", 0, QString()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         auto item = MobileServiceRunner::createModule(c.id, "k");
         EXPECT_EQ(item->serverID(), c.id);
         EXPECT_EQ(item->contentType(), c.contentType);
+        EXPECT_EQ(item->showPlace(), c.group);
+        EXPECT_EQ(item->version(), c.version);
         if (!c.pages.isNull()) {
             EXPECT_EQ(item->pageContent(), c.pages);
         }

@@ -260,6 +260,33 @@ TEST_F(WebServiceTest, CaptchaInCallFlow)
     EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('|')).toStdString();
 }
 
+// The program type picks the client: 0 and 3 send the call itself first, 1
+// asks for a captcha first.
+TEST_F(WebServiceTest, TheProgramTypePicksTheClient)
+{
+    Server portal;
+    portal.setDefaultResponse(Server::Response::text("<r><ErrorMessage /></r>"));
+    MobileSettings::getInstance().setDefURL(portal.url(QStringLiteral("/Systems/ServiceList.aspx")));
+    const struct {
+        int programType;
+        QByteArray firstPath;
+    } cases[] = { { 0, "/Svc.asmx" }, { 3, "/Svc.asmx" }, { 1, "/Captcha.asmx" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.programType);
+        MobileSettings::getInstance().setProgramType(c.programType);
+        portal.clearRequests();
+        runIn(state(), QStringLiteral("webServiceCall"),
+            { { "url", portal.url(QStringLiteral("/Svc.asmx")) }, { "SOAPAction", call("GetBillInfo") },
+                { "methodName", "GetBillInfo" }, { "resultVariable", "$answer" }, { "resultSignalName", "done" },
+                { "captchaUrl", portal.url(QStringLiteral("/Captcha.asmx")) }, { "captchaSoap", call("GetCaptcha") },
+                { "getCaptchaMethod", "GetCaptcha" }, { "checkCaptchaMethod", "CheckCaptcha" } });
+        ASSERT_TRUE(portal.waitForRequests(1));
+        EXPECT_EQ(portal.requests().first().path(), c.firstPath);
+        closeAlertsAndComposers();
+        flushDeletes();
+    }
+}
+
 TEST_F(WebServiceTest, PortalAddressesAreTheCatalogueOrigin)
 {
     MobileSettings::getInstance().setDefURL(QStringLiteral("http://Portal.Example:8734/Systems/ServiceList.aspx"));

@@ -3,6 +3,7 @@
 #include "DesignFixture.h"
 
 #include "gen/BinaryWriter.h"
+#include "gen/DesignFilesGenerator.h"
 #include "toolkit/NorvikProfileManager.h"
 #include "toolkit/NorvikStyleManager.h"
 #include "toolkit/ProfileMaker.h"
@@ -10,6 +11,7 @@
 #include "support/SolidTile.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -126,22 +128,32 @@ TEST_F(ProfileFilesTest, ProfileTreesAndForcedOrientation)
 
 TEST_F(ProfileFilesTest, MissingBrokenAndUnsafeFilesGiveEmptyLists)
 {
+    // The bundle is a folder inside the test's own: a name that walks out of
+    // it, or into a folder of it, finds a readable file there, and its last
+    // part names a file of the bundle too.
+    const QString bundle = resources.filePath(QStringLiteral("bundle"));
+    ASSERT_TRUE(QDir().mkpath(bundle + QStringLiteral("/sub")));
+    PlatformPaths::instance().setResourcesDir(bundle);
     const struct {
         const char* what;
-        const char* profileFile; // written as "<name>.x" when not null
+        const char* profileFile; // written when not null
+        const char* writtenAt;   // within the test's folder
         const char* profileName;
     } cases[] = {
-        { "no file", nullptr, "profiletest" },
-        { "not well-formed", "<profiles><p name='a'></profiles>", "profiletest" },
-        { "a path, not a bare name", "<profiles><p name='a'/></profiles>", "../profiletest" },
-        { "a folder in the name", "<profiles><p name='a'/></profiles>", "sub/profiletest" },
+        { "no file", nullptr, "bundle/profiletest.x", "profiletest" },
+        { "not well-formed", "<profiles><p name='a'></profiles>", "bundle/profiletest.x", "profiletest" },
+        { "a path, not a bare name", "<profiles><p name='a'/></profiles>", "profiletest.x", "../profiletest" },
+        { "a folder in the name", "<profiles><p name='a'/></profiles>", "bundle/sub/profiletest.x", "sub/profiletest" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         NorvikProfileManager::resetForTesting();
-        QFile::remove(resources.filePath(QStringLiteral("profiletest.x")));
-        if (c.profileFile)
-            installScrambled(QStringLiteral("profiletest"), QString::fromUtf8(c.profileFile));
+        for (const char* place : { "bundle/profiletest.x", "profiletest.x", "bundle/sub/profiletest.x" })
+            QFile::remove(resources.filePath(QString::fromUtf8(place)));
+        if (c.profileFile) {
+            installPlain(QString::fromUtf8(c.writtenAt), buildDesignFile(QString::fromUtf8(c.profileFile)));
+            installPlain(QStringLiteral("bundle/profiletest.x"), buildDesignFile(QString::fromUtf8(c.profileFile)));
+        }
         NorvikProfileManager::set_PROFILE_FILENAME(QString::fromUtf8(c.profileName));
         EXPECT_TRUE(profiles().profilesList().isEmpty());
         EXPECT_FALSE(profiles().findProfile(QStringLiteral("a")));
@@ -169,10 +181,13 @@ TEST_F(ProfileFilesTest, StyleFileFallsBackToTheFileOfThatExactName)
         { "plain.bin", nullptr }, // plain text read as scrambled is no XML
         { "preferred", "x" },
         { "styletest", nullptr },
-        { "../mystyles.xml", nullptr },
+        { "../mystyles.xml", nullptr }, // read from a folder of the bundle, where the name leads to a file
     };
+    ASSERT_TRUE(QDir().mkpath(resources.filePath(QStringLiteral("inner"))));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fileName);
+        const bool walksOut = QString::fromUtf8(c.fileName).startsWith(QLatin1String(".."));
+        PlatformPaths::instance().setResourcesDir(walksOut ? resources.filePath(QStringLiteral("inner")) : resources.path());
         NorvikStyleManager::resetForTesting();
         NorvikStyleManager::set_STYLE_FILENAME(QString::fromUtf8(c.fileName));
         if (!c.found) {

@@ -9,6 +9,9 @@ namespace {
 
 // How long a refused client may go on sending before the connection closes.
 constexpr std::chrono::milliseconds kLinger = std::chrono::seconds(2);
+// What the socket reads ahead of the parser while the requests are held back;
+// past it the client's sending waits in the system's buffers.
+constexpr qint64 kHeldInputBytes = 16 * 1024;
 
 bool isDecimal(const QByteArray& text)
 {
@@ -26,14 +29,20 @@ ConnectionGuard::ConnectionGuard(QTcpSocket* socket, const GuardedTcpServer::Lim
     m_idle.setSingleShot(true);
     m_idle.setInterval(m_limits.idleTimeout);
     connect(&m_idle, &QTimer::timeout, this, &ConnectionGuard::close);
+    m_headerDeadline.setSingleShot(true);
+    m_headerDeadline.setInterval(m_limits.headerTimeout);
+    connect(&m_headerDeadline, &QTimer::timeout, this, [this] { refuse(408, "Request Timeout"); });
     // Slots run in the order they were connected: the server connects its
     // reader when it takes the socket.
     connect(m_socket, &QIODevice::readyRead, this, &ConnectionGuard::inspect);
     handOver();
     connect(m_socket, &QIODevice::readyRead, this, &ConnectionGuard::noteUnread);
     connect(m_socket, &QIODevice::bytesWritten, this, [this] {
-        if (!m_refused)
-            m_idle.start();
+        if (m_refused)
+            return;
+        m_idle.start();
+        if (m_holding && m_socket->bytesToWrite() <= m_limits.maxUnsentBytes / 2)
+            release();
     });
     m_idle.start();
 }
@@ -44,11 +53,50 @@ void ConnectionGuard::inspect()
     const qint64 available = m_socket->bytesAvailable();
     if (available > m_unread)
         follow(m_socket->peek(available).sliced(m_unread));
+    // Out of the parser's sight until the answers have gone out.
+    if (m_holding && !m_refused)
+        m_socket->skip(m_socket->bytesAvailable());
 }
 
 void ConnectionGuard::noteUnread()
 {
     m_unread = m_socket->bytesAvailable();
+    holdBackIfBehind();
+}
+
+void ConnectionGuard::holdBackIfBehind()
+{
+    // The parser has just answered a request and ended its read transaction:
+    // the next request starts where the socket stands.
+    if (m_holding || m_refused || m_socket->bytesToWrite() <= m_limits.maxUnsentBytes
+        || m_socket->isTransactionStarted())
+        return;
+    holdBack();
+}
+
+void ConnectionGuard::holdBack()
+{
+    m_holding = true;
+    // The client may be unable to send the rest of a header while the socket
+    // is not read: its time starts again when the requests are let through.
+    m_headerDeadline.stop();
+    m_socket->startTransaction();
+    m_socket->skip(m_socket->bytesAvailable());
+    m_unread = 0;
+    m_socket->setReadBufferSize(kHeldInputBytes);
+}
+
+void ConnectionGuard::release()
+{
+    m_holding = false;
+    if (!m_header.isEmpty())
+        m_headerDeadline.start();
+    m_socket->setReadBufferSize(0);
+    m_socket->rollbackTransaction();
+    m_unread = m_socket->bytesAvailable();
+    // The parser takes one request a turn and looks again while bytes remain.
+    if (m_unread > 0)
+        QMetaObject::invokeMethod(m_socket, &QIODevice::readyRead, Qt::QueuedConnection);
 }
 
 void ConnectionGuard::follow(const QByteArray& bytes)
@@ -62,9 +110,12 @@ void ConnectionGuard::follow(const QByteArray& bytes)
             continue;
         }
         const char c = bytes.at(at++);
+        if (m_header.isEmpty() && !m_holding)
+            m_headerDeadline.start();
         m_header.append(c);
         // The parser takes a bare line feed for a line end too.
         if (c == '\n' && (m_header.endsWith("\n\n") || m_header.endsWith("\n\r\n"))) {
+            m_headerDeadline.stop();
             checkHeader();
             m_header.clear();
         } else if (m_header.size() > m_limits.maxHeaderBytes) {
@@ -99,6 +150,8 @@ void ConnectionGuard::checkHeader()
 void ConnectionGuard::refuse(int status, const QByteArray& reason)
 {
     m_refused = true;
+    m_headerDeadline.stop();
+    m_socket->setReadBufferSize(0);
     disconnect(m_socket, &QIODevice::readyRead, nullptr, nullptr);
     connect(m_socket, &QIODevice::readyRead, this, &ConnectionGuard::dropInput);
     const QByteArray text = reason.toLower();

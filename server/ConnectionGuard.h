@@ -11,8 +11,16 @@
 //
 // Qt's parser then reads nothing more of the connection; what the client
 // still sends is dropped unread, for a short while, so that the client gets
-// to read the refusal before the connection closes. A connection that
-// receives and sends nothing for the idle timeout is closed.
+// to read the refusal before the connection closes. A header still incomplete
+// at the header timeout after its first byte is refused with 408; a
+// connection that receives and sends nothing for the idle timeout is closed.
+//
+// A client that sends requests and does not read the answers would make the
+// server hold every answer. While the answers not yet sent pass their bound,
+// the requests after them wait unread: the guard takes what arrives out of
+// the parser's sight (in a read transaction of the socket, so nothing is
+// lost), stops reading the socket past a little more, and gives the parser
+// its requests back once the answers have gone out.
 #pragma once
 
 #include "server/GuardedTcpServer.h"
@@ -41,14 +49,20 @@ private:
     void follow(const QByteArray& bytes);
     void checkHeader();
     void refuse(int status, const QByteArray& reason);
+    // Holds the requests back while the unsent answers pass their bound.
+    void holdBackIfBehind();
+    void holdBack();
+    void release();
     void dropInput();
     void close();
 
     QTcpSocket* m_socket;
     GuardedTcpServer::Limits m_limits;
     QTimer m_idle;
+    QTimer m_headerDeadline;
     QByteArray m_header;  // the current request's header so far
     qint64 m_bodyLeft = 0;
     qint64 m_unread = 0;
     bool m_refused = false;
+    bool m_holding = false;
 };

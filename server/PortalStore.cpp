@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 
 #include <string>
 
@@ -40,7 +41,7 @@ PortalStore::PortalStore(const QString& path)
     m_db = std::make_unique<SqliteConnection>(path);
     if (!m_db->isOpen())
         throw PortalStoreError("cannot open the store file " + path.toStdString());
-    sqlite3_busy_timeout(m_db->handle(), kBusyTimeoutMs);
+    sqlite3_busy_timeout(m_db->handle(), kStartBusyTimeoutMs);
     if (stateVersion() != kStateVersion) {
         exec("DROP TABLE IF EXISTS captchas");
         exec("DROP TABLE IF EXISTS tokens");
@@ -48,6 +49,7 @@ PortalStore::PortalStore(const QString& path)
     for (const char* sql : kSchema)
         exec(sql);
     exec(("PRAGMA user_version = " + std::to_string(kStateVersion)).c_str());
+    sqlite3_busy_timeout(m_db->handle(), 0);
 }
 
 int PortalStore::stateVersion() const
@@ -83,6 +85,8 @@ bool PortalStore::hasRow(SqliteStatement& statement)
 
 void PortalStore::loadContent(const QJsonObject& content)
 {
+    sqlite3_busy_timeout(m_db->handle(), kStartBusyTimeoutMs);
+    const auto stopWaiting = qScopeGuard([this] { sqlite3_busy_timeout(m_db->handle(), 0); });
     exec("BEGIN IMMEDIATE");
     exec("DELETE FROM bills");
     exec("DELETE FROM events");

@@ -8,9 +8,11 @@
 //
 // The connection stays open for the life of the server; every statement binds
 // its values, so nothing a client sends becomes SQL. Another connection that
-// holds the file (a reader, a backup) is waited for kBusyTimeoutMs; a statement
-// that still fails, or fails for another reason (a full disk), raises
-// PortalStoreError.
+// holds the file (a reader, a backup) is waited for kStartBusyTimeoutMs while
+// the store opens and loads the content; once the server serves, it is never
+// waited for, since the wait would hold every connection of the server. A
+// statement that fails then, or fails for another reason (a full disk),
+// raises PortalStoreError.
 #pragma once
 
 #include "foundation/SqliteConnection.h"
@@ -33,7 +35,7 @@ public:
     // How long a captcha may be answered, and how long a token is honoured.
     static constexpr qint64 kCaptchaLifetimeSecs = 5 * 60;
     static constexpr qint64 kTokenLifetimeSecs = 24 * 60 * 60;
-    static constexpr int kBusyTimeoutMs = 250;
+    static constexpr int kStartBusyTimeoutMs = 250;
 
     struct Captcha {
         QString key;

@@ -5,9 +5,9 @@
 // stopped. The captcha pictures are drawn with fonts, so it runs a GUI
 // application on the offscreen platform unless QT_QPA_PLATFORM names another.
 #include "server/PortalServer.h"
+#include "server/ServerApplication.h"
 
 #include <QCommandLineParser>
-#include <QGuiApplication>
 #include <QStandardPaths>
 
 #include <cstdio>
@@ -17,7 +17,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    ServerApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("brindle-server"));
 
     QCommandLineParser parser;

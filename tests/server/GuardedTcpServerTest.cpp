@@ -1,10 +1,15 @@
 // The sample server's connections from raw clients: a request whose header or
 // declared body passes the limit is refused before it has been sent whole, a
-// body within the limit passes whatever it holds, and a connection that goes
-// quiet is closed.
+// body within the limit passes whatever it holds, a connection that goes
+// quiet or sends its header too slowly is closed, the connections open at once
+// are bounded, and a client that reads no answers makes the server read no
+// more of its requests.
 #include "server/PortalServer.h"
 
+#include <QDeadlineTimer>
+#include <QHttpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -26,9 +31,14 @@ public:
     }
 
     void send(const QByteArray& bytes) { m_socket.write(bytes); }
+    void abort() { m_socket.abort(); }
+    // Whether that many answers came before the connection closed.
     bool waitForAnswers(qsizetype count)
     {
-        return QTest::qWaitFor([&] { return m_received.count("HTTP/1.1 ") >= count; }, 10000);
+        const auto answered = [&] { return m_received.count("HTTP/1.1 ") >= count; };
+        static_cast<void>(
+            QTest::qWaitFor([&] { return answered() || m_socket.state() == QAbstractSocket::UnconnectedState; }, 10000));
+        return answered();
     }
     bool waitForClose()
     {
@@ -46,8 +56,14 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(state.isValid());
-        server = std::make_unique<PortalServer>(state.path(), PortalServer::defaultContentFolder());
         limits.idleTimeout = 1s;
+        listen();
+    }
+
+    // A new server with the fixture's limits.
+    void listen()
+    {
+        server = std::make_unique<PortalServer>(state.path(), PortalServer::defaultContentFolder());
         ASSERT_NE(server->listen(0, limits), 0);
     }
 
@@ -76,6 +92,8 @@ QByteArray statusLine(const QByteArray& answer)
 {
     return answer.left(answer.indexOf("\r\n"));
 }
+
+const QByteArray kGuide = "GET /Downloads/isfahan-guide.txt HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
 
 } // namespace
 
@@ -131,5 +149,106 @@ TEST_F(GuardedTcpServerTest, ClosesIdleConnections)
              post("Content-Length: 100\r\n", "<a") }) {
         SCOPED_TRACE(sent.toStdString());
         EXPECT_EQ(exchange(sent), QByteArray());
+    }
+}
+
+// A client that sends its header a byte at a time, each well within the idle
+// timeout, is refused once the header timeout has passed since its first byte.
+TEST_F(GuardedTcpServerTest, RefusesAHeaderThatTakesTooLong)
+{
+    limits.headerTimeout = 500ms;
+    listen();
+    RawClient client(server->port());
+    client.send("GET /Downloads/isfahan-guide.txt HTTP/1.1\r\n");
+    QTimer drip;
+    QObject::connect(&drip, &QTimer::timeout, [&] { client.send("X"); });
+    drip.start(100ms);
+    ASSERT_TRUE(client.waitForClose()) << "the slow header kept the connection";
+    EXPECT_EQ(statusLine(client.received()), "HTTP/1.1 408 Request Timeout") << client.received().toStdString();
+}
+
+// One connection more than the bound is closed unanswered; once an open one
+// has gone, a new one is served.
+TEST_F(GuardedTcpServerTest, KeepsNoMoreThanItsConnections)
+{
+    limits.maxConnections = 2;
+    listen();
+    std::vector<std::unique_ptr<RawClient>> open;
+    for (int i = 0; i < limits.maxConnections; ++i) {
+        open.push_back(std::make_unique<RawClient>(server->port()));
+        open.back()->send(kGuide);
+        ASSERT_TRUE(open.back()->waitForAnswers(1));
+    }
+    EXPECT_EQ(exchange(kGuide), QByteArray()) << "one connection over the bound";
+
+    open.front()->abort();
+    // The server learns of the close on its next turns; until then a new
+    // client is turned away like the one before.
+    const bool served = QTest::qWaitFor([&] {
+        RawClient client(server->port());
+        client.send(kGuide);
+        return client.waitForAnswers(1);
+    }, 10000);
+    EXPECT_TRUE(served);
+}
+
+// A client that sends many requests and reads none of the answers: the server
+// answers while its unsent answers are within their bound and then reads no
+// more requests, so it never holds more than the bound and one answer. Once
+// the client reads, every request is answered, in order.
+TEST_F(GuardedTcpServerTest, ReadsNoMoreRequestsWhileTheAnswersPileUp)
+{
+    constexpr int kRequests = 300;
+    const QByteArray page(64 * 1024, 'p');
+    limits.maxUnsentBytes = 256 * 1024;
+    GuardedTcpServer* front = new GuardedTcpServer(limits);
+    ASSERT_TRUE(front->listen(QHostAddress::LocalHost, 0));
+    qint64 mostUnsent = 0;
+    int answered = 0;
+    QHttpServer http;
+    http.route(QStringLiteral("/page"), [&] {
+        for (const QTcpSocket* socket : front->findChildren<QTcpSocket*>())
+            mostUnsent = std::max(mostUnsent, socket->bytesToWrite());
+        return QByteArray::number(++answered) + ' ' + page;
+    });
+    http.bind(front);
+
+    QTcpSocket client;
+    // The client takes nothing from the system's buffers past this until it reads.
+    client.setReadBufferSize(1024);
+    client.connectToHost(QHostAddress::LocalHost, front->serverPort());
+    QByteArray requests;
+    for (int i = 0; i < kRequests; ++i)
+        requests += "GET /page HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    client.write(requests);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const auto sockets = front->findChildren<QTcpSocket*>();
+        return sockets.size() == 1 && sockets.front()->bytesToWrite() > limits.maxUnsentBytes;
+    }, 10000)) << "the answers never piled up";
+    const int answeredThen = answered;
+    for (int turn = 0; turn < 50; ++turn)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(answered, answeredThen) << "requests were read while the answers piled up";
+    EXPECT_LE(mostUnsent, limits.maxUnsentBytes);
+
+    // The client reads as fast as the answers come.
+    client.setReadBufferSize(0);
+    QByteArray received;
+    int answers = 0;
+    qsizetype searched = 0;
+    const QDeadlineTimer deadline(20s);
+    while (answers < kRequests && !deadline.hasExpired()) {
+        QCoreApplication::processEvents();
+        received += client.readAll();
+        for (qsizetype at; (at = received.indexOf("HTTP/1.1 200 OK", searched)) >= 0; searched = at + 1)
+            ++answers;
+        searched = std::max<qsizetype>(searched, received.size() - 16);
+    }
+    ASSERT_EQ(answers, kRequests) << answered << " answered";
+    EXPECT_LE(mostUnsent, limits.maxUnsentBytes);
+    qsizetype at = 0;
+    for (int i = 1; i <= kRequests; ++i) {
+        at = received.indexOf("\r\n\r\n", at) + 4;
+        ASSERT_EQ(received.mid(at, received.indexOf(' ', at) - at), QByteArray::number(i)) << "answer " << i;
     }
 }

@@ -3,7 +3,7 @@
 // spent captcha, an over-long body, other methods, texts that are not SOAP
 // calls), what it keeps of the captchas, how it goes on when its store is
 // held by another program, the files it serves and refuses, and the program
-// itself.
+// itself, which outlives an answer too large for its memory.
 #include "server/PortalServer.h"
 #include "server/PortalWebService.h"
 #include "server/SoapRequest.h"
@@ -13,6 +13,7 @@
 #include "gen/DataSourceDefinitionGenerator.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
@@ -30,6 +31,8 @@
 
 #include <algorithm>
 #include <memory>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -419,4 +422,61 @@ TEST(PortalServerProgramTest, ListensOnLoopbackAndServes)
     refused.start(QStringLiteral(BRINDLE_SERVER_PATH), { "--port", "70000", "--state", state.path() });
     ASSERT_TRUE(refused.waitForFinished(10000));
     EXPECT_EQ(refused.exitCode(), 2);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define BRINDLE_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BRINDLE_ASAN 1
+#endif
+#endif
+
+// The program under a bound on its address space, asked for a download file
+// larger than that bound: the connection that asked is closed, and the program
+// goes on serving.
+TEST(PortalServerProgramTest, AnAnswerTooLargeForMemoryEndsOnlyItsConnection)
+{
+#ifdef BRINDLE_ASAN
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the bound allows";
+#endif
+    constexpr rlim_t kAddressBound = rlim_t(3) << 30;
+    QTemporaryDir state;
+    QTemporaryDir content;
+    ASSERT_TRUE(QFile::copy(PortalServer::defaultContentFolder() + "/city.json", content.filePath("city.json")));
+    ASSERT_TRUE(QDir(content.path()).mkdir("Downloads"));
+    QFile huge(content.filePath("Downloads/huge.bin"));
+    // A sparse file: it takes no room on the disk.
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly) && huge.resize(qint64(kAddressBound) + (qint64(1) << 30)));
+    huge.close();
+    ASSERT_TRUE(QFile::copy(PortalServer::defaultContentFolder() + "/Downloads/isfahan-guide.txt",
+        content.filePath("Downloads/guide.txt")));
+
+    QProcess program;
+    program.setChildProcessModifier([] {
+        const rlimit bound { kAddressBound, kAddressBound };
+        setrlimit(RLIMIT_AS, &bound);
+    });
+    program.start(QStringLiteral(BRINDLE_SERVER_PATH), { "--port", "0", "--state", state.path(), "--content", content.path() });
+    ASSERT_TRUE(program.waitForStarted(5000));
+    QByteArray said;
+    while (!said.contains('\n') && program.waitForReadyRead(10000))
+        said += program.readAllStandardOutput();
+    ASSERT_TRUE(said.startsWith("listening on http://127.0.0.1:")) << said.toStdString();
+    const QString base = QString::fromUtf8(said.mid(qstrlen("listening on ")).trimmed());
+
+    QNetworkAccessManager network;
+    const auto get = [&](const QString& name) {
+        QNetworkReply* reply = network.get(QNetworkRequest(QUrl(base + "Downloads/" + name)));
+        QSignalSpy finished(reply, &QNetworkReply::finished);
+        EXPECT_TRUE(reply->isFinished() || finished.wait(20000));
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        delete reply;
+        return status;
+    };
+    EXPECT_EQ(get("huge.bin"), 0) << "the connection closed with no answer";
+    EXPECT_EQ(program.state(), QProcess::Running);
+    EXPECT_EQ(get("guide.txt"), 200);
+    program.terminate();
+    EXPECT_TRUE(program.waitForFinished(5000));
 }

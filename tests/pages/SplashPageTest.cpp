@@ -133,7 +133,7 @@ TEST_F(SplashPageTest, WaitsWholeSeconds)
     // The timer that runs waits the whole second, not the 999 ms beyond it.
     NorvikSplashPage* page = splash();
     ASSERT_TRUE(page && page->splashTimer() && page->splashTimer()->isActive());
-    EXPECT_LE(page->splashTimer()->remainingTime(), 1000);
+    EXPECT_EQ(page->splashTimer()->interval(), 1000);
     EXPECT_TRUE(QTest::qWaitFor([&] { return arrived(); }, 5000));
     EXPECT_GE(clock.elapsed(), 950); // a coarse timer may fire up to 5% early
 }

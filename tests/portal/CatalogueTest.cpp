@@ -710,9 +710,12 @@ TEST_F(CatalogueTest, ServicesComeOnlyFromTheCataloguesHost)
     ASSERT_TRUE(screen);
     tapRow(screen, 0);
     ASSERT_TRUE(server.waitForRequests(3));
+    AlertView* refused = waitForAlert(kNoAccess);
+    ASSERT_TRUE(refused);
     EXPECT_TRUE(waitForNoProgressBox());
     EXPECT_EQ(elsewhere.requestCount(), 0);
     EXPECT_EQ(storeRows(), before);
+    tapButton(refused, 0);
 
     // On the same host a redirect is followed.
     answer("/moved/pages", Server::Response::bytes(BinaryWriter::scrambled(dataFile(kParks.pages)), "application/octet-stream"));

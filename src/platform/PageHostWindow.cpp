@@ -1,5 +1,7 @@
 #include "PageHostWindow.h"
 
+#include "platform/DoubleClickGuard.h"
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QList>
@@ -35,6 +37,9 @@ PageHostWindow::PageHostWindow(QSize screenSize, QWidget* parent)
     setFixedSize(screenSize);
     m_contentView->setGeometry(rect());
     windows().append(this);
+    // A double click on a button that opens another screen acts once: its
+    // second click never reaches the screen that came.
+    DoubleClickGuard::install();
 }
 
 PageHostWindow::~PageHostWindow()

@@ -118,6 +118,16 @@ BrindleViewController* BrindleViewController::getRealInstance()
     return s_realInstance.data();
 }
 
+QWidget* BrindleViewController::shownHostView()
+{
+    PortalViewController* host = getInstance();
+    if (host && host->view()->parentWidget() && !host->view()->isHidden())
+        return host->view();
+    if (BrindleViewController* home = getRealInstance())
+        return home->view();
+    return host ? host->view() : nullptr;
+}
+
 void BrindleViewController::resetForTesting()
 {
     s_pageHost = nullptr;

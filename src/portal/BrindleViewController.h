@@ -45,6 +45,11 @@ public:
     static void setInstance(PortalViewController* host);
     // The home screen (null before it loads).
     static BrindleViewController* getRealInstance();
+    // Where a screen opened outside any service (the update notice's) is
+    // presented: the page host's view while it is on the window, else the
+    // home screen's (a dismissed list screen stays the page host, off the
+    // window). Null before the first home screen loads.
+    static QWidget* shownHostView();
     // Forgets both, as in a fresh process (tests).
     static void resetForTesting();
 

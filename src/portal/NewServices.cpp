@@ -81,11 +81,11 @@ NewServices* NewServices::refreshGroups()
 
 NewServices* NewServices::present(bool onlyNew)
 {
-    PortalViewController* host = BrindleViewController::getInstance();
+    QWidget* host = BrindleViewController::shownHostView();
     if (!host)
         return nullptr;
     auto* screen = new NewServices(onlyNew);
-    screen->presentOverView(host->view());
+    screen->presentOverView(host);
     return screen;
 }
 

@@ -80,7 +80,8 @@ public:
     static NewServices* startSilentCheck(QObject* owner);
     // The groups refresh: a hidden object asks for the groups list now.
     static NewServices* refreshGroups();
-    // Presents a screen on the page host; null without a page host.
+    // Presents a screen on the page host, or over the home screen when the
+    // page host is off the window; null without either.
     static NewServices* present(bool onlyNew);
 
     void initRequest();

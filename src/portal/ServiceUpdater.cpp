@@ -55,12 +55,24 @@ void ServiceUpdater::send(int contentType, Step step, bool asBytes)
         QStringLiteral(""), false);
     sender->setGetAsNsData(asBytes);
     sender->setStaysOnHost(true);
+    // The sender has closed the boxes, and ends itself after telling.
     QObject::connect(sender, &NorvikRequestSender::failed, sender, [this, sender] {
-        if (m_request == sender)
-            reset();
+        if (m_request != sender)
+            return;
+        m_request = nullptr;
+        stop(NewServices::kNoAccess);
     });
     m_request = sender;
     sender->start();
+    // The sender shows the box with no one behind its cancel button: the
+    // button is this download's to end.
+    ZeltoUtils::showProgressBar(this);
+}
+
+void ServiceUpdater::alertViewClickedButtonAtIndex(AlertView*, int buttonIndex)
+{
+    if (buttonIndex == 0 && m_request)
+        cancel();
 }
 
 bool ServiceUpdater::isAnswer(const QString& text)

@@ -10,14 +10,17 @@
 // counts only for the id that was asked for. A part that is not what its
 // format says (an attributes document without what a service needs, a text
 // that is not a whole scrambled stream of XML) stops the download with the
-// system's message; so does a refusal of the server. A request that fails
-// stops it silently (the request sender has closed the boxes). The progress
-// box closes whenever the download stops.
+// system's message; so does a refusal of the server, and a request that
+// fails (the server could not be reached). The cancel button of the progress
+// box ends the download where it stands, without a word: its request is
+// dropped, and nothing of it is stored. The progress box closes whenever the
+// download stops.
 #pragma once
 
 #include "engine/NorvikRequestDataReceiver.h"
 #include "engine/NorvikRequestSender.h"
 #include "foundation/MobileServiceItem.h"
+#include "platform/AlertViewDelegate.h"
 
 #include <QByteArray>
 #include <QPointer>
@@ -27,7 +30,7 @@
 
 class NewServices;
 
-class ServiceUpdater : public NorvikRequestDataReceiver {
+class ServiceUpdater : public NorvikRequestDataReceiver, public AlertViewDelegate {
 public:
     // Which answer the download waits for.
     enum class Step { Idle, Attributes, Pages, Workflow, Data };
@@ -48,6 +51,8 @@ public:
 
     void gotResponse(const QString& text) override;
     void gotResponseAsNSData(const QByteArray& bytes) override;
+    // The progress box's cancel button (0) while a part is on its way.
+    void alertViewClickedButtonAtIndex(AlertView* alert, int buttonIndex) override;
 
     // The parts, for the install step.
     const std::optional<MobileServiceItem>& getBaseNode() const { return m_baseNode; }

@@ -6,10 +6,13 @@
 #include "platform/PageHostWindow.h"
 #include "platform/PersianFonts.h"
 #include "platform/PlatformPaths.h"
+#include "platform/UIButton.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
+#include <QGuiApplication>
+#include <QStyleHints>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -171,6 +174,70 @@ TEST(PageHostWindowTest, KeepsItsSizeAndClosingItQuits)
     PageHostWindow::setQuitAction(nullptr);
     EXPECT_EQ(quits, 1);
     EXPECT_FALSE(window.isVisible());
+}
+
+// A click on the window at `point`, `after` ms after the last, as the window
+// system delivers it; Qt makes a double click of two that come close enough.
+void clickWindowAt(QWindow* window, QPoint point, int after)
+{
+    QTest::lastMouseTimestamp += after;
+    const QPointF global = window->mapToGlobal(QPointF(point));
+    qt_handleMouseEvent(window, point, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress, {},
+        QTest::lastMouseTimestamp);
+    QTest::lastMouseTimestamp += 1;
+    qt_handleMouseEvent(window, point, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease, {},
+        QTest::lastMouseTimestamp);
+}
+
+// The second click of a double click does not act on a screen that the first
+// opened; taps that are not a double click, and a double click on a screen
+// that stays, act as ever.
+TEST(PageHostWindowTest, TheSecondClickOfADoubleClickStaysOffTheScreenTheFirstOpened)
+{
+    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    const struct {
+        const char* name;
+        bool opens;       // the first button gives way to the second
+        int after;        // ms between the two clicks
+        int aside;        // points between them
+        int first;        // taps each button takes
+        int second;
+    } cases[] = {
+        { "a double click on a button that opens a screen", true, 100, 0, 1, 0 },
+        { "the second click a little aside", true, 100, 2, 1, 0 },
+        { "a second tap once the double-click time is over", true, interval + 100, 0, 1, 1 },
+        { "a quick tap elsewhere on the new screen", true, 100, 60, 1, 1 },
+        { "a double click on a screen that stays", false, 100, 0, 2, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PageHostWindow window(QSize(320, 480));
+        auto* first = new UIButton(window.contentView());
+        auto* second = new UIButton(window.contentView());
+        first->setFrame(QRectF(0, 100, 320, 100));
+        second->setFrame(QRectF(0, 100, 320, 100));
+        second->hide();
+        int firstTaps = 0;
+        int secondTaps = 0;
+        first->addTarget([&](UIButton*) {
+            ++firstTaps;
+            if (c.opens) {
+                first->hide();
+                second->show();
+            }
+        }, UIButton::Event::TouchUpInside);
+        second->addTarget([&](UIButton*) { ++secondTaps; }, UIButton::Event::TouchUpInside);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+        clickWindowAt(window.windowHandle(), QPoint(100, 150), interval * 2);
+        clickWindowAt(window.windowHandle(), QPoint(100 + c.aside, 150), c.after);
+        EXPECT_EQ(firstTaps, c.first);
+        EXPECT_EQ(secondTaps, c.second);
+        // The next click, a while later, is the user's again.
+        clickWindowAt(window.windowHandle(), QPoint(100, 150), interval * 2);
+        EXPECT_EQ(firstTaps + secondTaps, c.first + c.second + 1);
+    }
 }
 
 } // namespace

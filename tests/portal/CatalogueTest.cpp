@@ -10,6 +10,7 @@
 
 #include "foundation/DatabaseHelper.h"
 #include "foundation/GroupItem.h"
+#include "foundation/MobileSettings.h"
 #include "foundation/SqliteConnection.h"
 #include "foundation/StoreConnection.h"
 #include "foundation/TobrinDatabaseHelper.h"
@@ -27,6 +28,8 @@
 #include "portal/BrindleViewController.h"
 #include "portal/MobileServiceRunner.h"
 #include "portal/NewServices.h"
+#include "portal/OldServicesListPage.h"
+#include "portal/ZeltoNotificationManager.h"
 #include "support/FakeNotificationServer.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/PrivateSessionBus.h"
@@ -552,7 +555,7 @@ TEST_F(CatalogueTest, AFailedPartLeavesTheStoreAsItWas)
         const char* name;
         int contentType;
         Server::Response broken;
-        QString message;  // null: none
+        QString message;
     } cases[] = {
         { "attributes refused", 0, Server::Response::text("invalid"), kNoAccess },
         { "attributes empty", 0, Server::Response::text(""), kServerError },
@@ -567,7 +570,9 @@ TEST_F(CatalogueTest, AFailedPartLeavesTheStoreAsItWas)
         { "workflow empty", 3, Server::Response::bytes(BinaryWriter::scrambled(""), "application/octet-stream"), kServerError },
         { "data empty", 1, Server::Response::bytes("", "application/octet-stream"), kDataError },
         { "data not a definition", 1, Server::Response::bytes(QByteArray("\x05\x00\x00\x00", 4), "application/octet-stream"), kDataError },
-        { "data cut off", 1, { 200, "OK", {}, {}, Server::Behaviour::CloseWithoutAnswer }, QString() },
+        { "workflow: the server's error page", 3, Server::Response::text("<html>Internal Server Error</html>", 500, "text/html"),
+            kReceiveError },
+        { "data cut off", 1, { 200, "OK", {}, {}, Server::Behaviour::CloseWithoutAnswer }, kNoAccess },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -578,11 +583,7 @@ TEST_F(CatalogueTest, AFailedPartLeavesTheStoreAsItWas)
         ASSERT_TRUE(screen);
         server.clearRequests();
         tapRow(screen, 0);
-        if (c.message.isNull()) {
-            ASSERT_TRUE(server.waitForRequests(4));
-        } else {
-            ASSERT_TRUE(waitForAlert(c.message));
-        }
+        ASSERT_TRUE(waitForAlert(c.message));
         EXPECT_TRUE(waitForNoProgressBox());
         EXPECT_EQ(storeRows(), before);
         EXPECT_FALSE(alertMessages().contains(kInstalled));
@@ -601,6 +602,99 @@ TEST_F(CatalogueTest, AFailedPartLeavesTheStoreAsItWas)
     }
 }
 
+// An install or an update whose server cannot be reached says so; one
+// cancelled at the progress box while a part is on its way ends there without
+// a word, its request dropped, so the server's later answer installs nothing.
+// The screen stays, and the next tap installs the service whole.
+TEST_F(CatalogueTest, ADownloadThatFailsOrIsCancelledStoresNothing)
+{
+    launchQuietly();
+    const QString catalogue = MobileSettings::getInstance().defURL();
+    for (const Offer& service : { kParks, kNews }) {
+        SCOPED_TRACE(service.id);
+        answerList({ service });
+        offer(service);
+        const QStringList before = storeRows();
+        NewServices* screen = openCheck(1);
+        ASSERT_TRUE(screen);
+
+        // The server is down once the list is on show.
+        MobileSettings::getInstance().setDefURL(Server::refusingUrl(QString::fromLatin1(kListPath)));
+        tapRow(screen, 0);
+        AlertView* failure = waitForAlert(kNoAccess);
+        ASSERT_TRUE(failure);
+        EXPECT_TRUE(waitForNoProgressBox());
+        EXPECT_EQ(storeRows(), before);
+        saveScreen("catalogue-download-failed.png");
+        tapButton(failure, 0);
+        MobileSettings::getInstance().setDefURL(catalogue);
+
+        // The workflow's answer is held back; the user cancels meanwhile.
+        Server::Response held = answers.value(partTarget(3, service.id));
+        held.holdAfter = 0;
+        answer(partTarget(3, service.id), held);
+        server.clearRequests();
+        tapRow(screen, 0);
+        ASSERT_TRUE(server.waitForRequests(3));
+        ASSERT_TRUE(QTest::qWaitFor([] { return ZeltoUtils::progressBox() && ZeltoUtils::progressBox()->isVisible(); }, kDeadline));
+        AlertView* box = ZeltoUtils::progressBox();
+        EXPECT_EQ(box->buttonTitleAtIndex(0), QStringLiteral("انصراف"));
+        tapButton(box, 0);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return server.heldBodyCount() == 0; }, kDeadline)) << "the request is dropped";
+        server.releaseHeldBodies();
+        EXPECT_TRUE(waitForNoProgressBox());
+        EXPECT_EQ(visibleAlertCount(), 0) << alertMessages().join(" | ").toStdString();
+        EXPECT_EQ(storeRows(), before);
+        EXPECT_EQ(shown<NewServices>(), QList<NewServices*> { screen });
+
+        // Whole at the next tap, from this download's four parts.
+        offer(service);
+        server.clearRequests();
+        tapRow(screen, 0);
+        ASSERT_TRUE(waitForAlert(kInstalled));
+        EXPECT_EQ(targets().mid(0, 4), QList<QByteArray>({ "GET " + partTarget(0, service.id), "GET " + partTarget(2, service.id),
+                                           "GET " + partTarget(3, service.id), "GET " + partTarget(1, service.id) }));
+        EXPECT_EQ(DatabaseHelper().checkNewServices(service.id).value(0), service.version);
+        dismissAlerts();
+        ASSERT_TRUE(waitForHiddenChecks());
+    }
+}
+
+// The update notice's "تایید" shows the catalogue over what the user sees,
+// also after a list screen was opened and dismissed (which stays the page
+// host, off the window).
+TEST_F(CatalogueTest, TheNoticeOpensTheCatalogueWhereTheUserSeesIt)
+{
+    BrindleViewController* home = launchQuietly();
+    UIButton* group = nullptr;
+    for (UIButton* button : home->groupItemButtons()) {
+        if (button->tag() == 2)
+            group = button;
+    }
+    ASSERT_TRUE(group);
+    home->scrollViewDesk()->setContentOffset(QPointF(std::max(0.0, group->frame().center().x() - 160), 0));
+    ASSERT_TRUE(clickOnScreen(group));
+    auto* list = qobject_cast<OldServicesListPage*>(BrindleViewController::getInstance());
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(clickOnScreen(list->backButton()));
+    ASSERT_FALSE(list->view()->isVisible());
+    ASSERT_EQ(BrindleViewController::getInstance(), list);
+
+    answerList({ kParks });
+    offer(kParks);
+    ZeltoNotificationManager::createUpdateNotification(QStringLiteral("ماژول جدید: پارک‌های شهر"));
+    AlertView* notice = waitForAlert(QStringLiteral("ماژول جدید: پارک‌های شهر"));
+    ASSERT_TRUE(notice);
+    tapButton(notice, 1);
+    NewServices* screen = waitForScreen<NewServices>();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->rows().size() == 1; }, kDeadline));
+    EXPECT_EQ(screen->view()->window(), window.get());
+    savePng(window.get(), "catalogue-after-dismissed-list.png");
+    tapRow(screen, 0);
+    ASSERT_TRUE(waitForAlert(kInstalled));
+}
+
 TEST_F(CatalogueTest, ServicesComeOnlyFromTheCataloguesHost)
 {
     launchQuietly();
@@ -616,9 +710,12 @@ TEST_F(CatalogueTest, ServicesComeOnlyFromTheCataloguesHost)
     ASSERT_TRUE(screen);
     tapRow(screen, 0);
     ASSERT_TRUE(server.waitForRequests(3));
+    AlertView* refused = waitForAlert(kNoAccess);
+    ASSERT_TRUE(refused);
     EXPECT_TRUE(waitForNoProgressBox());
     EXPECT_EQ(elsewhere.requestCount(), 0);
     EXPECT_EQ(storeRows(), before);
+    tapButton(refused, 0);
 
     // On the same host a redirect is followed.
     answer("/moved/pages", Server::Response::bytes(BinaryWriter::scrambled(dataFile(kParks.pages)), "application/octet-stream"));

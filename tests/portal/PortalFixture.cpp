@@ -228,19 +228,23 @@ Portlet2* PortalFixture::topPage(QWidget* view)
 
 bool PortalFixture::tapToolbar(Portlet2* page, int commandId)
 {
-    if (!page || !page->toolbar())
+    QWidget* button = toolbarButton(page, commandId);
+    if (!button)
         return false;
+    QTest::mouseClick(button, Qt::LeftButton);
+    return true;
+}
+
+QWidget* PortalFixture::toolbarButton(Portlet2* page, int commandId)
+{
+    if (!page || !page->toolbar())
+        return nullptr;
     const auto& items = page->toolbar()->items();
     for (int i = 0; i < items.size(); ++i) {
-        if (items.at(i)->tag() != commandId)
-            continue;
-        QPushButton* button = page->toolbar()->buttonAt(i);
-        if (!button)
-            return false;
-        QTest::mouseClick(button, Qt::LeftButton);
-        return true;
+        if (items.at(i)->tag() == commandId)
+            return page->toolbar()->buttonAt(i);
     }
-    return false;
+    return nullptr;
 }
 
 bool PortalFixture::clickOnScreen(QWidget* widget) const
@@ -252,6 +256,28 @@ bool PortalFixture::clickOnScreen(QWidget* widget) const
     if (hit != widget && !widget->isAncestorOf(hit))
         return false;
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, point);
+    return true;
+}
+
+bool PortalFixture::doubleClickOnScreen(QWidget* widget, DoubleClick how) const
+{
+    if (!widget || !window)
+        return false;
+    const QPoint point = widget->mapTo(window.get(), widget->rect().center());
+    QWidget* hit = window->childAt(point);
+    if (hit != widget && !widget->isAncestorOf(hit))
+        return false;
+    if (how == DoubleClick::OnTheWindow) {
+        QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {}, point);
+        return true;
+    }
+    QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(window.get(), point));
+    QWidget* second = window->childAt(point);
+    if (!second)
+        second = window.get();
+    const QPoint at = second->mapFrom(window.get(), point);
+    QTest::mouseDClick(second, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(second, Qt::LeftButton, {}, at);
     return true;
 }
 

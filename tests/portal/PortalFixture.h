@@ -26,6 +26,13 @@ class Portlet2;
 class QWidget;
 
 class PortalFixture : public ::testing::Test {
+public:
+    // The two ways a double click at the widget's centre reaches the widgets:
+    // two clicks on the window that Qt makes into press, release, press with
+    // its double click, release; or a click on the widget, then a double
+    // click and a release on whatever is at that spot once the first is done.
+    enum class DoubleClick { OnTheWindow, ClickThenDoubleClickEvent };
+
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -61,10 +68,14 @@ protected:
     static Portlet2* topPage(QWidget* view);
     // A real click on the page's toolbar button of that command; false when it has none.
     static bool tapToolbar(Portlet2* page, int commandId);
+    // The page's toolbar button of that command; null when it has none.
+    static QWidget* toolbarButton(Portlet2* page, int commandId);
     // A click as a finger would make it: pressed and released on the window at
     // the widget's centre, so it reaches whatever is on top there. False (and
     // nothing clicked) when something else covers that point.
     bool clickOnScreen(QWidget* widget) const;
+    // False (and nothing clicked) when something else covers that point.
+    bool doubleClickOnScreen(QWidget* widget, DoubleClick how) const;
     // Page attributes are read with the Persian yeh made Arabic.
     static QString yeh(QString text) { return text.replace(QChar(0x06CC), QChar(0x064A)); }
     void savePng(QWidget* widget, const QString& name) const;

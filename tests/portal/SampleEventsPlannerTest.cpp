@@ -229,6 +229,66 @@ TEST_F(SampleEventsPlannerTest, AWeekPlannedFromListSearchDistrictsFeedAndFavour
     EXPECT_TRUE(rows().isEmpty());
 }
 
+// A double click on what opens another screen acts once, however the window
+// system brings it: its second click never reaches the screen that came. The
+// walk double-clicks a group button, a menu row, a list row and two toolbar
+// buttons, "نشان کردن" among them, whose second click would land on the
+// marked list's "پاک کردن فهرست"; the event stays marked.
+namespace {
+
+class SampleEventsPlannerDoubleClickTest : public SampleEventsPlannerTest,
+                                           public ::testing::WithParamInterface<PortalFixture::DoubleClick> {
+protected:
+    // A double click that opens the screen of that caption, and nothing after it.
+    void doubleClickOpens(QWidget* widget, const QString& caption)
+    {
+        ASSERT_TRUE(doubleClickOnScreen(widget, GetParam())) << "within reach for " << caption.toStdString();
+        ASSERT_TRUE(showing(caption));
+        const QStringList stack = pageCaptions(hostView());
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(persian(front()->title()), persian(caption));
+        EXPECT_EQ(pageCaptions(hostView()), stack);
+    }
+    QWidget* rowCell(int row)
+    {
+        UITableView* rowsTable = table(front());
+        if (!rowsTable)
+            return nullptr;
+        rowsTable->scrollToRow(row);
+        return rowsTable->cellForRowAtIndexPath(row);
+    }
+};
+
+} // namespace
+
+TEST_P(SampleEventsPlannerDoubleClickTest, ADoubleClickActsOnlyOnTheScreenItWasMadeOn)
+{
+    home = launch();
+    ASSERT_TRUE(home);
+    UIButton* group = home->groupItemButtons().value(4);
+    ASSERT_TRUE(group);
+    home->scrollViewDesk()->setContentOffset(QPointF(group->frame().center().x() - 160, 0));
+    ASSERT_NO_FATAL_FAILURE(doubleClickOpens(group, "رویدادهای شهر"));
+    ASSERT_NO_FATAL_FAILURE(doubleClickOpens(rowCell(0), "همه رویدادها"));
+    ASSERT_NO_FATAL_FAILURE(doubleClickOpens(rowCell(0), "کنسرت موسیقی سنتی"));
+    ASSERT_NO_FATAL_FAILURE(doubleClickOpens(toolbarButton(front(), 1), "نشان‌شده‌ها: 1، می‌روم: 0"));
+    EXPECT_EQ(rows(), QStringList { QStringLiteral("کنسرت موسیقی سنتی، پنجشنبه 20:00") });
+    ASSERT_NO_FATAL_FAILURE(doubleClickOpens(toolbarButton(front(), 9), "رویدادهای شهر"));
+
+    // The marked list, opened again, still has its event.
+    tapRow(2);
+    ASSERT_TRUE(showing("نشان‌شده‌ها: 1، می‌روم: 0"));
+    EXPECT_EQ(rows(), QStringList { QStringLiteral("کنسرت موسیقی سنتی، پنجشنبه 20:00") });
+    EXPECT_EQ(visibleAlertCount(), 0) << alertMessages().join(" | ").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWays, SampleEventsPlannerDoubleClickTest,
+    ::testing::Values(PortalFixture::DoubleClick::OnTheWindow, PortalFixture::DoubleClick::ClickThenDoubleClickEvent),
+    [](const ::testing::TestParamInfo<PortalFixture::DoubleClick>& info) {
+        return std::string(info.param == PortalFixture::DoubleClick::OnTheWindow ? "OnTheWindow" : "ClickThenDoubleClickEvent");
+    });
+
 // The planner is the sample of the engine's range: its workflow uses at least
 // twenty of the engine's twenty-nine commands.
 TEST(SampleEventsPlannerWorkflowTest, UsesMostOfTheEnginesCommands)

@@ -206,6 +206,16 @@ void LoopbackHttpServer::releaseHeldBodies()
     });
 }
 
+int LoopbackHttpServer::heldBodyCount() const
+{
+    int count = 0;
+    onServerThread([this, &count] {
+        for (const auto& connection : m_connections)
+            count += connection->heldBody.isEmpty() ? 0 : 1;
+    });
+    return count;
+}
+
 void LoopbackHttpServer::closeAllConnections()
 {
     onServerThread([this] { closeConnections(); });

@@ -96,6 +96,9 @@ public:
 
     // Sends the rest of every body held back by Response::holdAfter.
     void releaseHeldBodies();
+    // The bodies held back whose connection is still open (the client has
+    // not dropped it).
+    int heldBodyCount() const;
     // Drops every open connection (silent ones included).
     void closeAllConnections();
 

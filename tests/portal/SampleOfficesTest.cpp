@@ -71,10 +71,10 @@ protected:
         return shown;
     }
 
-    // The group "city information" on the home screen, then the service's row in its list.
+    // The group "guide" on the home screen, then the service's row in its list.
     void openOffices()
     {
-        UIButton* button = home->groupItemButtons().value(1);
+        UIButton* button = home->groupItemButtons().value(5);
         ASSERT_TRUE(button);
         home->scrollViewDesk()->setContentOffset(QPointF(button->frame().center().x() - 160, 0));
         ASSERT_TRUE(clickOnScreen(button));

@@ -342,16 +342,17 @@ TEST_F(DataSourcePersistenceTest, ReadableSourceBecomesTheDefinitionTheManagerRe
         {"name": "Notes", "permanent": false,
          "fields": [{"name": "title", "type": "System.String"}, {"name": "count", "type": "System.Int32"},
                     {"name": "done", "type": "System.Boolean"}, {"name": "extra", "type": "System.Guid"}],
-         "rows": [["first", 1, true, null], ["دوم", -2, false, null]]}]})")
+         "rows": [["first", 1, true, null], ["دوم", -2, false, null], ["کتاب یکم", 3, true, null]]}]})")
                                    .object();
     const auto manager = open(writeDataSourceDefinitions(dataSourceDefinitionsFromJson(source)));
     const NorvikDataSourcePtr notes = manager->selectDataSourceByName(nullptr, "Notes");
     ASSERT_TRUE(notes);
     EXPECT_FALSE(notes->isPermanent());
-    EXPECT_EQ(valuesOf(notes, 0), QStringList({"first", QString::fromUtf8("دوم")}));
-    EXPECT_EQ(valuesOf(notes, 1), QStringList({"1", "-2"}));
-    EXPECT_EQ(valuesOf(notes, 2), QStringList({"true", "false"}));
-    EXPECT_EQ(valuesOf(notes, 3), QStringList({"", ""}));
+    // A text ships with the yeh as the engine reads a workflow's attributes (Arabic), the kaf as written.
+    EXPECT_EQ(valuesOf(notes, 0), QStringList({"first", QString::fromUtf8("دوم"), QStringLiteral(u"\u06A9\u062A\u0627\u0628 \u064A\u06A9\u0645")}));
+    EXPECT_EQ(valuesOf(notes, 1), QStringList({"1", "-2", "3"}));
+    EXPECT_EQ(valuesOf(notes, 2), QStringList({"true", "false", "true"}));
+    EXPECT_EQ(valuesOf(notes, 3), QStringList({"", "", ""}));
     EXPECT_EQ(notes->dataRowLen(), writeDefaultRowsBlock(dataSourceDefinitionsFromJson(source).first()).size());
 
     for (const char* broken : {

@@ -167,7 +167,7 @@ TEST_F(SampleCatalogueTest, AnnouncedInstalledUpdatedAndRemovedByTaps)
     tapTableRow(parks->tv(), 0);
     Portlet2* park = waitForPage(QStringLiteral("نشانی پارک"));
     ASSERT_TRUE(park);
-    EXPECT_TRUE(pageText(park).contains(QStringLiteral("کنار زاینده‌رود"))) << pageText(park).toStdString();
+    EXPECT_TRUE(pageText(park).contains(yeh(QStringLiteral("کنار زاینده‌رود")))) << pageText(park).toStdString();
     saveScreen("sample-catalogue-park.png");
     tapCommand(park, 2);
 

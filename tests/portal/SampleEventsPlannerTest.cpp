@@ -127,6 +127,31 @@ protected:
         ASSERT_TRUE(search.kind && search.day);
     }
 
+    // Turns a picker wheel to the row as a finger does: a click on the row just
+    // above or below the band, one row at a time.
+    static void turnTo(PickerView* wheel, int row)
+    {
+        const int centre = wheel->height() / 2;
+        const int step = int(wheel->rowHeight(0));
+        for (int clicks = 0; clicks < 10 && wheel->selectedRowInComponent(0) != row; ++clicks) {
+            const int towards = wheel->selectedRowInComponent(0) < row ? step : -step;
+            QTest::mouseClick(wheel, Qt::LeftButton, {}, QPoint(wheel->width() / 2, centre + towards));
+        }
+        ASSERT_EQ(wheel->selectedRowInComponent(0), row);
+    }
+
+    // A search from the planner's menu: the form opened, both wheels turned, the
+    // search button tapped; the result list is then in front.
+    void searchFor(int kind, int day)
+    {
+        SearchForm search;
+        ASSERT_NO_FATAL_FAILURE(openSearchForm(search));
+        ASSERT_NO_FATAL_FAILURE(turnTo(search.kind, kind));
+        ASSERT_NO_FATAL_FAILURE(turnTo(search.day, day));
+        tap(1);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dynamic_cast<NorvikListviewPage*>(front()); }, kDeadline));
+    }
+
     void tapRow(int row)
     {
         UITableView* rowsTable = table(front());
@@ -288,6 +313,93 @@ INSTANTIATE_TEST_SUITE_P(BothWays, SampleEventsPlannerDoubleClickTest,
     [](const ::testing::TestParamInfo<PortalFixture::DoubleClick>& info) {
         return std::string(info.param == PortalFixture::DoubleClick::OnTheWindow ? "OnTheWindow" : "ClickThenDoubleClickEvent");
     });
+
+// Every choice of the search form's two wheels, and every district of the
+// tree, finds the events it names: first in the shipped list, then again once
+// the city's feed has added its two new events. The kinds are the form's own
+// words (several of them hold the yeh), compared with the events' kinds as the
+// engine holds both.
+TEST_F(SampleEventsPlannerTest, EverySearchChoiceAndDistrictFindsItsEvents)
+{
+    const QString concert = QStringLiteral("کنسرت موسیقی سنتی، پنجشنبه 20:00");
+    const QString puppets = QStringLiteral("نمایش عروسکی کودکان، جمعه 15:00");
+    const QString calligraphy = QStringLiteral("نمایشگاه خوشنویسی، پنجشنبه 16:00");
+    const QString julfa = QStringLiteral("گشت تاریخی محله جلفا، جمعه 11:00");
+    const QString bridge = QStringLiteral("نورپردازی سی و سه پل، پنجشنبه 18:30");
+    const QString festival = QStringLiteral("جشنواره فیلم کودک، جمعه 10:00");
+    const QString orchestra = QStringLiteral("کنسرت ارکستر شهر، پنجشنبه 21:00");
+
+    // Kinds: 0 all, 1 music, 2 show, 3 exhibition, 4 outing; days: 0 all, 1 Thursday, 2 Friday.
+    struct Search {
+        int kind;
+        int day;
+        QStringList shipped;
+        QStringList withFeed;
+    };
+    const Search searches[] = {
+        { 0, 0, { concert, puppets, calligraphy, julfa, bridge }, { concert, puppets, calligraphy, julfa, bridge, festival, orchestra } },
+        { 0, 1, { concert, calligraphy, bridge }, { concert, calligraphy, bridge, orchestra } },
+        { 0, 2, { puppets, julfa }, { puppets, julfa, festival } },
+        { 1, 0, { concert }, { concert, orchestra } },
+        { 1, 1, { concert }, { concert, orchestra } },
+        { 1, 2, {}, {} },
+        { 2, 0, { puppets }, { puppets, festival } },
+        { 2, 1, {}, {} },
+        { 2, 2, { puppets }, { puppets, festival } },
+        { 3, 0, { calligraphy }, { calligraphy } },
+        { 3, 1, { calligraphy }, { calligraphy } },
+        { 3, 2, {}, {} },
+        { 4, 0, { julfa, bridge }, { julfa, bridge } },
+        { 4, 1, { bridge }, { bridge } },
+        { 4, 2, { julfa }, { julfa } },
+    };
+    // The tree: the north of the river (row 0) holds districts 1 and 3, the south (row 1) districts 5 and 6.
+    struct District {
+        QString name;
+        int side;
+        int row;
+        QStringList shipped;
+        QStringList withFeed;
+    };
+    const District districts[] = {
+        { QStringLiteral("منطقه ۱"), 0, 1, { concert }, { concert, orchestra } },
+        { QStringLiteral("منطقه ۳"), 0, 2, { calligraphy }, { calligraphy, festival } },
+        { QStringLiteral("منطقه ۵"), 1, 2, { puppets, julfa }, { puppets, julfa } },
+        { QStringLiteral("منطقه ۶"), 1, 3, { bridge }, { bridge } },
+    };
+
+    openPlanner();
+    for (const bool withFeed : { false, true }) {
+        SCOPED_TRACE(withFeed ? "with the feed" : "shipped");
+        if (withFeed) {
+            tapRow(4);
+            ASSERT_TRUE(showing("برنامه‌های تازه"));
+            tap(9);
+            ASSERT_TRUE(showing("رویدادهای شهر"));
+        }
+        for (const Search& c : searches) {
+            SCOPED_TRACE(testing::Message() << "kind " << c.kind << ", day " << c.day);
+            ASSERT_NO_FATAL_FAILURE(searchFor(c.kind, c.day));
+            const QStringList& expected = withFeed ? c.withFeed : c.shipped;
+            EXPECT_TRUE(showing(QStringLiteral("نتیجه جستجو: %1 رویداد").arg(expected.size())));
+            EXPECT_EQ(rows(), expected);
+            tap(9);
+            ASSERT_TRUE(showing("رویدادهای شهر"));
+        }
+        for (const District& c : districts) {
+            SCOPED_TRACE(c.name.toStdString());
+            tapRow(3);
+            ASSERT_TRUE(showing("رویدادهای هر منطقه"));
+            tapRow(c.side);
+            tapRow(c.row);
+            ASSERT_TRUE(showing(QStringLiteral("رویدادهای ") + c.name));
+            EXPECT_EQ(rows(), withFeed ? c.withFeed : c.shipped);
+            tap(9);
+            ASSERT_TRUE(showing("رویدادهای شهر"));
+        }
+    }
+    EXPECT_EQ(visibleAlertCount(), 0) << alertMessages().join(" | ").toStdString();
+}
 
 // The planner is the sample of the engine's range: its workflow uses at least
 // twenty of the engine's twenty-nine commands.

@@ -335,6 +335,14 @@ const Screen kScreens[] = {
          return t.signedUpLaunch() && t.runService(1002) && t.pageShowing("تلفن‌های ضروری") && t.tapRow(1)
              && t.pageShowing("شماره تماس");
      }},
+    {"1022-offices", Device::Phone, [](ScreensTest& t) {
+         // A kind open within an open kind: all three row looks, two levels in.
+         return t.signedUpLaunch() && t.runService(1022) && t.pageShowing("ادارات شهر") && t.tapRow(0) && t.tapRow(2);
+     }},
+    {"1022-office", Device::Phone, [](ScreensTest& t) {
+         return t.signedUpLaunch() && t.runService(1022) && t.pageShowing("ادارات شهر") && t.tapRow(0) && t.tapRow(1)
+             && t.pageShowing("ساختمان مرکزی شهرداری");
+     }},
     {"1003-sights", Device::Phone, [](ScreensTest& t) {
          return t.signedUpLaunch() && t.runService(1003) && t.pageShowing("جاذبه‌های گردشگری");
      }},

@@ -86,8 +86,8 @@ TEST_F(VenueMapServiceTest, RunsFromTheHomeScreen)
     ASSERT_TRUE(bridge && bridge->layer());
     QTest::mouseClick(map, Qt::LeftButton, {}, bridge->layer()->imageRect(map->coordinateToPixel(bridge->coordinate())).center().toPoint());
     ASSERT_TRUE(QTest::qWaitFor([&] { Portlet2* top = topPage(list->view()); return top && top != page; }, 5000));
-    // The caption is the data source's text, as stored.
-    EXPECT_EQ(topPage(list->view())->title(), QStringLiteral("سی و سه پل"));
+    // The caption is the data source's text, as stored (the yeh as the engine reads it).
+    EXPECT_EQ(topPage(list->view())->title(), yeh(QStringLiteral("سی و سه پل")));
     savePng(window.get(), "venue-map-sight.png");
 
     // Back to the map, then its back button ends the service.

@@ -25,6 +25,16 @@ ValueKind kindOf(const QString& typeName)
     return ValueKind::Nothing;
 }
 
+// A text as the engine holds it: the engine reads every attribute of a
+// workflow with the PERSIAN YEH as the ARABIC YEH, and a select compares texts
+// exactly, so a row's text ships the same way or a workflow's own literal
+// (a kind, a title) never finds it. The kaf stays: the engine keeps it as
+// written. The app font draws both yeh alike.
+QString asTheEngineReads(QString text)
+{
+    return text.replace(QChar(0x06CC), QChar(0x064A));
+}
+
 [[noreturn]] void fail(const QString& what)
 {
     throw std::runtime_error(what.toStdString());
@@ -36,7 +46,7 @@ QVariant rowValue(const QJsonValue& value, const DataSourceDefinitionField& fiel
     case ValueKind::Text:
         if (!value.isString())
             fail(where + ": field " + field.name + " takes a string");
-        return value.toString();
+        return asTheEngineReads(value.toString());
     case ValueKind::Integer:
         if (!value.isDouble() || value.toDouble() != double(value.toInt()))
             fail(where + ": field " + field.name + " takes a 32-bit integer");

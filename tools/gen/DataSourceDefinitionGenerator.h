@@ -10,7 +10,9 @@
 //       "rows": [["first", 1, true], ...]}]}
 // Row values are in field order: JSON strings for System.String, integers for
 // System.Int32/System.Int64, true/false for System.Boolean; a field of any
-// other type stores nothing (give null).
+// other type stores nothing (give null). Texts are written in Persian letters
+// and ship with the PERSIAN YEH as the ARABIC YEH, the form in which the engine
+// reads a workflow's attributes, so that the two compare equal.
 #pragma once
 
 #include <QByteArray>

@@ -34,6 +34,9 @@ quint32 headerBack(int, int y, int, int h) { return mix(0xFF0E6E6Eu, 0xFF1FA39Bu
 quint32 footerBack(int, int y, int, int h) { return mix(0xFF1FA39Bu, 0xFF0E6E6Eu, double(y) / std::max(1, h - 1)); }
 quint32 rowBack(int, int y, int, int h) { return y == h - 1 ? 0xFFB0C4C4u : 0xFFF4F8F8u; }
 quint32 rowAlterBack(int, int y, int, int h) { return y == h - 1 ? 0xFFB0C4C4u : 0xFFE4EEEEu; }
+quint32 officesBack(int, int y, int, int h) { return mix(0xFFF7FBFAu, 0xFFDDEDEAu, double(y) / std::max(1, h - 1)); }
+quint32 officeGroupBack(int, int y, int, int h) { return y == h - 1 ? 0xFF8FB8B4u : 0xFFD5EBE8u; }
+quint32 officeGroupOpenBack(int, int y, int, int h) { return y == h - 1 ? 0xFF8FB8B4u : 0xFFB9DDD8u; }
 quint32 dialogBack(int x, int y, int w, int h)
 {
     const bool border = x < 2 || y < 2 || x >= w - 2 || y >= h - 2;
@@ -65,6 +68,9 @@ const Picture kPictures[] = {
     { "dialog_back.png", 260, 150, dialogBack },
     { "button_back.png", 100, 36, buttonBack },
     { "brindle_logo.png", 48, 48, logo },
+    { "offices_back.png", 320, 480, officesBack },
+    { "office_group_back.png", 320, 50, officeGroupBack },
+    { "office_group_open_back.png", 320, 50, officeGroupOpenBack },
 };
 
 } // namespace

@@ -170,6 +170,8 @@ void Player::initFile(const QString& name)
     }
     m_player->setVolume(volumeSlider()->value() / std::max(volumeSlider()->maximumValue(), 1e-6f));
     connect(m_player.get(), &MediaEngine::finished, this, &Player::audioPlayerDidFinishPlaying);
+    // A sound that cannot be read to its end finishes unsuccessfully, as the phone's player did.
+    connect(m_player.get(), &MediaEngine::openFailed, this, &Player::audioPlayerDidFinishPlaying);
     // The sound is opened on the media engine's thread: its length comes a moment later.
     connect(m_player.get(), &MediaEngine::durationChanged, this,
         [this](qint64 ms) { durationSlider()->setMaximumValue(float(ms) / 1000); });

@@ -9,6 +9,7 @@
 #include "foundation/IOReader.h"
 #include "foundation/ZeltoUtils.h"
 #include "platform/AlertView.h"
+#include "platform/ImageDecoder.h"
 
 #include <QDeadlineTimer>
 #include <QEventLoop>
@@ -277,7 +278,7 @@ void NorvikRequestSender::getImageFromUrl(const QString& url, const QString& dat
     if (const auto target = sendableUrl(joinQuery(url, data))) {
         const QByteArray bytes = fetchBlocking(*target, s_imageFetchTimeoutMs, s_responseSizeLimit);
         if (!bytes.isEmpty())
-            m_responseImage.loadFromData(bytes);
+            m_responseImage = ImageDecoder::fromData(bytes);
     }
     ZeltoUtils::stopProgressBar();
     if (m_receiverKind == ReceiverKind::WebRequestManager && m_receiver)

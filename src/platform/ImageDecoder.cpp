@@ -23,18 +23,29 @@ QImage ImageDecoder::fromData(const QByteArray& bytes)
 {
     if (bytes.isEmpty())
         return QImage();
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
     if (const char* format = formatOf(bytes)) {
         // Told the format, Qt still asks every plugin unless it is kept from
         // detecting one itself.
-        QBuffer buffer;
-        buffer.setData(bytes);
         QImageReader reader(&buffer, format);
         reader.setAutoDetectImageFormat(false);
-        QImage image = reader.read();
+        QImage image = read(reader);
         if (!image.isNull())
             return image;
     }
-    return QImage::fromData(bytes);
+    buffer.seek(0);
+    QImageReader reader(&buffer);
+    return read(reader);
+}
+
+QImage ImageDecoder::read(QImageReader& reader)
+{
+    // A camera stores its picture as the sensor saw it and says in the
+    // picture's EXIF orientation how to turn it upright.
+    reader.setAutoTransform(true);
+    return reader.read();
 }
 
 QImage ImageDecoder::fromFile(const QString& path)

@@ -9,13 +9,19 @@
 #include <QImage>
 #include <QString>
 
+class QImageReader;
+
 class ImageDecoder {
 public:
     // The Qt format name of the bytes' kind (PNG, JPEG, GIF, WebP, BMP), or
     // null when the first bytes do not tell.
     static const char* formatOf(const QByteArray& bytes);
-    // A null image when the bytes are no picture.
+    // A null image when the bytes are no picture. A picture that states
+    // its orientation (a phone's photo) comes turned upright.
     static QImage fromData(const QByteArray& bytes);
     // A null image when the file cannot be read or is no picture.
     static QImage fromFile(const QString& path);
+
+private:
+    static QImage read(QImageReader& reader);
 };

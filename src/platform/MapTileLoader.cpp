@@ -64,10 +64,32 @@ QImage MapTileWorker::decodeTile(const QByteArray& bytes, QImage buffer)
     // The reader keeps the buffer's pixels when they fit the picture.
     if (!reader.read(&buffer))
         return QImage();
-    const QImage::Format paintFormat = buffer.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
-    if (buffer.format() != paintFormat)
-        buffer.convertTo(paintFormat);
+    // A tile with an alpha channel whose every pixel is opaque (as many
+    // encoders write them) is drawn as an opaque one: the map then draws
+    // nothing under it.
+    if (buffer.hasAlphaChannel()) {
+        if (buffer.format() != QImage::Format_ARGB32_Premultiplied)
+            buffer.convertTo(QImage::Format_ARGB32_Premultiplied);
+        if (!isPartlyTransparent(buffer))
+            buffer.convertTo(QImage::Format_RGB32);
+    } else if (buffer.format() != QImage::Format_RGB32) {
+        buffer.convertTo(QImage::Format_RGB32);
+    }
     return buffer;
+}
+
+bool MapTileWorker::isPartlyTransparent(const QImage& tile)
+{
+    if (!tile.hasAlphaChannel())
+        return false;
+    for (int y = 0; y < tile.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(tile.constScanLine(y));
+        for (int x = 0; x < tile.width(); ++x) {
+            if (qAlpha(line[x]) != 0xff)
+                return true;
+        }
+    }
+    return false;
 }
 
 void MapTileWorker::load(quint64 packedKey)

@@ -65,7 +65,11 @@ public:
     // Decodes the stored bytes of a tile into the map's paint format, into
     // the pixels of `buffer` when it has the size and format; null for bytes
     // that are no picture.
+    // A tile that lets what lies under it show through anywhere decodes to
+    // a format with an alpha channel; an opaque one never does.
     static QImage decodeTile(const QByteArray& bytes, QImage buffer = QImage());
+    // Whether any pixel of a tile in the paint format is less than opaque.
+    static bool isPartlyTransparent(const QImage& tile);
 
     // These run on the worker thread.
     void load(quint64 packedKey);

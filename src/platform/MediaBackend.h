@@ -22,6 +22,7 @@ enum class MediaStreams { Audio, AudioAndVideo };
 class MediaReports {
 public:
     virtual ~MediaReports() = default;
+    // The source could not be opened, or not read to its end.
     virtual void openFailed() = 0;
     virtual void readyToPlay() = 0;
     virtual void bufferingProgress(int percent) = 0;

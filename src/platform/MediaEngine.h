@@ -11,7 +11,11 @@
 //
 // Every report is a signal on the main thread: open failed, ready to play,
 // buffering percent (while playback waits for data), position, duration,
-// video size, a new picture, and the end. Stopping (and destroying) the
+// video size, a new picture, and the end. Only the real end of the input is
+// the end: a source that cannot be read to its end (a broken connection, a
+// read error, an index at the end of a file that cannot be jumped in) plays
+// what was read and then reports that it failed (openFailed), as one that
+// could not be opened does. Stopping (and destroying) the
 // engine ends the worker thread and frees all FFmpeg holds before it returns.
 // Without the plugin no source opens.
 #pragma once

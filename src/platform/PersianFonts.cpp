@@ -7,6 +7,8 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QRegularExpression>
+#include <QTextCharFormat>
 #include <QStringList>
 
 #include <algorithm>
@@ -77,6 +79,13 @@ void mapSystemNames()
         QGuiApplication::setFont(app);
     }
 }
+
+// Faces with Latin digits, for paths and addresses; a letter they lack (a
+// Persian folder name) comes from the app's face.
+const QStringList kVerbatimFaces = {
+    QStringLiteral("Noto Sans"),
+    QStringLiteral("DejaVu Sans"),
+};
 
 QByteArray readFile(const QString& path)
 {
@@ -172,4 +181,27 @@ QSizeF PersianFonts::measure(const QString& text, const QFont& font, const QSize
     const QFontMetricsF metrics(font);
     const QRectF used = metrics.boundingRect(QRectF(0, 0, box.width(), 1.0e6), flags, text);
     return QSizeF(std::min(used.width(), box.width()), std::min(used.height(), box.height()));
+}
+
+QList<QTextLayout::FormatRange> PersianFonts::verbatimRuns(const QString& text)
+{
+    // A path begins with "/" (or "~/") and an address with its scheme, each
+    // at the start of the text or after a space or a direction mark, and
+    // runs to the next space or mark.
+    static const QRegularExpression run(QStringLiteral(
+        "(?<![^\\s\\x{200E}\\x{200F}\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}])"
+        "(?:[A-Za-z][A-Za-z0-9+.-]*://|~?/)[^\\s\\x{200E}\\x{200F}\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}]+"));
+    QList<QTextLayout::FormatRange> runs;
+    if (text.isEmpty())
+        return runs;
+    QStringList families = kVerbatimFaces;
+    if (!state().substitute.isEmpty())
+        families << state().substitute;
+    QTextCharFormat format;
+    format.setFontFamilies(families);
+    for (auto match = run.globalMatch(text); match.hasNext();) {
+        const QRegularExpressionMatch found = match.next();
+        runs.append(QTextLayout::FormatRange { int(found.capturedStart()), int(found.capturedLength()), format });
+    }
+    return runs;
 }

@@ -9,8 +9,10 @@
 #pragma once
 
 #include <QFont>
+#include <QList>
 #include <QSizeF>
 #include <QString>
+#include <QTextLayout>
 
 class PersianFonts {
 public:
@@ -45,4 +47,10 @@ public:
     // The size the text takes when laid out in `font` within a box of that
     // width (wrapped at words or at any character), cut to the box's height.
     static QSizeF measure(const QString& text, const QFont& font, const QSizeF& box, Wrap wrap);
+
+    // The runs of a text that are file paths or web addresses, each with the
+    // format it is drawn in. They keep their own characters: the app font
+    // draws every digit Persian, so they are drawn in a face whose digits are
+    // the Latin ones they hold ("nc4-docs1" stays "nc4-docs1").
+    static QList<QTextLayout::FormatRange> verbatimRuns(const QString& text);
 };

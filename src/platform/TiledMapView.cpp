@@ -285,10 +285,10 @@ QList<MapTileKey> TiledMapView::visibleTiles() const
 
 TiledMapView::Cover TiledMapView::coverOf(const MapTileKey& key) const
 {
-    // Up the pyramid past the tiles the file lacks, to the first tile that is
-    // drawn; the first one not known yet is the one to load.
+    // Up the pyramid past the tiles the file lacks and through the partly
+    // transparent ones, to the first opaque tile that is drawn; the first one
+    // not known yet is the one to load.
     Cover cover;
-    cover.key = key;
     for (MapTileKey up = key; up.zoom >= m_source->minZoom(); up = up.parent()) {
         const CachedTile* tile = m_tiles.object(up.packed());
         if (!tile && cover.wanted)
@@ -297,9 +297,9 @@ TiledMapView::Cover TiledMapView::coverOf(const MapTileKey& key) const
         if (!tile) {
             cover.wanted = up;
         } else if (!tile->image.isNull()) {
-            cover.key = up;
-            cover.image = &tile->image;
-            break;
+            cover.layers.append(Layer { up, &tile->image });
+            if (!tile->image.hasAlphaChannel())
+                break;
         }
     }
     return cover;
@@ -350,21 +350,26 @@ void TiledMapView::askForVisibleTiles()
 void TiledMapView::paintTiles(QPainter& painter)
 {
     for (const auto& [key, cover] : coverVisibleTiles()) {
-        if (!cover.image)
-            continue;
-        const QRect target = tileRect(key);
-        if (cover.key == key && cover.image->size() == target.size()) {
-            painter.drawImage(target.topLeft(), *cover.image);
-            continue;
-        }
-        // The part of the coarser tile over this one, scaled up.
-        const int parts = 1 << (key.zoom - cover.key.zoom);
-        const double width = double(cover.image->width()) / parts;
-        const double height = double(cover.image->height()) / parts;
-        const QRectF source((key.x - (cover.key.x * parts)) * width, (key.y - (cover.key.y * parts)) * height, width, height);
-        painter.drawImage(QRectF(target), *cover.image, source);
+        // The coarsest first: each finer layer is drawn over what shows through it.
+        for (auto layer = cover.layers.crbegin(); layer != cover.layers.crend(); ++layer)
+            paintLayer(painter, key, *layer);
     }
     askForWantedTiles();
+}
+
+void TiledMapView::paintLayer(QPainter& painter, const MapTileKey& key, const Layer& layer) const
+{
+    const QRect target = tileRect(key);
+    if (layer.key == key && layer.image->size() == target.size()) {
+        painter.drawImage(target.topLeft(), *layer.image);
+        return;
+    }
+    // The part of the coarser tile over this one, scaled up.
+    const int parts = 1 << (key.zoom - layer.key.zoom);
+    const double width = double(layer.image->width()) / parts;
+    const double height = double(layer.image->height()) / parts;
+    const QRectF source((key.x - (layer.key.x * parts)) * width, (key.y - (layer.key.y * parts)) * height, width, height);
+    painter.drawImage(QRectF(target), *layer.image, source);
 }
 
 void TiledMapView::tileLoaded(quint64 packedKey, const QImage& image)

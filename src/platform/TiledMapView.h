@@ -3,7 +3,9 @@
 // and a fractional zoom level; it draws the tiles of the nearest whole level,
 // scaled. Where a tile has not arrived yet, the nearest coarser tile in the
 // cache stands in for it, scaled up; where the file has no such tile, the
-// nearest coarser tile the file has does.
+// nearest coarser tile the file has does. A tile that is partly transparent
+// (the edge of a more detailed area) is drawn over the nearest coarser tile,
+// so that the coarser level shows through rather than the background.
 //
 // Tiles are read and decoded on the tile loader's threads and kept in a
 // bounded cache of the least recently drawn; every answer reaches the view on
@@ -141,12 +143,17 @@ private:
     void regionChanged();
 
     // What is drawn for a tile of the drawn level: the tile itself or a
-    // coarser one (`key`), or nothing (no image); `held` lists the tiles it
-    // takes in the cache, and `wanted` the one to load (the tile itself, or
-    // the coarser tile to stand in where the file lacks it).
-    struct Cover {
+    // coarser one, over the nearest coarser tile that shows through where it
+    // is transparent, and so on up (`layers`, finest first), or nothing (no
+    // layers); `held` lists the tiles it takes in the cache, and `wanted` the
+    // one to load (the tile itself, or the coarser tile to stand in where the
+    // file lacks it or where it is transparent).
+    struct Layer {
         MapTileKey key;
         const QImage* image = nullptr;
+    };
+    struct Cover {
+        QVarLengthArray<Layer, 2> layers;
         std::optional<MapTileKey> wanted;
         QVarLengthArray<quint64, 4> held;
     };
@@ -160,6 +167,7 @@ private:
     void askForWantedTiles();
     void askForVisibleTiles();
     void paintTiles(QPainter& painter);
+    void paintLayer(QPainter& painter, const MapTileKey& key, const Layer& layer) const;
     QRect tileRect(const MapTileKey& key) const;
     void tileLoaded(quint64 packedKey, const QImage& image);
 

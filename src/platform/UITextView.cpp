@@ -40,8 +40,45 @@ void UITextView::setTextAlignment(Qt::Alignment alignment)
 QSizeF UITextView::sizeThatFits(const QSizeF& size) const
 {
     const qreal lineWidth = std::max<qreal>(0, size.width() - 2 * kLinePadding);
-    const QSizeF lines = PersianFonts::measure(shownText(), m_font, QSizeF(lineWidth, 1.0e6), PersianFonts::Wrap::Word);
+    const QString text = shownText();
+    const QList<QTextLayout::FormatRange> verbatim = PersianFonts::verbatimRuns(text);
+    if (!verbatim.isEmpty()) {
+        QTextLayout layout;
+        return QSizeF(size.width(), layOut(layout, text, verbatim, lineWidth));
+    }
+    const QSizeF lines = PersianFonts::measure(text, m_font, QSizeF(lineWidth, 1.0e6), PersianFonts::Wrap::Word);
     return QSizeF(size.width(), lines.height());
+}
+
+QTextOption UITextView::textOption() const
+{
+    // Left and right mean the screen edges, whatever the text direction.
+    QTextOption option(m_alignment | Qt::AlignTop | Qt::AlignAbsolute);
+    // Like the phone's labels, a text runs in the direction of its first strong
+    // letter: Persian right to left, a Gregorian date such as "20 Mar 2024" left to right.
+    option.setTextDirection(Qt::LayoutDirectionAuto);
+    option.setWrapMode(QTextOption::WordWrap);
+    return option;
+}
+
+qreal UITextView::layOut(QTextLayout& layout, const QString& text, const QList<QTextLayout::FormatRange>& verbatim,
+    qreal lineWidth) const
+{
+    QString lines = text;
+    lines.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    layout.setText(lines);
+    layout.setFont(m_font);
+    layout.setTextOption(textOption());
+    layout.setFormats(verbatim);
+    layout.beginLayout();
+    qreal height = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(lineWidth);
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+    }
+    layout.endLayout();
+    return height;
 }
 
 QString UITextView::shownText() const
@@ -60,11 +97,14 @@ void UITextView::paintEvent(QPaintEvent* event)
     painter.setFont(m_font);
     painter.setPen(m_textColor);
     painter.setLayoutDirection(Qt::RightToLeft);
-    // Left and right mean the screen edges, whatever the text direction.
-    QTextOption option(m_alignment | Qt::AlignTop | Qt::AlignAbsolute);
-    // Like the phone's labels, a text runs in the direction of its first strong
-    // letter: Persian right to left, a Gregorian date such as "20 Mar 2024" left to right.
-    option.setTextDirection(Qt::LayoutDirectionAuto);
-    option.setWrapMode(QTextOption::WordWrap);
-    painter.drawText(QRectF(rect()).adjusted(kLinePadding, 0, -kLinePadding, 0), shownText(), option);
+    const QRectF area = QRectF(rect()).adjusted(kLinePadding, 0, -kLinePadding, 0);
+    const QString text = shownText();
+    const QList<QTextLayout::FormatRange> verbatim = PersianFonts::verbatimRuns(text);
+    if (verbatim.isEmpty()) {
+        painter.drawText(area, text, textOption());
+        return;
+    }
+    QTextLayout layout;
+    layOut(layout, text, verbatim, area.width());
+    layout.draw(&painter, area.topLeft());
 }

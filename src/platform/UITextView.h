@@ -1,12 +1,15 @@
 // A text that is shown, not edited: drawn right to left in its font and colour,
 // aligned left, centre or right, wrapped at words, starting at the top. A line
-// feed or a carriage return starts a new line.
+// feed or a carriage return starts a new line. File paths and web addresses
+// in it keep their own characters (see PersianFonts::verbatimRuns).
 #pragma once
 
 #include "platform/UIView.h"
 
 #include <QFont>
 #include <QString>
+#include <QTextLayout>
+#include <QTextOption>
 
 class UITextView : public UIView {
     Q_OBJECT
@@ -38,6 +41,11 @@ protected:
 private:
     // The text as drawn and measured.
     QString shownText() const;
+    QTextOption textOption() const;
+    // Lays out a text with paths or addresses in it, as drawText would lay
+    // out the rest; the height of its lines.
+    qreal layOut(QTextLayout& layout, const QString& text, const QList<QTextLayout::FormatRange>& verbatim,
+        qreal lineWidth) const;
 
     QString m_text;
     QFont m_font;

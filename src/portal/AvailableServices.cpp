@@ -6,8 +6,11 @@
 #include "platform/AlertView.h"
 #include "platform/PersianFonts.h"
 #include "portal/BrindleViewController.h"
+#include "portal/PersianCollation.h"
 
 #include <QPointer>
+
+#include <algorithm>
 
 AvailableServices::AvailableServices(QObject* parent)
     : ContentListScreen(kTitle, RowLook::Strip, parent)
@@ -40,6 +43,12 @@ QFont AvailableServices::rowFont() const
 void AvailableServices::loadServices()
 {
     m_services = DatabaseHelper().readFromDatabase(DatabaseHelper::kOrderByDescription);
+    // SQLite orders the titles by their characters' codes; the reader looks
+    // them up in the alphabet's order.
+    const PersianCollation collation;
+    std::stable_sort(m_services.begin(), m_services.end(), [&collation](const MobileServiceItemPtr& a, const MobileServiceItemPtr& b) {
+        return collation.less(a->description(), b->description());
+    });
     QStringList titles;
     for (const MobileServiceItemPtr& service : m_services)
         titles << service->description();

@@ -4,6 +4,7 @@
 #include "WebTestFixture.h"
 
 #include "foundation/DataScanException.h"
+#include "support/ExifJpeg.h"
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
@@ -579,6 +580,16 @@ TEST_F(ImageFetchTest, FetchesTheImageInsideStartWithoutRunningTheLoop)
     EXPECT_EQ(receiver.calls(), 0);  // only the web commands hear of an image
     EXPECT_TRUE(QTest::qWaitFor([&] { return timerRan && sender.isNull(); }, 5000));
     EXPECT_FALSE(boxesShown());
+}
+
+TEST_F(ImageFetchTest, APhotoAnswerComesUpright)
+{
+    server.setResponse("/photo", Server::Response::bytes(ExifJpeg::sidewaysPhoto(), "image/jpeg"));
+    QPointer<NorvikRequestSender> sender = imageSender("/photo", "", NorvikRequestSender::GET);
+    sender->start();
+    ASSERT_FALSE(sender.isNull());
+    EXPECT_TRUE(ExifJpeg::isUprightPhoto(sender->responseImage()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sender.isNull(); }, 5000));
 }
 
 TEST_F(ImageFetchTest, AnUnreadableImageGivesNone)

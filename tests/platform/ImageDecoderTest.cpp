@@ -3,8 +3,11 @@
 // first bytes do not tell still decodes, and bytes that are no picture give
 // nothing.
 #include "platform/ImageDecoder.h"
+#include "support/ExifJpeg.h"
 
 #include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -64,4 +67,27 @@ TEST(ImageDecoderTest, BytesThatAreNoPictureGiveNothing)
         EXPECT_TRUE(ImageDecoder::fromData(bytes).isNull());
     }
     EXPECT_TRUE(ImageDecoder::fromFile(QStringLiteral("/nonexistent/picture.png")).isNull());
+}
+
+// A phone's portrait photo is stored sideways with an EXIF orientation; it
+// comes upright from bytes and from a file alike, and a photo stored upright
+// (Orientation 1) stays as it is.
+TEST(ImageDecoderTest, APhotoComesUprightByItsExifOrientation)
+{
+    const QByteArray photo = ExifJpeg::sidewaysPhoto();
+    EXPECT_TRUE(ExifJpeg::isUprightPhoto(ImageDecoder::fromData(photo)));
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QFile file(folder.filePath(QStringLiteral("photo.jpg")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(photo);
+    file.close();
+    EXPECT_TRUE(ExifJpeg::isUprightPhoto(ImageDecoder::fromFile(file.fileName())));
+
+    QImage upright(16, 32, QImage::Format_RGB32);
+    upright.fill(ExifJpeg::kLower);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            upright.setPixelColor(x, y, ExifJpeg::kUpper);
+    EXPECT_TRUE(ExifJpeg::isUprightPhoto(ImageDecoder::fromData(ExifJpeg::withOrientation(upright, 1))));
 }

@@ -297,6 +297,51 @@ TEST_F(MediaEngineTest, RefusedAndBrokenSources)
     EXPECT_EQ(MediaEngine::liveWorkerThreads(), 0);
 }
 
+// Only the real end of the input is the end: a body cut short by a broken
+// connection cannot be read to its end, and is a failure, never an end. A
+// sound whose index follows it, as a file, plays to its end.
+TEST_F(MediaEngineTest, ASourceThatCannotBeReadToItsEndFails)
+{
+    resource(MediaFiles::indexLastTune(2), QStringLiteral("tune.m4a"));
+    LoopbackHttpServer server;
+    LoopbackHttpServer::Response cut = LoopbackHttpServer::Response::bytes(MediaFiles::bytes(MediaFiles::tune(3)), "audio/mpeg");
+    cut.holdAfter = cut.body.size() / 2;
+    server.setResponse("/cut.mp3", cut);
+
+    const struct {
+        const char* name;
+        QString source;
+        bool cutAfterOpening;
+        bool fails;
+    } cases[] = {
+        { "body cut short", server.url(QStringLiteral("/cut.mp3")), true, true },
+        { "index last in a file", QStringLiteral("tune.m4a"), false, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MediaEngine engine(MediaStreams::Audio);
+        QSignalSpy ready(&engine, &MediaEngine::readyToPlay);
+        QSignalSpy finished(&engine, &MediaEngine::finished);
+        QSignalSpy failed(&engine, &MediaEngine::openFailed);
+        ASSERT_TRUE(engine.open(c.source));
+        engine.play();
+        if (c.cutAfterOpening) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return ready.size() == 1; }, 10000));
+            server.closeAllConnections();
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return finished.size() + failed.size() > 0; }, 15000));
+        EXPECT_EQ(failed.size(), c.fails ? 1 : 0);
+        EXPECT_EQ(finished.size(), c.fails ? 0 : 1);
+        EXPECT_FALSE(engine.isPlaying());
+        if (!c.fails)
+            continue;
+        engine.play();
+        EXPECT_FALSE(engine.isPlaying()) << "a source that failed stays failed";
+        EXPECT_EQ(MediaEngine::liveWorkerThreads(), 0);
+    }
+
+}
+
 // A playlist reaches no further than its source: one over HTTP takes its
 // segments over HTTP; one among the shipped files takes further files only
 // from the resources and Downloads folders, however it names them.

@@ -7,6 +7,7 @@
 #include "platform/PersianFonts.h"
 #include "platform/PlatformPaths.h"
 #include "platform/UIButton.h"
+#include "platform/UITextView.h"
 
 #include <QDir>
 #include <QFile>
@@ -147,6 +148,52 @@ TEST(AlertViewTest, IsDrawnInsideTheAppsWindowInTheAppsFont)
         QTest::mouseClick(alert->buttonAtIndex(0), Qt::LeftButton);
         EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The app font draws every digit Persian, as a Persian reader expects in
+// prose; a file path or a web address in a shown text keeps its own
+// characters. Its Latin digits are drawn unlike the Persian digits that the
+// app font alone would make of them: the ink of the text differs from that of
+// the same text written with Persian digits, where in prose it does not.
+TEST(TextViewTest, PathsAndAddressesKeepTheirOwnDigits)
+{
+    ASSERT_TRUE(PersianFonts::hasApplicationFont());
+    // The darkness of the text as drawn.
+    const auto ink = [](const QString& text) {
+        UITextView view;
+        view.setTextFont(PersianFonts::byekan(15));
+        view.setFrame(QRectF(0, 0, 300, 80));
+        view.setText(text);
+        EXPECT_GT(view.sizeThatFits(QSizeF(300, 0)).height(), 15);
+        QImage image(view.size(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        view.render(&image);
+        double sum = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                sum += 255 - qGray(image.pixel(x, y));
+        }
+        return sum;
+    };
+    const struct {
+        const char* name;
+        QString latin;
+        QString persian;
+        bool kept;
+    } cases[] = {
+        { "a path after a direction mark", QStringLiteral("ذخیره شد:\n\u202A/home/nc4-docs1/1402/0615.txt\u202C"),
+            QStringLiteral("ذخیره شد:\n\u202A/home/nc۴-docs۱/۱۴۰۲/۰۶۱۵.txt\u202C"), true },
+        { "a web address", QStringLiteral("نشانی http://127.0.0.1:8734/a"), QStringLiteral("نشانی http://۱۲۷.۰.۰.۱:۸۷۳۴/a"), true },
+        { "a number in prose", QStringLiteral("ساعت 4 تا 22"), QStringLiteral("ساعت ۴ تا ۲۲"), false },
+        { "a date", QStringLiteral("تاریخ 1390/05/07"), QStringLiteral("تاریخ ۱۳۹۰/۰۵/۰۷"), false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double latin = ink(c.latin);
+        const double persian = ink(c.persian);
+        ASSERT_GT(persian, 0);
+        EXPECT_EQ(std::abs(latin - persian) / persian > 0.05, c.kept) << latin << " against " << persian;
     }
 }
 

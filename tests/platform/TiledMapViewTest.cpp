@@ -74,6 +74,15 @@ QByteArray coarseTilePng(int zoom, int x, int y)
     return bytes;
 }
 
+QByteArray pngOf(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
 // What the view told its delegate.
 class Recorder : public TiledMapViewDelegate {
 public:
@@ -110,18 +119,25 @@ protected:
     }
     void TearDown() override { view.setDelegate(nullptr); }
 
-    // Solid tiles of zoom 12 over a 5 x 5 block around Isfahan, one of them
-    // missing, and the tile of level `coarse` (10 or 11) over the missing one
-    // when it is given.
-    QString writeTiles(std::optional<int> coarse = std::nullopt)
+    // The tile east of the centre's: missing, or opaque only on its western
+    // kEdgeColumns (the edge of the detailed area).
+    enum class Hole { Missing, Edge };
+    static constexpr int kEdgeColumns = 100;
+
+    // Solid tiles of zoom 12 over a 5 x 5 block around Isfahan but for the
+    // hole, and the tile of level `coarse` (10 or 11) over the hole when it
+    // is given.
+    QString writeTiles(std::optional<int> coarse = std::nullopt, Hole hole = Hole::Missing)
     {
         QMap<MapTileAddress, QByteArray> tiles;
         const QPointF centre = worldPixel(kIsfahan, 12) / 256;
         for (int y = int(centre.y()) - 2; y <= int(centre.y()) + 2; ++y) {
             for (int x = int(centre.x()) - 2; x <= int(centre.x()) + 2; ++x) {
-                if (x == int(centre.x()) + 1 && y == int(centre.y()))
-                    continue;
-                tiles.insert(MapTileAddress { 12, x, y }, solidTilePng(tileColour(x, y)));
+                const bool inHole = x == int(centre.x()) + 1 && y == int(centre.y());
+                if (inHole && hole == Hole::Edge)
+                    tiles.insert(MapTileAddress { 12, x, y }, edgeTilePng(tileColour(x, y), kEdgeColumns));
+                else if (!inHole)
+                    tiles.insert(MapTileAddress { 12, x, y }, solidTilePng(tileColour(x, y)));
             }
         }
         if (coarse) {
@@ -228,6 +244,60 @@ TEST_F(TiledMapViewTest, TilesArriveFromTheLoaderAndTheNearestCoarserTileStandsI
     }
 }
 
+// At the edge of a detailed area the deeper tile exists but is transparent
+// beyond the edge: the coarser level shows there, and only where the file has
+// no coarser tile does the background.
+TEST_F(TiledMapViewTest, TheNearestCoarserTileShowsThroughAPartlyTransparentTile)
+{
+    const QColor background(0xEE, 0xEA, 0xE2);
+    const QPointF tile = worldPixel(kIsfahan, 12) / 256;
+    const QPoint hole(int(tile.x()) + 1, int(tile.y()));
+    const struct {
+        std::optional<int> coarse;
+        QColor beyondEdge;
+    } cases[] = {
+        { 11, coarseColour(hole.x(), hole.y()) },
+        { 10, coarseColour(hole.x(), hole.y()) },
+        { std::nullopt, background },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.coarse.value_or(0));
+        ASSERT_TRUE(view.setTileSourcePath(QString()));
+        ASSERT_TRUE(view.setTileSourcePath(writeTiles(c.coarse, Hole::Edge)));
+        view.setZoom(12);
+        view.setCenterCoordinate(kIsfahan);
+        waitForTiles();
+
+        const QImage frame = view.grab().toImage();
+        int edgePixels = 0;
+        int beyondPixels = 0;
+        for (int py = 4; py < 400; py += 12) {
+            for (int px = 4; px < 320; px += 12) {
+                const QPointF world = worldPixel(kIsfahan, 12) + QPointF(px, py) - QPointF(160, 200);
+                const QPointF within(std::fmod(world.x(), 256), std::fmod(world.y(), 256));
+                if (within.x() < 2 || within.x() > 254 || within.y() < 2 || within.y() > 254)
+                    continue;
+                const QPoint column(int(world.x() / 256), int(world.y() / 256));
+                if (column != hole) {
+                    EXPECT_EQ(frame.pixel(px, py), tileColour(column.x(), column.y()).rgb()) << px << "," << py;
+                    continue;
+                }
+                if (std::abs(within.x() - kEdgeColumns) < 2)
+                    continue;
+                const bool beyond = within.x() > kEdgeColumns;
+                edgePixels += !beyond;
+                beyondPixels += beyond;
+                const QColor expected = beyond ? c.beyondEdge : tileColour(hole.x(), hole.y());
+                EXPECT_EQ(frame.pixel(px, py), expected.rgb()) << px << "," << py;
+            }
+        }
+        EXPECT_GT(edgePixels, 0);
+        EXPECT_GT(beyondPixels, 0);
+        view.repaint();
+        EXPECT_EQ(view.pendingTileCount(), 0);
+    }
+}
+
 TEST_F(TiledMapViewTest, TheCacheKeepsOnlyItsCapacity)
 {
     ASSERT_TRUE(view.setTileSourcePath(writeTiles()));
@@ -295,6 +365,13 @@ TEST(MapTileDecodingTest, PngJpegAndWebPTilesDecode)
         EXPECT_NEAR(decoded.green(), colour.green(), 4);
         EXPECT_NEAR(decoded.blue(), colour.blue(), 4);
     }
+    // An alpha channel with every pixel opaque draws as an opaque tile;
+    // one transparent pixel keeps the channel.
+    QImage withAlpha(256, 256, QImage::Format_ARGB32);
+    withAlpha.fill(colour);
+    EXPECT_FALSE(MapTileWorker::decodeTile(pngOf(withAlpha)).hasAlphaChannel());
+    withAlpha.setPixelColor(255, 255, Qt::transparent);
+    EXPECT_TRUE(MapTileWorker::decodeTile(pngOf(withAlpha)).hasAlphaChannel());
     static const char broken[] = "RIFF\0\0\0\0WEBPVP8 broken";
     EXPECT_TRUE(MapTileWorker::decodeTile(QByteArray(broken, sizeof broken - 1)).isNull());
 }

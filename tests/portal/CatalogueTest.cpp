@@ -749,10 +749,6 @@ TEST_F(CatalogueTest, RemovesAServiceAfterItsQuestion)
     ASSERT_TRUE(screen);
     EXPECT_EQ(screen->captionLabel()->text(), QStringLiteral("سرویس‌های موجود"));
     ASSERT_EQ(screen->rows().size(), stored);
-    // As SQLite orders texts: by their UTF-8 bytes.
-    QStringList titles = screen->rows();
-    std::sort(titles.begin(), titles.end(), [](const QString& a, const QString& b) { return a.toUtf8() < b.toUtf8(); });
-    EXPECT_EQ(screen->rows(), titles);
     savePng(window.get(), "catalogue-installed-services.png");
 
     const int row = int(screen->rows().indexOf(QStringLiteral("آزمایشی")));
@@ -776,6 +772,45 @@ TEST_F(CatalogueTest, RemovesAServiceAfterItsQuestion)
     EXPECT_EQ(screen->rows().size(), stored - 2);
     EXPECT_FALSE(screen->rows().contains(QStringLiteral("آزمایشی دوم")));
     EXPECT_EQ(TobrinDatabaseHelper::getInstance().loadTobrinTable(QStringLiteral("3001Notes")), QByteArray("rows"));
+}
+
+// The installed services are listed in the Persian alphabet's order, where
+// the characters' codes would put "پ", "چ", "ژ" and "گ" after "ن", a word
+// with a zero-width non-joiner after the same word written on, and a title
+// stored with the Arabic kaf or yeh before every title of the Persian letter.
+TEST_F(CatalogueTest, InstalledServicesAreInPersianOrder)
+{
+    launchQuietly();
+    // In the order a Persian reader expects; stored in another.
+    const QStringList persianOrder = {
+        QStringLiteral("بلیت"),
+        QStringLiteral("پارک‌ها"),
+        QStringLiteral("پارکینگ"),
+        QStringLiteral("پرداخت"),
+        QStringLiteral("جشن"),
+        QStringLiteral("چاپ"),
+        QStringLiteral("زمان"),
+        QStringLiteral("ژاله"),
+        QStringLiteral("کتاب"),
+        QStringLiteral("كوير"),
+        QStringLiteral("گردشگری"),
+        QStringLiteral("نقشه"),
+        QStringLiteral("یادگار"),
+        QStringLiteral("يزد"),
+    };
+    int id = 3100;
+    for (const int index : { 11, 3, 7, 0, 13, 5, 9, 1, 12, 6, 2, 10, 4, 8 })
+        storeService(++id, 2, persianOrder.at(index), 1004);
+
+    AvailableServices* screen = AvailableServices::present();
+    ASSERT_TRUE(screen);
+    QStringList shown;
+    for (const QString& row : screen->rows()) {
+        if (persianOrder.contains(row))
+            shown << row;
+    }
+    EXPECT_EQ(shown, persianOrder);
+    savePng(window.get(), "catalogue-installed-services-order.png");
 }
 
 // An entry the portal cannot offer (no version, no title, no id) hides only

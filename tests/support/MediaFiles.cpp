@@ -47,6 +47,11 @@ QString MediaFiles::bareTune(int seconds)
     }, seconds);
 }
 
+QString MediaFiles::indexLastTune(int seconds)
+{
+    return made(QStringLiteral("indexlast%1.m4a").arg(seconds), &writeIndexLastSound, seconds);
+}
+
 QString MediaFiles::clip(int seconds)
 {
     return made(QStringLiteral("clip%1.mp4").arg(seconds), &writeSampleClip, seconds);

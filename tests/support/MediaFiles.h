@@ -13,6 +13,8 @@ public:
     // second at 320 kbit/s, the rest at 32 kbit/s, so that FFmpeg, estimating
     // the length from the first rate, takes it for far shorter than it is.
     static QString bareTune(int seconds);
+    // An AAC tune of that many seconds in an ".m4a" whose index follows the sound.
+    static QString indexLastTune(int seconds);
     // An MP4 clip of that many seconds: 320 by 180 pictures at 25 a second and a tune.
     static QString clip(int seconds);
     // Copies a made file into `folder` as `name`; the path of the copy.

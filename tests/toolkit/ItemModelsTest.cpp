@@ -1,6 +1,7 @@
 // Row models: combo/list choices, gallery pictures from shipped images or
 // Base64 data, and tree rows.
 #include "platform/PlatformPaths.h"
+#include "support/ExifJpeg.h"
 #include "toolkit/GalleryViewItem.h"
 #include "toolkit/ListViewItem.h"
 #include "toolkit/TransparentTreeNode.h"
@@ -102,6 +103,13 @@ TEST_F(GalleryIconTest, IconTextPicksShippedImageOrBase64)
         EXPECT_EQ(item->iconPath(), QStringLiteral("p.png"));
         EXPECT_EQ(item->getHighlightFontColor(), 5);
     }
+}
+
+TEST_F(GalleryIconTest, APhoneSPhotoComesUpright)
+{
+    GalleryViewItem item;
+    item.setIconAsBase64(QString::fromLatin1(ExifJpeg::sidewaysPhoto().toBase64()));
+    EXPECT_TRUE(ExifJpeg::isUprightPhoto(item.getIcon()));
 }
 
 TEST_F(GalleryIconTest, EmptyIconTextKeepsTheEarlierPicture)

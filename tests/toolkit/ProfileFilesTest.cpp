@@ -8,6 +8,7 @@
 #include "toolkit/NorvikStyleManager.h"
 #include "toolkit/ProfileMaker.h"
 #include "platform/PlatformPaths.h"
+#include "support/ExifJpeg.h"
 #include "support/SolidTile.h"
 
 #include <QDateTime>
@@ -257,6 +258,12 @@ TEST_F(ProfileFilesTest, AShippedImageIsReadOnceUntilItsFileChanges)
 
     ASSERT_TRUE(QFile::remove(path));
     EXPECT_TRUE(ProfileMaker::bundleImage(QStringLiteral("tile.png")).isNull());
+}
+
+TEST_F(ProfileFilesTest, AShippedPhotoComesUpright)
+{
+    installPlain(QStringLiteral("portrait.jpg"), ExifJpeg::sidewaysPhoto());
+    EXPECT_TRUE(ExifJpeg::isUprightPhoto(ProfileMaker::bundleImage(QStringLiteral("portrait.jpg"))));
 }
 
 TEST_F(ProfileFilesTest, TheSampleDesignFilesLoad)

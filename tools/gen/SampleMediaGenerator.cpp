@@ -428,6 +428,19 @@ void writeScaleSound(const QString& path, int seconds, int sampleRate)
     writeToneSound(path, tones, sampleRate);
 }
 
+void writeIndexLastSound(const QString& path, int seconds)
+{
+    constexpr int kRate = 44100;
+    OutputFile file(path, "mp4");
+    EncodedStream& audio = file.addAudio("aac", kRate, AV_SAMPLE_FMT_FLTP, 64000);
+    file.begin();
+    const std::vector<Tone> tones = scale(seconds);
+    Tune tune(tones, kRate);
+    while (!tune.done())
+        fillFromTune(file, audio, tune);
+    file.end();
+}
+
 void writeSampleClip(const QString& path, int seconds)
 {
     constexpr int kWidth = 320;

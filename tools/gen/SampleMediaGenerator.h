@@ -26,6 +26,11 @@ void writeToneSound(const QString& path, std::span<const Tone> tones, int sample
 void writeBareToneSound(const QString& path, std::span<const Tone> tones, int bitRate, int sampleRate = 44100);
 // Writes a tune of `seconds` seconds (a scale, over and over).
 void writeScaleSound(const QString& path, int seconds, int sampleRate = 44100);
+// Writes a tune of `seconds` seconds as AAC in an MPEG-4 file (".m4a") with
+// its index after the sound, as a muxer writes it by default: a reader must
+// jump back from the index to the sound. Raises std::runtime_error when the
+// file cannot be made.
+void writeIndexLastSound(const QString& path, int seconds);
 // Writes a clip of `seconds` seconds: a moving picture at 25 frames a second
 // (320 by 180) with a tune. Raises std::runtime_error when it cannot be made.
 void writeSampleClip(const QString& path, int seconds);

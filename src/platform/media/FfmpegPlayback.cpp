@@ -51,6 +51,7 @@ void FfmpegPlayback::startWorker()
     m_serial = 0;
     m_opened = false;
     m_endSeen = false;
+    m_readFailed = false;
     m_lastEndUs = m_clockBaseUs;
     m_lastReportedUs = -1;
     m_worker = std::make_unique<MediaWorker>(*m_source, m_streams, this,
@@ -107,9 +108,13 @@ void FfmpegPlayback::receive(int session, MediaWorker::Report report)
         }
         return;
     case MediaWorker::Report::Kind::End:
+    case MediaWorker::Report::Kind::ReadFailed:
         if (report.serial != m_serial)
             return;
         m_endSeen = true;
+        // What was decoded before the failure is played; then the failure is
+        // reported where the end would be.
+        m_readFailed = report.kind == MediaWorker::Report::Kind::ReadFailed;
         if (m_buffering)
             updateBuffering();
         return;
@@ -190,6 +195,7 @@ void FfmpegPlayback::setPositionUs(qint64 us)
         return;
     dropQueued();
     m_endSeen = false;
+    m_readFailed = false;
     m_lastEndUs = us;
     m_worker->moveTo(us, ++m_serial);
     // Sound already in the device belongs to the old place.
@@ -331,11 +337,19 @@ void FfmpegPlayback::reportPosition(qint64 now)
     m_reports.positionChanged(now / 1000);
 }
 
-// The position goes back to the start, so the next play begins the source again.
+// The position goes back to the start, so the next play begins the source
+// again; a source that could not be read to its end failed instead, and stays
+// failed.
 void FfmpegPlayback::finish()
 {
     m_playing = false;
+    const bool failed = m_readFailed;
     closeWorker();
+    if (failed) {
+        m_failed = true;
+        m_reports.openFailed();
+        return;
+    }
     m_clockBaseUs = 0;
     m_reports.finished();
 }

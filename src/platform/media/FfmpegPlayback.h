@@ -71,6 +71,8 @@ private:
     bool m_playing = false;
     bool m_buffering = false;
     bool m_endSeen = false;
+    // The end seen was a read error.
+    bool m_readFailed = false;
     bool m_hasAudio = false;
     int m_sampleRate = 0;
     int m_channels = 0;

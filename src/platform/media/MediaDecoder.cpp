@@ -162,9 +162,11 @@ std::optional<MediaDecoder::Piece> MediaDecoder::next()
         }
         if (m_endOfInput)
             return drain();
-        // The end, a broken connection and an interruption all end the input here.
-        if (av_read_frame(m_format, m_packet) < 0) {
+        // The end, a read error and an interruption all end the input here;
+        // only the first is the media's end.
+        if (const int read = av_read_frame(m_format, m_packet); read < 0) {
             m_endOfInput = true;
+            m_readFailed = !isEndOfInput(read) && !(m_interrupted && m_interrupted());
             continue;
         }
         Decoder* decoder = nullptr;
@@ -177,6 +179,16 @@ std::optional<MediaDecoder::Piece> MediaDecoder::next()
         av_packet_unref(m_packet);
     }
     return std::nullopt;
+}
+
+// A demuxer that meets a broken connection or a failed read often says no
+// more than "end of file"; the byte reader beneath it keeps the error.
+bool MediaDecoder::isEndOfInput(int readResult) const
+{
+    if (readResult != AVERROR_EOF)
+        return false;
+    const AVIOContext* io = m_format->pb;
+    return !io || io->error >= 0 || io->error == AVERROR_EOF;
 }
 
 int MediaDecoder::receive(Decoder& decoder)
@@ -312,6 +324,7 @@ bool MediaDecoder::seek(qint64 us)
     }
     m_receiving = nullptr;
     m_endOfInput = false;
+    m_readFailed = false;
     // A rate conversion may still hold samples of the old place.
     swr_free(&m_resampler);
     return true;

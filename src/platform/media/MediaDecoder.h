@@ -67,6 +67,11 @@ public:
     // The next decoded piece; nothing once the source is at its end (or
     // cannot be read any further, or the owner interrupted).
     std::optional<Piece> next();
+    // After next() gave nothing: whether the input stopped at a read error
+    // (a broken connection, a file that cannot be read to its end, a
+    // container that needs to jump back where its source cannot) rather than
+    // at the media's end.
+    bool readFailed() const { return m_readFailed; }
     // Moves to the key frame at or before the time; pieces from there follow.
     bool seek(qint64 us);
 
@@ -98,6 +103,7 @@ private:
     std::optional<Piece> audioPiece(Decoder& decoder);
     std::optional<Piece> videoPiece(Decoder& decoder);
     qint64 frameStartUs(const Decoder& decoder) const;
+    bool isEndOfInput(int readResult) const;
     // Takes one frame out of a decoder: 0, AVERROR(EAGAIN) or AVERROR_EOF.
     int receive(Decoder& decoder);
     // After the last packet: each decoder gives up what it still holds.
@@ -111,6 +117,7 @@ private:
     Decoder m_video;
     Decoder* m_receiving = nullptr;
     bool m_endOfInput = false;
+    bool m_readFailed = false;
     AVPacket* m_packet = nullptr;
     AVFrame* m_frame = nullptr;
     SwrContext* m_resampler = nullptr;

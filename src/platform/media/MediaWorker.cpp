@@ -131,7 +131,7 @@ void MediaWorker::run()
             ended = true;
             postBatch(serial);
             if (!m_stop)
-                post({ .kind = Report::Kind::End, .serial = serial });
+                post({ .kind = decoder.readFailed() ? Report::Kind::ReadFailed : Report::Kind::End, .serial = serial });
             continue;
         }
         count(*piece, +1);

@@ -27,7 +27,8 @@ class QObject;
 class MediaWorker {
 public:
     struct Report {
-        enum class Kind { Opened, OpenFailed, Pieces, End };
+        // ReadFailed ends the pieces as End does, where the source could not be read to its end.
+        enum class Kind { Opened, OpenFailed, Pieces, End, ReadFailed };
         Kind kind = Kind::Opened;
         // The move (seek) that the pieces or the end belong to; 0 before any.
         int serial = 0;

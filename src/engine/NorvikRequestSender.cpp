@@ -1,6 +1,7 @@
 #include "engine/NorvikRequestSender.h"
 
 #include "engine/ApplicationNetwork.h"
+#include "engine/NorvikCommandBudget.h"
 #include "engine/NorvikCommandRunner.h"
 #include "engine/NorvikRequestDataReceiver.h"
 #include "engine/NorvikRequestReceiver.h"
@@ -275,6 +276,8 @@ void NorvikRequestSender::getImageFromUrl(const QString& url, const QString& dat
 
     m_responseImage = QImage();
     if (const auto target = sendableUrl(joinQuery(url, data))) {
+        // The wait is the server's, not the service's: it is not spent from the run's time.
+        const NorvikCommandBudget::NetworkWait wait;
         const QByteArray bytes = fetchBlocking(*target, s_imageFetchTimeoutMs, s_responseSizeLimit);
         if (!bytes.isEmpty())
             m_responseImage.loadFromData(bytes);

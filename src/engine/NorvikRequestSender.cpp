@@ -444,8 +444,9 @@ bool NorvikRequestSender::followRedirect(QNetworkReply& reply)
 
 void NorvikRequestSender::didFail(const QString& reason)
 {
-    if (m_showWaiting)
-        closeBoxes();
+    // Whoever opened them, a silent request included: the boxes close, so
+    // that no box is left waiting for an answer that will not come.
+    closeBoxes();
     m_webData.clear();
     // The user who waits hears of it; the network stack's own words (English) are for the log.
     if (userWaits() && m_receiver) {

@@ -55,6 +55,20 @@ NorvikCommandBudget::ListRun::~ListRun()
         s_exceeded = false;
 }
 
+NorvikCommandBudget::NetworkWait::NetworkWait()
+    : m_inRun(s_depth > 0)
+{
+    if (m_inRun)
+        m_start = Clock::now();
+}
+
+NorvikCommandBudget::NetworkWait::~NetworkWait()
+{
+    if (!m_inRun || s_depth == 0)
+        return;
+    s_deadline += Clock::now() - m_start;
+}
+
 void NorvikCommandBudget::spend()
 {
     if (s_depth == 0)

@@ -10,8 +10,15 @@
 // Past either, the command being started fails, and so does every command
 // after it until the outermost list has ended: the run ends the way a failed
 // list ends, and the loop goes on.
+//
+// Time the main thread spends waiting on the network (the synchronous image
+// fetch, which has a time-out of its own) is not the run's work: the run's
+// clock stands still meanwhile, so a slow server does not fail the run, while
+// the commands around the waits still spend the budget.
 
 #include <QtGlobal>
+
+#include <chrono>
 
 class NorvikCommandBudget {
 public:
@@ -35,6 +42,20 @@ public:
 
     private:
         bool m_outermost = false;
+    };
+
+    // Held while the running list waits on the network: the wait is added to
+    // the run's time limit when it ends. Outside any list it does nothing.
+    class NetworkWait {
+    public:
+        NetworkWait();
+        ~NetworkWait();
+        NetworkWait(const NetworkWait&) = delete;
+        NetworkWait& operator=(const NetworkWait&) = delete;
+
+    private:
+        std::chrono::steady_clock::time_point m_start {};
+        bool m_inRun = false;
     };
 
     // Counts one command or loop pass of the running list. Raises

@@ -1,6 +1,7 @@
 #include "engine/NorvikRequestSender.h"
 
 #include "engine/ApplicationNetwork.h"
+#include "engine/NorvikCommandBudget.h"
 #include "engine/NorvikCommandRunner.h"
 #include "engine/NorvikRequestDataReceiver.h"
 #include "engine/NorvikRequestReceiver.h"
@@ -276,6 +277,8 @@ void NorvikRequestSender::getImageFromUrl(const QString& url, const QString& dat
 
     m_responseImage = QImage();
     if (const auto target = sendableUrl(joinQuery(url, data))) {
+        // The wait is the server's, not the service's: it is not spent from the run's time.
+        const NorvikCommandBudget::NetworkWait wait;
         const QByteArray bytes = fetchBlocking(*target, s_imageFetchTimeoutMs, s_responseSizeLimit);
         if (!bytes.isEmpty())
             m_responseImage = ImageDecoder::fromData(bytes);
@@ -442,8 +445,9 @@ bool NorvikRequestSender::followRedirect(QNetworkReply& reply)
 
 void NorvikRequestSender::didFail(const QString& reason)
 {
-    if (m_showWaiting)
-        closeBoxes();
+    // Whoever opened them, a silent request included: the boxes close, so
+    // that no box is left waiting for an answer that will not come.
+    closeBoxes();
     m_webData.clear();
     // The user who waits hears of it; the network stack's own words (English) are for the log.
     if (userWaits() && m_receiver) {

@@ -129,8 +129,7 @@ public:
 signals:
     // The request ended without an answer for the receiver: the connection
     // failed, or a scrambled answer was cut short. The receiver is not told.
-    // A sender that shows the boxes closes them first; a silent one leaves
-    // them to whoever opened them.
+    // The wait and progress boxes close first, a silent sender's too.
     // (A URL of which no request can be made shows the connection alert
     // inside start() instead.)
     void failed(const QString& reason);

@@ -101,6 +101,8 @@ QString NorvikWebRequestManager::prepareWebServiceInputXML(const XmlNodePtr& out
 QString NorvikWebRequestManager::soapEnvelope(const QString& methodName, const QString& parameterElements)
 {
     const QString method = orEmpty(methodName);
+    if (!isXmlName(method))
+        throw NorvikException(QStringLiteral("A web-service method name is not an XML name: ") + method);
     return kSoapEnvelopeStart
         + QLatin1Char('<') + method + QStringLiteral(" xmlns=\"") + kDefaultSoapNamespace + QStringLiteral("\">")
         + parameterElements
@@ -156,7 +158,10 @@ void NorvikWebRequestManager::prepareResultVariable(const QString& answer)
     if (!target)
         return;
     if (m_responseIsImage) {
+        // Only the picture: the variable's text stays as the service set it.
+        const QString text = target->getStringValue();
         target->setImageValue(m_request ? m_request->responseImage() : QImage());
+        target->setStringValue(text);
         return;
     }
     target->setStringValue(answer);
@@ -221,7 +226,11 @@ QString NorvikWebRequestManager::xmlEscape(const QString& text)
         const bool carried = c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD);
         if (!carried)
             continue;
-        if (unit == u'&')
+        // Every XML reader turns a raw carriage return (alone or before a
+        // line feed) into a line feed; the reference arrives as it was sent.
+        if (unit == u'\r')
+            escaped += QStringLiteral("&#13;");
+        else if (unit == u'&')
             escaped += QStringLiteral("&amp;");
         else if (unit == u'<')
             escaped += QStringLiteral("&lt;");

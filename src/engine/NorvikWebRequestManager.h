@@ -13,8 +13,10 @@
 // Parameter names and values are form-encoded (UTF-8) in queries and form
 // bodies and XML-escaped inside the SOAP envelope, so a value can never split
 // a pair or add an element; a value's characters that XML cannot carry are
-// dropped from the envelope, and a parameter name that is not an XML name
-// fails the command. Apostrophes are left as they are, so that the
+// dropped from the envelope, a carriage return goes as a character
+// reference (so that it is not read as a line feed), and a method or
+// parameter name that is not an XML name fails the command before anything
+// is sent. Apostrophes are left as they are, so that the
 // sender's rewrite of them in bodies still applies.
 
 #include "engine/NorvikRequestReceiver.h"
@@ -66,13 +68,15 @@ public:
     bool responseIsImage() const { return m_responseIsImage; }
 
     // The SOAP 1.1 envelope of a call: `method` in the default namespace
-    // around the parameter elements, written as they are given.
+    // around the parameter elements, written as they are given. A method name
+    // that is not an XML name without a prefix (the empty one included)
+    // raises NorvikException.
     static QString soapEnvelope(const QString& methodName, const QString& parameterElements);
     // application/x-www-form-urlencoded (UTF-8), apostrophes kept.
     static QString formEncode(const QString& text);
-    // "&", "<" and ">" as entities; quotes kept; characters that XML 1.0
-    // cannot carry (controls other than tab and line ends, U+FFFE, U+FFFF, a
-    // lone surrogate) dropped.
+    // "&", "<" and ">" as entities, a carriage return as "&#13;"; quotes
+    // kept; characters that XML 1.0 cannot carry (controls other than tab
+    // and line ends, U+FFFE, U+FFFF, a lone surrogate) dropped.
     static QString xmlEscape(const QString& text);
     // One parameter element of an envelope, its value escaped. A name that is
     // not an XML name without a prefix (NCName) raises NorvikException: the

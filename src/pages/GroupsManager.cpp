@@ -14,6 +14,12 @@ GroupsItemPtr asGroup(const std::shared_ptr<StorableObject>& item)
     return std::dynamic_pointer_cast<GroupsItem>(item);
 }
 
+// A title as a group is found by: the door group's two spellings are one.
+const QString& titleKey(const QString& title)
+{
+    return title == GroupsManager::kDoorGroupTitle ? GroupsManager::kDoorGroupKey : title;
+}
+
 } // namespace
 
 GroupsManager::GroupsManager()
@@ -66,12 +72,13 @@ std::shared_ptr<StorableObject> GroupsManager::getItem(int32_t groupNumber) cons
 GroupsItemPtr GroupsManager::getNextGroup(const QString& title) const
 {
     int32_t highest = 0;
+    const QString& key = titleKey(title);
     ObjectManagerEnumerator walk = getEnumeration();
     while (walk.hasMoreElements()) {
         const GroupsItemPtr group = asGroup(walk.nextElement());
         if (!group)
             continue;
-        if (group->_Title() == title)
+        if (titleKey(group->_Title()) == key)
             return group;
         highest = std::max(highest, group->_MapGroupID());
     }

@@ -12,6 +12,9 @@ class IOReader;
 class GroupsManager : public ObjectManager {
 public:
     static inline const QString kDoorGroupTitle = QStringLiteral("درب‌هاي ورودي");
+    // The door group's title as services have always written it, with a
+    // blank where the title now has its half-space; both find the door group.
+    static inline const QString kDoorGroupKey = QStringLiteral("درب هاي ورودي");
 
     GroupsManager();
 
@@ -22,8 +25,9 @@ public:
 
     // The group whose number (not store id) is `groupNumber`, or null.
     std::shared_ptr<StorableObject> getItem(int32_t groupNumber) const override;
-    // The first stored group with exactly this title; else a new group, not
-    // stored, numbered one above the highest number in the store.
+    // The first stored group with exactly this title (either spelling of the
+    // door group's title counts as the other); else a new group, not stored,
+    // numbered one above the highest number in the store.
     GroupsItemPtr getNextGroup(const QString& title) const;
 
 private:

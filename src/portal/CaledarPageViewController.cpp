@@ -1,6 +1,7 @@
 #include "portal/CaledarPageViewController.h"
 
 #include "content/EventManager.h"
+#include "foundation/Clock.h"
 #include "foundation/MobileSettings.h"
 #include "foundation/PersianCalendar.h"
 #include "foundation/StringUtils.h"
@@ -21,6 +22,8 @@
 #include <QJsonDocument>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 constexpr double kHeaderHeight = 50;
@@ -37,7 +40,12 @@ constexpr int kPaperColour = 0xF4EFE6;
 // once its document is ready.
 const QString kGreeting = QStringLiteral("if (typeof salam === 'function') salam();");
 
-std::optional<QString> s_eventsText;
+// The events of one day, kept until the date changes.
+struct DaysEvents {
+    QDate day;
+    QString text;
+};
+std::optional<DaysEvents> s_events;
 
 } // namespace
 
@@ -50,16 +58,17 @@ CaledarPageViewController::~CaledarPageViewController() = default;
 
 QString CaledarPageViewController::eventsText()
 {
-    if (!s_eventsText) {
+    const QDate today = Clock::today();
+    if (!s_events || s_events->day != today) {
         PersianCalendar::initialize();
-        s_eventsText = EventManager::getInstance().getEvents(PersianCalendar::getToday());
+        s_events = DaysEvents { today, EventManager::getInstance().getEvents(PersianCalendar::getToday()) };
     }
-    return *s_eventsText;
+    return s_events->text;
 }
 
 void CaledarPageViewController::resetForTesting()
 {
-    s_eventsText.reset();
+    s_events.reset();
 }
 
 bool CaledarPageViewController::isAllowedUrl(const QUrl& url)
@@ -204,11 +213,38 @@ void CaledarPageViewController::loadView()
 
 void CaledarPageViewController::viewDidLoad()
 {
+    showEvents();
+    m_lableMonasebat->setTextFont(PersianFonts::font(QStringLiteral("Kamran"), 20));
+    m_waiting->installEventFilter(this);
+    followTheDay();
+}
+
+void CaledarPageViewController::showEvents()
+{
+    m_shownDay = Clock::today();
     // The computed days' titles are written with the Arabic yeh and kaf and
     // Western digits; the reader sees the Persian ones.
     m_lableMonasebat->setText(StringUtils::westernToPersianNumbers(StringUtils::arabicToPersianCharachters(eventsText())));
-    m_lableMonasebat->setTextFont(PersianFonts::font(QStringLiteral("Kamran"), 20));
-    m_waiting->installEventFilter(this);
+}
+
+void CaledarPageViewController::followTheDay()
+{
+    // A timer may wake a little early: the day is looked at once it has
+    // surely turned, and the wait starts again if it has not.
+    constexpr qint64 kPastMidnightMs = 500;
+    constexpr qint64 kLongestWaitMs = 60 * 1000;
+    if (!m_dayTimer) {
+        m_dayTimer = new QTimer(this);
+        m_dayTimer->setSingleShot(true);
+        connect(m_dayTimer, &QTimer::timeout, this, [this] {
+            if (Clock::today() != m_shownDay)
+                showEvents();
+            followTheDay();
+        });
+    }
+    const QDateTime now = Clock::now();
+    const qint64 toMidnight = now.msecsTo(QDateTime(now.date().addDays(1), QTime(0, 0)));
+    m_dayTimer->start(int(std::clamp(toMidnight + kPastMidnightMs, kPastMidnightMs, kLongestWaitMs)));
 }
 
 bool CaledarPageViewController::eventFilter(QObject* watched, QEvent* event)

@@ -10,8 +10,9 @@
 // The page sees nothing but the resources folder: a navigation or a request
 // anywhere else is refused.
 //
-// Today's events are read once per process and shown again on every later
-// opening, also on another day.
+// Today's events are read once a day: a later opening on the same day shows
+// them again, one on another day reads that day's. While the screen is open
+// it follows the date past midnight, as the home screen does.
 //
 // The web engine's first start holds the window for about a second. So the
 // screen first shows the page's place with a spinner, and makes the web view
@@ -20,6 +21,7 @@
 #include "platform/WebView.h"
 #include "portal/PortalViewController.h"
 
+#include <QDate>
 #include <QJsonArray>
 #include <QJsonValue>
 #include <QPointer>
@@ -29,6 +31,7 @@
 #include <initializer_list>
 #include <optional>
 
+class QTimer;
 class UIActivityIndicatorView;
 class UIButton;
 class UITextView;
@@ -73,7 +76,7 @@ public:
 
     bool shouldAutorotateToInterfaceOrientation(DeviceOrientation orientation) override;
 
-    // Today's events as the first opening in the process read them.
+    // Today's events, read once a day.
     static QString eventsText();
     static void resetForTesting();
 
@@ -93,6 +96,10 @@ private:
     void makeWebView();
     void pageShown();
     void runScript(const QString& script);
+    void showEvents();
+    // Wakes at the next midnight, or within a minute so that a clock set
+    // anew is seen, and shows the new day's events once it comes.
+    void followTheDay();
 
     UIView* m_pageFrame = nullptr;
     UIActivityIndicatorView* m_waiting = nullptr;
@@ -100,4 +107,6 @@ private:
     UITextView* m_lableMonasebat = nullptr;
     UIButton* m_backButton = nullptr;
     int m_alertCallbackId = 0;
+    QTimer* m_dayTimer = nullptr;
+    QDate m_shownDay;
 };

@@ -10,10 +10,10 @@
 // The number and the token go only to the portal's own addresses (the
 // scheme, host and port of the catalogue address and of the captcha
 // endpoint); a call to any other address goes without them, and is sent again
-// unchanged after a handshake. Parameter values are XML-escaped, and a name
-// that is not an XML name fails the command (NorvikWebRequestManager::
-// soapParameter). Every answer
-// is stored in the command's result variable, except the answer that carries
+// unchanged after a handshake. Parameter values are XML-escaped, and a
+// method or parameter name that is not an XML name fails the command
+// (NorvikWebRequestManager::soapEnvelope and soapParameter). Every answer is
+// stored in the command's result variable, except the answer that carries
 // the token. A wrong code (or a check the server refuses) shows the message
 // and brings a new picture.
 //

@@ -7,9 +7,14 @@
 
 #include "engine/NorvikCommandBudget.h"
 #include "engine/NorvikDataSourceManager.h"
+#include "engine/NorvikWebRequestHook.h"
 #include "foundation/TobrinDatabaseHelper.h"
 #include "gen/DataSourceDefinitionGenerator.h"
+#include "support/LoopbackHttpServer.h"
 
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QImage>
 #include <QTest>
 #include <QTimer>
 #include <QtEndian>
@@ -46,6 +51,7 @@ protected:
     {
         NorvikCommandBudget::setCommandLimit(NorvikCommandBudget::kDefaultCommandLimit);
         NorvikCommandBudget::setTimeLimitMs(NorvikCommandBudget::kDefaultTimeLimitMs);
+        NorvikWebCommandHook::install(nullptr);
         EngineTest::TearDown();
     }
 
@@ -178,4 +184,55 @@ TEST_F(CommandBudgetTest, ASignalAnsweredInsideTheRunSharesItsBudget)
     // the signal then ends too, without a second message.
     EXPECT_EQ(failureMessages(), 1);
     EXPECT_TRUE(textOf(globals(), QStringLiteral("$after")).isEmpty());
+}
+
+// Waiting for a picture is the server's time, not the service's: pictures
+// that come later than the whole budget still reach the page that shows
+// them, and an endless loop on that page is still cut.
+TEST_F(CommandBudgetTest, WaitingForAPictureIsNotSpentFromTheRun)
+{
+    constexpr int kBudgetMs = 300;
+    constexpr int kServerDelayMs = 2 * kBudgetMs;
+    NorvikCommandBudget::setTimeLimitMs(kBudgetMs);
+    NorvikCommandBudget::setCommandLimit(1'000'000'000'000);  // only the time limit ends a run here
+    NorvikWebRequestHook::install();
+    QImage picture(5, 4, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    QByteArray png;
+    QBuffer buffer(&png);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "PNG"));
+    LoopbackHttpServer server(LoopbackHttpServer::Threading::OwnThread);
+    LoopbackHttpServer::Response slow = LoopbackHttpServer::Response::bytes(png, "image/png");
+    slow.delayMs = kServerDelayMs;
+    server.setDefaultResponse(slow);
+
+    // Two slow pictures in a loop, then enough commands for the run's clock
+    // to be read, then the page.
+    const QString fetch = QStringLiteral("<webRequestImageCall url='%1' resultVariable='$img'/>").arg(server.url("/p.png"));
+    QElapsedTimer clock;
+    clock.start();
+    start(QStringLiteral(
+              "<w><globalVars><v name='$img' type='image'/><v name='$i' type='int'/><v name='$n' type='int'/>"
+              "<v name='$countdown' type='int'/></globalVars>"
+              "<workflowActions>"
+              "<action stateId='0'><doCommand>"
+              "<for variable='$i' from='0' to='2'><doCommand>%1</doCommand></for>"
+              "<for variable='$i' from='1' to='40'><doCommand><set variable='$n' value='$i'/></doCommand></for>"
+              "<goto stateId='1'/></doCommand></action>"
+              "<showPage stateId='1' pageId='photo'><onCommands>"
+              "<c id='1'><doCommand>%2</doCommand></c>"
+              "</onCommands></showPage>"
+              "</workflowActions></w>")
+              .arg(fetch, kEndlessWhile.arg(QString())),
+        QStringLiteral("<pages><form id='photo'/></pages>"));
+    EXPECT_GE(clock.elapsed(), 2 * kServerDelayMs) << "both pictures came later than the whole budget";
+    EXPECT_EQ(server.requestCount(), 2);
+    EXPECT_EQ(failureMessages(), 0);
+    EXPECT_EQ(globals()->getVariable(QStringLiteral("$img"))->getImageValue().size(), QSize(5, 4));
+    ASSERT_EQ(TestPageHolder::built.size(), 1u);
+    const auto page = TestPageHolder::built[0].lock();
+    ASSERT_TRUE(page);
+
+    page->doCommand(1);
+    EXPECT_EQ(failureMessages(), 1);
 }

@@ -305,9 +305,9 @@ TEST_F(RequestSenderTest, ASenderThatStaysOnItsHostFollowsNoRedirectAway)
     }
 }
 
-// A silent request (the launch check) that fails leaves the boxes to whoever
-// showed them.
-TEST_F(RequestSenderTest, ASilentFailureLeavesTheBoxesOfOthers)
+// A silent request (the launch check) that fails closes the boxes another
+// request opened: a failed connection always closes them.
+TEST_F(RequestSenderTest, ASilentFailureClosesTheBoxesOfOthers)
 {
     showBoxesFirst();
     QPointer<NorvikRequestSender> sender = NorvikRequestSender::initNewServices(Server::refusingUrl("/x"), "", &receiver,
@@ -317,8 +317,7 @@ TEST_F(RequestSenderTest, ASilentFailureLeavesTheBoxesOfOthers)
     sender->start();
     ASSERT_TRUE(waitUntilGone(sender));
     EXPECT_EQ(failed.count(), 1);
-    EXPECT_TRUE(boxesShown());
-    ZeltoUtils::stopProgressBar();
+    EXPECT_FALSE(ZeltoUtils::boxesShownOrDue());
 }
 
 struct FailureCase {

@@ -270,7 +270,8 @@ TEST_F(WebCommandsTest, CancelEndsTheCallAndDropsItsAnswer)
 }
 
 // A value's characters that XML 1.0 cannot carry are dropped from the
-// envelope, which the server can then read; a parameter name that is not an
+// envelope, which the server can then read, and the others arrive as they
+// were, carriage returns included; a method or parameter name that is not an
 // XML name fails the command with the processing message and sends nothing.
 TEST_F(WebCommandsTest, TheSoapEnvelopeIsAlwaysWellFormed)
 {
@@ -283,6 +284,7 @@ TEST_F(WebCommandsTest, TheSoapEnvelopeIsAlwaysWellFormed)
     const Case cases[] = {
         { "controls", QStringLiteral("a\u0001b\u0008c\u000Bd\u000Ce\u001Ff\u0000g"), QStringLiteral("abcdefg") },
         { "tab and line ends stay", QStringLiteral("a\tb\nc"), QStringLiteral("a\tb\nc") },
+        { "carriage returns arrive as sent", QStringLiteral("a\r\nb\rc\r"), QStringLiteral("a\r\nb\rc\r") },
         { "non-characters", QStringLiteral("x") + QChar(0xFFFE) + QChar(0xFFFF) + QStringLiteral("y"), QStringLiteral("xy") },
         { "lone surrogates", QChar(0xD800) + QStringLiteral("ش") + QChar(0xDC00), QStringLiteral("ش") },
         { "a surrogate pair stays", QString::fromUcs4(U"\U0001F600 ی"), QString::fromUcs4(U"\U0001F600 ی") },
@@ -306,17 +308,29 @@ TEST_F(WebCommandsTest, TheSoapEnvelopeIsAlwaysWellFormed)
     }
 
     const QString badNames[] = { QStringLiteral("1st"), QStringLiteral("a b"), QStringLiteral("a<b"), QStringLiteral("x:y"),
-        QStringLiteral(""), QStringLiteral("-a") };
+        QStringLiteral(""), QStringLiteral("-a"), QStringLiteral("Get Items") };
     const int before = server.requestCount();
+    const auto call = [&](const QString& method, const QString& parameter) {
+        return "<webServiceCall url='" + url("/s.asmx") + "'" + method + " resultVariable='$answer' resultSignalName='done'>"
+            "<outputParams><param name='" + xmlAttribute(parameter) + "' value='1'/></outputParams></webServiceCall>";
+    };
     for (const QString& name : badNames) {
         SCOPED_TRACE(name.toStdString());
-        run("<webServiceCall url='" + url("/s.asmx") + "' methodName='Get' resultVariable='$answer' resultSignalName='done'>"
-            "<outputParams><param name='" + xmlAttribute(name) + "' value='1'/></outputParams></webServiceCall>"
-            + appendToLog("[after]"));
-        EXPECT_EQ(alertTexts(), QStringList { kProcessingFailure });
-        EXPECT_EQ(variable("$log"), QString()) << "the list ends at the failed command";
-        dismissAlerts();
+        const QString commands[] = {
+            call(QStringLiteral(" methodName='Get'"), name),
+            call(" methodName='" + xmlAttribute(name) + "'", QStringLiteral("q")),
+        };
+        for (const QString& command : commands) {
+            run(command + appendToLog("[after]"));
+            EXPECT_EQ(alertTexts(), QStringList { kProcessingFailure });
+            EXPECT_EQ(variable("$log"), QString()) << "the list ends at the failed command";
+            dismissAlerts();
+        }
     }
+    // A call without a method name has none to send.
+    run(call(QString(), QStringLiteral("q")) + appendToLog("[after]"));
+    EXPECT_EQ(alertTexts(), QStringList { kProcessingFailure });
+    dismissAlerts();
     QCoreApplication::processEvents();
     EXPECT_EQ(server.requestCount(), before);
     EXPECT_TRUE(NorvikWebRequestManager::isXmlName(QStringLiteral("نام_۱")));
@@ -342,9 +356,11 @@ TEST_F(WebCommandsTest, AnImageAnswerComesBeforeTheNextCommandAndATextAnswerAfte
     server.setResponse("/text", Server::Response::text("words"));
     run(appendToLog("[start]") + webRequest("/text", QString())
         + "<webRequestImageCall url='" + url("/img") + "' resultVariable='$img' resultSignalName='picture'/>"
-        + appendToLog("[after]"));
+        + appendToLog("[after]"),
+        [&](NorvikWorkflowAction& action) { setVariable(action, "$img", "as set"); });
     EXPECT_EQ(variable("$log"), QStringLiteral("[start][picture][after]"));
     EXPECT_EQ(state->getLocalVariableProvidor()->getVariable("$img")->getImageValue().size(), QSize(4, 3));
+    EXPECT_EQ(variable("$img"), QStringLiteral("as set")) << "only the picture is set, not the text";
     ASSERT_TRUE(QTest::qWaitFor([&] { return variable("$log").endsWith(u"[done]"); }, 5000));
     EXPECT_EQ(variable("$log"), QStringLiteral("[start][picture][after][done]"));
     EXPECT_EQ(variable("$answer"), QStringLiteral("words"));

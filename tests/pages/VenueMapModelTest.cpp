@@ -130,6 +130,13 @@ TEST(VenueMapModelTest, ReadsEachSectionOfTheFile)
                 EXPECT_EQ(groups[1]->id_(), 2);
                 EXPECT_EQ(groups[1]->_MapGroupID(), 1);
                 EXPECT_EQ(groups[1]->_IconPath(), QStringLiteral("1.bin"));
+                // A map page finds the door group by its title as services
+                // write it (a blank) and as it is shown (a half-space).
+                for (const QString& title : { QStringLiteral("درب هاي ورودي"), QStringLiteral("درب‌هاي ورودي") }) {
+                    const GroupsItemPtr door = model._GroupsManager().getNextGroup(title);
+                    EXPECT_EQ(door->id_(), 1) << title.toStdString();
+                    EXPECT_EQ(door->_MapGroupID(), 0) << title.toStdString();
+                }
             } },
         { "other maps have only the file's groups, with or without steps",
             [](VenueMapSource& map) {

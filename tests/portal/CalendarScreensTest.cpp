@@ -315,14 +315,34 @@ TEST_F(CalendarPageTest, TheCalendarControlOpensThePageWithTodaysEvents)
     QTest::qWait(300);
     savePng(home->view()->window(), "calendar-page-phone.png");
 
-    // Opening again on another day shows the first opening's events.
+    // Opening again on another day (21 Azar 1405, a day without events) shows that day's events.
     tap(page->backButton());
     EXPECT_FALSE(home->modalViewController());
-    Clock::setNow(QDateTime(QDate(2024, 4, 2), QTime(9, 0)));
+    Clock::setNow(QDateTime(QDate(2026, 12, 12), QTime(9, 0)));
     tap(home->calendarButton());
     auto* again = qobject_cast<CaledarPageViewController*>(home->modalViewController());
     ASSERT_TRUE(again);
-    EXPECT_EQ(again->lableMonasebat()->text(), page->lableMonasebat()->text());
+    EXPECT_EQ(again->lableMonasebat()->text(), QString());
+}
+
+// Left open past midnight, the page shows the new day's events, as the home
+// screen under it shows the new day's date.
+TEST_F(CalendarPageTest, TodaysEventsFollowMidnight)
+{
+    Clock::setNow(QDateTime(QDate(2024, 3, 30), QTime(23, 59, 59, 700)));
+    BrindleViewController* home = launch();
+    ASSERT_TRUE(home && home->calendarButton());
+    tap(home->calendarButton());
+    auto* page = qobject_cast<CaledarPageViewController*>(home->modalViewController());
+    ASSERT_TRUE(page);
+    const QString yesterday = page->lableMonasebat()->text();
+
+    Clock::setNow(QDateTime(QDate(2024, 3, 31), QTime(0, 0, 1)));
+    const QString today = QStringLiteral("- شهادت حضرت علی علیه‌السلام (۴۰ هـ ق)\r- روز جمهوری اسلامی\r");
+    ASSERT_NE(yesterday, today);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page->lableMonasebat()->text() == today; }, 5000))
+        << page->lableMonasebat()->text().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return home->tarikheShamsi()->text() == u"1403/01/12"; }, 5000));
 }
 
 // The web engine's first start holds the window for about a second: the

@@ -6,6 +6,9 @@
 #include <QTcpSocket>
 #include <QtCore/qtestsupport_core.h>
 #include <QThread>
+#include <QTimer>
+
+#include <algorithm>
 
 struct LoopbackHttpServer::Connection {
     QTcpSocket* socket = nullptr;
@@ -306,6 +309,22 @@ void LoopbackHttpServer::answer(Connection& connection, const Response& response
 {
     if (response.behaviour == Behaviour::NeverAnswer)
         return;
+    if (response.delayMs > 0) {
+        Response late = response;
+        late.delayMs = 0;
+        QTcpSocket* socket = connection.socket;
+        // A connection that is gone by then takes its timer with it.
+        QTimer::singleShot(response.delayMs, socket, [this, socket, late] {
+            const auto open = std::find_if(m_connections.cbegin(), m_connections.cend(),
+                [socket](const auto& connection) { return connection->socket == socket; });
+            if (open == m_connections.cend())
+                return;
+            // Held here: an answer that closes the connection forgets it at once.
+            const std::shared_ptr<Connection> held = *open;
+            answer(*held, late);
+        });
+        return;
+    }
     if (response.behaviour == Behaviour::CloseWithoutAnswer) {
         connection.socket->disconnectFromHost();
         return;

@@ -4,8 +4,8 @@
 // order, body, raw bytes) and answers from a table of canned responses keyed
 // by path. It runs on the test's own loop; nothing here blocks.
 //
-// A canned response can also misbehave on purpose: hold part of its body
-// until the test releases it, announce no length and close, close without
+// A canned response can also misbehave on purpose: come late, hold part of
+// its body until the test releases it, announce no length and close, close without
 // answering, or never answer at all.
 //
 // By default the server lives on the calling thread's loop. A server made
@@ -59,6 +59,9 @@ public:
         Behaviour behaviour = Behaviour::Answer;
         // When >= 0: send only this many body bytes until releaseHeldBodies().
         qsizetype holdAfter = -1;
+        // When > 0: the answer goes out this long after the request came, from
+        // the server's loop (a slow server, for code that blocks while it waits).
+        int delayMs = 0;
 
         static Response text(const QByteArray& body, int status = 200,
                              const QByteArray& contentType = "text/plain; charset=utf-8");

@@ -7,6 +7,8 @@
 #include "engine/NorvikModuleRuntime.h"
 #include "engine/NorvikWorkflowEngine.h"
 #include "pages/Portlet2.h"
+#include "pages/UITableView.h"
+#include "pages/UITableViewCell.h"
 #include "foundation/Menu.h"
 #include "platform/PageHostWindow.h"
 #include "platform/UIButton.h"
@@ -377,6 +379,33 @@ TEST_F(ServiceListsTest, ClicksFromAGroupButtonToTheFirstPageOfAService)
         QWidget* touched = window->childAt(page->view()->mapTo(window.get(), page->view()->rect().center()));
         EXPECT_TRUE(touched == page->view() || page->view()->isAncestorOf(touched));
     }
+}
+
+// A group of one service opened from the home screen with a click: the
+// service's list reaches down to the toolbar, and its last row, scrolled
+// into sight, stands whole above it.
+TEST_F(ServiceListsTest, AOneServiceGroupShowsItsListDownToTheToolbar)
+{
+    BrindleViewController* home = launch();
+    UIButton* button = home->groupItemButtons().value(4);
+    ASSERT_TRUE(button);
+    home->scrollViewDesk()->setContentOffset(QPointF(button->frame().center().x() - 160, 0));
+    ASSERT_TRUE(clickOnScreen(button));
+    Portlet2* page = topPage(home->view());
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->title(), yeh(QStringLiteral("رویدادهای شهر")));
+    auto* table = page->scvMain()->findChild<UITableView*>();
+    ASSERT_TRUE(table);
+    const auto onWindow = [&](QWidget* view) { return QRect(view->mapTo(window.get(), QPoint(0, 0)), view->size()); };
+    const QRect toolbar = onWindow(page->tbrMain());
+    EXPECT_EQ(onWindow(table).bottom() + 1, toolbar.top()) << "the list ends at the toolbar";
+    const int last = table->numberOfRows() - 1;
+    table->scrollToRow(last);
+    UITableViewCell* cell = table->cellForRowAtIndexPath(last);
+    ASSERT_TRUE(cell);
+    savePng(window.get(), "one-service-group-list.png");
+    EXPECT_LE(onWindow(cell).bottom() + 1, toolbar.top()) << "the last row stands whole above the toolbar";
+    EXPECT_GE(onWindow(cell).top(), onWindow(table).top());
 }
 
 // A record run from a list or from the home screen lives as long as a list

@@ -2,7 +2,9 @@
 
 #include "platform/PersianFonts.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
+#include <QTextLayout>
 #include <QTextOption>
 
 #include <algorithm>
@@ -57,14 +59,29 @@ void UITextView::paintEvent(QPaintEvent* event)
     if (m_text.isEmpty())
         return;
     QPainter painter(this);
-    painter.setFont(m_font);
     painter.setPen(m_textColor);
-    painter.setLayoutDirection(Qt::RightToLeft);
     // Left and right mean the screen edges, whatever the text direction.
-    QTextOption option(m_alignment | Qt::AlignTop | Qt::AlignAbsolute);
+    QTextOption option(m_alignment | Qt::AlignAbsolute);
     // Like the phone's labels, a text runs in the direction of its first strong
     // letter: Persian right to left, a Gregorian date such as "20 Mar 2024" left to right.
     option.setTextDirection(Qt::LayoutDirectionAuto);
     option.setWrapMode(QTextOption::WordWrap);
-    painter.drawText(QRectF(rect()).adjusted(kLinePadding, 0, -kLinePadding, 0), shownText(), option);
+    // The lines are laid out and placed here, as the measuring lays them out:
+    // the blank a line is broken after stays at its end, out of sight, so
+    // every line of a right-to-left paragraph starts at the same edge.
+    QString text = shownText();
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(text, m_font, this);
+    layout.setTextOption(option);
+    const QRectF box = QRectF(rect()).adjusted(kLinePadding, 0, -kLinePadding, 0);
+    const qreal leading = QFontMetricsF(m_font).leading();
+    qreal top = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(box.width());
+        line.setPosition(QPointF(0, top));
+        top += line.height() + leading;
+    }
+    layout.endLayout();
+    layout.draw(&painter, box.topLeft());
 }

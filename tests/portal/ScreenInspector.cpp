@@ -339,6 +339,26 @@ QStringList ScreenInspector::coveredDrawings() const
         return describe(widget, owner);
     };
     QStringList found;
+    // A scroll view's area is where its content moves: a drawing of another
+    // view within it is covered as soon as that content passes over it.
+    for (const UIScrollView* scroller : m_window->findChildren<UIScrollView*>()) {
+        if (!shown(scroller, m_window) || !scroller->showsOverflowHint())
+            continue;
+        const QRect area = seenArea(scroller, m_window);
+        for (const Drawing& drawing : drawings) {
+            if (scroller->isAncestorOf(drawing.widget) || drawing.widget->isAncestorOf(scroller))
+                continue;
+            int inside = 0;
+            const QRect both = area & drawing.seen;
+            for (int y = both.top(); y <= both.bottom(); ++y) {
+                for (int x = both.left(); x <= both.right(); ++x)
+                    inside += qAlpha(drawing.pixels.pixel(QPoint(x, y) - drawing.onWindow)) >= kDrawnAlpha;
+            }
+            if (inside > kSharedPixels)
+                found << name(drawing.widget) + QStringLiteral(" runs %1 pixels under the strip ").arg(inside)
+                        + describe(scroller, QString());
+        }
+    }
     for (qsizetype i = 0; i < drawings.size(); ++i) {
         for (qsizetype j = i + 1; j < drawings.size(); ++j) {
             const Drawing& a = drawings.at(i);

@@ -20,7 +20,9 @@ void NorvikMenuPage::viewDidLoad()
 void NorvikMenuPage::initListView()
 {
     UIScrollView* content = initTheme();
-    m_tv = new UITableView(rowTableFrame(content, kTableShortfall));
+    // The rows fill the content area down to the toolbar: a table cut short
+    // would leave a gap there and cut its last row.
+    m_tv = new UITableView(rowTableFrame(content, 0));
     placeRowTable(m_tv, content, this, RowTableSizing::FollowsContent);
     m_listItems = androidInitListviewItems();
     m_tv->reloadData();

@@ -14,9 +14,6 @@
 class NorvikMenuPage : public Portlet2, public UITableViewDataSource {
     Q_OBJECT
 public:
-    // The table is this much shorter than the content area.
-    static constexpr double kTableShortfall = 50;
-
     explicit NorvikMenuPage(NorvikPageHolderBase* holder);
 
     void commandAction(const CommandPtr& command) override { runHolderCommand(command); }

@@ -18,7 +18,9 @@
 #include "toolkit/LayoutParams.h"
 #include "toolkit/NorvikStyleManager.h"
 #include "toolkit/ProfileMaker.h"
+#include "toolkit/ZeltoLinearLayout.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -51,6 +53,14 @@ QRectF pageArea()
     if (const QWidget* host = PageHost::hostView(); host && host->height() > 0)
         area.setHeight(std::min(area.height(), qreal(host->height())));
     return area;
+}
+
+// Whether a header profile was laid out into the header view.
+bool holdsHeaderLayout(const UIScrollView& header)
+{
+    const QList<QWidget*> inHeader = header.subviews();
+    return std::any_of(inHeader.begin(), inHeader.end(),
+        [](const QWidget* view) { return qobject_cast<const ZeltoLinearLayout*>(view) != nullptr; });
 }
 
 bool isInside(const QObject* object, const QObject* ancestor)
@@ -180,6 +190,9 @@ UIScrollView* Portlet2::initTheme()
     applyPageStyle();
     if (m_profileMaker)
         m_profileMaker->renderProfiles(this);
+    // A header of the page's own design carries its own texts; the caption
+    // beside them would be drawn through wherever the header has no picture.
+    m_captionLabel->setHidden(m_profileMaker && holdsHeaderLayout(*m_headerView));
     return m_scvMain;
 }
 

@@ -15,6 +15,8 @@ const char* const kPlaneOwner = "brindleScrollPlaneOwner";
 constexpr qreal kIndicatorThickness = 3;
 constexpr qreal kIndicatorInset = 2;
 constexpr qreal kHintWidth = 22;
+// Below this the marks would be too small to see; they are left out.
+constexpr qreal kLeastHintHeight = 8;
 } // namespace
 
 // Drawn over the content: the indicator while the content moves, and the
@@ -65,30 +67,47 @@ private:
         }
     }
 
-    // A soft shade at the edge and a chevron pointing where more lies.
+    // A soft shade at the edge and a chevron pointing where more lies, both
+    // in the room below the content's views: a mark never covers one of them
+    // (the group strip's buttons stand on a line above its bottom edge).
     void paintHints(QPainter& painter) const
     {
         const Qt::Edges edges = m_owner->overflowEdges();
+        const qreal top = bandTop();
+        const qreal bandHeight = height() - top;
+        if (bandHeight < kLeastHintHeight)
+            return;
         for (Qt::Edge edge : {Qt::LeftEdge, Qt::RightEdge}) {
             if (!(edges & edge))
                 continue;
             const bool right = edge == Qt::RightEdge;
-            const QRectF band(right ? width() - kHintWidth : 0, 0, kHintWidth, height());
+            const QRectF band(right ? width() - kHintWidth : 0, top, kHintWidth, bandHeight);
             QLinearGradient shade(band.topLeft(), band.topRight());
             shade.setColorAt(right ? 0 : 1, QColor(0, 0, 0, 0));
             shade.setColorAt(right ? 1 : 0, QColor(0, 0, 0, 90));
             painter.fillRect(band, shade);
             const qreal x = band.center().x();
             const qreal y = band.center().y();
-            const qreal d = right ? 4 : -4;
+            const qreal half = std::min<qreal>(8, bandHeight / 2 - 2);
+            const qreal d = (right ? 1 : -1) * half / 2;
             QPainterPath chevron;
-            chevron.moveTo(x - d, y - 8);
+            chevron.moveTo(x - d, y - half);
             chevron.lineTo(x + d, y);
-            chevron.lineTo(x - d, y + 8);
+            chevron.lineTo(x - d, y + half);
             painter.setPen(QPen(QColor(255, 255, 255, 230), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             painter.setBrush(Qt::NoBrush);
             painter.drawPath(chevron);
         }
+    }
+
+    // The top of the room below the content's views (the whole height while it has none).
+    qreal bandTop() const
+    {
+        const QWidget* plane = m_owner->contentPlane();
+        const QRect used = plane->childrenRect();
+        if (used.isEmpty())
+            return 0;
+        return std::clamp<qreal>(used.bottom() + 1 + plane->y(), 0, height());
     }
 
     UIScrollView* m_owner;

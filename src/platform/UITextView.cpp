@@ -2,6 +2,7 @@
 
 #include "platform/PersianFonts.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QTextOption>
 
@@ -70,12 +71,13 @@ qreal UITextView::layOut(QTextLayout& layout, const QString& text, const QList<Q
     layout.setFont(m_font);
     layout.setTextOption(textOption());
     layout.setFormats(verbatim);
+    const qreal leading = QFontMetricsF(m_font).leading();
     layout.beginLayout();
     qreal height = 0;
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(lineWidth);
         line.setPosition(QPointF(0, height));
-        height += line.height();
+        height += line.height() + leading;
     }
     layout.endLayout();
     return height;
@@ -94,17 +96,13 @@ void UITextView::paintEvent(QPaintEvent* event)
     if (m_text.isEmpty())
         return;
     QPainter painter(this);
-    painter.setFont(m_font);
     painter.setPen(m_textColor);
-    painter.setLayoutDirection(Qt::RightToLeft);
+    // The lines are laid out and placed here, as the measuring lays them out:
+    // the blank a line is broken after stays at its end, out of sight, so
+    // every line of a right-to-left paragraph starts at the same edge.
     const QRectF area = QRectF(rect()).adjusted(kLinePadding, 0, -kLinePadding, 0);
     const QString text = shownText();
-    const QList<QTextLayout::FormatRange> verbatim = PersianFonts::verbatimRuns(text);
-    if (verbatim.isEmpty()) {
-        painter.drawText(area, text, textOption());
-        return;
-    }
     QTextLayout layout;
-    layOut(layout, text, verbatim, area.width());
+    layOut(layout, text, PersianFonts::verbatimRuns(text), area.width());
     layout.draw(&painter, area.topLeft());
 }

@@ -195,7 +195,9 @@ void BrindleViewController::buildLayout()
 
     m_armView = new UIImageView(root);
     m_armView->setImage(ProfileMaker::bundleImage(QStringLiteral("arm.png")));
-    m_armView->setFrame(library ? scaled(4, 34, 60, 60, size) : scaled(120, 34, 80, 72, size));
+    // In the library layout the emblem stands left of the Jalali date and ends
+    // above the Gregorian date beneath it.
+    m_armView->setFrame(library ? scaled(4, 34, 44, 44, size) : scaled(120, 34, 80, 72, size));
 
     // The library layout keeps the dates and times short to leave room for the shelf.
     const double dateTop = library ? 30 : 108;
@@ -238,6 +240,12 @@ void BrindleViewController::buildLayout()
     m_scrollViewDesk = new UIScrollView(root);
     const double deskHeight = ZeltoUtils::isIpad() ? 210 : 80;
     m_scrollViewDesk->setFrame(QRectF(0, size.height() - deskHeight - 10, size.width(), deskHeight + 10));
+    // The shelf ends where the group strip begins: its lowest icons never run under the strip.
+    if (m_scrollViewServices) {
+        const QRectF shelf = m_scrollViewServices->frame();
+        const qreal bottom = std::min(shelf.bottom(), m_scrollViewDesk->frame().top());
+        m_scrollViewServices->setFrame(QRectF(shelf.x(), shelf.y(), shelf.width(), bottom - shelf.y()));
+    }
 }
 
 void BrindleViewController::viewDidLoad()

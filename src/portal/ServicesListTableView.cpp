@@ -2,6 +2,7 @@
 
 #include "foundation/ZeltoUtils.h"
 #include "platform/UIImageView.h"
+#include "platform/TouchDragScroller.h"
 #include "portal/ServicesListPage.h"
 
 #include <QMouseEvent>
@@ -41,6 +42,7 @@ UIView* ServicesListTableView::cellAt(int row) const
 
 bool ServicesListTableView::touchesBegan(const QPointF& point)
 {
+    m_touchedRow = -1;
     if (!m_page || point.y() < 0)
         return false;
     const int row = int(point.y() / rowHeight());
@@ -70,8 +72,23 @@ bool ServicesListTableView::touchesBegan(const QPointF& point)
         m_selectedIcon->setFrame(QRectF(f.topLeft(), f.size() * 0.8));
         QTimer::singleShot(200, this, &ServicesListTableView::revertSize);
     }
+    m_touchedRow = row;
+    return true;
+}
+
+bool ServicesListTableView::touchesEnded(const QPointF& point)
+{
+    const int row = m_touchedRow;
+    m_touchedRow = -1;
+    if (row < 0 || !m_page || !rect().contains(point.toPoint()))
+        return false;
     m_page->runService(row);
     return true;
+}
+
+void ServicesListTableView::touchesCancelled()
+{
+    m_touchedRow = -1;
 }
 
 void ServicesListTableView::revertSize()
@@ -84,5 +101,25 @@ void ServicesListTableView::revertSize()
 
 void ServicesListTableView::mousePressEvent(QMouseEvent* event)
 {
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_touchStart = event->globalPosition();
     touchesBegan(event->position());
+}
+
+// A finger that moves on is scrolling, not choosing, even where the shelf has
+// nothing to scroll.
+void ServicesListTableView::mouseMoveEvent(QMouseEvent* event)
+{
+    if ((event->globalPosition() - m_touchStart).manhattanLength() >= TouchDragScroller::kDragThreshold)
+        touchesCancelled();
+}
+
+void ServicesListTableView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    if ((event->globalPosition() - m_touchStart).manhattanLength() >= TouchDragScroller::kDragThreshold)
+        touchesCancelled();
+    touchesEnded(event->position());
 }

@@ -88,13 +88,13 @@ TEST_F(MenuPageTest, EachMenuPageKeepsItsOwnRows)
     EXPECT_EQ(failureMessages(), 0);
 }
 
-// The table is 50 points shorter than the content area; empty options show no rows.
+// The table fills the content area; empty options show no rows.
 TEST_F(MenuPageTest, EmptyOptionsAndTableHeight)
 {
     NorvikMenuPage* page = run(menuPage(QStringLiteral("<options/>")));
     ASSERT_TRUE(page);
     EXPECT_EQ(page->tv()->numberOfRows(), 0);
-    EXPECT_DOUBLE_EQ(page->tv()->frame().height(), page->scvMain()->frame().height() - NorvikMenuPage::kTableShortfall);
+    EXPECT_DOUBLE_EQ(page->tv()->frame().height(), page->scvMain()->frame().height());
 }
 
 // A menu without options, or with an id that is no number, is reported.

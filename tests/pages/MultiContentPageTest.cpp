@@ -9,6 +9,12 @@
 #include "platform/UIScrollView.h"
 #include "platform/UITextView.h"
 
+#include <QFontMetricsF>
+#include <QImage>
+
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 struct Block {
@@ -138,6 +144,51 @@ TEST_F(MultiContentPageTest, EveryLineOfAParagraphFitsItsBlock)
         EXPECT_LE(textInkHeight(*block), block->frame().height()) << block->text().toStdString();
     }
     EXPECT_EQ(checked, words.size());
+}
+
+// The lines of a right-aligned paragraph all start at its right edge: the
+// blank a line is broken after never shows at the start of a line, whether the
+// paragraph opens the text or follows a break.
+TEST_F(MultiContentPageTest, TheLinesOfAParagraphStartAtOneEdge)
+{
+    const QString paragraph = QStringLiteral(
+        "خط دوم قطار شهری اصفهان از میدان امام حسین تا پایانه زاینده‌رود از امروز مسافر می‌پذیرد. "
+        "قطارها هر ده دقیقه از ساعت شش صبح تا ده شب حرکت می‌کنند و در ایستگاه‌ها نمی‌مانند.");
+    NorvikMultiContentPage* page = show(text(QStringLiteral("عنوان"), "center") + text("\\n")
+        + text(paragraph + QStringLiteral("\\n") + paragraph, "right"));
+    ASSERT_TRUE(page);
+    savePicture(QStringLiteral("text-lines-start-at-one-edge"));
+    UITextView* block = nullptr;
+    for (QWidget* view : page->scvMain()->subviews()) {
+        if (auto* shown = qobject_cast<UITextView*>(view); shown && shown->textAlignment() == Qt::AlignRight)
+            block = shown;
+    }
+    ASSERT_TRUE(block);
+    QImage drawn(block->size(), QImage::Format_RGB32);
+    drawn.fill(Qt::white);
+    block->render(&drawn);
+    // The rightmost ink of each line, a line being a band of the line height.
+    const QFontMetricsF metrics(block->textFont());
+    const int band = int(std::lround(metrics.height() + metrics.leading()));
+    QList<int> starts;
+    for (int top = 0; top + band <= drawn.height(); top += band) {
+        int right = -1;
+        for (int y = top + band / 4; y < top + band * 3 / 4; ++y) {
+            for (int x = drawn.width() - 1; x > right; --x) {
+                if (qGray(drawn.pixel(x, y)) < 128) {
+                    right = x;
+                    break;
+                }
+            }
+        }
+        if (right >= 0)
+            starts << right;
+    }
+    ASSERT_GE(starts.size(), 6) << "two paragraphs of three lines or more";
+    const auto [least, most] = std::minmax_element(starts.begin(), starts.end());
+    // A blank is about six pixels wide in this font; the first letters' own
+    // shapes differ by up to four.
+    EXPECT_LE(*most - *least, 4) << "line starts: " << testing::PrintToString(starts);
 }
 
 TEST_F(MultiContentPageTest, PicturesAreCentredAndScaledAndBlocksStack)

@@ -458,3 +458,42 @@ TEST_F(PageHolderTest, PageStyleHeaderAndFooter)
         NorvikModuleRuntime::reset();
     }
 }
+
+// A page whose header is laid out from a profile shows the header's own texts
+// where the caption would stand; the caption is not drawn through a header
+// without a picture behind it. A header name that finds no profile lays
+// nothing out, and the caption stays.
+TEST_F(PageHolderTest, AHeaderLaidOutReplacesTheCaption)
+{
+    installDesign(QStringLiteral("<p><profile name='head' style='head'><i name='t' style='t' text='سربرگ صفحه'/></profile></p>"),
+        QStringLiteral("<s><style name='head' width='100%' height='48'/><style name='t' width='300' height='30'/></s>"));
+    registerProbe();
+    const struct {
+        const char* header;
+        bool captionShown;
+    } cases[] = { { "head", false }, { "nothing", true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.header);
+        start(workflow({},
+                  QStringLiteral("<showPage stateId='0' pageId='a'><onCommands><c id='1'><doCommand><goto stateId='1'/></doCommand></c>"
+                                 "</onCommands></showPage><showPage stateId='1' pageId='b'/>")),
+            QStringLiteral("<pages><form id='a' caption='اول'><generic><commands><c id='1' caption='بعد'/></commands></generic>"
+                           "</form><form id='b' caption='نمای صفحه' headerProfile='%1'/></pages>")
+                .arg(QLatin1String(c.header)));
+        Portlet2* first = frontPage();
+        ASSERT_TRUE(first);
+        EXPECT_TRUE(first->captionLabel()->isVisibleTo(host.get())) << "a page without a header keeps its caption";
+        ASSERT_TRUE(tapToolbar(first, 1));
+        Portlet2* second = frontPage();
+        ASSERT_NE(second, first);
+        EXPECT_EQ(second->captionLabel()->isVisibleTo(host.get()), c.captionShown);
+        QStringList headerTexts;
+        for (UITextView* text : second->headerView()->findChildren<UITextView*>()) {
+            if (text->isVisibleTo(host.get()))
+                headerTexts << QString(text->text()).remove(QChar(0x200F));
+        }
+        EXPECT_EQ(headerTexts, c.captionShown ? QStringList() : QStringList({ QStringLiteral("سربرگ صفحه") }));
+        savePicture(QStringLiteral("header-replaces-caption-") + QLatin1String(c.header));
+        NorvikModuleRuntime::reset();
+    }
+}

@@ -5,6 +5,7 @@
 #include "platform/UIScrollView.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QMouseEvent>
 #include <QTest>
 #include <QWheelEvent>
@@ -110,6 +111,35 @@ TEST(ScrollViewTest, AStripShowsTheEdgesItsContentGoesOnBeyond)
     EXPECT_EQ(strip.overflowEdges(), Qt::Edges(Qt::LeftEdge));
     strip.setContentSize(QSizeF(320, 90));
     EXPECT_EQ(strip.overflowEdges(), Qt::Edges());
+}
+
+// The marks of a strip stand in the room below its content's views: a
+// button of the group strip is never covered by them, wherever it is scrolled.
+TEST(ScrollViewTest, AStripsMarksStayBelowItsButtons)
+{
+    UIScrollView strip;
+    strip.setFrame(QRectF(0, 0, 320, 90));
+    strip.setContentSize(QSizeF(450, 90));
+    strip.setBackgroundColor(QColor(Qt::white));
+    for (int x = 20; x < 450; x += 75) {
+        auto* button = new UIView;
+        button->setFrame(QRectF(x, 10, 55, 70));
+        button->setBackgroundColor(QColor(Qt::blue));
+        strip.addSubview(button);
+    }
+    strip.setShowsOverflowHint(true);
+    strip.show();
+    for (const qreal offset : {0.0, 60.0, 130.0}) {
+        SCOPED_TRACE(offset);
+        strip.setContentOffset(QPointF(offset, 0));
+        ASSERT_TRUE(strip.overflowEdges() & (Qt::LeftEdge | Qt::RightEdge));
+        const QImage hinted = strip.grab().toImage();
+        strip.setShowsOverflowHint(false);
+        const QImage plain = strip.grab().toImage();
+        strip.setShowsOverflowHint(true);
+        EXPECT_EQ(hinted.copy(0, 0, 320, 80), plain.copy(0, 0, 320, 80)) << "nothing is drawn over the buttons";
+        EXPECT_NE(hinted.copy(0, 80, 320, 10), plain.copy(0, 80, 320, 10)) << "the marks are drawn below them";
+    }
 }
 
 // A paragraph of a long text runs the way its first strong letter or explicit

@@ -5,7 +5,9 @@
 #include "platform/UIButton.h"
 #include "platform/UIScrollView.h"
 #include "platform/UITextView.h"
+#include "platform/UIImageView.h"
 #include "platform/WebView.h"
+#include "portal/ServicesListTableView.h"
 
 #include <QAbstractButton>
 #include <QFontMetricsF>
@@ -117,6 +119,69 @@ QPainterPath glyphOutline(QChar character, const QFont& font)
     const QRawFont raw = QRawFont::fromFont(font);
     const QList<quint32> glyphs = raw.glyphIndexesForString(QString(character));
     return glyphs.isEmpty() ? QPainterPath() : raw.pathForGlyph(glyphs.first());
+}
+
+// A pixel counts as drawn when it is at least half opaque: the faint edge of
+// a letter or a picture's shadow that merely touches another is no cover.
+constexpr int kDrawnAlpha = 128;
+// Pixels two drawings may share before one counts as covering the other.
+constexpr int kSharedPixels = 4;
+
+// What one widget draws by itself (not its children), and where on the window it can be seen.
+struct Drawing {
+    QWidget* widget = nullptr;
+    QImage pixels;
+    QPoint onWindow;
+    QRect seen;
+};
+
+// The part of the widget that its parents leave in sight, in window coordinates.
+QRect seenArea(const QWidget* widget, const QWidget* window)
+{
+    QRect area(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    for (const QWidget* parent = widget->parentWidget(); parent && parent != window->parentWidget();
+         parent = parent->parentWidget())
+        area &= QRect(parent->mapTo(window, QPoint(0, 0)), parent->size());
+    return area;
+}
+
+// Labels and pictures draw something of their own; so do the marks a scroll
+// view lays over its content (everything it holds besides the content plane).
+bool drawsItself(const QWidget* widget)
+{
+    if (auto* text = qobject_cast<const UITextView*>(widget))
+        return !text->text().trimmed().isEmpty();
+    if (auto* picture = qobject_cast<const UIImageView*>(widget))
+        return !picture->image().isNull();
+    if (auto* button = qobject_cast<const UIButton*>(widget))
+        return !button->title().trimmed().isEmpty();
+    if (auto* label = qobject_cast<const QLabel*>(widget))
+        return !label->text().trimmed().isEmpty() || !label->pixmap().isNull();
+    const UIScrollView* scroller = qobject_cast<const UIScrollView*>(widget->parentWidget());
+    return scroller && widget != scroller->contentPlane();
+}
+
+// The icons of a shelf row stand on their board: the row is one picture.
+bool drawnAsOne(const QWidget* a, const QWidget* b)
+{
+    if (a->isAncestorOf(b) || b->isAncestorOf(a))
+        return true;
+    const QWidget* row = a->parentWidget();
+    return row && row == b->parentWidget() && qobject_cast<const ServicesListTableView*>(row->parentWidget());
+}
+
+int sharedPixels(const Drawing& a, const Drawing& b)
+{
+    const QRect both = a.seen & b.seen;
+    int shared = 0;
+    for (int y = both.top(); y <= both.bottom(); ++y) {
+        for (int x = both.left(); x <= both.right(); ++x) {
+            if (qAlpha(a.pixels.pixel(QPoint(x, y) - a.onWindow)) >= kDrawnAlpha
+                && qAlpha(b.pixels.pixel(QPoint(x, y) - b.onWindow)) >= kDrawnAlpha)
+                ++shared;
+        }
+    }
+    return shared;
 }
 
 QString persianLetters(QString text)
@@ -242,6 +307,68 @@ QStringList ScreenInspector::textsCutInWebTables() const
             found << describe(view, QString()) + QStringLiteral(" did not load its page");
         for (const QString& text : cut)
             found << describe(view, QString()) + QLatin1Char(' ') + text;
+    }
+    return found;
+}
+
+QStringList ScreenInspector::coveredDrawings() const
+{
+    QList<Drawing> drawings;
+    for (QWidget* widget : m_window->findChildren<QWidget*>()) {
+        if (!shown(widget, m_window) || !drawsItself(widget))
+            continue;
+        const QRect seen = seenArea(widget, m_window);
+        if (seen.isEmpty())
+            continue;
+        QImage pixels(widget->size(), QImage::Format_ARGB32_Premultiplied);
+        pixels.fill(Qt::transparent);
+        widget->render(&pixels, QPoint(), QRegion(), QWidget::RenderFlags());
+        drawings.append({widget, pixels, widget->mapTo(m_window, QPoint(0, 0)), seen});
+    }
+    const auto name = [](const QWidget* widget) {
+        if (auto* text = qobject_cast<const UITextView*>(widget))
+            return describe(widget, text->text());
+        if (auto* label = qobject_cast<const QLabel*>(widget))
+            return describe(widget, label->text());
+        if (auto* button = qobject_cast<const UIButton*>(widget))
+            return describe(widget, button->title());
+        // A picture is named by the control it belongs to, when it has one.
+        QString owner;
+        for (const QWidget* w = widget; w && owner.isEmpty(); w = w->parentWidget())
+            owner = w->accessibleName();
+        return describe(widget, owner);
+    };
+    QStringList found;
+    // A scroll view's area is where its content moves: a drawing of another
+    // view within it is covered as soon as that content passes over it.
+    for (const UIScrollView* scroller : m_window->findChildren<UIScrollView*>()) {
+        if (!shown(scroller, m_window) || !scroller->showsOverflowHint())
+            continue;
+        const QRect area = seenArea(scroller, m_window);
+        for (const Drawing& drawing : drawings) {
+            if (scroller->isAncestorOf(drawing.widget) || drawing.widget->isAncestorOf(scroller))
+                continue;
+            int inside = 0;
+            const QRect both = area & drawing.seen;
+            for (int y = both.top(); y <= both.bottom(); ++y) {
+                for (int x = both.left(); x <= both.right(); ++x)
+                    inside += qAlpha(drawing.pixels.pixel(QPoint(x, y) - drawing.onWindow)) >= kDrawnAlpha;
+            }
+            if (inside > kSharedPixels)
+                found << name(drawing.widget) + QStringLiteral(" runs %1 pixels under the strip ").arg(inside)
+                        + describe(scroller, QString());
+        }
+    }
+    for (qsizetype i = 0; i < drawings.size(); ++i) {
+        for (qsizetype j = i + 1; j < drawings.size(); ++j) {
+            const Drawing& a = drawings.at(i);
+            const Drawing& b = drawings.at(j);
+            if (!a.seen.intersects(b.seen) || drawnAsOne(a.widget, b.widget))
+                continue;
+            if (const int shared = sharedPixels(a, b); shared > kSharedPixels)
+                found << name(a.widget) + QStringLiteral(" and ") + name(b.widget)
+                        + QStringLiteral(" draw %1 pixels on each other").arg(shared);
+        }
     }
     return found;
 }

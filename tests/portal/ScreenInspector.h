@@ -4,7 +4,8 @@
 // control that lies where no finger or scroll can bring it, a text whose
 // Arabic yeh or kaf is drawn otherwise than the Persian letter, digits drawn
 // otherwise than as Persian digits, the text of an HTML table cut by its cell
-// or its view. The screens test runs them on every screen.
+// or its view, a label or picture that another one covers. The screens test
+// runs them on every screen.
 #pragma once
 
 #include <QFont>
@@ -38,6 +39,11 @@ public:
     // view's left or right edge (a reader sees part of it, "۱:۳۰" of "۲۱:۳۰").
     // Waits for each page and its fonts to load.
     QStringList textsCutInWebTables() const;
+    // Pairs of visible labels, pictures and scroll marks whose drawn pixels
+    // meet: one covers part of the other. Only what each draws counts (the
+    // letters of a text, the opaque part of a picture), cut to where it can be
+    // seen, so frames that overlap on empty room are no fault.
+    QStringList coveredDrawings() const;
     // Texts with U+064A or U+0643 whose pixels differ from the same text with the Persian letters.
     QStringList textsWithArabicLetterForms() const;
 

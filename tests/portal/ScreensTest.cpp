@@ -2,8 +2,9 @@
 // reached the way a user reaches it (a launch, taps on group buttons, rows and
 // toolbar buttons, typing), drawn to build/screens/<name>.png, and checked:
 // no text needs more room than its frame gives, no control lies where no
-// finger or scroll reaches it, the Arabic yeh and kaf of the services' texts
-// draw as the Persian letters and the home dates in Persian digits.
+// finger or scroll reaches it, nothing on a home screen covers anything else,
+// the Arabic yeh and kaf of the services' texts draw as the Persian letters
+// and the home dates in Persian digits.
 //
 // A screen is one row of kScreens: a name, the device, and the steps that
 // bring it up. A later screen (the map, the calendar, a player) is one more row.
@@ -500,6 +501,9 @@ TEST_P(ScreensTest, DrawsWholePersianScreens)
     EXPECT_EQ(none(inspector.overflowingTexts()), "") << "texts that do not fit";
     EXPECT_EQ(none(inspector.controlsOutOfReach()), "") << "controls out of reach";
     EXPECT_EQ(none(cutInTables), "") << "texts cut in an HTML table";
+    if (QString::fromLatin1(screen.name).startsWith(QLatin1String("home"))) {
+        EXPECT_EQ(none(inspector.coveredDrawings()), "") << "labels or pictures that cover each other";
+    }
     if (!screen.alert) {
         EXPECT_EQ(none(alertMessages()), "") << "an alert covers the screen";
     }

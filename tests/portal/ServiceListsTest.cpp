@@ -7,6 +7,8 @@
 #include "engine/NorvikModuleRuntime.h"
 #include "engine/NorvikWorkflowEngine.h"
 #include "pages/Portlet2.h"
+#include "pages/UITableView.h"
+#include "pages/UITableViewCell.h"
 #include "foundation/Menu.h"
 #include "platform/PageHostWindow.h"
 #include "platform/PersianFonts.h"
@@ -26,6 +28,7 @@
 #include <QJsonArray>
 #include <QGraphicsOpacityEffect>
 #include <QTest>
+#include <QWindow>
 
 #include <functional>
 
@@ -253,6 +256,8 @@ TEST_F(ServiceListsTest, ShelfTouchRules)
         const QStringList before = pageCaptions(home->view());
         EXPECT_EQ(table->touchesBegan(t.at), t.selects);
         EXPECT_EQ(ServicesListPage::newRow(), t.newRow);
+        EXPECT_EQ(pageCaptions(home->view()), before) << "nothing runs before the touch ends";
+        EXPECT_EQ(table->touchesEnded(t.at), t.selects);
         if (t.page)
             EXPECT_EQ(pageCaptions(home->view()).last(), yeh(QString::fromUtf8(t.page)));
         else
@@ -272,6 +277,60 @@ TEST_F(ServiceListsTest, EmbeddedShelfOfFiveScrollsUpIntoPlace)
     EXPECT_EQ(home->scrollViewServices()->contentSize(), QSizeF(320, height + 80));
     EXPECT_EQ(home->scrollViewServices()->contentOffset(), QPointF(0, height / 2));
     EXPECT_TRUE(QTest::qWaitFor([&] { return home->scrollViewServices()->contentOffset() == QPointF(0, 0); }, 5000));
+}
+
+// A finger on a shelf icon: lifted where it went down, the icon's service
+// runs; dragged from the icon, the shelf scrolls and nothing runs, whether
+// the shelf has room to scroll or not.
+TEST_F(ServiceListsTest, AShelfIconRunsOnReleaseAndADragFromItScrolls)
+{
+    setMenuType(Menu::MENU_TYPE_LIBRARY);
+    BrindleViewController* home = launch();
+    for (int i = 0; i < 6; ++i)
+        storeService(2001 + i, 11, QString(i + 1, QChar(u'ب')), 1004);
+    home->gotoServiceListPageNumber(11, "اجتماعی");
+    UIScrollView* shelf = home->scrollViewServices();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shelf->contentOffset() == QPointF(0, 0); }, 5000));
+    ServicesListTableView* table = home->servicesListTableView();
+    QWindow* screen = window->windowHandle();
+    const QStringList before = pageCaptions(home->view());
+    // The first icon of the first row, where the finger goes down.
+    const auto icon = [&] { return table->mapTo(window.get(), QPoint(44, 36)); };
+    ASSERT_EQ(window->childAt(icon())->parentWidget(), table->cellAt(0));
+    auto* touched = qobject_cast<UIImageView*>(window->childAt(icon()));
+    ASSERT_TRUE(touched);
+    // A touched icon takes a moment to come back to its size.
+    const auto iconBack = [&] { return QTest::qWaitFor([&] { return touched->frame().size() == QSizeF(88, 72); }, 5000); };
+
+    // Down, then up the shelf by steps: the shelf follows, nothing runs.
+    QTest::mousePress(screen, Qt::LeftButton, {}, icon());
+    const QPoint start = icon();
+    for (int dy = 4; dy <= 60; dy += 4)
+        QTest::mouseMove(screen, start - QPoint(0, dy));
+    QTest::mouseRelease(screen, Qt::LeftButton, {}, start - QPoint(0, 60));
+    EXPECT_EQ(shelf->contentOffset(), QPointF(0, 60)) << "the drag scrolled the shelf";
+    EXPECT_EQ(pageCaptions(home->view()), before) << "a drag from an icon runs nothing";
+
+    // A shelf with nothing to scroll: a drag from an icon still runs nothing.
+    shelf->setContentOffset(QPointF(0, 0));
+    ASSERT_TRUE(iconBack());
+    const QSizeF contentSize = shelf->contentSize();
+    shelf->setContentSize(shelf->size());
+    QTest::mousePress(screen, Qt::LeftButton, {}, icon());
+    for (int dx = 4; dx <= 40; dx += 4)
+        QTest::mouseMove(screen, icon() + QPoint(dx, 0));
+    QTest::mouseRelease(screen, Qt::LeftButton, {}, icon() + QPoint(40, 0));
+    EXPECT_EQ(pageCaptions(home->view()), before) << "a drag on a still shelf runs nothing";
+    shelf->setContentSize(contentSize);
+    ASSERT_TRUE(iconBack());
+
+    // Down and up in place: the icon's service runs on the way up, not before.
+    QTest::mousePress(screen, Qt::LeftButton, {}, icon());
+    EXPECT_EQ(pageCaptions(home->view()), before) << "a press alone runs nothing";
+    EXPECT_EQ(table->selectedIcon()->frame().size(), QSizeF(88 * 0.8, 72 * 0.8)) << "the touched icon shrinks";
+    QTest::mouseRelease(screen, Qt::LeftButton, {}, icon());
+    ASSERT_EQ(pageCaptions(home->view()).size(), before.size() + 1);
+    EXPECT_EQ(pageCaptions(home->view()).last(), yeh(QStringLiteral("اخبار شهری")));
 }
 
 // The road a finger takes, clicked on the window as a person would: a group
@@ -324,6 +383,33 @@ TEST_F(ServiceListsTest, ClicksFromAGroupButtonToTheFirstPageOfAService)
         QWidget* touched = window->childAt(page->view()->mapTo(window.get(), page->view()->rect().center()));
         EXPECT_TRUE(touched == page->view() || page->view()->isAncestorOf(touched));
     }
+}
+
+// A group of one service opened from the home screen with a click: the
+// service's list reaches down to the toolbar, and its last row, scrolled
+// into sight, stands whole above it.
+TEST_F(ServiceListsTest, AOneServiceGroupShowsItsListDownToTheToolbar)
+{
+    BrindleViewController* home = launch();
+    UIButton* button = home->groupItemButtons().value(4);
+    ASSERT_TRUE(button);
+    home->scrollViewDesk()->setContentOffset(QPointF(button->frame().center().x() - 160, 0));
+    ASSERT_TRUE(clickOnScreen(button));
+    Portlet2* page = topPage(home->view());
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->title(), yeh(QStringLiteral("رویدادهای شهر")));
+    auto* table = page->scvMain()->findChild<UITableView*>();
+    ASSERT_TRUE(table);
+    const auto onWindow = [&](QWidget* view) { return QRect(view->mapTo(window.get(), QPoint(0, 0)), view->size()); };
+    const QRect toolbar = onWindow(page->tbrMain());
+    EXPECT_EQ(onWindow(table).bottom() + 1, toolbar.top()) << "the list ends at the toolbar";
+    const int last = table->numberOfRows() - 1;
+    table->scrollToRow(last);
+    UITableViewCell* cell = table->cellForRowAtIndexPath(last);
+    ASSERT_TRUE(cell);
+    savePng(window.get(), "one-service-group-list.png");
+    EXPECT_LE(onWindow(cell).bottom() + 1, toolbar.top()) << "the last row stands whole above the toolbar";
+    EXPECT_GE(onWindow(cell).top(), onWindow(table).top());
 }
 
 // A record run from a list or from the home screen lives as long as a list

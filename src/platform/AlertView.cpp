@@ -140,7 +140,8 @@ void AlertView::setAccessoryView(QWidget* view)
     m_accessory = view;
     if (view) {
         view->setParent(m_box);
-        m_layout->insertWidget(2, view, 0, Qt::AlignHCenter);
+        // Between the texts and the buttons.
+        m_layout->insertWidget(1, view, 0, Qt::AlignHCenter);
     }
     placeBox();
 }

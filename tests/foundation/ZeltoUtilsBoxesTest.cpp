@@ -100,6 +100,7 @@ TEST_F(ZeltoUtilsBoxesTest, TheWaitBoxTurnsALargeWhiteSpinner)
     const QPoint centre = spinner->mapTo(box->box(), spinner->rect().center());
     EXPECT_NEAR(centre.x(), box->box()->width() / 2, 1);
     EXPECT_GT(centre.y(), box->textView()->geometry().bottom());
+    EXPECT_LT(spinner->mapTo(box->box(), spinner->rect().bottomLeft()).y(), box->buttonAtIndex(0)->y());
 
     // White spokes on a ground dark enough to see them on.
     const QImage ground = spinner->parentWidget()->grab().toImage();

@@ -262,7 +262,8 @@ void MainViewController::updateInfo()
     const QString info = QStringLiteral("طول جغرافیایی : %1\nعرض جغرافیایی : %2\nبزرگ‌نمایی : %3\nمقیاس : ۱:%4\n")
                              .arg(persianNumber(centre.longitude, 6), persianNumber(centre.latitude, 6),
                                  persianNumber(m_mapView->zoom(), 2), persianNumber(m_mapView->scaleDenominator(), 0))
-        + StringUtils::westernToPersianNumbers(m_mapView->shortAttribution());
+        // A tile file without an attribution gives no text.
+        + StringUtils::westernToPersianNumbers(m_mapView->shortAttribution().isNull() ? QStringLiteral("") : m_mapView->shortAttribution());
     m_infoTextView->setText(info);
     fitInfoText();
     const double barMetres = m_mapView->metersPerPixel() * m_mppImage->bounds().width();

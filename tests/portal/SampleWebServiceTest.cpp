@@ -210,8 +210,8 @@ TEST_F(SampleWebServiceTest, BillEventsAndGuideFromTheServicesPages)
 }
 
 // A wrong code typed into the captcha screen: the server refuses it, the
-// alert says so in Persian (title, message and button, all a Persian reader
-// reads), and a new picture comes to try again.
+// alert says so in Persian (the client's title and button around the
+// server's message), and a new picture comes to try again.
 TEST_F(SampleWebServiceTest, AWrongCaptchaCodeIsToldInPersianAndBringsANewPicture)
 {
     ASSERT_TRUE(MobileServiceRunner::showService(item));
@@ -233,7 +233,8 @@ TEST_F(SampleWebServiceTest, AWrongCaptchaCodeIsToldInPersianAndBringsANewPictur
     ASSERT_EQ(alerts.size(), 1) << alertMessages().join(" | ").toStdString();
     AlertView* alert = alerts.first();
     EXPECT_EQ(alert->title(), QStringLiteral("خطا"));
-    EXPECT_EQ(alert->message(), QStringLiteral("کد امنيتي اشتباه است. لطفا مجددا تلاش نماييد."));
+    // The server's own words.
+    EXPECT_EQ(alert->message(), QStringLiteral("کد امنیتی وارد شده درست نیست."));
     ASSERT_EQ(alert->numberOfButtons(), 1);
     EXPECT_EQ(alert->buttonTitleAtIndex(0), QStringLiteral("تایید"));
     savePng(window.get(), "web-service-wrong-captcha.png");

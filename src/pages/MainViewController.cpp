@@ -259,7 +259,7 @@ void MainViewController::updateInfo()
     if (!m_mapView || !m_infoTextView || !m_mppLabel || !m_mppImage)
         return;
     const MapCoordinate centre = m_mapView->centerCoordinate();
-    const QString info = QStringLiteral("طول جغرافیایی : %1\nعرض جغرافیایی : %2\nبزرگ‌نمایی : %3\nمقیاس : ۱:%4\n")
+    const QString info = QStringLiteral("طول جغرافیایی: %1\nعرض جغرافیایی: %2\nبزرگ‌نمایی: %3\nمقیاس: ۱:%4\n")
                              .arg(persianNumber(centre.longitude, 6), persianNumber(centre.latitude, 6),
                                  persianNumber(m_mapView->zoom(), 2), persianNumber(m_mapView->scaleDenominator(), 0))
         // A tile file without an attribution gives no text.

@@ -416,7 +416,7 @@ TEST_F(MapPageTest, TheInfoAndTheScaleArePersianWithPersianDigits)
     // 32.6544° is a cos φ / √(1 − e² sin² φ) = 5375252 m: 16.1046 m of ground. The
     // 80-pixel bar covers 1288 m, and a 0.28 mm pixel makes the scale 1:57516.
     EXPECT_TRUE(info.startsWith(QStringLiteral(
-        "طول جغرافیایی : ۵۱٫۶۷۷۷۰۰\nعرض جغرافیایی : ۳۲٫۶۵۴۴۰۰\nبزرگ‌نمایی : ۱۳٫۰۰\nمقیاس : ۱:۵۷۵۱۶\n")))
+        "طول جغرافیایی: ۵۱٫۶۷۷۷۰۰\nعرض جغرافیایی: ۳۲٫۶۵۴۴۰۰\nبزرگ‌نمایی: ۱۳٫۰۰\nمقیاس: ۱:۵۷۵۱۶\n")))
         << info.toStdString();
     EXPECT_FALSE(info.contains(QRegularExpression(QStringLiteral("[0-9A-Za-z]")))) << info.toStdString();
     EXPECT_EQ(screen->mppImage()->bounds().width(), 80);

@@ -335,8 +335,7 @@ void NorvikRequestSender::startConnection(QNetworkReply* reply)
 void NorvikRequestSender::showConnectionAlert()
 {
     closeBoxes();
-    auto* alert = new AlertView(QStringLiteral("Error"), QStringLiteral("theConnection is NULL"), nullptr,
-        QStringLiteral("Ok!"));
+    auto* alert = new AlertView(kNoConnectionTitle, kNoConnectionMessage, nullptr, kNoConnectionButton);
     alert->setDeleteOnDismiss(true);
     alert->showAlert();
     end();

@@ -59,6 +59,10 @@ public:
     static constexpr int kPostTimeoutMs = 6000 * 1000;
     static inline const QString kUnreachableMessage =
         QStringLiteral("ارتباط با سرور برقرار نشد. لطفا بعدا دوباره تلاش نمایید.");
+    // The alert of an address that no request can be made of.
+    static inline const QString kNoConnectionTitle = QStringLiteral("خطا");
+    static inline const QString kNoConnectionMessage = QStringLiteral("نشانی درخواست معتبر نیست؛ ارتباط برقرار نشد.");
+    static inline const QString kNoConnectionButton = QStringLiteral("تایید");
 
     // The portal's web-service client: it gets every answer as text, and the
     // text "null" for an answer that is not UTF-8.

@@ -3,8 +3,10 @@
 #include "foundation/MobileSettings.h"
 #include "foundation/StringUtils.h"
 #include "platform/AlertView.h"
+#include "platform/AppColors.h"
 #include "platform/DeviceInfo.h"
 #include "platform/PlatformPaths.h"
+#include "platform/UIActivityIndicatorView.h"
 
 #include <QDir>
 #include <QList>
@@ -89,6 +91,26 @@ AlertView* makeBox(AlertViewDelegate* delegate, QWidget* accessory)
                               QString::fromUtf8(ZeltoUtils::kCancelButton));
     box->setAccessoryView(accessory);
     return box;
+}
+
+// The wait box's large white spinner, turning. The box is drawn light, so the
+// spinner sits on a round plate of the theme's tint that it shows on.
+QWidget* makeWaitSpinner()
+{
+    constexpr int kPlateSide = 52;
+    auto* plate = new QWidget;
+    plate->setObjectName(QStringLiteral("spinnerPlate"));
+    plate->setAttribute(Qt::WA_StyledBackground);
+    plate->setStyleSheet(QStringLiteral("#spinnerPlate { background: %1; border-radius: %2px; }")
+                             .arg(AppColors::tint().name())
+                             .arg(kPlateSide / 2));
+    plate->setFixedSize(kPlateSide, kPlateSide);
+    auto* spinner = new UIActivityIndicatorView(plate);
+    spinner->setActivityIndicatorViewStyle(UIActivityIndicatorView::Style::WhiteLarge);
+    const double inset = (kPlateSide - UIActivityIndicatorView::kLargeSide) / 2.0;
+    spinner->setFrame(QRectF(inset, inset, UIActivityIndicatorView::kLargeSide, UIActivityIndicatorView::kLargeSide));
+    spinner->startAnimating();
+    return plate;
 }
 
 bool progressBoxWanted()
@@ -298,11 +320,7 @@ void ZeltoUtils::showWaiting(AlertViewDelegate* receiver)
     SharedState& shared = state();
     shared.alertViewDismissed = false;
     if (!shared.waitBox) {
-        auto* spinner = new QProgressBar;
-        spinner->setRange(0, 0);
-        spinner->setTextVisible(false);
-        spinner->setFixedWidth(37);
-        shared.waitBox = makeBox(nullptr, spinner);
+        shared.waitBox = makeBox(nullptr, makeWaitSpinner());
         DeviceInfo::instance().setNetworkActivityIndicatorVisible(true);
     }
     shared.waitBox->setDelegate(receiver);

@@ -28,6 +28,15 @@ constexpr double kTextPadding = 5;
 const QSizeF kScaleBarSize(80, 6);
 const QSizeF kScaleLabelSize(110, 20);
 
+// A number as a Persian reader writes it: Persian digits and the Persian
+// decimal separator, whatever the process locale.
+QString persianNumber(double value, int decimals)
+{
+    QString text = QString::number(value, 'f', decimals);
+    text.replace(QLatin1Char('.'), QChar(0x066B));
+    return StringUtils::westernToPersianNumbers(text);
+}
+
 // The model when it can be had; a file that cannot be read gives none.
 InfoManager* loadedModel()
 {
@@ -250,11 +259,13 @@ void MainViewController::updateInfo()
     if (!m_mapView || !m_infoTextView || !m_mppLabel || !m_mppImage)
         return;
     const MapCoordinate centre = m_mapView->centerCoordinate();
-    const QString info = QString::asprintf("Longitude : %f\nLatitude : %f\nZoom level : %.2f\nScale : 1:%.0f\n", centre.longitude,
-                             centre.latitude, m_mapView->zoom(), m_mapView->scaleDenominator())
-        + m_mapView->shortAttribution();
-    m_infoTextView->setText(StringUtils::westernToPersianNumbers(info));
+    const QString info = QStringLiteral("طول جغرافیایی: %1\nعرض جغرافیایی: %2\nبزرگ‌نمایی: %3\nمقیاس: ۱:%4\n")
+                             .arg(persianNumber(centre.longitude, 6), persianNumber(centre.latitude, 6),
+                                 persianNumber(m_mapView->zoom(), 2), persianNumber(m_mapView->scaleDenominator(), 0))
+        // A tile file without an attribution gives no text.
+        + StringUtils::westernToPersianNumbers(m_mapView->shortAttribution().isNull() ? QStringLiteral("") : m_mapView->shortAttribution());
+    m_infoTextView->setText(info);
     fitInfoText();
     const double barMetres = m_mapView->metersPerPixel() * m_mppImage->bounds().width();
-    m_mppLabel->setText(StringUtils::westernToPersianNumbers(QString::asprintf("%.0f m", barMetres)));
+    m_mppLabel->setText(persianNumber(barMetres, 0) + QStringLiteral(" متر"));
 }

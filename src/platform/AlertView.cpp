@@ -4,6 +4,7 @@
 #include "platform/AppColors.h"
 #include "platform/PageHostWindow.h"
 #include "platform/PersianFonts.h"
+#include "platform/UIScrollView.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -11,7 +12,10 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -26,6 +30,13 @@ QList<AlertView*>& liveAlerts()
 constexpr int kAlertWidth = 284;
 constexpr int kTitleSize = 17;
 constexpr int kMessageSize = 15;
+constexpr QMargins kBoxMargins(14, 14, 14, 12);
+// Between the title and the message.
+constexpr int kTextSpacing = 6;
+// The box keeps this far from the top and the bottom of the window.
+constexpr int kScreenMargin = 10;
+// However little room the window leaves, a line and a half of message shows.
+constexpr int kShortestTextView = 36;
 
 QString boxStyle()
 {
@@ -39,9 +50,10 @@ QString boxStyle()
              AppColors::selection().name());
 }
 
-QLabel* boxLabel(const QString& text, int pixelSize, bool bold, QWidget* parent)
+QLabel* boxLabel(const QString& text, int pixelSize, bool bold, UIScrollView* textView)
 {
-    auto* label = new QLabel(text, parent);
+    auto* label = new QLabel(text);
+    textView->addSubview(label);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     label->setTextFormat(Qt::PlainText);
@@ -71,11 +83,11 @@ AlertView::AlertView(const QString& title, const QString& message, AlertViewDele
     m_box->setStyleSheet(boxStyle());
     m_box->setFixedWidth(kAlertWidth);
     m_layout = new QVBoxLayout(m_box);
-    m_layout->setContentsMargins(14, 14, 14, 12);
-    m_titleLabel = boxLabel(title, kTitleSize, true, m_box);
-    m_layout->addWidget(m_titleLabel);
-    m_messageLabel = boxLabel(message, kMessageSize, false, m_box);
-    m_layout->addWidget(m_messageLabel);
+    m_layout->setContentsMargins(kBoxMargins);
+    m_textView = new UIScrollView(m_box);
+    m_titleLabel = boxLabel(title, kTitleSize, true, m_textView);
+    m_messageLabel = boxLabel(message, kMessageSize, false, m_textView);
+    m_layout->addWidget(m_textView);
 
     auto* buttonRow = new QHBoxLayout;
     QStringList titles;
@@ -128,7 +140,8 @@ void AlertView::setAccessoryView(QWidget* view)
     m_accessory = view;
     if (view) {
         view->setParent(m_box);
-        m_layout->insertWidget(2, view, 0, Qt::AlignHCenter);
+        // Between the texts and the buttons.
+        m_layout->insertWidget(1, view, 0, Qt::AlignHCenter);
     }
     placeBox();
 }
@@ -166,9 +179,48 @@ QWidget* AlertView::hostWindow()
     return nullptr;
 }
 
+int AlertView::layOutTexts()
+{
+    const int width = kAlertWidth - kBoxMargins.left() - kBoxMargins.right();
+    int height = 0;
+    for (QLabel* label : {m_titleLabel, m_messageLabel}) {
+        if (label->isHidden())
+            continue;
+        if (height > 0)
+            height += kTextSpacing;
+        const int labelHeight = label->heightForWidth(width);
+        label->setGeometry(0, height, width, labelHeight);
+        height += labelHeight;
+    }
+    m_textView->setContentSize(QSizeF(width, height));
+    return height;
+}
+
+int AlertView::tallestBox() const
+{
+    int room = height();
+    if (isWindow()) {
+        const QScreen* shown = screen();
+        room = shown ? shown->availableGeometry().height() : 0;
+    }
+    return room - 2 * kScreenMargin;
+}
+
+// The box is as tall as its texts, accessory and buttons need; when that is
+// more than the window holds, the texts give up the difference and scroll.
 void AlertView::placeBox()
 {
-    m_box->adjustSize();
+    const int textHeight = layOutTexts();
+    m_textView->setFixedHeight(textHeight);
+    m_layout->invalidate();
+    const int needed = m_layout->sizeHint().height();
+    const int tallest = tallestBox();
+    if (tallest > 0 && needed > tallest) {
+        m_textView->setFixedHeight(std::max(kShortestTextView, textHeight - (needed - tallest)));
+        m_layout->invalidate();
+    }
+    m_box->resize(kAlertWidth, m_layout->sizeHint().height());
+    m_layout->activate();
     if (isWindow()) {
         resize(m_box->size());
         m_box->move(0, 0);

@@ -5,6 +5,8 @@
 //
 // As on the phone, the box is drawn inside the app's window, over a dimmed
 // screen that takes every touch while it is up, in the app's font and colours.
+// The box grows with its title and message up to the window's height; a text
+// longer than that scrolls between the top of the box and its buttons.
 // An alert shown before the window is (a broken shipped file found during the
 // launch) waits in it and appears with it. Only where the process has no
 // window at all does the box stand alone.
@@ -21,6 +23,7 @@ class AlertViewDelegate;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
+class UIScrollView;
 
 class AlertView : public QDialog {
     Q_OBJECT
@@ -56,6 +59,8 @@ public:
 
     // The box itself (title, message, accessory, buttons), as placed in the window.
     QWidget* box() const { return m_box; }
+    // The view that holds the title and the message, and scrolls them when they outgrow the window.
+    UIScrollView* textView() const { return m_textView; }
 
     // Every alert on screen now, oldest first (tests look alerts up here).
     static QList<AlertView*> visibleAlerts();
@@ -78,11 +83,16 @@ private:
     // The window the alert is drawn in: the app's window, else the active or
     // first shown top-level widget; null when the process has none.
     static QWidget* hostWindow();
+    // Lays the title and the message out one under the other; their height.
+    int layOutTexts();
+    // The tallest the box may be: the window's height (the screen's when it stands alone) less a margin.
+    int tallestBox() const;
     void placeBox();
     void tapped(int buttonIndex);
     void finishDismiss(int buttonIndex);
 
     QWidget* m_box { nullptr };
+    UIScrollView* m_textView { nullptr };
     QLabel* m_titleLabel { nullptr };
     QLabel* m_messageLabel { nullptr };
     QVBoxLayout* m_layout { nullptr };

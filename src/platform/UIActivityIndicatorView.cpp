@@ -16,17 +16,44 @@ UIActivityIndicatorView::UIActivityIndicatorView(QWidget* parent)
     hide();
 }
 
+void UIActivityIndicatorView::setActivityIndicatorViewStyle(Style style)
+{
+    m_style = style;
+    const double side = style == Style::WhiteLarge ? kLargeSide : kSide;
+    setBoundsSize(QSizeF(side, side));
+    update();
+}
+
+QColor UIActivityIndicatorView::spokeColor() const
+{
+    return m_style == Style::Gray ? QColor(0x80, 0x80, 0x80) : QColor(Qt::white);
+}
+
 void UIActivityIndicatorView::startAnimating()
 {
-    m_timer.start();
+    m_animating = true;
     show();
     raise();
 }
 
 void UIActivityIndicatorView::stopAnimating()
 {
+    m_animating = false;
     m_timer.stop();
     hide();
+}
+
+void UIActivityIndicatorView::showEvent(QShowEvent* event)
+{
+    UIView::showEvent(event);
+    if (m_animating)
+        m_timer.start();
+}
+
+void UIActivityIndicatorView::hideEvent(QHideEvent* event)
+{
+    UIView::hideEvent(event);
+    m_timer.stop();
 }
 
 void UIActivityIndicatorView::paintEvent(QPaintEvent*)
@@ -35,7 +62,7 @@ void UIActivityIndicatorView::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const double side = std::min(width(), height());
     painter.translate(width() / 2.0, height() / 2.0);
-    QPen pen(QColor(0x80, 0x80, 0x80));
+    QPen pen(spokeColor());
     pen.setWidthF(side / 10.0);
     pen.setCapStyle(Qt::RoundCap);
     for (int i = 0; i < kSpokes; ++i) {

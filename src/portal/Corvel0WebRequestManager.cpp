@@ -193,7 +193,7 @@ void Corvel0WebRequestManager::gotResponse(const QString& answer)
     const PortalServiceAnswer read = PortalServiceAnswer::read(answer, flavour());
     switch (read.kind()) {
     case PortalServiceAnswer::Kind::NoAnswer:
-        showAlert(kErrorTitle, QStringLiteral("showError"));
+        showAlert(kErrorTitle, kNoAnswerMessage);
         return;
     case PortalServiceAnswer::Kind::Invalid:
         showAlert(kErrorTitle, kNoAccessMessage);
@@ -283,12 +283,12 @@ void Corvel0WebRequestManager::showError(const QString& message)
 
 void Corvel0WebRequestManager::showErrorUnknown()
 {
-    showAlert(kUnknownTitle, kUnknownMessage);
+    showAlert(kErrorTitle, kUnknownMessage);
 }
 
 void Corvel0WebRequestManager::showErrorWithCaptchaCode()
 {
-    showAlert(kWrongCodeTitle, kWrongCodeMessage);
+    showAlert(kErrorTitle, kWrongCodeMessage);
 }
 
 void Corvel0WebRequestManager::showCaptchaPage(const PortalServiceAnswer& answer)

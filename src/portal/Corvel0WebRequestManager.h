@@ -45,13 +45,14 @@ public:
     static inline const QString kEndpointPath = QStringLiteral("/MobileService.asmx");
     static inline const QString kCaptchaWidth = QStringLiteral("222");
     static inline const QString kCaptchaHeight = QStringLiteral("111");
-    static inline const QString kErrorTitle = QStringLiteral("Error");
-    static inline const QString kOkButton = QStringLiteral("Ok");
+    // Every alert of the client has this title and this one button; the
+    // message tells the cases apart.
+    static inline const QString kErrorTitle = QStringLiteral("خطا");
+    static inline const QString kOkButton = QStringLiteral("تایید");
+    static inline const QString kNoAnswerMessage = QStringLiteral("پاسخی از سرور دریافت نشد. لطفا بعدا تلاش نمایید.");
     static inline const QString kNoAccessMessage = QStringLiteral("عدم دسترسي به سرويس");
     static inline const QString kServerErrorMessage = QStringLiteral("بروز خطاي داخلي سرور");
-    static inline const QString kUnknownTitle = QStringLiteral("showErrorUnknown");
     static inline const QString kUnknownMessage = QStringLiteral("بروز خطا در عمليات. لطفا بعدا تلاش نماييد.");
-    static inline const QString kWrongCodeTitle = QStringLiteral("showErrorWithCaptchaCode");
     static inline const QString kWrongCodeMessage = QStringLiteral("کد امنيتي اشتباه است. لطفا مجددا تلاش نماييد.");
 
     static std::shared_ptr<Corvel0WebRequestManager> init(std::shared_ptr<NorvikCommandRunner> runner);

@@ -408,7 +408,7 @@ TEST_F(RequestSenderTest, OnlyHttpAndHttpsAreSent)
         QPointer<NorvikRequestSender> sender =
             NorvikRequestSender::initNewServices(url, "a=1", &receiver, NorvikRequestSender::POST, {}, false);
         sender->start();
-        EXPECT_EQ(alertTexts(), QStringList { QStringLiteral("Error|theConnection is NULL|Ok!") });
+        EXPECT_EQ(alertTexts(), QStringList { QStringLiteral("خطا|نشانی درخواست معتبر نیست؛ ارتباط برقرار نشد.|تایید") });
         EXPECT_FALSE(boxesShown());
         ASSERT_TRUE(waitUntilGone(sender));
         EXPECT_EQ(receiver.calls(), 0);

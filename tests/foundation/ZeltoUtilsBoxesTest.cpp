@@ -6,9 +6,13 @@
 #include "platform/AlertView.h"
 #include "platform/AlertViewDelegate.h"
 #include "platform/DeviceInfo.h"
+#include "platform/UIActivityIndicatorView.h"
+#include "platform/UIScrollView.h"
 
 #include <QElapsedTimer>
+#include <QImage>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -77,6 +81,48 @@ TEST_F(ZeltoUtilsBoxesTest, WaitBoxAppearsOnTheNextPassForOtherProgramTypes)
     EXPECT_FALSE(box->isVisible());
     ZeltoUtils::showWaiting();
     EXPECT_EQ(ZeltoUtils::waitBox(), box); // made once, then reused
+}
+
+// The wait box turns the platform's large white spinner under its title, in
+// the middle of the box, on a ground it shows on; it stops turning with the box.
+TEST_F(ZeltoUtilsBoxesTest, TheWaitBoxTurnsALargeWhiteSpinner)
+{
+    ZeltoUtils::showWaiting();
+    AlertView* box = ZeltoUtils::waitBox();
+    ASSERT_TRUE(QTest::qWaitFor([box] { return box->isVisible(); }, 5000));
+    auto* spinner = box->box()->findChild<UIActivityIndicatorView*>();
+    ASSERT_NE(spinner, nullptr);
+    EXPECT_TRUE(box->box()->findChildren<QProgressBar*>().isEmpty());
+    EXPECT_EQ(spinner->activityIndicatorViewStyle(), UIActivityIndicatorView::Style::WhiteLarge);
+    EXPECT_EQ(spinner->size(), QSize(37, 37));
+    EXPECT_TRUE(spinner->isVisible());
+    EXPECT_TRUE(spinner->isAnimating());
+    const QPoint centre = spinner->mapTo(box->box(), spinner->rect().center());
+    EXPECT_NEAR(centre.x(), box->box()->width() / 2, 1);
+    EXPECT_GT(centre.y(), box->textView()->geometry().bottom());
+    EXPECT_LT(spinner->mapTo(box->box(), spinner->rect().bottomLeft()).y(), box->buttonAtIndex(0)->y());
+
+    // White spokes on a ground dark enough to see them on.
+    const QImage ground = spinner->parentWidget()->grab().toImage();
+    const QPoint middle = spinner->geometry().center();
+    int white = 0;
+    for (int y = spinner->y(); y <= spinner->geometry().bottom(); ++y) {
+        for (int x = spinner->x(); x <= spinner->geometry().right(); ++x) {
+            const QColor c = ground.pixelColor(x, y);
+            white += c.red() > 230 && c.green() > 230 && c.blue() > 230;
+        }
+    }
+    EXPECT_GT(white, 30);
+    EXPECT_LT(qGray(ground.pixel(middle)), 150);
+    // It turns: one step draws other pixels than the last.
+    const QImage first = spinner->grab().toImage();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spinner->grab().toImage() != first; }, 2000));
+
+    ZeltoUtils::stopWaiting();
+    EXPECT_FALSE(spinner->isVisible());
+    const QImage stopped = spinner->grab().toImage();
+    runLoopFor(3 * UIActivityIndicatorView::kStepMs);
+    EXPECT_EQ(spinner->grab().toImage(), stopped) << "a hidden box's spinner does not turn";
 }
 
 TEST_F(ZeltoUtilsBoxesTest, StoppingInTheSamePassKeepsTheWaitBoxAway)

@@ -410,7 +410,7 @@ TEST_F(MapPageTest, AGroupTitleSeenBeforeKeepsItsNumberAndTakesTheNewIcon)
     EXPECT_EQ(model._PointsManager().getPoint(0)->_PointsInfoItem()->_MapGroupID, number + 1);
 }
 
-TEST_F(MapPageTest, TheInfoAndTheScaleUsePersianDigits)
+TEST_F(MapPageTest, TheInfoAndTheScaleArePersianWithPersianDigits)
 {
     NorvikMapPage* page = run(mapPages(kAttributes));
     ASSERT_TRUE(mapWithMarkers(page, 4));
@@ -419,10 +419,11 @@ TEST_F(MapPageTest, TheInfoAndTheScaleUsePersianDigits)
     // At zoom 13 a pixel spans 1/2^21 of the parallel, whose radius on WGS 84 at
     // 32.6544° is a cos φ / √(1 − e² sin² φ) = 5375252 m: 16.1046 m of ground. The
     // 80-pixel bar covers 1288 m, and a 0.28 mm pixel makes the scale 1:57516.
-    EXPECT_TRUE(info.startsWith(QStringLiteral("Longitude : ۵۱.۶۷۷۷۰۰\nLatitude : ۳۲.۶۵۴۴۰۰\nZoom level : ۱۳.۰۰\nScale : ۱:۵۷۵۱۶\n")))
+    EXPECT_TRUE(info.startsWith(QStringLiteral(
+        "طول جغرافیایی: ۵۱٫۶۷۷۷۰۰\nعرض جغرافیایی: ۳۲٫۶۵۴۴۰۰\nبزرگ‌نمایی: ۱۳٫۰۰\nمقیاس: ۱:۵۷۵۱۶\n")))
         << info.toStdString();
-    EXPECT_FALSE(info.contains(QRegularExpression(QStringLiteral("[0-9]"))));
+    EXPECT_FALSE(info.contains(QRegularExpression(QStringLiteral("[0-9A-Za-z]")))) << info.toStdString();
     EXPECT_EQ(screen->mppImage()->bounds().width(), 80);
-    EXPECT_EQ(screen->mppLabel()->text(), QStringLiteral("۱۲۸۸ m"));
+    EXPECT_EQ(screen->mppLabel()->text(), QStringLiteral("۱۲۸۸ متر"));
     EXPECT_EQ(screen->infoTextView()->textFont().family(), PersianFonts::byekan(10).family());
 }

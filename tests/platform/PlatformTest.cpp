@@ -7,17 +7,23 @@
 #include "platform/PersianFonts.h"
 #include "platform/PlatformPaths.h"
 #include "platform/UIButton.h"
+#include "platform/UIScrollView.h"
 #include "platform/UITextView.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QStyleHints>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <sys/stat.h>
 
@@ -194,6 +200,56 @@ TEST(TextViewTest, PathsAndAddressesKeepTheirOwnDigits)
         const double persian = ink(c.persian);
         ASSERT_GT(persian, 0);
         EXPECT_EQ(std::abs(latin - persian) / persian > 0.05, c.kept) << latin << " against " << persian;
+    }
+}
+
+// The box is as tall as its text: a message of two lines or more shows whole.
+// A message taller than the window keeps the box inside the window with its
+// button in sight, and the text scrolls to its last line.
+TEST(AlertViewTest, GrowsToItsTextUpToTheWindowAndScrollsBeyond)
+{
+    PageHostWindow window(QSize(320, 480));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QString sentence = QStringLiteral("در پاسخ واردشده شماره تلفن همراه پیدا نشد. لطفا متن کامل پیامک پاسخ را وارد نمایید.");
+    struct Case {
+        const char* name;
+        int sentences;
+        bool scrolls;
+    };
+    for (const Case& c : { Case { "two lines", 1, false }, Case { "more than the window holds", 14, true } }) {
+        SCOPED_TRACE(c.name);
+        AlertView alert(QStringLiteral("هشدار"), QStringList(c.sentences, sentence).join(QLatin1Char('\n')), nullptr,
+                        QStringLiteral("تایید"));
+        alert.showAlert();
+        ASSERT_TRUE(alert.isVisible());
+        const auto labels = alert.box()->findChildren<QLabel*>();
+        const auto message = std::find_if(labels.begin(), labels.end(), [&](QLabel* l) { return l->text() == alert.message(); });
+        ASSERT_NE(message, labels.end());
+        EXPECT_GT((*message)->heightForWidth((*message)->width()), QFontMetrics((*message)->font()).height() * 3 / 2);
+        EXPECT_GE((*message)->height(), (*message)->heightForWidth((*message)->width()));
+        const QRect box(alert.box()->mapTo(&window, QPoint(0, 0)), alert.box()->size());
+        EXPECT_TRUE(window.rect().contains(box)) << box.y() << " " << box.height();
+        QPushButton* button = alert.buttonAtIndex(0);
+        EXPECT_TRUE(box.contains(QRect(button->mapTo(&window, QPoint(0, 0)), button->size())));
+        EXPECT_EQ(window.childAt(button->mapTo(&window, button->rect().center())), button);
+
+        UIScrollView* text = alert.textView();
+        // Everything below the message's end is the box's margin, accessory or buttons: none of the text is cut.
+        const QRect textOnWindow(text->mapTo(&window, QPoint(0, 0)), text->size());
+        EXPECT_TRUE(box.contains(textOnWindow));
+        EXPECT_EQ(text->canScroll(Qt::Vertical), c.scrolls);
+        if (!c.scrolls) {
+            EXPECT_EQ(text->height(), int(text->contentSize().height()));
+            continue;
+        }
+        EXPECT_GT(box.height(), window.height() * 3 / 4) << "the box grows as far as the window lets it";
+        for (int turn = 0; turn < 100 && text->contentOffset().y() + text->height() < text->contentSize().height(); ++turn) {
+            QWheelEvent wheel(QPointF(10, 10), QPointF(text->mapToGlobal(QPoint(10, 10))), QPoint(), QPoint(0, -120),
+                Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(text, &wheel);
+        }
+        EXPECT_EQ(text->contentOffset().y() + text->height(), text->contentSize().height()) << "the last line comes into sight";
     }
 }
 

@@ -8,6 +8,7 @@
 #include "content/CityDBSearchPage.h"
 #include "content/OwghatPage.h"
 #include "engine/NorvikModuleRuntime.h"
+#include "engine/NorvikRequestSender.h"
 #include "engine/NorvikPageProvider.h"
 #include "foundation/Clock.h"
 #include "foundation/MobileSettings.h"
@@ -423,7 +424,7 @@ TEST_F(PortalSystemCommandsTest, WebServiceCallAsksASignedOutUserToSignUp)
     MobileSettings::getInstance().setActivate(true);
     run(QStringLiteral("webServiceCall"), { { "methodName", "x" } });
     EXPECT_TRUE(hostView()->subviews().isEmpty());
-    EXPECT_EQ(messages(), QStringList { QStringLiteral("theConnection is NULL") });
+    EXPECT_EQ(messages(), QStringList { NorvikRequestSender::kNoConnectionMessage });
     closeAlertsAndComposers();
 
     MobileSettings::getInstance().setActivate(false);

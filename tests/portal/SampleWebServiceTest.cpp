@@ -209,6 +209,41 @@ TEST_F(SampleWebServiceTest, BillEventsAndGuideFromTheServicesPages)
     EXPECT_EQ(visibleAlertCount(), 0) << alertMessages().join(" | ").toStdString();
 }
 
+// A wrong code typed into the captcha screen: the server refuses it, the
+// alert says so in Persian (the client's title and button around the
+// server's message), and a new picture comes to try again.
+TEST_F(SampleWebServiceTest, AWrongCaptchaCodeIsToldInPersianAndBringsANewPicture)
+{
+    ASSERT_TRUE(MobileServiceRunner::showService(item));
+    auto* menu = showing<NorvikMenuPage>(QStringLiteral("خدمات برخط شهروندی"));
+    NorvikFormPage* form = nullptr;
+    ASSERT_NO_FATAL_FAILURE(askForBill(menu, form));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return captchaScreen() != nullptr; }, kDeadline)) << alertMessages().join(" | ").toStdString();
+    const QString firstKey = CaptchaPageViewController::captchaKey();
+    const auto captcha = server->store().captcha(firstKey);
+    ASSERT_TRUE(captcha);
+    QString wrong = captcha->answer;
+    for (QChar& digit : wrong)
+        digit = QChar(u'0' + (digit.unicode() - u'0' + 1) % 10);
+    QTest::keyClicks(captchaScreen()->captchaText()->lineEdit(), wrong);
+    QTest::mouseClick(captchaScreen()->verifyButton(), Qt::LeftButton);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return visibleAlertCount() > 0 && !ZeltoUtils::boxesShownOrDue(); }, kDeadline));
+    const auto alerts = AlertView::visibleAlerts();
+    ASSERT_EQ(alerts.size(), 1) << alertMessages().join(" | ").toStdString();
+    AlertView* alert = alerts.first();
+    EXPECT_EQ(alert->title(), QStringLiteral("خطا"));
+    // The server's own words.
+    EXPECT_EQ(alert->message(), QStringLiteral("کد امنیتی وارد شده درست نیست."));
+    ASSERT_EQ(alert->numberOfButtons(), 1);
+    EXPECT_EQ(alert->buttonTitleAtIndex(0), QStringLiteral("تایید"));
+    savePng(window.get(), "web-service-wrong-captcha.png");
+    QTest::mouseClick(alert->buttonAtIndex(0), Qt::LeftButton);
+    EXPECT_EQ(visibleAlertCount(), 0);
+    EXPECT_NE(captchaScreen(), nullptr);
+    EXPECT_NE(CaptchaPageViewController::captchaKey(), firstKey);
+}
+
 // With the portal server down, the bill inquiry says in Persian that the
 // server could not be reached, and the guide's page gives a Persian reason:
 // no box stays, and none of the network stack's English reaches the screen.

@@ -1,5 +1,6 @@
 #include "ScreenInspector.h"
 
+#include "platform/MessageComposeViewController.h"
 #include "platform/PickerView.h"
 #include "platform/ScrollingTextView.h"
 #include "platform/UIButton.h"
@@ -13,6 +14,7 @@
 #include <QFontMetricsF>
 #include <QPainterPath>
 #include <QRawFont>
+#include <QRegularExpression>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -381,6 +383,23 @@ QStringList ScreenInspector::textsWithArabicLetterForms() const
             continue;
         if (!drawSame(drawn.text, persianLetters(drawn.text), drawn.font))
             found << describe(drawn.widget, drawn.text) + QStringLiteral(" in ") + drawn.font.family();
+    }
+    return found;
+}
+
+QStringList ScreenInspector::textsWithLatinLetters() const
+{
+    // An address with a scheme, or any word with a slash in it (a path).
+    static const QRegularExpression addresses(QStringLiteral("[A-Za-z][A-Za-z0-9+.-]*://\\S*|\\S*/\\S*"));
+    static const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
+    QStringList found;
+    for (const DrawnText& drawn : drawnTexts()) {
+        // The SMS composer shows the message as it goes to the service, its words the service's own.
+        bool sentText = false;
+        for (const QWidget* w = drawn.widget; w && !sentText; w = w->parentWidget())
+            sentText = qobject_cast<const MessageComposeViewController*>(w) && qobject_cast<const QLabel*>(drawn.widget);
+        if (!sentText && QString(drawn.text).remove(addresses).contains(latin))
+            found << describe(drawn.widget, drawn.text);
     }
     return found;
 }

@@ -4,8 +4,8 @@
 // control that lies where no finger or scroll can bring it, a text whose
 // Arabic yeh or kaf is drawn otherwise than the Persian letter, digits drawn
 // otherwise than as Persian digits, the text of an HTML table cut by its cell
-// or its view, a label or picture that another one covers. The screens test
-// runs them on every screen.
+// or its view, a label or picture that another one covers, a text in Latin
+// letters. The screens test runs them on every screen.
 #pragma once
 
 #include <QFont>
@@ -46,6 +46,9 @@ public:
     QStringList coveredDrawings() const;
     // Texts with U+064A or U+0643 whose pixels differ from the same text with the Persian letters.
     QStringList textsWithArabicLetterForms() const;
+    // Texts that show a Latin letter outside a web address or a file path
+    // (which stay as they are written): a word a Persian reader cannot read.
+    QStringList textsWithLatinLetters() const;
 
     // Whether `text` in `font` draws with the same glyphs as with Persian digits in place of ASCII ones.
     static bool drawsPersianDigits(const QString& text, const QFont& font);

@@ -3,8 +3,10 @@
 // toolbar buttons, typing), drawn to build/screens/<name>.png, and checked:
 // no text needs more room than its frame gives, no control lies where no
 // finger or scroll reaches it, nothing on a home screen covers anything else,
-// the Arabic yeh and kaf of the services' texts draw as the Persian letters
-// and the home dates in Persian digits.
+// no text shows a Latin word (a web address or a file path may), the Arabic
+// yeh and kaf of the services' texts draw as the Persian letters and the home
+// dates in Persian digits. Every alert the sample build can raise is drawn
+// over the screen that raises it.
 //
 // A screen is one row of kScreens: a name, the device, and the steps that
 // bring it up. A later screen (the map, the calendar, a player) is one more row.
@@ -12,6 +14,7 @@
 #include "ScreenInspector.h"
 
 #include "content/ContentScreen.h"
+#include "engine/NorvikRequestSender.h"
 #include "foundation/Clock.h"
 #include "foundation/DatabaseHelper.h"
 #include "foundation/Menu.h"
@@ -29,6 +32,7 @@
 #include "platform/AlertView.h"
 #include "platform/MessageComposeViewController.h"
 #include "platform/PersianFonts.h"
+#include "platform/TextField.h"
 #include "platform/UIActivityIndicatorView.h"
 #include "platform/UIButton.h"
 #include "platform/UIScrollView.h"
@@ -230,6 +234,40 @@ public:
         return QTest::qWaitFor([] { return !AlertView::visibleAlerts().isEmpty(); }, kDeadline);
     }
 
+    // The alert of that message is up, and no wait or progress box beside it.
+    bool alertShowing(const QString& message)
+    {
+        return QTest::qWaitFor([&] {
+            return alertMessages().contains(message) && !ZeltoUtils::boxesShownOrDue();
+        }, kDeadline);
+    }
+
+    // Types a reply into the sign-up screen's field, key by key, and confirms it with a real click.
+    bool confirmSignUpReply(const QString& reply)
+    {
+        const auto screens = home->findChildren<ZeltoMembership*>();
+        if (screens.isEmpty())
+            return false;
+        for (const QChar unit : reply)
+            QTest::sendKeyEvent(QTest::Click, screens.first()->text()->lineEdit(), Qt::Key_unknown, QString(unit), Qt::NoModifier);
+        return clickOnScreen(screens.first()->confirmButton());
+    }
+
+    // Types a code other than the captcha's into the captcha screen and sends it with a real click.
+    bool answerCaptchaWrongly()
+    {
+        PortalViewController* host = BrindleViewController::getInstance();
+        const auto screens = host ? host->findChildren<CaptchaPageViewController*>() : QList<CaptchaPageViewController*>();
+        const auto captcha = server->store().captcha(CaptchaPageViewController::captchaKey());
+        if (screens.isEmpty() || !captcha)
+            return false;
+        QString wrong = captcha->answer;
+        for (QChar& digit : wrong)
+            digit = QChar(u'0' + (digit.unicode() - u'0' + 1) % 10);
+        QTest::keyClicks(screens.first()->captchaText()->lineEdit(), wrong);
+        return clickOnScreen(screens.first()->verifyButton());
+    }
+
     // The sample portal server on a free port, with the sample services and
     // the catalogue address pointed at it (the shipped ones name port 8734).
     bool serveSamplePortal()
@@ -310,6 +348,23 @@ const Screen kScreens[] = {
                 return false;
             ZeltoUtils::showMessageDialog(QStringLiteral("فهرست سرویس‌های برنامه خراب است."));
             return t.alertShowing();
+        },
+        false, true},
+    // A reply with no mobile number in it: the warning runs to two lines.
+    {"alert-signup-reply", Device::Phone,
+        [](ScreensTest& t) {
+            return t.signedOutLaunch() && t.membershipShowing() && t.confirmSignUpReply(QStringLiteral("کد فعال‌سازی"))
+                && t.alertShowing(QStringLiteral(
+                    "در پاسخ واردشده شماره تلفن همراه پیدا نشد. لطفا متن کامل پیامک پاسخ را وارد نمایید."));
+        },
+        false, true},
+    // The box that covers a request while it runs.
+    {"wait-box", Device::Phone,
+        [](ScreensTest& t) {
+            if (!t.signedUpLaunch())
+                return false;
+            ZeltoUtils::showWaiting();
+            return QTest::qWaitFor([] { return ZeltoUtils::waitBox() && ZeltoUtils::waitBox()->isVisible(); }, kDeadline);
         },
         false, true},
     // Group lists.
@@ -414,6 +469,18 @@ const Screen kScreens[] = {
              && t.tapRow(0) && t.pageShowing("استعلام قبض") && t.type("billId", "1111111111") && t.tap(1)
              && t.captchaShowing();
      }},
+    {"1018-wrong-captcha", Device::Phone, [](ScreensTest& t) {
+         return t.serveSamplePortal() && t.signedUpLaunch() && t.dismissUpdateNotice() && t.runService(1018) && t.pageShowing("خدمات برخط شهروندی")
+             && t.tapRow(0) && t.pageShowing("استعلام قبض") && t.type("billId", "1111111111") && t.tap(1)
+             && t.captchaShowing() && t.answerCaptchaWrongly()
+             && t.alertShowing(QStringLiteral("کد امنیتی وارد شده درست نیست."));
+     }, true, true},
+    // The portal server cannot be reached (the fixture's addresses refuse).
+    {"1018-no-connection", Device::Phone, [](ScreensTest& t) {
+         return t.signedUpLaunch() && t.runService(1018) && t.pageShowing("خدمات برخط شهروندی")
+             && t.tapRow(0) && t.pageShowing("استعلام قبض") && t.type("billId", "1111111111") && t.tap(1)
+             && t.alertShowing(NorvikRequestSender::kUnreachableMessage);
+     }, true, true},
     {"1019-events", Device::Phone, [](ScreensTest& t) {
          return t.signedUpLaunch() && t.runService(1019) && t.pageShowing("رویدادهای شهر") && t.tapRow(0)
              && t.pageShowing("همه رویدادها");
@@ -507,6 +574,7 @@ TEST_P(ScreensTest, DrawsWholePersianScreens)
     if (!screen.alert) {
         EXPECT_EQ(none(alertMessages()), "") << "an alert covers the screen";
     }
+    EXPECT_EQ(none(inspector.textsWithLatinLetters()), "") << "Latin letters on screen";
 
     // What the app font does (Persian digits and letters) needs the app font.
     if (!PersianFonts::hasApplicationFont())

@@ -34,15 +34,15 @@ QString call(const QString& method)
     return QStringLiteral("http://tempuri.org/") + method;
 }
 
-// The titles of the alerts on screen other than the wait and progress boxes.
+// The messages of the alerts on screen other than the wait and progress boxes.
 QStringList alertsBesideTheBoxes()
 {
-    QStringList titles;
+    QStringList messages;
     for (auto* alert : AlertView::visibleAlerts()) {
         if (alert != ZeltoUtils::waitBox() && alert != ZeltoUtils::progressBox())
-            titles.append(alert->title());
+            messages.append(alert->message());
     }
-    return titles;
+    return messages;
 }
 
 } // namespace
@@ -90,30 +90,30 @@ TEST_F(WebServiceTest, AnswerMarkersInTheirOrder)
         QString answer;
         QString stored;      // "$answer" afterwards
         QString log;         // "[done]" when the signal came
-        QStringList alerts;  // title + "/" + message
+        QStringList alerts;  // title + "/" + message + "/" + button
         bool asksCaptcha;
         int screens;
     };
     const QString yehAnswer = QStringLiteral("<r><ErrorMessage>پیام یک</ErrorMessage></r>");
     const Case cases[] = {
-        { "invalid", "invalid", "before", "", { "Error/عدم دسترسي به سرويس" }, false, 0 },
-        { "empty", "", "before", "", { "Error/بروز خطاي داخلي سرور" }, false, 0 },
+        { "invalid", "invalid", "before", "", { "خطا/عدم دسترسي به سرويس/تایید" }, false, 0 },
+        { "empty", "", "before", "", { "خطا/بروز خطاي داخلي سرور/تایید" }, false, 0 },
         // The captcha answer that follows is stored over the refusal.
         { "token needed", "<r>" + kTokenNeeded + "</r>",
             "<r><GetCaptchaResult>" + picture + "</GetCaptchaResult><CaptchaKey>k2</CaptchaKey></r>", "", {}, true, 1 },
         { "success before captcha", "<r><ErrorMessage /><GetCaptchaResult>" + picture + "</GetCaptchaResult></r>",
             "<r><ErrorMessage /><GetCaptchaResult>" + picture + "</GetCaptchaResult></r>", "[done]", {}, false, 0 },
         { "server message", yehAnswer, QStringLiteral("<r><ErrorMessage>پيام يک</ErrorMessage></r>"), "",
-            { QStringLiteral("Error/پیام یک") }, false, 0 },
+            { QStringLiteral("خطا/پیام یک/تایید") }, false, 0 },
         { "captcha", "<r><GetCaptchaResult>" + picture + "</GetCaptchaResult><CaptchaKey>k1</CaptchaKey></r>",
             "<r><GetCaptchaResult>" + picture + "</GetCaptchaResult><CaptchaKey>k1</CaptchaKey></r>", "", {}, false, 1 },
         { "invalid and a line break", "invalid\n", "invalid\n", "",
-            { "showErrorUnknown/بروز خطا در عمليات. لطفا بعدا تلاش نماييد." }, false, 0 },
+            { "خطا/بروز خطا در عمليات. لطفا بعدا تلاش نماييد./تایید" }, false, 0 },
         // A token or a check answer that no check asked for is not believed.
         { "token without a check", "<CheckCaptchaResponse><CheckCaptchaResult>T</CheckCaptchaResult></CheckCaptchaResponse>",
-            "before", "", { "showErrorUnknown/بروز خطا در عمليات. لطفا بعدا تلاش نماييد." }, false, 0 },
+            "before", "", { "خطا/بروز خطا در عمليات. لطفا بعدا تلاش نماييد./تایید" }, false, 0 },
         { "check without a token", "<CheckCaptchaResponse />", "<CheckCaptchaResponse />", "",
-            { "showErrorWithCaptchaCode/کد امنيتي اشتباه است. لطفا مجددا تلاش نماييد." }, false, 0 },
+            { "خطا/کد امنيتي اشتباه است. لطفا مجددا تلاش نماييد./تایید" }, false, 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -135,7 +135,7 @@ TEST_F(WebServiceTest, AnswerMarkersInTheirOrder)
         EXPECT_EQ(textIn(action, "$log"), c.log);
         QStringList alerts;
         for (auto* alert : AlertView::visibleAlerts())
-            alerts << alert->title() + "/" + alert->message();
+            alerts << alert->title() + "/" + alert->message() + "/" + alert->buttonTitleAtIndex(0);
         EXPECT_EQ(alerts, c.alerts);
         EXPECT_EQ(captchaScreens(), c.screens);
         EXPECT_EQ(portal.requestCount(), c.asksCaptcha ? 2 : 1);
@@ -345,7 +345,7 @@ TEST_F(WebServiceTest, ACaptchaRequestAnsweredTokenNeededEndsWithAMessage)
         { { "url", portal.url(QStringLiteral("/Svc.asmx")) }, { "SOAPAction", call("M") }, { "methodName", "M" },
             { "resultVariable", "$answer" }, { "resultSignalName", "done" } });
     ASSERT_TRUE(QTest::qWaitFor([&] { return !messages().isEmpty(); }, 5000));
-    EXPECT_EQ(alertTitles(), QStringList { Corvel0WebRequestManager::kUnknownTitle });
+    EXPECT_EQ(alertTitles(), QStringList { QStringLiteral("خطا") });
     EXPECT_EQ(messages(), QStringList { Corvel0WebRequestManager::kUnknownMessage });
     ASSERT_EQ(portal.requestCount(), 2);
     EXPECT_EQ(portal.requests().last().path(), "/MobileService.asmx");
@@ -369,17 +369,17 @@ TEST_F(WebServiceTest, CaptchaInCallAnswersWithoutAMarkerOrAToken)
         QString answer;
         QString stored;
         QString log;
-        QStringList alerts;  // titles
+        QStringList alerts;  // messages
         int captchaRequests;
     };
     const Case cases[] = {
         { "no marker", "<r>plain result</r>", "<r>plain result</r>", "[done]", {}, 1 },
         // The new picture's answer is the last one stored.
-        { "a check answer without a token", wrongCode, captcha, "", { Corvel0WebRequestManager::kWrongCodeTitle }, 2 },
+        { "a check answer without a token", wrongCode, captcha, "", { Corvel0WebRequestManager::kWrongCodeMessage }, 2 },
         // An answer that carries a token element is never stored.
         { "a check answer with an empty token",
             "<ns1:CheckCaptchaResponseResponse><CheckCaptchaResult></CheckCaptchaResult></ns1:CheckCaptchaResponseResponse>",
-            captcha, "", { Corvel0WebRequestManager::kUnknownTitle }, 1 },
+            captcha, "", { Corvel0WebRequestManager::kUnknownMessage }, 1 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

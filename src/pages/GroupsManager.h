@@ -14,7 +14,7 @@ public:
     static inline const QString kDoorGroupTitle = QStringLiteral("درب‌هاي ورودي");
     // The door group's title as services have always written it, with a
     // blank where the title now has its half-space; both find the door group.
-    static inline const QString kDoorGroupKey = QStringLiteral("درب هاي ورودي");
+    static inline const QString kDoorGroupKey = QString(kDoorGroupTitle).replace(QChar(0x200C), QLatin1Char(' '));
 
     GroupsManager();
 

@@ -33,6 +33,7 @@
 #include "platform/UIButton.h"
 #include "platform/UIImageView.h"
 #include "platform/UITextView.h"
+#include "support/Waits.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -77,7 +78,7 @@ protected:
         auto* splash = new BooksSplashPage();
         splash->setBack(QStringLiteral("co_na.jpg"), book);
         splash->showOnHost(hostView());
-        EXPECT_TRUE(QTest::qWaitFor([this] { return !shown<Index>().isEmpty(); }, BooksSplashPage::kSplashMs + 3000));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !shown<Index>().isEmpty(); }, BooksSplashPage::kSplashMs + kComesWithinMs));
         flushDeletes();
         return only<Index>();
     }
@@ -122,7 +123,7 @@ TEST_F(BookScreensTest, EachBookIdOpensItsSplashThenItsIndex)
         ASSERT_TRUE(index);
         EXPECT_STREQ(index->metaObject()->className(), c.index);
         EXPECT_FALSE(index->view()->isVisibleTo(host.get())) << "the index waits for the splash";
-        ASSERT_TRUE(QTest::qWaitFor([&] { return index->view()->isVisibleTo(host.get()); }, BooksSplashPage::kSplashMs + 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return index->view()->isVisibleTo(host.get()); }, BooksSplashPage::kSplashMs + kComesWithinMs));
         EXPECT_TRUE(!cover || !cover->isVisibleTo(host.get())) << "the splash is gone";
         EXPECT_EQ(index->view()->parentWidget(), host.get()) << "presented over the whole window";
         tapBack(index);
@@ -281,7 +282,7 @@ TEST_F(BookScreensTest, PoemSearchListsHitsThatOpenThePoem)
     ASSERT_FALSE(expected.isEmpty());
     // Typed with the Persian yeh and kaf; found however the files write them.
     search(searcher, QStringLiteral("شیراز"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown<SearchInVerselin>().isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown<SearchInVerselin>().isEmpty(); }, kComesWithinMs));
     auto* results = only<SearchInVerselin>();
     ASSERT_TRUE(results);
     EXPECT_EQ(numbersOf(results->hits()), expected);
@@ -301,7 +302,7 @@ TEST_F(BookScreensTest, PoemSearchListsHitsThatOpenThePoem)
     // Typed with the Arabic yeh: the same poems.
     searcher->searchBar()->lineEdit()->clear();
     search(searcher, QStringLiteral("شيراز"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown<SearchInVerselin>().isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown<SearchInVerselin>().isEmpty(); }, kComesWithinMs));
     results = only<SearchInVerselin>();
     ASSERT_TRUE(results);
     EXPECT_EQ(numbersOf(results->hits()), expected);
@@ -310,7 +311,7 @@ TEST_F(BookScreensTest, PoemSearchListsHitsThatOpenThePoem)
     // Nothing found says so in the results area.
     searcher->searchBar()->lineEdit()->clear();
     search(searcher, QStringLiteral("زرافه"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown<SearchInVerselin>().isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown<SearchInVerselin>().isEmpty(); }, kComesWithinMs));
     results = only<SearchInVerselin>();
     ASSERT_TRUE(results);
     EXPECT_TRUE(results->hits().isEmpty());
@@ -346,7 +347,7 @@ TEST_F(BookScreensTest, SermonSearchesOpenTextOrTranslationFirst)
         ASSERT_TRUE(searcher);
         EXPECT_EQ(searcher->searchType(), c.type);
         search(searcher, QString::fromUtf8(c.query));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !shown<SearchInNahj>().isEmpty(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !shown<SearchInNahj>().isEmpty(); }, kComesWithinMs));
         auto* results = only<SearchInNahj>();
         ASSERT_TRUE(results);
         ASSERT_FALSE(results->hits().isEmpty());
@@ -382,7 +383,7 @@ TEST_F(BookScreensTest, SupplicationSearchesOpenTheMatchingFile)
         auto* searcher = only<VerselinSearcher>();
         ASSERT_TRUE(searcher);
         search(searcher, QString::fromUtf8(c.query));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !shown<SearchInSahife>().isEmpty(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !shown<SearchInSahife>().isEmpty(); }, kComesWithinMs));
         auto* results = only<SearchInSahife>();
         ASSERT_TRUE(results);
         ASSERT_FALSE(results->hits().isEmpty());
@@ -459,7 +460,7 @@ TEST_F(BookScreensTest, LeavingOrCancellingStopsTheSearch)
     EXPECT_EQ(shown<ContentScreen>(), QList<ContentScreen*> { searcher });
     // The screen stays for another search, which finds what the first would have.
     QTest::keyClick(searcher->searchBar()->lineEdit(), Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown<SearchInNahj>().isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown<SearchInNahj>().isEmpty(); }, kComesWithinMs));
     EXPECT_FALSE(only<SearchInNahj>()->hits().isEmpty());
 }
 

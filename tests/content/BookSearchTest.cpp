@@ -7,6 +7,7 @@
 #include "content/BookSearch.h"
 #include "gen/BooksGenerator.h"
 #include "platform/PlatformPaths.h"
+#include "support/Waits.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -57,7 +58,7 @@ protected:
     {
         QSignalSpy finished(&search, &BookSearch::finished);
         search.start(query);
-        EXPECT_TRUE(finished.wait(5000));
+        EXPECT_TRUE(finished.wait(kComesWithinMs));
         return search.hits();
     }
     static QList<BookSearch::Hit> search(int type, const QString& query)
@@ -226,7 +227,7 @@ TEST_F(BookSearchTest, RunsOnTheLoopAndStops)
     // A search started over one under way replaces it.
     scan.start(QStringLiteral("سرو"));
     scan.start(QStringLiteral("گل"));
-    ASSERT_TRUE(finished.wait(5000));
+    ASSERT_TRUE(finished.wait(kComesWithinMs));
     EXPECT_EQ(finished.count(), 1);
     EXPECT_EQ(keysOf(scan.hits()), (QList<Key> { { 0, 1 } }));
 }

@@ -25,6 +25,7 @@
 #include "platform/UIButton.h"
 #include "platform/UILabel.h"
 #include "platform/UINavigationController.h"
+#include "support/Waits.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -219,7 +220,7 @@ protected:
     }
     static void tap(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
     // QTRY_ macros report to QtTest, not here: wait with a deadline and let gtest see the result.
-    void waitForSlide() const { ASSERT_TRUE(QTest::qWaitFor([this] { return !view()->isSliding(); }, 5000)); }
+    void waitForSlide() const { ASSERT_TRUE(QTest::qWaitFor([this] { return !view()->isSliding(); }, kComesWithinMs)); }
     QString selected() const { return grid()->selectedDate() ? text(*grid()->selectedDate()) : QString(); }
     QStringList rows() const
     {
@@ -399,7 +400,7 @@ TEST_F(MonthScreenTest, ATouchBelowTheGridTouchesNoDay)
 TEST_F(MonthScreenTest, TodayFollowsTheClockAndTheTimeZone)
 {
     const auto todayIs = [this](int day) {
-        return QTest::qWaitFor([&] { return tile(1403, 1, day)->isToday(); }, 5000);
+        return QTest::qWaitFor([&] { return tile(1403, 1, day)->isToday(); }, kComesWithinMs);
     };
     setNow(2024, 4, 1, 0);
     EXPECT_TRUE(todayIs(13)) << "midnight";
@@ -522,7 +523,7 @@ TEST_F(CalendarTest, TheEventTableShowsThereIsMoreAndWrapsLongTitles)
         OrrelTileView* tile = grid->frontMonthView()->tileForDate(OrrelDate(day, 1, 1403));
         QTest::mouseClick(grid, Qt::LeftButton, {}, tile->mapTo(grid, tile->rect().center()));
     };
-    const auto faded = [&] { return QTest::qWaitFor([&] { return !table->isShowingScrollIndicator(); }, 5000); };
+    const auto faded = [&] { return QTest::qWaitFor([&] { return !table->isShowingScrollIndicator(); }, kComesWithinMs); };
 
     select(20);
     ASSERT_EQ(table->numberOfRows(), 8);

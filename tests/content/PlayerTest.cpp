@@ -15,6 +15,7 @@
 #include "platform/UIView.h"
 #include "support/MediaFiles.h"
 #include "support/ProcessThreads.h"
+#include "support/Waits.h"
 
 #include <QDir>
 #include <QPointer>
@@ -123,7 +124,7 @@ TEST_F(PlayerTest, PlayWhilePlayingPausesAndTheEndLeavesPlayForAFreshStart)
     EXPECT_TRUE(player->player()->isPlaying());
     EXPECT_TRUE(player->isUpdatingTime());
     EXPECT_EQ(log(), QStringLiteral("played"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return player->durationSlider()->value() >= 1.0f; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player->durationSlider()->value() >= 1.0f; }, kComesWithinMs));
     EXPECT_NEAR(player->durationSlider()->maximumValue(), 3.0, 0.1) << "the sound's length in seconds";
 
     tap(player->playButton());
@@ -134,7 +135,7 @@ TEST_F(PlayerTest, PlayWhilePlayingPausesAndTheEndLeavesPlayForAFreshStart)
 
     tap(player->playButton());
     EXPECT_EQ(log(), QStringLiteral("played paused played"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !showsPause(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !showsPause(); }, kComesWithinMs));
     EXPECT_FALSE(player->isUpdatingTime()) << "and on the end of the sound";
     EXPECT_EQ(log(), QStringLiteral("played paused played")) << "the end raises nothing";
 
@@ -156,7 +157,7 @@ TEST_F(PlayerTest, TheSliderSeeksByTapAndByDrag)
     player->initFile(QStringLiteral("long.mp3"));
     tap(player->playButton());
     UISlider* slider = player->durationSlider();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return slider->maximumValue() > 19.0f; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return slider->maximumValue() > 19.0f; }, kComesWithinMs));
 
     tap(slider, QPoint(160, 10));
     EXPECT_NEAR(slider->value(), slider->maximumValue() / 2, 0.01);
@@ -256,7 +257,7 @@ TEST_F(PlayerTest, ThePageGoingTakesTheSoundWithIt)
 {
     player->initFile(QStringLiteral("tune.mp3"));
     tap(player->playButton());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return threadsNamed("brindle-media") == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return threadsNamed("brindle-media") == 1; }, kComesWithinMs));
     QPointer<UIView> bar = player->playerControllers();
     delete page.data();
     EXPECT_TRUE(bar.isNull());
@@ -279,7 +280,7 @@ TEST_F(PlayerTest, QuittingTheApplicationEndsThePlayerAndItsBar)
     UIView::removeFromSuperview(player->playerControllers());
     QPointer<UIView> bar = player->playerControllers();
     QPointer<Player> alive = player;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return threadsNamed("brindle-media") == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return threadsNamed("brindle-media") == 1; }, kComesWithinMs));
     ASSERT_TRUE(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit"));
     EXPECT_TRUE(alive.isNull());
     EXPECT_TRUE(bar.isNull()) << "a bar on no window goes with the player";

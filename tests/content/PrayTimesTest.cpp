@@ -13,6 +13,7 @@
 #include "platform/UIImageView.h"
 #include "platform/UITextView.h"
 #include "platform/UIView.h"
+#include "support/Waits.h"
 
 #include <QDir>
 #include <QFile>
@@ -275,7 +276,7 @@ TEST(PrayTimesTest, PrayerPageShowsTodaysSixTimes)
         page->prevPage();
         EXPECT_EQ(page->view()->parentWidget(), nullptr);
         EXPECT_TRUE(left);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !leaving; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !leaving; }, kComesWithinMs));
     }
 
     OwghatPage::setBackToPortal(nullptr);

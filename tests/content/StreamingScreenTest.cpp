@@ -17,6 +17,7 @@
 #include "support/LoopbackHttpServer.h"
 #include "support/MediaFiles.h"
 #include "support/ProcessThreads.h"
+#include "support/Waits.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -95,7 +96,7 @@ TEST_F(StreamingScreenTest, AStreamPlaysWithItsProgressInPersianDigits)
     EXPECT_EQ(StreamPlayer::sharedPlayer().delegate(), screen);
     recordStatus(screen);
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return statuses.contains(QStringLiteral(" ۱")); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return statuses.contains(QStringLiteral(" ۱")); }, kComesWithinMs));
     EXPECT_EQ(statuses.first(), kReady);
     EXPECT_TRUE(statuses.contains(QStringLiteral("۱۰۰%")));
     EXPECT_TRUE(statuses.contains(QStringLiteral(" ۰")));
@@ -129,7 +130,7 @@ TEST_F(StreamingScreenTest, APeerThatCannotBeReachedRaisesTheNetworkAlert)
 {
     StreamingViewController* screen = open(LoopbackHttpServer::refusingUrl(QStringLiteral("/live.m3u8")));
     ASSERT_TRUE(screen);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return alertMessages() == QStringList { QStringLiteral("خطا در شبکه!") }; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alertMessages() == QStringList { QStringLiteral("خطا در شبکه!") }; }, kComesWithinMs));
     AlertView* alert = AlertView::visibleAlerts().first();
     EXPECT_EQ(alert->title(), QString());
     ASSERT_EQ(alert->numberOfButtons(), 1);
@@ -158,7 +159,7 @@ TEST_F(StreamingScreenTest, ClosingMidStreamLeavesNoThread)
     clip.setResponse("/held.mp4", held);
     QPointer<StreamingViewController> screen = open(clip.url(QStringLiteral("/held.mp4")));
     ASSERT_TRUE(screen);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return threadsNamed("brindle-media") == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return threadsNamed("brindle-media") == 1; }, kComesWithinMs));
     QPointer<UIView> view = screen->view();
 
     QTest::mouseClick(screen->closeButton(), Qt::LeftButton);
@@ -175,7 +176,7 @@ TEST_F(StreamingScreenTest, LeavingTheForegroundStopsAndComingBackCloses)
 {
     QPointer<StreamingViewController> screen = open(clip.url(QStringLiteral("/clip.mp4")));
     ASSERT_TRUE(screen);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return threadsNamed("brindle-media") == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return threadsNamed("brindle-media") == 1; }, kComesWithinMs));
     emit qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
     EXPECT_EQ(threadsNamed("brindle-media"), 1) << "a window losing the focus is still in the foreground";
     emit qGuiApp->applicationStateChanged(Qt::ApplicationHidden);

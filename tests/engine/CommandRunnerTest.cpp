@@ -8,6 +8,7 @@
 #include "engine/NorvikWebCommandHook.h"
 #include "foundation/ZeltoUtils.h"
 #include "platform/AlertView.h"
+#include "support/Waits.h"
 
 #include <QTest>
 
@@ -37,7 +38,7 @@ TEST_F(CommandRunnerTest, AFailureClosesTheWaitAndProgressBoxes)
     const auto shown = [](AlertView* box) { return box && box->isVisible(); };
     ZeltoUtils::showWaiting();
     ZeltoUtils::showProgressBar();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(ZeltoUtils::waitBox()) || shown(ZeltoUtils::progressBox()); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(ZeltoUtils::waitBox()) || shown(ZeltoUtils::progressBox()); }, kComesWithinMs));
     EXPECT_TRUE(runList(QStringLiteral("<set variable='$missing' value='x'/>"))->lastRunFailed());
     EXPECT_FALSE(shown(ZeltoUtils::waitBox()));
     EXPECT_FALSE(shown(ZeltoUtils::progressBox()));

@@ -9,6 +9,7 @@
 #include "foundation/StoreConnection.h"
 #include "foundation/TobrinDatabaseHelper.h"
 #include "gen/DataSourceDefinitionGenerator.h"
+#include "support/Waits.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -157,10 +158,10 @@ TEST_F(DataSourceSavingTest, AKilledProcessKeepsEveryListThatEnded)
     QObject::connect(&child, &QProcess::readyReadStandardOutput, [&] { output += child.readAllStandardOutput(); });
     child.start(QCoreApplication::applicationFilePath(),
         { QStringLiteral("--gtest_filter=DataSourceSavingChild.RunsCommandListsUntilKilled"), kChildOption + store });
-    ASSERT_TRUE(child.waitForStarted(10000));
+    ASSERT_TRUE(child.waitForStarted(kComesWithinMs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return output.contains("done 3\n"); }, 60000));
     child.kill();
-    ASSERT_TRUE(child.waitForFinished(10000));
+    ASSERT_TRUE(child.waitForFinished(kComesWithinMs));
     ASSERT_EQ(child.exitStatus(), QProcess::CrashExit);
     output += child.readAllStandardOutput();
     const int ended = output.count("done ");

@@ -5,6 +5,7 @@
 
 #include "foundation/DataScanException.h"
 #include "support/ExifJpeg.h"
+#include "support/Waits.h"
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
@@ -33,7 +34,7 @@ protected:
         return sender;
     }
 
-    static bool waitUntilGone(const QPointer<NorvikRequestSender>& sender, int timeoutMs = 5000)
+    static bool waitUntilGone(const QPointer<NorvikRequestSender>& sender, int timeoutMs = kComesWithinMs)
     {
         return QTest::qWaitFor([&] { return sender.isNull(); }, timeoutMs);
     }
@@ -89,7 +90,7 @@ TEST_F(RequestSenderTest, EachModeAndDataBecomeTheirRequest)
         server.clearRequests();
         receiver.answers.clear();
         send(c.path, c.data, c.mode);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return receiver.calls() == 1; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return receiver.calls() == 1; }, kComesWithinMs));
         const Server::Request request = server.lastRequest();
         EXPECT_EQ(request.method, c.method);
         EXPECT_EQ(request.target, c.target);
@@ -129,10 +130,10 @@ TEST_F(RequestSenderTest, PostCarriesTheLongTimeOut)
     std::sort(timeouts.begin(), timeouts.end());
     EXPECT_EQ(timeouts, (QList<int> { 300, 6000 * 1000 }));
 
-    ASSERT_TRUE(getFailed.wait(5000));
+    ASSERT_TRUE(getFailed.wait(kComesWithinMs));
     ASSERT_FALSE(post.isNull()) << "the POST gave up with the GET";
     server.releaseHeldBodies();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return posted.calls() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return posted.calls() == 1; }, kComesWithinMs));
     EXPECT_EQ(posted.answers.value(0), QStringLiteral("slow answer"));
     EXPECT_EQ(receiver.calls(), 0);
 }
@@ -142,7 +143,7 @@ TEST_F(RequestSenderTest, AnswerArrivesFromTheLoopNeverInsideStart)
     server.setDefaultResponse(Server::Response::text("fast"));
     send("/p", "", NorvikRequestSender::GET);
     EXPECT_EQ(receiver.calls(), 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return receiver.calls() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return receiver.calls() == 1; }, kComesWithinMs));
 }
 
 struct AnswerCase {
@@ -174,7 +175,7 @@ TEST_F(RequestSenderTest, AnswersAreDecodedForEachReceiverKind)
         NorvikRequestSender::initNewServices(server.url("/a"), "", &newServices, NorvikRequestSender::GET, {}, false)
             ->start();
         NorvikRequestSender::init(server.url("/a"), "q=1", &client, NorvikRequestSender::WEBSERVICE, {}, false)->start();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return newServices.calls() == 1 && client.calls() == 1; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return newServices.calls() == 1 && client.calls() == 1; }, kComesWithinMs));
         EXPECT_EQ(newServices.answers[0].isNull(), c.newServicesAnswer.isNull());
         EXPECT_EQ(newServices.answers[0], c.newServicesAnswer);
         EXPECT_EQ(client.answers[0], c.webServiceClientAnswer);
@@ -245,7 +246,7 @@ TEST_F(RequestSenderTest, RedirectsAreFollowed)
         server.clearRequests();
         RecordingReceiver answered;
         send("/old", "a='1'", c.mode, &answered);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return answered.calls() == 1; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return answered.calls() == 1; }, kComesWithinMs));
         EXPECT_EQ(answered.answers.value(0), QStringLiteral("arrived"));
         ASSERT_EQ(server.requestCount(), 2);
         EXPECT_EQ(server.lastRequest().target, "/new?k=1");
@@ -436,7 +437,7 @@ TEST_F(RequestSenderTest, ScrambledAnswersAreReadBack)
             NorvikRequestSender::GET, {}, false);
         sender->setEncodeString(true);
         sender->start();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return updater.calls() == 1; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return updater.calls() == 1; }, kComesWithinMs));
         EXPECT_EQ(updater.answers.value(0), c.text);
     }
     EXPECT_EQ(NorvikRequestSender::readConnectionStream(QByteArray("\x00\x00\x00\x00", 4)), QStringLiteral(""));
@@ -466,7 +467,7 @@ TEST_F(RequestSenderTest, RawBytesGoToTheServiceUpdaterUnchanged)
         NorvikRequestSender::GET, {}, false);
     sender->setGetAsNsData(true);
     sender->start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return receiver.calls() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return receiver.calls() == 1; }, kComesWithinMs));
     EXPECT_TRUE(receiver.answers.isEmpty());
     EXPECT_EQ(receiver.dataAnswers.value(0), bytes);
 }
@@ -491,9 +492,9 @@ TEST_F(RequestSenderTest, ProgressFollowsTheAnnouncedLength)
         server.setDefaultResponse(response);
         RecordingReceiver client;
         NorvikRequestSender::init(server.url("/big"), "", &client, NorvikRequestSender::GET, {}, false)->start();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return ZeltoUtils::progressValue() == c.progress; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ZeltoUtils::progressValue() == c.progress; }, kComesWithinMs));
         server.releaseHeldBodies();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return client.calls() == 1; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return client.calls() == 1; }, kComesWithinMs));
         EXPECT_EQ(client.answers[0].size(), 1000);
     }
 }
@@ -507,7 +508,7 @@ TEST_F(RequestSenderTest, ScreensOfThePortalShowNoProgress)
     send("/big", "", NorvikRequestSender::GET);
     ASSERT_TRUE(server.waitForRequests(1));
     server.releaseHeldBodies();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return receiver.calls() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return receiver.calls() == 1; }, kComesWithinMs));
     // The box was reset to 0 when the request started and never moved.
     EXPECT_EQ(ZeltoUtils::progressValue(), 0.0f);
 }
@@ -523,7 +524,7 @@ TEST_F(RequestSenderTest, ASilentCheckOpensNoBox)
         EXPECT_TRUE(sender->showWaiting());  // every constructor opens the box unless told not to
         sender->setShowWaiting(showWaiting);
         sender->start();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return receiver.calls() == 1; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return receiver.calls() == 1; }, kComesWithinMs));
         QCoreApplication::processEvents();
         // Closing the box after an answer is the receiver's business, so a
         // box that was opened is still there; a silent one had its loop
@@ -577,7 +578,7 @@ TEST_F(ImageFetchTest, FetchesTheImageInsideStartWithoutRunningTheLoop)
     EXPECT_EQ(request.method, "GET");  // whatever the send mode
     EXPECT_EQ(request.target, "/img?a=1");
     EXPECT_EQ(receiver.calls(), 0);  // only the web commands hear of an image
-    EXPECT_TRUE(QTest::qWaitFor([&] { return timerRan && sender.isNull(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return timerRan && sender.isNull(); }, kComesWithinMs));
     EXPECT_FALSE(boxesShown());
 }
 
@@ -588,7 +589,7 @@ TEST_F(ImageFetchTest, APhotoAnswerComesUpright)
     sender->start();
     ASSERT_FALSE(sender.isNull());
     EXPECT_TRUE(ExifJpeg::isUprightPhoto(sender->responseImage()));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return sender.isNull(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sender.isNull(); }, kComesWithinMs));
 }
 
 TEST_F(ImageFetchTest, AnUnreadableImageGivesNone)

@@ -10,6 +10,7 @@
 #include "engine/NorvikXMLUtils.h"
 #include "engine/ZezoruZoradaWorkflowEngine.h"
 #include "foundation/MobileServiceItem.h"
+#include "support/Waits.h"
 
 #include <QCoreApplication>
 #include <QPushButton>
@@ -147,7 +148,7 @@ TEST_F(WebCommandsTest, WebRequestCallsBecomeTheirRequests)
         EXPECT_EQ(request.method, c.method);
         EXPECT_EQ(request.target, c.target);
         EXPECT_EQ(request.body, c.body);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return variable("$log") == u"[done]"; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return variable("$log") == u"[done]"; }, kComesWithinMs));
     }
 }
 
@@ -158,7 +159,7 @@ TEST_F(WebCommandsTest, AFileUploadSendsNothing)
         "<fileUpload/></webRequestCall>"
         "<webRequestCall url='" + url("/multipart") + "' method='POST_MULTIPART' resultSignalName='done'/>"
         + webRequest("/after", QString()));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return variable("$log") == u"[done]"; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return variable("$log") == u"[done]"; }, kComesWithinMs));
     ASSERT_EQ(server.requestCount(), 1);
     EXPECT_EQ(server.lastRequest().target, "/after");
 }
@@ -171,7 +172,7 @@ TEST_F(WebCommandsTest, WebServiceCallSendsASoapEnvelope)
         "<param name='id' value='5'/><param name='q' value='$v'/><param name='empty'/>"
         "</outputParams></webServiceCall>",
         [&](NorvikWorkflowAction& action) { setVariable(action, "$v", QStringLiteral("a <b> & 'c' \"d\" ی")); });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return variable("$log") == u"[done]"; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return variable("$log") == u"[done]"; }, kComesWithinMs));
 
     const QString envelope = QStringLiteral(
         "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
@@ -226,7 +227,7 @@ TEST_F(WebCommandsTest, EachKindOfAnswerHasItsEffect)
             [&](NorvikWorkflowAction& action) { setVariable(action, "$answer", "before"); });
         // Each case ends visibly: the signal ran, an alert came, or the boxes closed.
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return !variable("$log").isEmpty() || !alertTexts().isEmpty() || !boxesShown(); }, 5000));
+            [&] { return !variable("$log").isEmpty() || !alertTexts().isEmpty() || !boxesShown(); }, kComesWithinMs));
         EXPECT_EQ(variable("$answer"), c.answer);
         EXPECT_EQ(variable("$log"), c.log);
         EXPECT_EQ(alertTexts(), c.alerts);
@@ -304,7 +305,7 @@ TEST_F(WebCommandsTest, TheSoapEnvelopeIsAlwaysWellFormed)
         }
         EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
         EXPECT_EQ(sent, c.sent);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return variable("$log") == u"[done]"; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return variable("$log") == u"[done]"; }, kComesWithinMs));
     }
 
     const QString badNames[] = { QStringLiteral("1st"), QStringLiteral("a b"), QStringLiteral("a<b"), QStringLiteral("x:y"),
@@ -344,7 +345,7 @@ TEST_F(WebCommandsTest, InvalidAndEmptyAnswersCloseTheWaitBox)
         server.setDefaultResponse(Server::Response::text(body));
         showBoxesFirst();
         run(webRequest("/a", QString()));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !alertTexts().isEmpty(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !alertTexts().isEmpty(); }, kComesWithinMs));
         EXPECT_FALSE(boxesShown());
         dismissAlerts();
     }
@@ -361,7 +362,7 @@ TEST_F(WebCommandsTest, AnImageAnswerComesBeforeTheNextCommandAndATextAnswerAfte
     EXPECT_EQ(variable("$log"), QStringLiteral("[start][picture][after]"));
     EXPECT_EQ(state->getLocalVariableProvidor()->getVariable("$img")->getImageValue().size(), QSize(4, 3));
     EXPECT_EQ(variable("$img"), QStringLiteral("as set")) << "only the picture is set, not the text";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return variable("$log").endsWith(u"[done]"); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return variable("$log").endsWith(u"[done]"); }, kComesWithinMs));
     EXPECT_EQ(variable("$log"), QStringLiteral("[start][picture][after][done]"));
     EXPECT_EQ(variable("$answer"), QStringLiteral("words"));
 }
@@ -384,7 +385,7 @@ TEST_F(WebCommandsTest, AnAnswerWithoutItsVariableStillRaisesTheSignal)
     server.setDefaultResponse(Server::Response::text("kept nowhere"));
     run("<webRequestCall url='" + url("/a") + "' resultVariable='$missing' resultSignalName='done'/>"
         + "<webRequestCall url='" + url("/b") + "' resultSignalName='done'/>");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return variable("$log") == u"[done][done]"; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return variable("$log") == u"[done][done]"; }, kComesWithinMs));
     EXPECT_TRUE(variable("$answer").isNull());
 }
 
@@ -414,7 +415,7 @@ TEST_F(WebCommandsTest, AServiceChainsGetPostAndSoapCalls)
         .arg(url("/lookup"), url("/order"), url("/confirm.asmx"));
     auto engine = ZezoruZoradaWorkflowEngine::createInstance(workflow, &item);
     state = engine->runState(0, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !variable("$result").isNull(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !variable("$result").isNull(); }, kComesWithinMs));
     EXPECT_EQ(variable("$id"), QStringLiteral("42"));
     EXPECT_EQ(variable("$ticket"), QStringLiteral("ticket-42"));
     EXPECT_EQ(variable("$result"), QStringLiteral("<Result>confirmed</Result>"));

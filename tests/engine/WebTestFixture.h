@@ -9,6 +9,7 @@
 #include "foundation/ZeltoUtils.h"
 #include "platform/AlertView.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/Waits.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -54,7 +55,7 @@ protected:
     static bool isShown(AlertView* box) { return box && box->isVisible(); }
     static bool boxesShown() { return isShown(ZeltoUtils::waitBox()) || isShown(ZeltoUtils::progressBox()); }
     // Lets the boxes' show timer run; true when a box is on screen by then.
-    static bool waitForBoxes(int timeoutMs = 3000) { return QTest::qWaitFor([] { return boxesShown(); }, timeoutMs); }
+    static bool waitForBoxes(int timeoutMs = kComesWithinMs) { return QTest::qWaitFor([] { return boxesShown(); }, timeoutMs); }
 
     // "title|message|button" of every alert on screen except the boxes.
     static QStringList alertTexts()

@@ -6,6 +6,7 @@
 #include "foundation/DatabaseHelper.h"
 #include "foundation/MobileServiceItem.h"
 #include "foundation/TobrinDatabaseHelper.h"
+#include "support/Waits.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -304,7 +305,7 @@ TEST_F(DatabaseHelperTest, ActivationStoresTheRowAndClosesItsAlert)
     EXPECT_EQ(alertsSaying(done).first()->buttonTitleAtIndex(0), QStringLiteral("تایید"));
     EXPECT_EQ(helper.alertOfActivitation(), alertsSaying(done).first());
     // It closes itself after a second.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return alertsSaying(done).isEmpty(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return alertsSaying(done).isEmpty(); }, kComesWithinMs));
 }
 
 TEST_F(DatabaseHelperTest, FailedActivationSaysFailAndNothingElse)

@@ -9,6 +9,7 @@
 #include "foundation/PlatformCalendar.h"
 #include "foundation/PlatformDateFormatter.h"
 #include "foundation/QZPersianCal.h"
+#include "support/Waits.h"
 
 #include <QTest>
 
@@ -215,7 +216,7 @@ TEST_F(PersianFormatTest, InstanceOperationsWriteTheCurrentMoment)
     EXPECT_FALSE(cal.date(QDateTime(), 1, 5));
 
     cal.updateLocaleTime();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !cal.lastLocaleTime().isEmpty(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !cal.lastLocaleTime().isEmpty(); }, kComesWithinMs));
     EXPECT_EQ(cal.lastLocaleTime(), utf8("۰۹:۰۵:۷"));
 }
 

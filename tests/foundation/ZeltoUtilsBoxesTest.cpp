@@ -8,6 +8,7 @@
 #include "platform/DeviceInfo.h"
 #include "platform/UIActivityIndicatorView.h"
 #include "platform/UIScrollView.h"
+#include "support/Waits.h"
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -75,7 +76,7 @@ TEST_F(ZeltoUtilsBoxesTest, WaitBoxAppearsOnTheNextPassForOtherProgramTypes)
     EXPECT_EQ(box->buttonTitleAtIndex(0), QStringLiteral("انصراف"));
     EXPECT_EQ(box->numberOfButtons(), 1);
     EXPECT_TRUE(DeviceInfo::instance().networkActivityIndicatorVisible());
-    EXPECT_TRUE(QTest::qWaitFor([box] { return box->isVisible(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([box] { return box->isVisible(); }, kComesWithinMs));
 
     ZeltoUtils::stopWaiting();
     EXPECT_FALSE(box->isVisible());
@@ -89,7 +90,7 @@ TEST_F(ZeltoUtilsBoxesTest, TheWaitBoxTurnsALargeWhiteSpinner)
 {
     ZeltoUtils::showWaiting();
     AlertView* box = ZeltoUtils::waitBox();
-    ASSERT_TRUE(QTest::qWaitFor([box] { return box->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([box] { return box->isVisible(); }, kComesWithinMs));
     auto* spinner = box->box()->findChild<UIActivityIndicatorView*>();
     ASSERT_NE(spinner, nullptr);
     EXPECT_TRUE(box->box()->findChildren<QProgressBar*>().isEmpty());
@@ -142,7 +143,7 @@ TEST_F(ZeltoUtilsBoxesTest, ProgramTypeZeroWaitsOneSecond)
     AlertView* box = ZeltoUtils::waitBox();
     runLoopFor(300);
     EXPECT_FALSE(box->isVisible());
-    EXPECT_TRUE(QTest::qWaitFor([box] { return box->isVisible(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([box] { return box->isVisible(); }, kComesWithinMs));
     EXPECT_GE(clock.elapsed(), 900);
 }
 
@@ -163,7 +164,7 @@ TEST_F(ZeltoUtilsBoxesTest, WithTheOptionOffTheProgressCallsDriveTheWaitBox)
     EXPECT_EQ(ZeltoUtils::progressBox(), nullptr);
     AlertView* box = ZeltoUtils::waitBox();
     ASSERT_NE(box, nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([box] { return box->isVisible(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([box] { return box->isVisible(); }, kComesWithinMs));
     ZeltoUtils::stopProgressBar();
     EXPECT_FALSE(box->isVisible());
 }
@@ -177,7 +178,7 @@ TEST_F(ZeltoUtilsBoxesTest, ProgressBoxShowsClampedProgressAndStops)
     AlertView* box = ZeltoUtils::progressBox();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(ZeltoUtils::waitBox(), nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([box] { return box->isVisible(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([box] { return box->isVisible(); }, kComesWithinMs));
 
     const struct {
         int percent;
@@ -204,7 +205,7 @@ TEST_F(ZeltoUtilsBoxesTest, TheProgressBoxAnswersTheLatestCallerUntilStopped)
     ZeltoUtils::showProgressBar(&first);
     ZeltoUtils::showProgressBar(&second);
     AlertView* box = ZeltoUtils::progressBox();
-    ASSERT_TRUE(QTest::qWaitFor([box] { return box->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([box] { return box->isVisible(); }, kComesWithinMs));
     QTest::mouseClick(box->buttonAtIndex(0), Qt::LeftButton);
     EXPECT_TRUE(first.taps.isEmpty());
     EXPECT_EQ(second.taps, QList<int> { 0 });
@@ -219,7 +220,7 @@ TEST_F(ZeltoUtilsBoxesTest, TheProgressBoxAnswersTheLatestCallerUntilStopped)
         ZeltoUtils::showProgressBar(&shortLived);
     }
     EXPECT_EQ(box->delegate(), nullptr); // a receiver that is gone is forgotten
-    ASSERT_TRUE(QTest::qWaitFor([box] { return box->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([box] { return box->isVisible(); }, kComesWithinMs));
     QTest::mouseClick(box->buttonAtIndex(0), Qt::LeftButton);
     EXPECT_FALSE(box->isVisible());
 }
@@ -234,7 +235,7 @@ TEST_F(ZeltoUtilsBoxesTest, MessageDialogHasOneConfirmButtonThatOnlyCloses)
     ASSERT_EQ(alert->numberOfButtons(), 1);
     EXPECT_EQ(alert->buttonTitleAtIndex(0), QStringLiteral("تایید"));
     QTest::mouseClick(alert->buttonAtIndex(0), Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([&alert] { return alert.isNull(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&alert] { return alert.isNull(); }, kComesWithinMs));
 }
 
 } // namespace

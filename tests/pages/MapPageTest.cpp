@@ -17,6 +17,7 @@
 #include "pages/RootViewController.h"
 #include "platform/PersianFonts.h"
 #include "platform/TiledMapView.h"
+#include "support/Waits.h"
 
 #include <QRegularExpression>
 
@@ -131,7 +132,7 @@ protected:
         if (!screen)
             return nullptr;
         TiledMapView* map = screen->mapView();
-        if (!QTest::qWaitFor([&] { return map->annotations().size() == markers && !map->isAnimating(); }, 3000))
+        if (!QTest::qWaitFor([&] { return map->annotations().size() == markers && !map->isAnimating(); }, kComesWithinMs))
             return nullptr;
         return map;
     }
@@ -216,7 +217,7 @@ TEST_F(MapPageTest, RowsBecomeThePointsOfTheGroupAndItsMarkers)
     EXPECT_FALSE(annotationOf(map, 2)->layer()->hasLabel());
     EXPECT_EQ(toolbarIds(page), QList<int>({ 0 }));
     EXPECT_EQ(failureMessages(), 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (map->pendingTileCount()) == (0); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (map->pendingTileCount()) == (0); }, kComesWithinMs));
     savePicture(QStringLiteral("map-page"));
 }
 
@@ -232,7 +233,7 @@ TEST_F(MapPageTest, AMarkerTapZoomsInCentresAndRaisesTheDetailSignal)
 
     EXPECT_EQ(globalText(QStringLiteral("$point")), QStringLiteral("2"));
     EXPECT_EQ(globalText(QStringLiteral("$log")), QStringLiteral("detail 2"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !map->isAnimating(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !map->isAnimating(); }, kComesWithinMs));
     EXPECT_EQ(map->zoom(), MainViewController::kInitialZoom + 1);
     expectCentredOn(map, kPalace);
     // Only the tapped marker shows its title now.
@@ -245,7 +246,7 @@ TEST_F(MapPageTest, AMarkerTapZoomsInCentresAndRaisesTheDetailSignal)
     const QPointF spot(60, 90);
     const MapCoordinate place = map->pixelToCoordinate(spot);
     QTest::mouseClick(map, Qt::LeftButton, {}, spot.toPoint());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !map->isAnimating(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !map->isAnimating(); }, kComesWithinMs));
     expectCentredOn(map, place);
     EXPECT_EQ(map->zoom(), MainViewController::kInitialZoom + 1);
     EXPECT_EQ(globalText(QStringLiteral("$log")), QStringLiteral("detail 2"));
@@ -317,7 +318,7 @@ TEST_F(MapPageTest, WithoutABackCommandButtonZeroClosesThePage)
     ASSERT_TRUE(tapToolbar(page, 0));
     EXPECT_TRUE(shownPages().isEmpty());
     EXPECT_TRUE(globalText(QStringLiteral("$log")).isNull());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !view; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view; }, kComesWithinMs));
 }
 
 TEST_F(MapPageTest, APageThatCannotHaveItsDataShowsAnEmptyMap)
@@ -358,7 +359,7 @@ TEST_F(MapPageTest, APageThatCannotHaveItsDataShowsAnEmptyMap)
         ASSERT_TRUE(screen);
         // The markers come on a timer, which a busy machine may fire late.
         if (c.points > 0)
-            QTest::qWaitFor([&] { return screen->mapView()->annotations().size() >= c.points; }, 30000);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return screen->mapView()->annotations().size() >= c.points; }, 30000));
         else
             QTest::qWait(MainViewController::kMarkerDelayMilliseconds + 100);
         EXPECT_EQ(screen->mapView()->annotations().size(), c.points);

@@ -38,6 +38,7 @@
 #include <QTest>
 #include "platform/WebView.h"
 #include "support/PageQuestions.h"
+#include "support/Waits.h"
 #include <QWheelEvent>
 
 using namespace rowpages;
@@ -74,7 +75,7 @@ public:
     QStringList commands;
 };
 
-constexpr int kDeadline = 5000;
+constexpr int kDeadline = kComesWithinMs;
 
 } // namespace
 
@@ -414,7 +415,7 @@ TEST_F(SampleServicesTest, BusLinesTable)
             }
         }
         return false;
-    }, 20000));
+    }, kComesWithinMs));
     snap(QStringLiteral("1008-bus-lines"));
     tap(9);
     expectEnded("moduleFinished");

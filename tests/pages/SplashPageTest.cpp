@@ -6,6 +6,7 @@
 
 #include "pages/NorvikSplashPage.h"
 #include "platform/UIImageView.h"
+#include "support/Waits.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -116,7 +117,7 @@ TEST_F(SplashPageTest, MovesToTheNextStateWhenItsTimeIsUp)
     EXPECT_EQ(page->view()->subviews().last(), page->imgView()); // the picture covers header, content and toolbar
     savePicture(QStringLiteral("splash"));
 
-    EXPECT_TRUE(QTest::qWaitFor([&] { return arrived(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return arrived(); }, kComesWithinMs));
     ASSERT_NE(frontPage(), page);
     EXPECT_EQ(frontPage()->title(), QStringLiteral("خانه"));
     EXPECT_EQ(shownPages().size(), 2); // the splash stays below
@@ -134,7 +135,7 @@ TEST_F(SplashPageTest, WaitsWholeSeconds)
     NorvikSplashPage* page = splash();
     ASSERT_TRUE(page && page->splashTimer() && page->splashTimer()->isActive());
     EXPECT_EQ(page->splashTimer()->interval(), 1000);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return arrived(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return arrived(); }, kComesWithinMs));
     EXPECT_GE(clock.elapsed(), 950); // a coarse timer may fire up to 5% early
 }
 
@@ -159,7 +160,7 @@ TEST_F(SplashPageTest, TimerDoesNothingOnceTheWorkflowHasMovedOn)
         ASSERT_TRUE(page && page->splashTimer());
         c.moveOn();
         // Wait until the timer has fired (or gone with its page).
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !page || !page->splashTimer(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !page || !page->splashTimer(); }, kComesWithinMs));
         ASSERT_TRUE(NorvikModuleRuntime::workflowEngine(item.get()));
         EXPECT_FALSE(arrived());
         EXPECT_EQ(failureMessages(), 0);

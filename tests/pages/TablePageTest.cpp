@@ -15,6 +15,7 @@
 #include "platform/UIScrollView.h"
 #include "platform/WebView.h"
 #include "support/PageQuestions.h"
+#include "support/Waits.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ protected:
                                             " && document.getElementById('div1').offsetWidth"
                                             " == Math.max(document.body.clientWidth, document.getElementById('tb1').offsetWidth)"))
                 .toBool();
-        }, 20000);
+        }, kComesWithinMs);
         // The scripts the page gets once loaded have run before a later question is answered.
         QTest::qWait(300);
         return fitted && ask(view, QStringLiteral("true")).toBool() ? view : nullptr;
@@ -223,10 +224,10 @@ TEST_F(TablePageTest, TheWebEngineShowsTheTableAndRunsItsScript)
         return ask(QStringLiteral("document.getElementById('div1').offsetWidth == document.body.clientWidth"
                                   " && document.getElementById('tb1').getBoundingClientRect().right"
                                   " == document.getElementById('div1').getBoundingClientRect().right")).toBool();
-    }, 20000));
+    }, kComesWithinMs));
     EXPECT_TRUE(QTest::qWaitFor([&] {
         return ask(QStringLiteral("window.scrollX + window.innerWidth >= document.documentElement.scrollWidth - 1")).toBool();
-    }, 20000));
+    }, kComesWithinMs));
     EXPECT_NE(ask(QStringLiteral("document.getElementById('div1').style.width")).toString(), QStringLiteral("3120px"));
     EXPECT_EQ(ask(QStringLiteral("document.scripts.length")).toInt(), 1);
     // The cells draw in the app font: "BYekan" is a face of the page, loaded.
@@ -234,7 +235,7 @@ TEST_F(TablePageTest, TheWebEngineShowsTheTableAndRunsItsScript)
         EXPECT_TRUE(QTest::qWaitFor([&] {
             return ask(QStringLiteral("Array.from(document.fonts).some(function(f) {"
                                       " return f.family.replace(/[\"']/g, '') == 'BYekan' && f.status == 'loaded'; })")).toBool();
-        }, 20000));
+        }, kComesWithinMs));
     }
 
     // Wait for a painted frame that shows the table's black borders, then keep a picture.
@@ -289,7 +290,7 @@ TEST_F(TablePageTest, TheWebEngineScrollsAWideTableByDrag)
     for (int step = 1; step <= 10; ++step)
         QTest::mouseMove(window, start + QPoint(25 * step, 0));
     QTest::mouseRelease(window, Qt::LeftButton, {}, start + QPoint(250, 0));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ask(view, QStringLiteral("window.scrollX")).toInt() <= before - 200; }, 10000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ask(view, QStringLiteral("window.scrollX")).toInt() <= before - 200; }, kComesWithinMs))
         << "scrolled from " << before << " to " << ask(view, QStringLiteral("window.scrollX")).toInt();
     EXPECT_TRUE(columnInView(view, 3));
     EXPECT_EQ(ask(view, QStringLiteral("String(window.getSelection())")).toString(), QString()) << "the drag selected text";

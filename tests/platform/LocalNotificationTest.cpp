@@ -5,6 +5,7 @@
 
 #include "support/FakeNotificationServer.h"
 #include "support/PrivateSessionBus.h"
+#include "support/Waits.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr int kDeadline = 5000;
+constexpr int kDeadline = kComesWithinMs;
 
 class LocalNotificationTest : public ::testing::Test {
 protected:

@@ -11,6 +11,7 @@
 #include "platform/StreamPlayerDelegate.h"
 #include "platform/VideoFrameView.h"
 #include "platform/media/MediaDecoder.h"
+#include "support/Waits.h"
 
 #include <QFile>
 #include <QProcess>
@@ -148,7 +149,7 @@ TEST_F(MediaEngineTest, PlaysToTheEndOnItsClockAndFreesTheWorker)
     ASSERT_TRUE(engine.open(QStringLiteral("tune.mp3")));
     engine.play();
     EXPECT_TRUE(engine.isPlaying()) << "playing from the moment it is asked, while it opens";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.size() == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.size() == 1; }, kComesWithinMs));
     EXPECT_EQ(ready.size(), 1);
     ASSERT_EQ(durations.size(), 1);
     EXPECT_NEAR(durations.first().first().toDouble(), 2000, 100);
@@ -166,7 +167,7 @@ TEST_F(MediaEngineTest, PlaysToTheEndOnItsClockAndFreesTheWorker)
     EXPECT_EQ(threadsNamed("brindle-media"), 0);
 
     engine.play();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.size() == 2; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.size() == 2; }, kComesWithinMs));
 }
 
 // A source may hold more than the length it states: an MP3 that states none
@@ -232,7 +233,7 @@ TEST_F(MediaEngineTest, PauseHoldsTheClockAndAMoveGoesOnFromThere)
     ASSERT_TRUE(engine.open(QStringLiteral("tune.mp3")));
     engine.setPositionUs(2 * kSecond);
     engine.play();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return engine.positionUs() > 2 * kSecond + 200000; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return engine.positionUs() > 2 * kSecond + 200000; }, kComesWithinMs));
     engine.pause();
     EXPECT_FALSE(engine.isPlaying());
     const qint64 held = engine.positionUs();
@@ -243,7 +244,7 @@ TEST_F(MediaEngineTest, PauseHoldsTheClockAndAMoveGoesOnFromThere)
     engine.setPositionUs(kSecond / 2);
     EXPECT_EQ(engine.positionUs(), kSecond / 2);
     engine.play();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return positions.size() > reports; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return positions.size() > reports; }, kComesWithinMs));
     EXPECT_LT(positions.last().first().toLongLong(), 2000) << "it went on from the new place";
     engine.setPositionUs(100 * kSecond);
     EXPECT_EQ(engine.positionUs(), engine.durationUs()) << "a move past the end stops at the end";
@@ -273,7 +274,7 @@ TEST_F(MediaEngineTest, AReceiverMayStopTheEngineFromAnyReport)
         });
         ASSERT_TRUE(engine.open(QStringLiteral("clip.mp4")));
         engine.play();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return stopped; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return stopped; }, kComesWithinMs));
         EXPECT_FALSE(engine.isPlaying());
         EXPECT_EQ(threadsNamed("brindle-media"), 0);
     }
@@ -290,7 +291,7 @@ TEST_F(MediaEngineTest, RefusedAndBrokenSources)
 
     ASSERT_TRUE(engine.open(LoopbackHttpServer::refusingUrl(QStringLiteral("/clip.mp4"))));
     engine.play();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return failed.size() == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return failed.size() == 1; }, kComesWithinMs));
     EXPECT_FALSE(engine.isPlaying());
     engine.play();
     EXPECT_FALSE(engine.isPlaying()) << "a source that failed stays failed";
@@ -326,7 +327,7 @@ TEST_F(MediaEngineTest, ASourceThatCannotBeReadToItsEndFails)
         ASSERT_TRUE(engine.open(c.source));
         engine.play();
         if (c.cutAfterOpening) {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return ready.size() == 1; }, 10000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return ready.size() == 1; }, kComesWithinMs));
             server.closeAllConnections();
         }
         ASSERT_TRUE(QTest::qWaitFor([&] { return finished.size() + failed.size() > 0; }, 15000));
@@ -385,7 +386,7 @@ TEST_F(MediaEngineTest, APlaylistReachesNoFurtherThanItsSource)
         QSignalSpy ready(&engine, &MediaEngine::readyToPlay);
         QSignalSpy failed(&engine, &MediaEngine::openFailed);
         ASSERT_TRUE(engine.open(c.source));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return ready.size() + failed.size() > 0; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ready.size() + failed.size() > 0; }, kComesWithinMs));
         EXPECT_EQ(ready.size(), c.opens ? 1 : 0);
     }
 }
@@ -461,7 +462,7 @@ TEST_F(MediaEngineTest, AnHttpsPeerMustBeTrusted)
         av_dict_free(&options);
         avformat_close_input(&format);
     });
-    const bool done = QTest::qWaitFor([&] { return unchecked.load() != 1; }, 10000);
+    const bool done = QTest::qWaitFor([&] { return unchecked.load() != 1; }, kComesWithinMs);
     opening.join();
     ASSERT_TRUE(done);
     ASSERT_EQ(unchecked.load(), 0) << "the peer serves the clip to whoever does not check";
@@ -471,7 +472,7 @@ TEST_F(MediaEngineTest, AnHttpsPeerMustBeTrusted)
     QSignalSpy ready(&engine, &MediaEngine::readyToPlay);
     QSignalSpy failed(&engine, &MediaEngine::openFailed);
     ASSERT_TRUE(engine.open(peer.url()));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ready.size() + failed.size() > 0; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ready.size() + failed.size() > 0; }, kComesWithinMs));
     EXPECT_EQ(failed.size(), 1);
     EXPECT_EQ(ready.size(), 0);
     EXPECT_EQ(peer.answered(), 1) << "no request goes to a peer that failed the check";
@@ -506,7 +507,7 @@ TEST_F(MediaEngineTest, StreamPlayerOverLoopbackHttp)
     player.setAutoPlayAfterOpen(true);
     player.setVideoContainer(&area);
     ASSERT_TRUE(player.openMedia(server.url(QStringLiteral("/clip.mp4"))));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder.positions.isEmpty() && recorder.positions.last() >= 1000; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder.positions.isEmpty() && recorder.positions.last() >= 1000; }, kComesWithinMs));
     EXPECT_EQ(recorder.events, QStringList { QStringLiteral("ready") });
     EXPECT_EQ(recorder.size, QSize(320, 180));
     EXPECT_NEAR(double(recorder.duration), 2000, 100);
@@ -544,9 +545,9 @@ TEST_F(MediaEngineTest, StoppingWhileThePeerIsSilentEndsTheThread)
         SCOPED_TRACE(path);
         ASSERT_TRUE(player.openMedia(server.url(QString::fromLatin1(path))));
         ASSERT_TRUE(server.waitForRequests(1));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return threadsNamed("brindle-media") == 1; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return threadsNamed("brindle-media") == 1; }, kComesWithinMs));
         if (QByteArray(path) == "/clip.mp4") {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder.events.isEmpty(); }, 5000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder.events.isEmpty(); }, kComesWithinMs));
         }
         player.stop();
         EXPECT_EQ(threadsNamed("brindle-media"), 0);

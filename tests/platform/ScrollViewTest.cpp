@@ -3,6 +3,7 @@
 #include "platform/ScrollingTextView.h"
 #include "platform/UIButton.h"
 #include "platform/UIScrollView.h"
+#include "support/Waits.h"
 
 #include <QApplication>
 #include <QImage>
@@ -82,7 +83,7 @@ TEST(ScrollViewTest, ADragOnTheContentScrollsItAndTheButtonBeneathDoesNotFire)
     EXPECT_TRUE(view.isShowingScrollIndicator());
     sendMouse(button, &view, QEvent::MouseButtonRelease, QPoint(100, 20), Qt::NoButton);
     EXPECT_EQ(fired, 0);
-    EXPECT_TRUE(QTest::qWaitFor([&view] { return !view.isShowingScrollIndicator(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&view] { return !view.isShowingScrollIndicator(); }, kComesWithinMs));
 
     sendMouse(button, &view, QEvent::MouseButtonPress, QPoint(100, 80), Qt::LeftButton);
     sendMouse(button, &view, QEvent::MouseButtonRelease, QPoint(102, 81), Qt::NoButton);

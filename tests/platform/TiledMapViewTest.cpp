@@ -7,6 +7,7 @@
 #include "platform/TiledMapView.h"
 #include "platform/TiledMapViewDelegate.h"
 #include "support/SolidTile.h"
+#include "support/Waits.h"
 
 #include <QBuffer>
 #include <QPainter>
@@ -153,7 +154,7 @@ protected:
     void waitForTiles()
     {
         view.repaint();
-        ASSERT_TRUE(QTest::qWaitFor([this] { return view.pendingTileCount() == 0 && view.cachedTileCount() > 0; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return view.pendingTileCount() == 0 && view.cachedTileCount() > 0; }, kComesWithinMs));
     }
 
     QTemporaryDir folder;
@@ -335,7 +336,7 @@ TEST_F(TiledMapViewTest, DecodingRunsOffTheMainThreadAndAnswersOnIt)
     const MapTileKey missing { 12, int(tile.x()) + 1, int(tile.y()) };
     loader.requestTile(present.packed());
     loader.requestTile(missing.packed());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (answers.size()) == (2); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (answers.size()) == (2); }, kComesWithinMs));
     EXPECT_EQ(answeredOn, QThread::currentThread());
     // The workers answer in any order.
     QHash<quint64, QImage> byKey;
@@ -496,14 +497,14 @@ TEST_F(TiledMapViewTest, ZoomingInAboutAPointAndCentringAnimate)
     const MapCoordinate pointed = view.pixelToCoordinate(pixel);
     view.zoomInToNextNativeZoomAt(pixel, TiledMapView::Motion::Animated);
     EXPECT_TRUE(view.isAnimating());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.isAnimating(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.isAnimating(); }, kComesWithinMs));
     EXPECT_DOUBLE_EQ(view.zoom(), 13);
     EXPECT_NEAR(QLineF(view.coordinateToPixel(pointed), pixel).length(), 0, 1e-6);
 
     // Centring while a zoom runs keeps the zoom it was heading for.
     view.zoomInToNextNativeZoomAt(pixel, TiledMapView::Motion::Animated);
     view.setCenterCoordinate(pointed, TiledMapView::Motion::Animated);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.isAnimating(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.isAnimating(); }, kComesWithinMs));
     EXPECT_DOUBLE_EQ(view.zoom(), 14);
     EXPECT_NEAR(QLineF(view.coordinateToPixel(pointed), QPointF(160, 200)).length(), 0, 1e-6);
 }
@@ -541,7 +542,7 @@ TEST_F(TiledMapViewTest, AFastPanLeavesNoTileInViewUndrawn)
     ASSERT_NEAR(centre.x(), worldPixel(kIsfahan, 12).x() + 120 * 256, 1e-3);
 
     // Once nothing is outstanding, every tile in view is drawn, and drawing asks for nothing more.
-    ASSERT_TRUE(QTest::qWaitFor([this] { return view.pendingTileCount() == 0; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return view.pendingTileCount() == 0; }, kComesWithinMs));
     view.render(&frame);
     for (int py = 5; py < 400; py += 30) {
         for (int px = 5; px < 320; px += 30) {

@@ -28,6 +28,7 @@
 #include "portal/CaledarPageViewController.h"
 #include "portal/MobileServiceRunner.h"
 #include "portal/ZezoruZoradaCommandRunner.h"
+#include "support/Waits.h"
 
 #include <QApplication>
 #include <QDir>
@@ -144,7 +145,7 @@ TEST_F(ShowCalendarTest, OpensTodaysMonthOverTheHostAndTheBackButtonReleasesIt)
     EXPECT_EQ(nav->leftButton()->accessibleName(), QStringLiteral("بازگشت"));
     EXPECT_GT(nav->rightButton()->frame().x(), nav->leftButton()->frame().x());
     tap(calendar->leftButton());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !calendar->isSliding(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !calendar->isSliding(); }, kComesWithinMs));
     EXPECT_EQ(calendar->selectedDate()->description(), QStringLiteral("12/1/1403"));
     tap(nav->rightButton());
     EXPECT_EQ(calendar->selectedDate()->description(), QStringLiteral("11/22/1403"));
@@ -279,7 +280,7 @@ protected:
     // The page's web view is made once the screen has been painted.
     static WebView* webViewOf(const CaledarPageViewController* page)
     {
-        const bool made = QTest::qWaitFor([&] { return page->webView() != nullptr; }, 20000);
+        const bool made = QTest::qWaitFor([&] { return page->webView() != nullptr; }, kComesWithinMs);
         return made ? page->webView() : nullptr;
     }
 };
@@ -340,9 +341,9 @@ TEST_F(CalendarPageTest, TodaysEventsFollowMidnight)
     Clock::setNow(QDateTime(QDate(2024, 3, 31), QTime(0, 0, 1)));
     const QString today = QStringLiteral("- شهادت حضرت علی علیه‌السلام (۴۰ هـ ق)\r- روز جمهوری اسلامی\r");
     ASSERT_NE(yesterday, today);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return page->lableMonasebat()->text() == today; }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page->lableMonasebat()->text() == today; }, kComesWithinMs))
         << page->lableMonasebat()->text().toStdString();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return home->tarikheShamsi()->text() == u"1403/01/12"; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return home->tarikheShamsi()->text() == u"1403/01/12"; }, kComesWithinMs));
 }
 
 // The web engine's first start holds the window for about a second: the
@@ -357,9 +358,9 @@ TEST_F(CalendarPageTest, TheFirstTapShowsTheFrameAndASpinnerBeforeTheWebEngine)
     tap(home->calendarButton());
     auto* page = qobject_cast<CaledarPageViewController*>(home->modalViewController());
     ASSERT_TRUE(page);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return showings.order().size() == 2; }, 20000)) << showings.order().join(", ").toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return showings.order().size() == 2; }, kComesWithinMs)) << showings.order().join(", ").toStdString();
     EXPECT_EQ(showings.order(), QStringList({ "spinner painted", "web view shown" }));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !page->waitingIndicator()->isVisible(); }, 20000)) << "the page loaded";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !page->waitingIndicator()->isVisible(); }, kComesWithinMs)) << "the page loaded";
     // The engine found the GL context its views share.
     EXPECT_TRUE(warnings.all().filter(QStringLiteral("initialized from a plugin")).isEmpty()) << warnings.all().join('\n').toStdString();
 }
@@ -410,7 +411,7 @@ TEST_F(CalendarPageTest, BridgeCallsStayOnThePageAndAnswersReachTheirCallbacks)
     EXPECT_EQ(callbackId, 1);
     ask(web, QStringLiteral("location.href = 'js-frame:today:0:%5B%5D'"));
     ask(web, QStringLiteral("location.href = 'js-frame:short'"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->calls.size() >= 2; }, 5000)) << page->calls.join(" | ").toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->calls.size() >= 2; }, kComesWithinMs)) << page->calls.join(" | ").toStdString();
     EXPECT_EQ(page->calls, QStringList({ "showEvents 1 [{\"day\":\"1:2\"}]", "today 0 [[]]" }))
         << "a call from a hidden frame and one from the page; an address of three parts is no call";
     QTest::qWait(300);
@@ -444,7 +445,7 @@ TEST_F(CalendarPageTest, BridgeCallsStayOnThePageAndAnswersReachTheirCallbacks)
     // A page of the resources folder loads like any link.
     writeResource(QStringLiteral("other.htm"), "<html><head><title>other</title></head><body></body></html>");
     ask(web, QStringLiteral("location.href = 'other.htm'"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return web->url().fileName() == QStringLiteral("other.htm"); }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return web->url().fileName() == QStringLiteral("other.htm"); }, kComesWithinMs));
     EXPECT_TRUE(waitFor(web, QStringLiteral("document.title === 'other'")));
 }
 

@@ -7,6 +7,7 @@
 #include "PortalFixture.h"
 
 #include "platform/AlertView.h"
+#include "support/Waits.h"
 
 #include <QList>
 #include <QString>
@@ -17,7 +18,7 @@ class UITableView;
 
 class CatalogueFixture : public PortalFixture {
 protected:
-    static constexpr int kDeadline = 5000;
+    static constexpr int kDeadline = kComesWithinMs;
 
     // The screens of a kind on show, oldest first.
     template <class Screen>

@@ -391,13 +391,16 @@ TEST_F(CatalogueTest, TheLaunchCheckShowsNothingWhenTheServerFailsIt)
         const char* name;
         bool refused;
         Server::Response list;
+        // A request that fails closes the wait and progress boxes, whoever
+        // opened them; an answer that cannot be used leaves them.
+        bool closesBoxes;
     } cases[] = {
-        { "nobody listens", true, Server::Response::text("") },
-        { "invalid", false, Server::Response::text("invalid") },
-        { "empty", false, Server::Response::text("") },
-        { "an error page", false, Server::Response::text("<html><body>Server Error</body></html>", 500, "text/html") },
-        { "a broken list", false, Server::Response::text("<Services><Service><id>1</id>") },
-        { "closed without answer", false, { 200, "OK", {}, {}, Server::Behaviour::CloseWithoutAnswer } },
+        { "nobody listens", true, Server::Response::text(""), true },
+        { "invalid", false, Server::Response::text("invalid"), false },
+        { "empty", false, Server::Response::text(""), false },
+        { "an error page", false, Server::Response::text("<html><body>Server Error</body></html>", 500, "text/html"), false },
+        { "a broken list", false, Server::Response::text("<Services><Service><id>1</id>"), false },
+        { "closed without answer", false, { 200, "OK", {}, {}, Server::Behaviour::CloseWithoutAnswer }, true },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -407,14 +410,15 @@ TEST_F(CatalogueTest, TheLaunchCheckShowsNothingWhenTheServerFailsIt)
         useCatalogueAt(c.refused ? Server::refusingUrl(QString::fromLatin1(kListPath))
                                  : server.url(QString::fromLatin1(kListPath)));
         ASSERT_TRUE(launch());
-        // Someone else's wait box, up while the check fails: it stays.
+        // Someone else's wait box, up while the check fails.
         ZeltoUtils::showWaiting();
         ASSERT_TRUE(QTest::qWaitFor([] { return ZeltoUtils::waitBox() && ZeltoUtils::waitBox()->isVisible(); }, kDeadline));
         if (!c.refused) {
             ASSERT_TRUE(server.waitForRequests(1));
         }
         ASSERT_TRUE(waitForHiddenChecks());
-        EXPECT_EQ(AlertView::visibleAlerts(), QList<AlertView*> { ZeltoUtils::waitBox() }) << alertMessages().join(" | ").toStdString();
+        const QList<AlertView*> left = c.closesBoxes ? QList<AlertView*>() : QList<AlertView*> { ZeltoUtils::waitBox() };
+        EXPECT_EQ(AlertView::visibleAlerts(), left) << alertMessages().join(" | ").toStdString();
         EXPECT_TRUE(shown<NewServices>().isEmpty());
         ZeltoUtils::stopWaiting();
     }

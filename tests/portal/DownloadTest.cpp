@@ -15,6 +15,7 @@
 #include "support/LoopbackHttpServer.h"
 
 #include "portal/DownloadManager.h"
+#include "support/Waits.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -74,7 +75,7 @@ protected:
 TEST_F(DownloadTest, FileLandsInDownloadsAndTheSignalFollows)
 {
     download(server->url(QStringLiteral("/Downloads/isfahan-guide.txt")), QStringLiteral("guide.txt"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return log() == QStringLiteral("[ok]"); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log() == QStringLiteral("[ok]"); }, kComesWithinMs));
     const QString target = downloads() + QStringLiteral("/guide.txt");
     EXPECT_EQ(path(), target);
     EXPECT_TRUE(QString::fromUtf8(contentOf(target)).startsWith(QStringLiteral("راهنمای کوتاه گردشگری اصفهان")));
@@ -83,7 +84,7 @@ TEST_F(DownloadTest, FileLandsInDownloadsAndTheSignalFollows)
     Server files;
     files.setDefaultResponse(Server::Response::text("second"));
     download(files.url(QStringLiteral("/f?a=1@b=2")), QStringLiteral("guide.txt"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return log() == QStringLiteral("[ok][ok]"); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log() == QStringLiteral("[ok][ok]"); }, kComesWithinMs));
     EXPECT_EQ(files.lastRequest().query(), "a=1&b=2");
     EXPECT_EQ(contentOf(target), "second");
     EXPECT_EQ(downloadedFiles(), QStringList { "guide.txt" });
@@ -91,7 +92,7 @@ TEST_F(DownloadTest, FileLandsInDownloadsAndTheSignalFollows)
 
     // Two dots inside a name are part of one plain name.
     download(files.url(QStringLiteral("/r")), QStringLiteral("report..v2.txt"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return log() == QStringLiteral("[ok][ok][ok]"); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log() == QStringLiteral("[ok][ok][ok]"); }, kComesWithinMs));
     EXPECT_EQ(path(), downloads() + QStringLiteral("/report..v2.txt"));
     EXPECT_EQ(downloadedFiles(), (QStringList { "guide.txt", "report..v2.txt" }));
 }
@@ -141,7 +142,7 @@ TEST_F(DownloadTest, FailuresRaiseTheFailureSignalAndLeaveNoFile)
         SCOPED_TRACE(c.what);
         action->getLocalVariableProvidor()->getVariable(QStringLiteral("$log"))->setStringValue(QStringLiteral(""));
         download(c.url, c.fileName);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return log() == QStringLiteral("[no]"); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return log() == QStringLiteral("[no]"); }, kComesWithinMs));
         EXPECT_TRUE(path().startsWith(c.reason)) << path().toStdString();
         EXPECT_EQ(contentOf(downloads() + QStringLiteral("/kept.txt")), "old");
         EXPECT_EQ(downloadedFiles(), (QStringList { "kept.txt", "taken.txt" }));
@@ -162,7 +163,7 @@ TEST_F(DownloadTest, AWriteThatFailsMidBodyEndsTheDownload)
     {
         FileSizeLimit limit(32 * 1024);
         download(files.url(QStringLiteral("/big")), QStringLiteral("big.bin"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return log() == QStringLiteral("[no]"); }, 5000)) << log().toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return log() == QStringLiteral("[no]"); }, kComesWithinMs)) << log().toStdString();
     }
     EXPECT_TRUE(path().startsWith(DownloadManager::kNotWrittenMessage.arg(QString()))) << path().toStdString();
     EXPECT_TRUE(downloadedFiles().isEmpty());
@@ -179,8 +180,8 @@ TEST_F(DownloadTest, ProgressAndCancel)
     held.holdAfter = 100;
     files.setDefaultResponse(held);
     download(files.url(QStringLiteral("/big")), QStringLiteral("big.bin"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ZeltoUtils::progressValue() == 0.25f; }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ZeltoUtils::progressBox() && ZeltoUtils::progressBox()->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ZeltoUtils::progressValue() == 0.25f; }, kComesWithinMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ZeltoUtils::progressBox() && ZeltoUtils::progressBox()->isVisible(); }, kComesWithinMs));
     EXPECT_FALSE(downloadedFiles().contains(QStringLiteral("big.bin"))) << "the bytes so far are not under the name";
 
     QTest::mouseClick(ZeltoUtils::progressBox()->buttonAtIndex(0), Qt::LeftButton);
@@ -189,7 +190,7 @@ TEST_F(DownloadTest, ProgressAndCancel)
     // A later download from the same server comes through; the cancelled one never does.
     files.setDefaultResponse(Server::Response::text("small"));
     download(files.url(QStringLiteral("/small")), QStringLiteral("small.txt"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !log().isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !log().isEmpty(); }, kComesWithinMs));
     EXPECT_EQ(log(), QStringLiteral("[ok]"));
     EXPECT_EQ(downloadedFiles(), QStringList { "small.txt" });
 }
@@ -203,9 +204,9 @@ TEST_F(DownloadTest, ABodyCutShortLeavesNoFile)
     held.holdAfter = 100;
     files.setDefaultResponse(held);
     download(files.url(QStringLiteral("/big")), QStringLiteral("big.bin"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ZeltoUtils::progressValue() == 0.25f; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ZeltoUtils::progressValue() == 0.25f; }, kComesWithinMs));
     files.closeAllConnections();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return log() == QStringLiteral("[no]"); }, 5000)) << log().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log() == QStringLiteral("[no]"); }, kComesWithinMs)) << log().toStdString();
     EXPECT_TRUE(downloadedFiles().isEmpty());
 }
 
@@ -221,12 +222,12 @@ TEST_F(DownloadTest, NoLengthLeavesTheProgressAtZero)
     files.setDefaultResponse(open);
     download(files.url(QStringLiteral("/s")), QStringLiteral("s.txt"));
     ASSERT_TRUE(files.waitForRequests(1));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ZeltoUtils::progressBox() && ZeltoUtils::progressBox()->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ZeltoUtils::progressBox() && ZeltoUtils::progressBox()->isVisible(); }, kComesWithinMs));
     auto* bar = qobject_cast<QProgressBar*>(ZeltoUtils::progressBox()->accessoryView());
     ASSERT_TRUE(bar);
     EXPECT_LE(bar->value(), 0);  // an empty bar
     files.releaseHeldBodies();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return log() == QStringLiteral("[ok]"); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log() == QStringLiteral("[ok]"); }, kComesWithinMs));
     EXPECT_LE(bar->value(), 0);  // an empty bar
     EXPECT_EQ(contentOf(downloads() + QStringLiteral("/s.txt")), body);
 }
@@ -243,9 +244,9 @@ TEST_F(DownloadTest, AServerThatHangsShowsTheBoxThenFailsInPersian)
     silent.behaviour = Server::Behaviour::NeverAnswer;
     files.setDefaultResponse(silent);
     download(files.url(QStringLiteral("/hangs")), QStringLiteral("h.txt"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ZeltoUtils::progressBox() && ZeltoUtils::progressBox()->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ZeltoUtils::progressBox() && ZeltoUtils::progressBox()->isVisible(); }, kComesWithinMs));
     EXPECT_TRUE(log().isEmpty());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return log() == QStringLiteral("[no]"); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log() == QStringLiteral("[no]"); }, kComesWithinMs));
     EXPECT_EQ(path(), DownloadManager::kTimedOutMessage);
     EXPECT_FALSE(ZeltoUtils::boxesShownOrDue());
     EXPECT_TRUE(downloadedFiles().isEmpty());
@@ -263,7 +264,7 @@ TEST_F(DownloadTest, TheWaitBoxStandsInAndCancels)
     held.holdAfter = 0;
     files.setDefaultResponse(held);
     download(files.url(QStringLiteral("/big")), QStringLiteral("big.bin"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ZeltoUtils::waitBox() && ZeltoUtils::waitBox()->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ZeltoUtils::waitBox() && ZeltoUtils::waitBox()->isVisible(); }, kComesWithinMs));
     EXPECT_FALSE(ZeltoUtils::progressBox() && ZeltoUtils::progressBox()->isVisible());
 
     QTest::mouseClick(ZeltoUtils::waitBox()->buttonAtIndex(0), Qt::LeftButton);
@@ -271,7 +272,7 @@ TEST_F(DownloadTest, TheWaitBoxStandsInAndCancels)
     files.releaseHeldBodies();
     files.setDefaultResponse(Server::Response::text("small"));
     download(files.url(QStringLiteral("/small")), QStringLiteral("small.txt"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !log().isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !log().isEmpty(); }, kComesWithinMs));
     QCoreApplication::processEvents();
     EXPECT_EQ(log(), QStringLiteral("[ok]"));
     EXPECT_EQ(downloadedFiles(), QStringList { "small.txt" });

@@ -20,6 +20,7 @@
 #include "toolkit/Application.h"
 #include "toolkit/NorvikProfileManager.h"
 #include "toolkit/NorvikStyleManager.h"
+#include "support/Waits.h"
 
 #include <QDesktopServices>
 #include <QPushButton>
@@ -139,7 +140,7 @@ TEST_F(EngineSystemCommandsTest, LocationIsNullUntilAReaderHasAPosition)
     run(QStringLiteral("GpsConnect"));
     GeoLocation* first = NorvikSystemCommandRunner::sharedLocation();
     ASSERT_TRUE(first);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !first->getLat().isNull(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !first->getLat().isNull(); }, kComesWithinMs));
     scope = run(QStringLiteral("GpsGetMyLocation"), args);
     EXPECT_EQ(textOf(scope, QStringLiteral("$lat")), QStringLiteral("32.650000"));
     EXPECT_EQ(textOf(scope, QStringLiteral("$lon")), QStringLiteral("51.670000"));

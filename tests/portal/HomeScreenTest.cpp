@@ -15,6 +15,7 @@
 #include "portal/BrindleViewController.h"
 #include "portal/ZeltoMembership.h"
 #include "toolkit/ProfileMaker.h"
+#include "support/Waits.h"
 
 #include <QDir>
 #include <QFile>
@@ -78,7 +79,7 @@ TEST_F(HomeScreenTest, TheDatesAndPrayerTimesFollowMidnight)
 
     Clock::setNow(QDateTime(QDate(2025, 3, 21), QTime(0, 0, 1)));
     const QStringList newDay {"1404/01/01", "21 رمضان 1446", "21 مارس 2025", "04:45", "06:06", "12:11", "18:33"};
-    EXPECT_TRUE(QTest::qWaitFor([&] { return labelTexts(home) == newDay; }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return labelTexts(home) == newDay; }, kComesWithinMs))
         << labelTexts(home).join(" | ").toStdString();
 }
 

@@ -33,6 +33,7 @@
 #include "support/MediaFiles.h"
 #include "support/ProcessThreads.h"
 #include "toolkit/ProfileMaker.h"
+#include "support/Waits.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -121,7 +122,7 @@ TEST_F(SampleRadioTest, TunesPlayWithTheBarAndMoveAlongTheList)
     EXPECT_EQ(player->playButton()->image(), ProfileMaker::bundleImage(QStringLiteral("player_pause.png")));
     EXPECT_EQ(player->nextButton()->image(), ProfileMaker::bundleImage(QStringLiteral("player_next.png")));
     EXPECT_EQ(player->action(), list->holder()->action()) << "the bar's signals go to the list's state";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return player->durationSlider()->value() >= 1.0f; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player->durationSlider()->value() >= 1.0f; }, kComesWithinMs));
     tap(player->soundButton());
     savePng(window.get(), "sound-bar.png");
     tap(player->soundButton());
@@ -146,7 +147,7 @@ TEST_F(SampleRadioTest, LeavingTheServiceEndsTheSound)
 {
     tapRow(1);
     EXPECT_EQ(playing(), QStringLiteral("sound2.mp3"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return threadsNamed("brindle-media") == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return threadsNamed("brindle-media") == 1; }, kComesWithinMs));
     tapToolbar(9);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(pageCaptions(hostView()).isEmpty());
@@ -161,7 +162,7 @@ TEST_F(SampleRadioTest, TheLiveCommandOpensTheStreamScreenOnTheShippedClip)
     ASSERT_TRUE(screen);
     EXPECT_EQ(screen->videoUrl(), QStringLiteral("clip.mp4"));
     EXPECT_EQ(screen->view()->parentWidget(), window->contentView());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->statusLabel()->text() == QStringLiteral(" ۲"); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->statusLabel()->text() == QStringLiteral(" ۲"); }, kComesWithinMs));
     ASSERT_TRUE(StreamPlayer::sharedPlayer().videoView());
     EXPECT_FALSE(StreamPlayer::sharedPlayer().videoView()->picture().isNull());
     savePng(window.get(), "stream-screen.png");
@@ -320,7 +321,7 @@ TEST_F(MediaCommandsTest, TheBarGoesAboveTheToolbarOnceAndStopTakesItOff)
     EXPECT_EQ(bar->frame(), QRectF(0, 480 - 85, 320, 85));
     EXPECT_NEAR(double(player->player()->positionUs()), 2e6, 0.2e6) << "from startFrom";
     run(QStringLiteral("PlaySoundSetEndToPart"), { { "endToPart", "1" } });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return player->player()->positionUs() > 2'100'000; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player->player()->positionUs() > 2'100'000; }, kComesWithinMs));
     EXPECT_TRUE(player->player()->isPlaying()) << "the end position changes nothing";
 
     run(QStringLiteral("StopSound"));

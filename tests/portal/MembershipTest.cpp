@@ -12,6 +12,7 @@
 #include "platform/UIButton.h"
 #include "platform/UITextView.h"
 #include "portal/ZeltoMembership.h"
+#include "support/Waits.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -160,7 +161,7 @@ TEST_F(MembershipTest, SigningUpStoresTheNumberAndTakesTheScreenOff)
     EXPECT_FALSE(onScreen());
     EXPECT_EQ(messages(), QStringList { kSignedUp });
     // The success message closes by itself.
-    EXPECT_TRUE(QTest::qWaitFor([] { return AlertView::visibleAlerts().isEmpty(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return AlertView::visibleAlerts().isEmpty(); }, kComesWithinMs));
     flushDeletes();
     EXPECT_TRUE(screen.isNull());
 

@@ -25,6 +25,7 @@
 #include "toolkit/ModalDialog.h"
 #include "toolkit/NorvikProfileManager.h"
 #include "toolkit/NorvikStyleManager.h"
+#include "support/Waits.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -116,7 +117,7 @@ TEST_F(PortalSystemCommandsTest, NamesThatDoNothing)
     // A program type other than 0 shows the wait box without the 1.0 s wait.
     MobileSettings::getInstance().setProgramType(1);
     ZeltoUtils::showWaiting();
-    ASSERT_TRUE(QTest::qWaitFor([] { return ZeltoUtils::waitBox() && ZeltoUtils::waitBox()->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return ZeltoUtils::waitBox() && ZeltoUtils::waitBox()->isVisible(); }, kComesWithinMs));
     for (const char* name : names) {
         const auto scope = run(QString::fromUtf8(name),
             { { "picId", "3" }, { "outputVar", "$o" }, { "file", "$o" }, { "url", "$o" }, { "endToPart", "$o" } },
@@ -452,7 +453,7 @@ TEST_F(PortalSystemCommandsTest, ShowDialogModalCoversTheCurrentPageAndClosesThe
 
     MobileSettings::getInstance().setProgramType(1);
     ZeltoUtils::showWaiting();
-    ASSERT_TRUE(QTest::qWaitFor([] { return ZeltoUtils::waitBox() && ZeltoUtils::waitBox()->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return ZeltoUtils::waitBox() && ZeltoUtils::waitBox()->isVisible(); }, kComesWithinMs));
     run(QStringLiteral("ShowDialogModal"),
         { { "profile", "ask" }, { "okElement", "ok" }, { "cancelElement", "cancel" }, { "okSignal", "yes" },
             { "cancelSignal", "no" } });
@@ -489,7 +490,7 @@ TEST_F(PortalSystemCommandsTest, BookAndCityGuideCommandsOpenTheirScreens)
         QPointer<ContentScreen> index = splashes[0]->index();
         ASSERT_TRUE(index);
         EXPECT_STREQ(index->metaObject()->className(), c.index);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return index->view()->isVisibleTo(window); }, BooksSplashPage::kSplashMs + 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return index->view()->isVisibleTo(window); }, BooksSplashPage::kSplashMs + kComesWithinMs));
         flushDeletes();
         EXPECT_TRUE(hostView()->subviews().isEmpty()) << "the cover is gone";
         EXPECT_EQ(index->view()->parentWidget(), window);

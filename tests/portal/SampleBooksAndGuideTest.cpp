@@ -15,6 +15,7 @@
 #include "platform/UIView.h"
 #include "portal/BrindleViewController.h"
 #include "portal/MobileServiceRunner.h"
+#include "support/Waits.h"
 
 #include <QPointer>
 #include <QTest>
@@ -75,11 +76,11 @@ TEST_F(SampleBooksAndGuideTest, LibraryRowsOpenTheThreeBooks)
         QPointer<ContentScreen> index = splash->index();
         ASSERT_TRUE(index);
         EXPECT_STREQ(index->metaObject()->className(), indexes[row]);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return index->view()->isVisibleTo(window.get()); }, BooksSplashPage::kSplashMs + 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return index->view()->isVisibleTo(window.get()); }, BooksSplashPage::kSplashMs + kComesWithinMs));
         if (row == 0)
             savePng(window.get(), QStringLiteral("library-poems.png"));
         QTest::mouseClick(index->backButton(), Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !index; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !index; }, kComesWithinMs));
     }
     EXPECT_EQ(visibleAlertCount(), 0) << alertMessages().join(" | ").toStdString();
 }
@@ -101,7 +102,7 @@ TEST_F(SampleBooksAndGuideTest, GuideRowsOpenTheCategoriesAndTheSearch)
     savePng(window.get(), QStringLiteral("guide-categories.png"));
     QPointer<CityDBListPage> gone = categories;
     QTest::mouseClick(categories->backButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !gone; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !gone; }, kComesWithinMs));
 
     tapRow(guide->tv(), 1);
     auto* search = onScreen<CityDBSearchPage>();

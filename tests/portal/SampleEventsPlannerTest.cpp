@@ -22,6 +22,7 @@
 #include "platform/UITextView.h"
 #include "portal/BrindleViewController.h"
 #include "toolkit/TobrinComboBox.h"
+#include "support/Waits.h"
 
 #include <QApplication>
 #include <QFile>
@@ -33,7 +34,7 @@
 
 namespace {
 
-constexpr int kDeadline = 5000;
+constexpr int kDeadline = kComesWithinMs;
 
 QString persian(QString text)
 {

@@ -18,13 +18,14 @@
 #include "portal/BrindleViewController.h"
 #include "portal/OldServicesListPage.h"
 #include "toolkit/ZeltoLayoutItem.h"
+#include "support/Waits.h"
 
 #include <QImage>
 #include <QTest>
 
 namespace {
 
-constexpr int kDeadline = 5000;
+constexpr int kDeadline = kComesWithinMs;
 
 QString persian(QString text)
 {

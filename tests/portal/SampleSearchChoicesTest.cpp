@@ -21,6 +21,7 @@
 #include "platform/UITextView.h"
 #include "platform/UIView.h"
 #include "portal/MobileServiceRunner.h"
+#include "support/Waits.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -30,7 +31,7 @@
 
 namespace {
 
-constexpr int kDeadline = 5000;
+constexpr int kDeadline = kComesWithinMs;
 
 QString persian(QString text)
 {

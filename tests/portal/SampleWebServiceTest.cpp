@@ -31,6 +31,7 @@
 #include "support/FakeNotificationServer.h"
 #include "support/PrivateSessionBus.h"
 #include "toolkit/TobrinTextBox.h"
+#include "support/Waits.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -40,7 +41,7 @@
 
 namespace {
 
-constexpr int kDeadline = 5000;
+constexpr int kDeadline = kComesWithinMs;
 
 class SampleWebServiceTest : public PortalFixture {
 protected:

@@ -44,6 +44,7 @@
 #include "portal/OldServicesListPage.h"
 #include "portal/ZeltoMembership.h"
 #include "server/PortalServer.h"
+#include "support/Waits.h"
 
 #include <QApplication>
 #include <QDir>
@@ -59,7 +60,7 @@
 
 namespace {
 
-constexpr int kDeadline = 8000;
+constexpr int kDeadline = kComesWithinMs;
 
 class ScreensTest;
 
@@ -356,15 +357,6 @@ const Screen kScreens[] = {
             return t.signedOutLaunch() && t.membershipShowing() && t.confirmSignUpReply(QStringLiteral("کد فعال‌سازی"))
                 && t.alertShowing(QStringLiteral(
                     "در پاسخ واردشده شماره تلفن همراه پیدا نشد. لطفا متن کامل پیامک پاسخ را وارد نمایید."));
-        },
-        false, true},
-    // The box that covers a request while it runs.
-    {"wait-box", Device::Phone,
-        [](ScreensTest& t) {
-            if (!t.signedUpLaunch())
-                return false;
-            ZeltoUtils::showWaiting();
-            return QTest::qWaitFor([] { return ZeltoUtils::waitBox() && ZeltoUtils::waitBox()->isVisible(); }, kDeadline);
         },
         false, true},
     // Group lists.

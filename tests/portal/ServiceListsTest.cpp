@@ -23,6 +23,7 @@
 #include "portal/Services.h"
 #include "support/SolidTile.h"
 #include "toolkit/ProfileMaker.h"
+#include "support/Waits.h"
 
 #include <QFontMetricsF>
 #include <QJsonArray>
@@ -235,7 +236,7 @@ TEST_F(ServiceListsTest, ShelfTouchRules)
     UIImageView* icon = table->selectedIcon();
     ASSERT_TRUE(icon);
     EXPECT_EQ(icon->frame().size(), QSizeF(88 * 0.8, 72 * 0.8));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return icon->frame().size() == QSizeF(88, 72); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return icon->frame().size() == QSizeF(88, 72); }, kComesWithinMs));
 
     struct Touch {
         QPointF at;
@@ -276,7 +277,7 @@ TEST_F(ServiceListsTest, EmbeddedShelfOfFiveScrollsUpIntoPlace)
     EXPECT_EQ(home->servicesListTableView()->frame(), QRectF(0, 70, 320, height));
     EXPECT_EQ(home->scrollViewServices()->contentSize(), QSizeF(320, height + 80));
     EXPECT_EQ(home->scrollViewServices()->contentOffset(), QPointF(0, height / 2));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return home->scrollViewServices()->contentOffset() == QPointF(0, 0); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return home->scrollViewServices()->contentOffset() == QPointF(0, 0); }, kComesWithinMs));
 }
 
 // A finger on a shelf icon: lifted where it went down, the icon's service
@@ -290,7 +291,7 @@ TEST_F(ServiceListsTest, AShelfIconRunsOnReleaseAndADragFromItScrolls)
         storeService(2001 + i, 11, QString(i + 1, QChar(u'ب')), 1004);
     home->gotoServiceListPageNumber(11, "اجتماعی");
     UIScrollView* shelf = home->scrollViewServices();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shelf->contentOffset() == QPointF(0, 0); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shelf->contentOffset() == QPointF(0, 0); }, kComesWithinMs));
     ServicesListTableView* table = home->servicesListTableView();
     QWindow* screen = window->windowHandle();
     const QStringList before = pageCaptions(home->view());
@@ -300,7 +301,7 @@ TEST_F(ServiceListsTest, AShelfIconRunsOnReleaseAndADragFromItScrolls)
     auto* touched = qobject_cast<UIImageView*>(window->childAt(icon()));
     ASSERT_TRUE(touched);
     // A touched icon takes a moment to come back to its size.
-    const auto iconBack = [&] { return QTest::qWaitFor([&] { return touched->frame().size() == QSizeF(88, 72); }, 5000); };
+    const auto iconBack = [&] { return QTest::qWaitFor([&] { return touched->frame().size() == QSizeF(88, 72); }, kComesWithinMs); };
 
     // Down, then up the shelf by steps: the shelf follows, nothing runs.
     QTest::mousePress(screen, Qt::LeftButton, {}, icon());
@@ -460,7 +461,7 @@ TEST_F(ServiceListsTest, RecordsRunFromListsGoWithTheirLists)
                 count += records[run].expired() && engines[run].expired() ? 0 : 1;
             return count;
         };
-        EXPECT_TRUE(QTest::qWaitFor([&] { return alive() == 1; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return alive() == 1; }, kComesWithinMs));
         EXPECT_EQ(alive(), 1);
         EXPECT_FALSE(records.back().expired()) << "the last group's list still holds its record";
         EXPECT_EQ(visibleAlertCount(), 0) << alertMessages().join(" | ").toStdString();

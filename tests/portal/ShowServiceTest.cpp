@@ -11,6 +11,7 @@
 #include "gen/JsonSource.h"
 #include "portal/BrindleViewController.h"
 #include "portal/MobileServiceRunner.h"
+#include "support/Waits.h"
 
 #include <QFile>
 #include <QTest>
@@ -156,7 +157,7 @@ TEST_F(ShowServiceTest, ModuleCacheAndItsRelease)
     EXPECT_EQ(NorvikModuleRuntime::pageProvider(raw), nullptr);
     EXPECT_EQ(NorvikModuleRuntime::workflowEngine(raw), nullptr);
     EXPECT_FALSE(MobileServiceRunner::isCached("1004a"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return released.expired(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return released.expired(); }, kComesWithinMs));
     EXPECT_TRUE(MobileServiceRunner::createModule(1004, "a")->pageContent() == QStringLiteral("p1004.x"));
     EXPECT_TRUE(MobileServiceRunner::isCached("1004b"));
 }

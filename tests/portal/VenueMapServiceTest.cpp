@@ -17,6 +17,7 @@
 #include "portal/BrindleViewController.h"
 #include "portal/OldServicesListPage.h"
 #include "support/ProcessThreads.h"
+#include "support/Waits.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -73,8 +74,8 @@ TEST_F(VenueMapServiceTest, RunsFromTheHomeScreen)
     TiledMapView* map = page->mapViewController()->mainViewController()->mapView();
     EXPECT_TRUE(map->hasTileSource());
     // A thread names itself once it runs, which a loaded machine may delay.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return threadsNamed("map tiles 1") == 1; }, 5000)) << "the tiles decode on threads of their own";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return map->annotations().size() == 7 && !map->isAnimating(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return threadsNamed("map tiles 1") == 1; }, kComesWithinMs)) << "the tiles decode on threads of their own";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return map->annotations().size() == 7 && !map->isAnimating(); }, kComesWithinMs));
     EXPECT_EQ(visibleAlertCount(), 0) << alertMessages().join(QLatin1Char('|')).toStdString();
 
     // A marker opens its sight.
@@ -85,18 +86,18 @@ TEST_F(VenueMapServiceTest, RunsFromTheHomeScreen)
     }
     ASSERT_TRUE(bridge && bridge->layer());
     QTest::mouseClick(map, Qt::LeftButton, {}, bridge->layer()->imageRect(map->coordinateToPixel(bridge->coordinate())).center().toPoint());
-    ASSERT_TRUE(QTest::qWaitFor([&] { Portlet2* top = topPage(list->view()); return top && top != page; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { Portlet2* top = topPage(list->view()); return top && top != page; }, kComesWithinMs));
     // The caption is the data source's text, as stored (the yeh as the engine reads it).
     EXPECT_EQ(topPage(list->view())->title(), yeh(QStringLiteral("سی و سه پل")));
     savePng(window.get(), "venue-map-sight.png");
 
     // Back to the map, then its back button ends the service.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !map->isAnimating(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !map->isAnimating(); }, kComesWithinMs));
     QTest::mouseClick(topPage(list->view())->toolbar()->buttonAt(0), Qt::LeftButton);
     ASSERT_EQ(topPage(list->view()), page);
     savePng(window.get(), "venue-map.png");
     QTest::mouseClick(page->toolbar()->buttonAt(0), Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return pageCaptions(list->view()).isEmpty(); }, 5000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return threadsNamed("map tiles 1") == 0; }, 5000)) << "leaving the service ends the tile threads";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pageCaptions(list->view()).isEmpty(); }, kComesWithinMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return threadsNamed("map tiles 1") == 0; }, kComesWithinMs)) << "leaving the service ends the tile threads";
     EXPECT_EQ(visibleAlertCount(), 0) << alertMessages().join(QLatin1Char('|')).toStdString();
 }

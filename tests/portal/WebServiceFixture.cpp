@@ -7,6 +7,7 @@
 #include "platform/TextField.h"
 #include "platform/UIButton.h"
 #include "portal/CaptchaPageViewController.h"
+#include "support/Waits.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -77,7 +78,7 @@ int WebServiceTest::captchaScreens() const
 
 CaptchaPageViewController* WebServiceTest::waitForCaptchaScreen(int count)
 {
-    const bool shown = QTest::qWaitFor([&] { return captchaScreens() >= count; }, 5000);
+    const bool shown = QTest::qWaitFor([&] { return captchaScreens() >= count; }, kComesWithinMs);
     EXPECT_TRUE(shown) << "no captcha screen; alerts: " << messages().join(QLatin1Char('|')).toStdString();
     if (!shown)
         return nullptr;

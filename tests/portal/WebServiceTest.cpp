@@ -16,6 +16,7 @@
 #include "portal/Corvel0WebRequestManager.h"
 #include "server/PortalWebService.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/Waits.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -60,7 +61,7 @@ TEST_F(WebServiceTest, EnvelopeCarriesTheDsPairsThenTheNumberAndTheToken)
         { { "url", portal.url(QStringLiteral("/Svc.asmx")) }, { "SOAPAction", call("GetBillInfo") },
             { "methodName", "GetBillInfo" }, { "resultVariable", "$answer" }, { "resultSignalName", "done" },
             { "ds", "$ds" } });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return textIn(action, "$log") == QStringLiteral("[done]"); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return textIn(action, "$log") == QStringLiteral("[done]"); }, kComesWithinMs));
 
     const Server::Request sent = portal.lastRequest();
     EXPECT_EQ(sent.method, "POST");
@@ -130,7 +131,7 @@ TEST_F(WebServiceTest, AnswerMarkersInTheirOrder)
         ASSERT_TRUE(portal.waitForRequests(c.asksCaptcha ? 2 : 1));
         // Every case ends visibly: an alert, the signal, or a captcha screen.
         ASSERT_TRUE(QTest::qWaitFor([&] { return !messages().isEmpty() || !textIn(action, "$log").isEmpty()
-                || (c.screens > 0 && captchaScreens() >= c.screens); }, 5000));
+                || (c.screens > 0 && captchaScreens() >= c.screens); }, kComesWithinMs));
         EXPECT_EQ(textIn(action, "$answer"), c.stored);
         EXPECT_EQ(textIn(action, "$log"), c.log);
         QStringList alerts;
@@ -178,7 +179,7 @@ TEST_F(WebServiceTest, FirstCallMeetsTheCaptchaOnceAndGetsTheBill)
     answerCaptcha(persianDigits(code));
     flushDeletes();
     EXPECT_EQ(captchaScreens(), 0) << "verify takes the screen away";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return textIn(action, "$log") == QStringLiteral("[done]"); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return textIn(action, "$log") == QStringLiteral("[done]"); }, kComesWithinMs));
     const QString token = MobileSettings::getInstance().licenseKey();
     EXPECT_EQ(token.size(), 32);
     EXPECT_TRUE(textIn(action, "$answer").contains(QStringLiteral("<Summary>قبض آب")));
@@ -187,7 +188,7 @@ TEST_F(WebServiceTest, FirstCallMeetsTheCaptchaOnceAndGetsTheBill)
 
     // The next call of the process carries the token and needs no captcha.
     runIn(action, QStringLiteral("webServiceCall"), args);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return textIn(action, "$log") == QStringLiteral("[done][done]"); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return textIn(action, "$log") == QStringLiteral("[done][done]"); }, kComesWithinMs));
     EXPECT_EQ(captchaScreens(), 0);
 }
 
@@ -203,7 +204,7 @@ TEST_F(WebServiceTest, WrongCodeShowsTheServersMessageAndANewPicture)
     const QString firstKey = CaptchaPageViewController::captchaKey();
     const QString wrong = currentCode() == QStringLiteral("00000") ? QStringLiteral("11111") : QStringLiteral("00000");
     answerCaptcha(wrong);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return messages() == QStringList { PortalWebService::kWrongCode }; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return messages() == QStringList { PortalWebService::kWrongCode }; }, kComesWithinMs));
     ASSERT_TRUE(waitForCaptchaScreen());
     EXPECT_NE(CaptchaPageViewController::captchaKey(), firstKey);
     EXPECT_TRUE(textIn(action, "$log").isEmpty());
@@ -214,12 +215,12 @@ TEST_F(WebServiceTest, WrongCodeShowsTheServersMessageAndANewPicture)
     // Another picture asked for by hand takes the place of the one shown.
     const QString secondKey = CaptchaPageViewController::captchaKey();
     QTest::mouseClick(waitForCaptchaScreen()->againButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !CaptchaPageViewController::captchaKey().isEmpty() && CaptchaPageViewController::captchaKey() != secondKey; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !CaptchaPageViewController::captchaKey().isEmpty() && CaptchaPageViewController::captchaKey() != secondKey; }, kComesWithinMs));
     flushDeletes();
     EXPECT_EQ(captchaScreens(), 1);
 
     answerCaptcha(currentCode());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return textIn(action, "$log") == QStringLiteral("[done]"); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return textIn(action, "$log") == QStringLiteral("[done]"); }, kComesWithinMs));
     EXPECT_TRUE(textIn(action, "$answer").contains(QStringLiteral("<Events>")));
 }
 
@@ -245,7 +246,7 @@ TEST_F(WebServiceTest, CaptchaInCallFlow)
     const QString wrong = currentCode() == QStringLiteral("00000") ? QStringLiteral("11111") : QStringLiteral("00000");
     const QString firstKey = CaptchaPageViewController::captchaKey();
     answerCaptcha(wrong);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !CaptchaPageViewController::captchaKey().isEmpty() && CaptchaPageViewController::captchaKey() != firstKey; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !CaptchaPageViewController::captchaKey().isEmpty() && CaptchaPageViewController::captchaKey() != firstKey; }, kComesWithinMs));
     closeAlertsAndComposers();
     const QString code = currentCode();
     answerCaptcha(code);
@@ -254,7 +255,7 @@ TEST_F(WebServiceTest, CaptchaInCallFlow)
         (QStringList { "BillId", "2222222222", "licenceKey", "", "CaptchaKey", CaptchaPageViewController::captchaKey(),
             "CaptchaVal", code }));
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return textIn(action, "$log") == QStringLiteral("[done]"); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return textIn(action, "$log") == QStringLiteral("[done]"); }, kComesWithinMs));
     EXPECT_TRUE(textIn(action, "$answer").contains(QStringLiteral("<Summary>قبض برق")));
     EXPECT_EQ(MobileSettings::getInstance().licenseKey().size(), 32);
     EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('|')).toStdString();
@@ -321,7 +322,7 @@ TEST_F(WebServiceTest, NumberAndTokenGoOnlyToThePortal)
             { "resultVariable", "$answer" }, { "resultSignalName", "done" }, { "ds", "$ds" } });
     ASSERT_TRUE(waitForCaptchaScreen());
     answerCaptcha(currentCode());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return textIn(action, "$log") == QStringLiteral("[done]"); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return textIn(action, "$log") == QStringLiteral("[done]"); }, kComesWithinMs));
     const QString token = MobileSettings::getInstance().licenseKey();
     ASSERT_FALSE(token.isEmpty());
     ASSERT_EQ(other.requestCount(), 2);
@@ -344,7 +345,7 @@ TEST_F(WebServiceTest, ACaptchaRequestAnsweredTokenNeededEndsWithAMessage)
     runIn(action, QStringLiteral("webServiceCall"),
         { { "url", portal.url(QStringLiteral("/Svc.asmx")) }, { "SOAPAction", call("M") }, { "methodName", "M" },
             { "resultVariable", "$answer" }, { "resultSignalName", "done" } });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages().isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages().isEmpty(); }, kComesWithinMs));
     EXPECT_EQ(alertTitles(), QStringList { QStringLiteral("خطا") });
     EXPECT_EQ(messages(), QStringList { Corvel0WebRequestManager::kUnknownMessage });
     ASSERT_EQ(portal.requestCount(), 2);
@@ -399,8 +400,8 @@ TEST_F(WebServiceTest, CaptchaInCallAnswersWithoutAMarkerOrAToken)
                 { "captchaUrl", portal.url(QStringLiteral("/captcha.asmx")) }, { "captchaSoap", call("GetCaptcha") },
                 { "getCaptchaMethod", "GetCaptcha" }, { "checkCaptchaMethod", "CheckCaptcha" } });
         answerCaptcha(QStringLiteral("12345"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !textIn(action, "$log").isEmpty() || !alertsBesideTheBoxes().isEmpty(); }, 5000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return captchas == c.captchaRequests && !ZeltoUtils::boxesShownOrDue(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !textIn(action, "$log").isEmpty() || !alertsBesideTheBoxes().isEmpty(); }, kComesWithinMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return captchas == c.captchaRequests && !ZeltoUtils::boxesShownOrDue(); }, kComesWithinMs));
         EXPECT_EQ(textIn(action, "$log"), c.log);
         EXPECT_EQ(alertsBesideTheBoxes(), c.alerts);
         EXPECT_EQ(textIn(action, "$answer"), c.stored);
@@ -445,7 +446,7 @@ TEST_F(WebServiceTest, ArabicIndicDigitsAreTheCode)
     for (QChar& unit : code)
         unit = QChar(0x0660 + (unit.unicode() - u'0'));
     answerCaptcha(code);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return textIn(action, "$log") == QStringLiteral("[done]"); }, 5000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return textIn(action, "$log") == QStringLiteral("[done]"); }, kComesWithinMs))
         << messages().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(textIn(action, "$answer").contains(QStringLiteral("<Events>")));
 }
@@ -458,7 +459,7 @@ TEST_F(WebServiceTest, AServerThatCannotBeReachedIsToldInPersian)
     runIn(action, QStringLiteral("webServiceCall"),
         { { "url", Server::refusingUrl(QStringLiteral("/MobileService.asmx")) }, { "SOAPAction", call("M") },
             { "methodName", "M" }, { "resultVariable", "$answer" }, { "resultSignalName", "done" } });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages().isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages().isEmpty(); }, kComesWithinMs));
     EXPECT_EQ(messages(), QStringList { NorvikRequestSender::kUnreachableMessage });
     EXPECT_FALSE(ZeltoUtils::boxesShownOrDue());
     EXPECT_TRUE(textIn(action, "$log").isEmpty());
@@ -478,7 +479,7 @@ TEST_F(WebServiceTest, CancelEndsTheCallAndDropsItsAnswer)
         { { "url", portal.url(QStringLiteral("/Svc.asmx")) }, { "SOAPAction", call("M") }, { "methodName", "M" },
             { "resultVariable", "$answer" }, { "resultSignalName", "done" } });
     ASSERT_TRUE(portal.waitForRequests(1));
-    ASSERT_TRUE(QTest::qWaitFor([] { return ZeltoUtils::progressBox() && ZeltoUtils::progressBox()->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return ZeltoUtils::progressBox() && ZeltoUtils::progressBox()->isVisible(); }, kComesWithinMs));
     QTest::mouseClick(ZeltoUtils::progressBox()->buttonAtIndex(0), Qt::LeftButton);
     EXPECT_FALSE(ZeltoUtils::boxesShownOrDue());
 
@@ -500,7 +501,7 @@ TEST_F(WebServiceTest, TheEnvelopeIsAlwaysWellFormed)
             { "methodName", "GetBillInfo" }, { "resultVariable", "$answer" }, { "resultSignalName", "done" }, { "ds", "$ds" } });
     ASSERT_TRUE(waitForCaptchaScreen());
     answerCaptcha(currentCode());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return textIn(action, "$log") == QStringLiteral("[done]"); }, 5000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return textIn(action, "$log") == QStringLiteral("[done]"); }, kComesWithinMs))
         << messages().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(textIn(action, "$answer").contains(QStringLiteral("<Summary>قبض آب"))) << textIn(action, "$answer").toStdString();
 

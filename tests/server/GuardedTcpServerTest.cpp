@@ -5,6 +5,7 @@
 // are bounded, and a client that reads no answers makes the server read no
 // more of its requests.
 #include "server/PortalServer.h"
+#include "support/Waits.h"
 
 #include <QDeadlineTimer>
 #include <QHttpServer>
@@ -37,12 +38,12 @@ public:
     {
         const auto answered = [&] { return m_received.count("HTTP/1.1 ") >= count; };
         static_cast<void>(
-            QTest::qWaitFor([&] { return answered() || m_socket.state() == QAbstractSocket::UnconnectedState; }, 10000));
+            QTest::qWaitFor([&] { return answered() || m_socket.state() == QAbstractSocket::UnconnectedState; }, kComesWithinMs));
         return answered();
     }
     bool waitForClose()
     {
-        return QTest::qWaitFor([&] { return m_socket.state() == QAbstractSocket::UnconnectedState; }, 10000);
+        return QTest::qWaitFor([&] { return m_socket.state() == QAbstractSocket::UnconnectedState; }, kComesWithinMs);
     }
     const QByteArray& received() const { return m_received; }
 
@@ -188,7 +189,7 @@ TEST_F(GuardedTcpServerTest, KeepsNoMoreThanItsConnections)
         RawClient client(server->port());
         client.send(kGuide);
         return client.waitForAnswers(1);
-    }, 10000);
+    }, kComesWithinMs);
     EXPECT_TRUE(served);
 }
 
@@ -224,7 +225,7 @@ TEST_F(GuardedTcpServerTest, ReadsNoMoreRequestsWhileTheAnswersPileUp)
     ASSERT_TRUE(QTest::qWaitFor([&] {
         const auto sockets = front->findChildren<QTcpSocket*>();
         return sockets.size() == 1 && sockets.front()->bytesToWrite() > limits.maxUnsentBytes;
-    }, 10000)) << "the answers never piled up";
+    }, kComesWithinMs)) << "the answers never piled up";
     const int answeredThen = answered;
     for (int turn = 0; turn < 50; ++turn)
         QCoreApplication::processEvents();

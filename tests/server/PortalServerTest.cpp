@@ -11,6 +11,7 @@
 #include "StoreRows.h"
 
 #include "gen/DataSourceDefinitionGenerator.h"
+#include "support/Waits.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -79,7 +80,7 @@ protected:
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("text/xml; charset=utf-8"));
         QNetworkReply* reply = network.sendCustomRequest(request, verb, body);
         QSignalSpy finished(reply, &QNetworkReply::finished);
-        EXPECT_TRUE(reply->isFinished() || finished.wait(5000));
+        EXPECT_TRUE(reply->isFinished() || finished.wait(kComesWithinMs));
         Answer answer { reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll() };
         reply->deleteLater();
         return answer;
@@ -397,7 +398,7 @@ TEST(PortalServerProgramTest, ListensOnLoopbackAndServes)
     QTemporaryDir state;
     QProcess program;
     program.start(QStringLiteral(BRINDLE_SERVER_PATH), { "--port", "0", "--state", state.path() });
-    ASSERT_TRUE(program.waitForStarted(5000));
+    ASSERT_TRUE(program.waitForStarted(kComesWithinMs));
     // A busy machine may take many seconds to start a Qt program.
     QByteArray said;
     const QDeadlineTimer deadline(60000);
@@ -412,15 +413,15 @@ TEST(PortalServerProgramTest, ListensOnLoopbackAndServes)
     QNetworkAccessManager network;
     QNetworkReply* reply = network.get(QNetworkRequest(QUrl(base + "Downloads/isfahan-guide.txt")));
     QSignalSpy finished(reply, &QNetworkReply::finished);
-    ASSERT_TRUE(finished.wait(5000));
+    ASSERT_TRUE(finished.wait(kComesWithinMs));
     EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
     delete reply;
     program.terminate();
-    EXPECT_TRUE(program.waitForFinished(5000));
+    EXPECT_TRUE(program.waitForFinished(kComesWithinMs));
 
     QProcess refused;
     refused.start(QStringLiteral(BRINDLE_SERVER_PATH), { "--port", "70000", "--state", state.path() });
-    ASSERT_TRUE(refused.waitForFinished(10000));
+    ASSERT_TRUE(refused.waitForFinished(kComesWithinMs));
     EXPECT_EQ(refused.exitCode(), 2);
 }
 
@@ -458,7 +459,7 @@ TEST(PortalServerProgramTest, AnAnswerTooLargeForMemoryEndsOnlyItsConnection)
         setrlimit(RLIMIT_AS, &bound);
     });
     program.start(QStringLiteral(BRINDLE_SERVER_PATH), { "--port", "0", "--state", state.path(), "--content", content.path() });
-    ASSERT_TRUE(program.waitForStarted(5000));
+    ASSERT_TRUE(program.waitForStarted(kComesWithinMs));
     QByteArray said;
     while (!said.contains('\n') && program.waitForReadyRead(10000))
         said += program.readAllStandardOutput();
@@ -469,7 +470,7 @@ TEST(PortalServerProgramTest, AnAnswerTooLargeForMemoryEndsOnlyItsConnection)
     const auto get = [&](const QString& name) {
         QNetworkReply* reply = network.get(QNetworkRequest(QUrl(base + "Downloads/" + name)));
         QSignalSpy finished(reply, &QNetworkReply::finished);
-        EXPECT_TRUE(reply->isFinished() || finished.wait(20000));
+        EXPECT_TRUE(reply->isFinished() || finished.wait(kComesWithinMs));
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         delete reply;
         return status;
@@ -478,5 +479,5 @@ TEST(PortalServerProgramTest, AnAnswerTooLargeForMemoryEndsOnlyItsConnection)
     EXPECT_EQ(program.state(), QProcess::Running);
     EXPECT_EQ(get("guide.txt"), 200);
     program.terminate();
-    EXPECT_TRUE(program.waitForFinished(5000));
+    EXPECT_TRUE(program.waitForFinished(kComesWithinMs));
 }

@@ -12,6 +12,8 @@
 // with OwnThread answers from a thread of its own, for code under test that
 // blocks the main thread while it waits for an answer.
 
+#include "Waits.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -95,7 +97,7 @@ public:
     Request lastRequest() const;
     void clearRequests();
     // Runs the loop until `count` requests have arrived or the time is up.
-    bool waitForRequests(int count, int timeoutMs = 5000) const;
+    bool waitForRequests(int count, int timeoutMs = kComesWithinMs) const;
 
     // Sends the rest of every body held back by Response::holdAfter.
     void releaseHeldBodies();

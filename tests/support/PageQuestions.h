@@ -3,6 +3,7 @@
 // through the loop (a question left unanswered fails the test).
 
 #include "platform/WebView.h"
+#include "Waits.h"
 
 #include <QString>
 #include <QTest>
@@ -10,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-inline QVariant askPage(WebView* view, const QString& script, int timeoutMs = 20000)
+inline QVariant askPage(WebView* view, const QString& script, int timeoutMs = kComesWithinMs)
 {
     QVariant answer;
     bool answered = false;

@@ -14,6 +14,7 @@
 
 #include "platform/PersianFonts.h"
 #include "platform/PlatformPaths.h"
+#include "support/Waits.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -286,7 +287,7 @@ TEST_F(ProfileLayoutTest, MarqueeMovesWithTheLanguageAndStopsOffScreen)
     // The real timer moves it while it is on screen.
     parent->show();
     const qreal before = item->text()->frame().x();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return item->text()->frame().x() >= before + 2; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return item->text()->frame().x() >= before + 2; }, kComesWithinMs));
     savePicture(parent.get(), QStringLiteral("marquee"));
 
     // Leaving the window stops it.

@@ -3,6 +3,7 @@
 // scroll bar arithmetic.
 #include "engine/NorvikXMLUtils.h"
 #include "toolkit/ScrollableTable.h"
+#include "support/Waits.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -141,7 +142,7 @@ TEST(ScrollableTableTest, DragsScrollByWholeRowsAndClampAtBothEnds)
     v.pointerReleased(60, -1000);
     // The release waits for the queued preview, which finishes it on the main loop.
     EXPECT_TRUE(v.releasePending());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !v.scrollRunning() && !v.releasePending(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !v.scrollRunning() && !v.releasePending(); }, kComesWithinMs));
     EXPECT_EQ(v.startMtxRow(), 20);
     EXPECT_EQ(v.firstCell(), v.cellAt(20, 0));
     EXPECT_FALSE(v.draged());
@@ -152,7 +153,7 @@ TEST(ScrollableTableTest, DragsScrollByWholeRowsAndClampAtBothEnds)
 
     v.pointerPressed(60, 10);
     v.pointerDragged(60, 1010);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !v.scrollRunning(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !v.scrollRunning(); }, kComesWithinMs));
     v.pointerReleased(60, 1010);
     EXPECT_EQ(v.startMtxRow(), 1);
 }
@@ -168,7 +169,7 @@ TEST(ScrollableTableTest, WideSelectionAnswersKeyZeroWithADragFirst)
     EXPECT_EQ(v.thisX(), 40);
     v.keyPressed(0);
     EXPECT_EQ(v.currentMtxCol(), 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !v.scrollRunning(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !v.scrollRunning(); }, kComesWithinMs));
 }
 
 // A preview still queued when the grid goes away must go with it: run late,

@@ -15,6 +15,10 @@ public:
     // The current local date and time.
     static QDateTime now();
     static QDate today() { return now().date(); }
+    // How long a screen that shows the day waits before it looks at the date
+    // again: until just past the coming midnight (a timer may wake a little
+    // early), and never more than a minute, so that a clock set anew is seen.
+    static int msecsToNextDayCheck();
 
     // A fixed moment, returned until the clock is reset.
     static void setNow(const QDateTime& moment);

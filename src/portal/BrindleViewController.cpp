@@ -369,10 +369,8 @@ void BrindleViewController::refreshGroupItemsButtons()
 
 void BrindleViewController::followTheDay()
 {
-    // A timer may wake a little early: the day is looked at once it has
-    // surely turned, and the wait starts again if it has not.
-    constexpr qint64 kPastMidnightMs = 500;
-    constexpr qint64 kLongestWaitMs = 60 * 1000;
+    // The day is looked at once it has surely turned, and the wait starts
+    // again if it has not.
     if (!m_dayTimer) {
         m_dayTimer = new QTimer(this);
         m_dayTimer->setSingleShot(true);
@@ -385,9 +383,7 @@ void BrindleViewController::followTheDay()
             followTheDay();
         });
     }
-    const QDateTime now = Clock::now();
-    const qint64 toMidnight = now.msecsTo(QDateTime(now.date().addDays(1), QTime(0, 0)));
-    m_dayTimer->start(int(std::clamp(toMidnight + kPastMidnightMs, kPastMidnightMs, kLongestWaitMs)));
+    m_dayTimer->start(Clock::msecsToNextDayCheck());
 }
 
 void BrindleViewController::initDate()

@@ -229,10 +229,8 @@ void CaledarPageViewController::showEvents()
 
 void CaledarPageViewController::followTheDay()
 {
-    // A timer may wake a little early: the day is looked at once it has
-    // surely turned, and the wait starts again if it has not.
-    constexpr qint64 kPastMidnightMs = 500;
-    constexpr qint64 kLongestWaitMs = 60 * 1000;
+    // The day is looked at once it has surely turned, and the wait starts
+    // again if it has not.
     if (!m_dayTimer) {
         m_dayTimer = new QTimer(this);
         m_dayTimer->setSingleShot(true);
@@ -242,9 +240,7 @@ void CaledarPageViewController::followTheDay()
             followTheDay();
         });
     }
-    const QDateTime now = Clock::now();
-    const qint64 toMidnight = now.msecsTo(QDateTime(now.date().addDays(1), QTime(0, 0)));
-    m_dayTimer->start(int(std::clamp(toMidnight + kPastMidnightMs, kPastMidnightMs, kLongestWaitMs)));
+    m_dayTimer->start(Clock::msecsToNextDayCheck());
 }
 
 bool CaledarPageViewController::eventFilter(QObject* watched, QEvent* event)

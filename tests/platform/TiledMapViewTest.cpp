@@ -56,6 +56,15 @@ QColor coarseColour(int x, int y)
     return QColor::fromHsv((x * 47 + y * 91) % 360, 90, 120);
 }
 
+QByteArray pngOf(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
 // The tile at (zoom, x, y) of a level coarser than 12, as PNG bytes: one square of coarseColour per zoom-12 tile it covers.
 QByteArray coarseTilePng(int zoom, int x, int y)
 {
@@ -68,20 +77,7 @@ QByteArray coarseTilePng(int zoom, int x, int y)
             painter.fillRect(column * side, row * side, side, side, coarseColour(x * parts + column, y * parts + row));
     }
     painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
-QByteArray pngOf(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return pngOf(image);
 }
 
 // What the view told its delegate.
@@ -201,77 +197,39 @@ TEST_F(TiledMapViewTest, MetresPerPixelAreGroundMetresAlongTheParallel)
     }
 }
 
-TEST_F(TiledMapViewTest, TilesArriveFromTheLoaderAndTheNearestCoarserTileStandsInForAMissingOne)
+// Tiles arrive from the loader's thread and each pixel shows the tile the
+// closed form puts there. Where the deeper tile is missing, or exists but is
+// transparent beyond the edge of a detailed area, the nearest coarser tile
+// shows through; only where the file has no coarser tile does the background.
+TEST_F(TiledMapViewTest, TilesArriveAndTheNearestCoarserTileFillsAMissingOrPartlyTransparentOne)
 {
     const QColor background(0xEE, 0xEA, 0xE2);
     const QPointF tile = worldPixel(kIsfahan, 12) / 256;
     const QPoint hole(int(tile.x()) + 1, int(tile.y()));
     const struct {
+        Hole hole;
         std::optional<int> coarse;
-        QColor inHole;
+        QColor throughHole;
     } cases[] = {
-        { 11, coarseColour(hole.x(), hole.y()) },
-        { 10, coarseColour(hole.x(), hole.y()) },
-        { std::nullopt, background },
+        { Hole::Missing, 11, coarseColour(hole.x(), hole.y()) },
+        { Hole::Missing, 10, coarseColour(hole.x(), hole.y()) },
+        { Hole::Missing, std::nullopt, background },
+        { Hole::Edge, 11, coarseColour(hole.x(), hole.y()) },
+        { Hole::Edge, 10, coarseColour(hole.x(), hole.y()) },
+        { Hole::Edge, std::nullopt, background },
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.coarse.value_or(0));
+        SCOPED_TRACE(testing::Message() << (c.hole == Hole::Edge ? "edge tile, coarser " : "missing tile, coarser ") << c.coarse.value_or(0));
         ASSERT_TRUE(view.setTileSourcePath(QString()));
-        ASSERT_TRUE(view.setTileSourcePath(writeTiles(c.coarse)));
+        ASSERT_TRUE(view.setTileSourcePath(writeTiles(c.coarse, c.hole)));
         EXPECT_EQ(view.shortAttribution(), QStringLiteral("نمونه"));
         view.setZoom(12);
         view.setCenterCoordinate(kIsfahan);
         waitForTiles();
 
-        // Every pixel shows the tile the closed form puts there; the missing
-        // tile shows its part of the coarser tile, else the background.
         const QImage frame = view.grab().toImage();
-        int holePixels = 0;
-        for (int py = 5; py < 400; py += 30) {
-            for (int px = 5; px < 320; px += 30) {
-                const QPointF world = worldPixel(kIsfahan, 12) + QPointF(px, py) - QPointF(160, 200);
-                const QPointF within(std::fmod(world.x(), 256), std::fmod(world.y(), 256));
-                if (within.x() < 2 || within.x() > 254 || within.y() < 2 || within.y() > 254)
-                    continue;
-                const QPoint column(int(world.x() / 256), int(world.y() / 256));
-                const QRgb expected = column == hole ? c.inHole.rgb() : tileColour(column.x(), column.y()).rgb();
-                holePixels += column == hole;
-                EXPECT_EQ(frame.pixel(px, py), expected) << px << "," << py;
-            }
-        }
-        EXPECT_GT(holePixels, 0);
-        view.repaint();
-        EXPECT_EQ(view.pendingTileCount(), 0);
-    }
-}
-
-// At the edge of a detailed area the deeper tile exists but is transparent
-// beyond the edge: the coarser level shows there, and only where the file has
-// no coarser tile does the background.
-TEST_F(TiledMapViewTest, TheNearestCoarserTileShowsThroughAPartlyTransparentTile)
-{
-    const QColor background(0xEE, 0xEA, 0xE2);
-    const QPointF tile = worldPixel(kIsfahan, 12) / 256;
-    const QPoint hole(int(tile.x()) + 1, int(tile.y()));
-    const struct {
-        std::optional<int> coarse;
-        QColor beyondEdge;
-    } cases[] = {
-        { 11, coarseColour(hole.x(), hole.y()) },
-        { 10, coarseColour(hole.x(), hole.y()) },
-        { std::nullopt, background },
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.coarse.value_or(0));
-        ASSERT_TRUE(view.setTileSourcePath(QString()));
-        ASSERT_TRUE(view.setTileSourcePath(writeTiles(c.coarse, Hole::Edge)));
-        view.setZoom(12);
-        view.setCenterCoordinate(kIsfahan);
-        waitForTiles();
-
-        const QImage frame = view.grab().toImage();
-        int edgePixels = 0;
-        int beyondPixels = 0;
+        int ownPixels = 0;
+        int throughPixels = 0;
         for (int py = 4; py < 400; py += 12) {
             for (int px = 4; px < 320; px += 12) {
                 const QPointF world = worldPixel(kIsfahan, 12) + QPointF(px, py) - QPointF(160, 200);
@@ -283,17 +241,19 @@ TEST_F(TiledMapViewTest, TheNearestCoarserTileShowsThroughAPartlyTransparentTile
                     EXPECT_EQ(frame.pixel(px, py), tileColour(column.x(), column.y()).rgb()) << px << "," << py;
                     continue;
                 }
-                if (std::abs(within.x() - kEdgeColumns) < 2)
+                if (c.hole == Hole::Edge && std::abs(within.x() - kEdgeColumns) < 2)
                     continue;
-                const bool beyond = within.x() > kEdgeColumns;
-                edgePixels += !beyond;
-                beyondPixels += beyond;
-                const QColor expected = beyond ? c.beyondEdge : tileColour(hole.x(), hole.y());
+                const bool through = c.hole == Hole::Missing || within.x() > kEdgeColumns;
+                ownPixels += !through;
+                throughPixels += through;
+                const QColor expected = through ? c.throughHole : tileColour(hole.x(), hole.y());
                 EXPECT_EQ(frame.pixel(px, py), expected.rgb()) << px << "," << py;
             }
         }
-        EXPECT_GT(edgePixels, 0);
-        EXPECT_GT(beyondPixels, 0);
+        EXPECT_GT(throughPixels, 0);
+        if (c.hole == Hole::Edge) {
+            EXPECT_GT(ownPixels, 0);
+        }
         view.repaint();
         EXPECT_EQ(view.pendingTileCount(), 0);
     }

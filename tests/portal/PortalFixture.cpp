@@ -247,35 +247,41 @@ QWidget* PortalFixture::toolbarButton(Portlet2* page, int commandId)
     return nullptr;
 }
 
-bool PortalFixture::clickOnScreen(QWidget* widget) const
+std::optional<QPoint> PortalFixture::uncoveredCentre(QWidget* widget) const
 {
     if (!widget || !window)
-        return false;
+        return std::nullopt;
     const QPoint point = widget->mapTo(window.get(), widget->rect().center());
     QWidget* hit = window->childAt(point);
     if (hit != widget && !widget->isAncestorOf(hit))
+        return std::nullopt;
+    return point;
+}
+
+bool PortalFixture::clickOnScreen(QWidget* widget) const
+{
+    const std::optional<QPoint> point = uncoveredCentre(widget);
+    if (!point)
         return false;
-    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, point);
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, *point);
     return true;
 }
 
 bool PortalFixture::doubleClickOnScreen(QWidget* widget, DoubleClick how) const
 {
-    if (!widget || !window)
-        return false;
-    const QPoint point = widget->mapTo(window.get(), widget->rect().center());
-    QWidget* hit = window->childAt(point);
-    if (hit != widget && !widget->isAncestorOf(hit))
+    const std::optional<QPoint> point = uncoveredCentre(widget);
+    if (!point)
         return false;
     if (how == DoubleClick::OnTheWindow) {
-        QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {}, point);
+        QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {}, *point);
         return true;
     }
-    QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(window.get(), point));
-    QWidget* second = window->childAt(point);
+    QWidget* first = window->childAt(*point);
+    QTest::mouseClick(first, Qt::LeftButton, {}, first->mapFrom(window.get(), *point));
+    QWidget* second = window->childAt(*point);
     if (!second)
         second = window.get();
-    const QPoint at = second->mapFrom(window.get(), point);
+    const QPoint at = second->mapFrom(window.get(), *point);
     QTest::mouseDClick(second, Qt::LeftButton, {}, at);
     QTest::mouseRelease(second, Qt::LeftButton, {}, at);
     return true;

@@ -19,6 +19,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class BrindleViewController;
@@ -87,5 +88,8 @@ protected:
     bool settingsExistedAtWait = true;
 
 private:
+    // The widget's centre on the window, when the widget itself is on top there.
+    std::optional<QPoint> uncoveredCentre(QWidget* widget) const;
+
     QString m_refusingAddress;
 };

@@ -5,6 +5,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 #include <QVariantMap>
@@ -23,6 +24,16 @@ const QString kConnectionPrefix = QStringLiteral("brindle-notices-");
 QString connectionName()
 {
     return kConnectionPrefix + QString::number(s_connectionNumber);
+}
+
+// The parent of the timers of the notices not sent yet and of the calls of
+// those the desktop has not answered, so that they can be dropped.
+QObject* scheduled()
+{
+    static QPointer<QObject> holder;
+    if (!holder)
+        holder = new QObject(QCoreApplication::instance());
+    return holder;
 }
 
 void dropPrivateConnection()
@@ -55,9 +66,19 @@ void LocalNotification::schedule(const QString& title, const QString& body, int 
     std::function<void()> undelivered)
 {
     // Never before its delay: a coarse timer may fire up to 5% early.
-    QTimer::singleShot(delayMs, Qt::PreciseTimer, QCoreApplication::instance(), [title, body, undelivered = std::move(undelivered)] {
+    auto* timer = new QTimer(scheduled());
+    timer->setSingleShot(true);
+    timer->setTimerType(Qt::PreciseTimer);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, title, body, undelivered = std::move(undelivered)] {
+        timer->deleteLater();
         send(title, body, undelivered);
     });
+    timer->start(delayMs);
+}
+
+void LocalNotification::cancelScheduled()
+{
+    qDeleteAll(scheduled()->children());
 }
 
 void LocalNotification::send(const QString& title, const QString& body, const std::function<void()>& undelivered)
@@ -76,7 +97,7 @@ void LocalNotification::send(const QString& title, const QString& body, const st
     const int serverDecidesExpiry = -1;
     call << QCoreApplication::applicationName() << replacesNone << QString() << title << plain << QStringList()
          << QVariantMap() << serverDecidesExpiry;
-    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), QCoreApplication::instance());
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), scheduled());
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, [watcher, undelivered] {
         watcher->deleteLater();
         if (watcher->isError() && undelivered)

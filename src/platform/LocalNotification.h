@@ -25,6 +25,9 @@ public:
     // Sends title and body after `delayMs`; `undelivered` runs later, from the
     // main loop, when the desktop did not take the notice.
     static void schedule(const QString& title, const QString& body, int delayMs, std::function<void()> undelivered);
+    // Drops every notice whose time has not come yet or whose desktop has not
+    // answered yet: it is not sent, and not reported undelivered.
+    static void cancelScheduled();
 
     // Where notices go: the session bus (the default), the bus at an address
     // (a private bus of the tests), or nowhere (every notice undelivered).

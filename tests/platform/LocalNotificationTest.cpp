@@ -74,4 +74,23 @@ TEST_F(LocalNotificationTest, ANoticeNoDesktopTakesIsUndelivered)
     }
 }
 
+// Notices dropped before their time: neither sent nor reported undelivered;
+// a notice scheduled afterwards still goes.
+TEST_F(LocalNotificationTest, ACancelledNoticeNeverComes)
+{
+    FakeNotificationServer desktop;
+    ASSERT_TRUE(desktop.registerOn(bus.address()));
+    int undelivered = 0;
+    LocalNotification::schedule(QStringLiteral("t"), QStringLiteral("dropped on the bus"), 100, [&] { ++undelivered; });
+    LocalNotification::useNoBus();
+    LocalNotification::schedule(QStringLiteral("t"), QStringLiteral("dropped with no bus"), 100, [&] { ++undelivered; });
+    LocalNotification::cancelScheduled();
+    LocalNotification::useBus(bus.address());
+    LocalNotification::schedule(QStringLiteral("t"), QStringLiteral("kept"), 300, [&] { ++undelivered; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !desktop.notices().isEmpty(); }, kDeadline));
+    EXPECT_EQ(desktop.notices().size(), 1);
+    EXPECT_EQ(desktop.notices().first().body, QStringLiteral("kept"));
+    EXPECT_EQ(undelivered, 0);
+}
+
 } // namespace

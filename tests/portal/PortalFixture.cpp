@@ -96,7 +96,8 @@ void PortalFixture::resetProcessState()
     HalvetIslamicDate::reset();
     ZeltoUtils::resetForTesting();
     DeviceInfo::instance().reset();
-    // No notice of a test reaches the desktop of whoever runs it.
+    // No notice of a test reaches the desktop of whoever runs it, nor a later test.
+    LocalNotification::cancelScheduled();
     LocalNotification::useNoBus();
     PlatformPaths::instance().setResourcesDir(resources());
     PlatformPaths::instance().setDocumentsDir(documents());

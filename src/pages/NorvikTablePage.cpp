@@ -11,17 +11,18 @@
 
 namespace {
 
-// Once the app font has come in, the table is laid out again: its columns
-// get the page's width (their texts wrap where they can), and a table that
-// still needs more keeps its own width; the view then stands at the table's
-// right edge, where a right-to-left table begins.
+// Once the app font has come in, the div gives up the width the document's
+// own script fixed and takes the page's: the width the body leaves inside
+// its margins and the scroll bars, followed by the layout whenever that
+// changes (a scroll bar that comes or goes, a new view size). The table's
+// columns then share that width, their texts wrapping where they can; a table
+// whose words alone need more keeps its own width and the div grows with it
+// to the right, where it can be scrolled to. The view then stands at the
+// table's right edge, where a right-to-left table begins.
 const QString kRefitScript = QStringLiteral(
     "document.fonts.ready.then(function() {"
-    " var div = document.getElementById('div1'), table = document.getElementById('tb1');"
-    " if (div && table) {"
-    "  div.style.width = document.body.clientWidth + 'px';"
-    "  div.style.width = Math.max(document.body.clientWidth, table.offsetWidth) + 'px';"
-    " }"
+    " var div = document.getElementById('div1');"
+    " if (div) { div.style.width = 'auto'; div.style.minWidth = 'min-content'; }"
     " window.scrollTo(document.documentElement.scrollWidth, 0); });");
 
 // A drag with the mouse moves the page under it, as a finger would, in place

@@ -393,7 +393,7 @@ TEST_F(SampleServicesTest, SightsGalleryAndZoomablePicture)
     expectEnded("backToPortal");
 }
 
-// Bus lines: the table in the web view, its head, six lines and the note row.
+// Bus lines: the table in the web view, its head, six lines and the note row, within the page's width.
 TEST_F(SampleServicesTest, BusLinesTable)
 {
     ASSERT_TRUE(open(1008));
@@ -416,6 +416,10 @@ TEST_F(SampleServicesTest, BusLinesTable)
         }
         return false;
     }, kComesWithinMs));
+    // The table fits the page beside its scroll bar: nothing to scroll sideways, every cell whole in view.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ask(kTableFitsPageScript).toBool(); }, kDeadline))
+        << "the page is " << ask(QStringLiteral("document.documentElement.scrollWidth")).toInt() << " wide in a view of "
+        << ask(QStringLiteral("document.documentElement.clientWidth")).toInt();
     snap(QStringLiteral("1008-bus-lines"));
     tap(9);
     expectEnded("moduleFinished");

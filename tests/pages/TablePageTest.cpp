@@ -11,6 +11,7 @@
 #include <QTextDocument>
 #include <QTest>
 #include <QWindow>
+#include "platform/DeviceInfo.h"
 #include "platform/PersianFonts.h"
 #include "platform/UIScrollView.h"
 #include "platform/WebView.h"
@@ -76,21 +77,22 @@ protected:
         WebView* view = page ? page->webView() : nullptr;
         if (!view || !tableLoaded(view))
             return nullptr;
+        // The div no longer has the width the document fixed: the page's
+        // scripts (the drag first, then the refit) have run.
         const bool fitted = QTest::qWaitFor([&] {
             return ask(view, QStringLiteral("document.readyState == 'complete' && document.fonts.status == 'loaded'"
-                                            " && document.getElementById('div1').offsetWidth"
-                                            " == Math.max(document.body.clientWidth, document.getElementById('tb1').offsetWidth)"))
+                                            " && document.getElementById('div1').style.minWidth == 'min-content'"))
                 .toBool();
         }, kComesWithinMs);
-        // The scripts the page gets once loaded have run before a later question is answered.
-        QTest::qWait(300);
-        return fitted && ask(view, QStringLiteral("true")).toBool() ? view : nullptr;
+        return fitted ? view : nullptr;
     }
-    // Whether the cell of the first row in that column (0: the right-hand one) lies whole in the view.
+    // Whether the cell of the first row in that column (0: the right-hand one)
+    // lies whole in the part of the view that is not a scroll bar.
     static bool columnInView(WebView* view, int column)
     {
         return ask(view, QStringLiteral("(function() { var r = document.getElementById('tb1').rows[0].cells[%1]"
-                                        ".getBoundingClientRect(); return r.left >= 0 && r.right <= window.innerWidth; })()")
+                                        ".getBoundingClientRect(); return r.left >= 0"
+                                        " && r.right <= document.documentElement.clientWidth; })()")
                              .arg(column)).toBool();
     }
 };
@@ -219,9 +221,10 @@ TEST_F(TablePageTest, TheWebEngineShowsTheTableAndRunsItsScript)
     EXPECT_EQ(ask(QStringLiteral("getComputedStyle(document.getElementById('tb1').rows[0].cells[0]).backgroundColor")).toString(),
         QStringLiteral("rgb(200, 216, 232)"));
     // Once the app font came in, the div has the page's width (no longer the 3120 it was written
-    // with), the narrow table fits in it at its right edge, and the view stands there.
+    // with): the page does not scroll sideways, and the narrow table stands at the div's right edge.
     EXPECT_TRUE(QTest::qWaitFor([&] {
-        return ask(QStringLiteral("document.getElementById('div1').offsetWidth == document.body.clientWidth"
+        return ask(QStringLiteral("document.fonts.status == 'loaded'"
+                                  " && document.documentElement.scrollWidth <= document.documentElement.clientWidth"
                                   " && document.getElementById('tb1').getBoundingClientRect().right"
                                   " == document.getElementById('div1').getBoundingClientRect().right")).toBool();
     }, kComesWithinMs));
@@ -253,19 +256,39 @@ TEST_F(TablePageTest, TheWebEngineShowsTheTableAndRunsItsScript)
     savePicture(QStringLiteral("table-page"));
 }
 
-// The bus timetable's three columns are wider than the page together: their
-// texts wrap and the columns fit the page, each whole in view.
+// The bus timetable's three columns are wider than the page together, and
+// its rows taller than the page, so a scroll bar takes a strip of the
+// page's width: the texts wrap and the table fits the rest, on a phone and
+// on a tablet, each cell whole in view and nothing to scroll sideways.
 TEST_F(TablePageTest, TheWebEngineFitsTheColumnsToThePage)
 {
-    WebView* view = fittedTable(QStringLiteral(
-        "<table frizzHead='true'><thead><tr><td>خط</td><td>مسیر</td><td>ساعت کار</td></tr></thead><tbody>"
-        "<tr><td>۲</td><td>آزادی – دروازه دولت</td><td>۶ تا ۲۲:۳۰</td></tr>"
-        "<tr><td>۳</td><td>جمهوری – صفه</td><td>۵:۴۵ تا ۲۱:۳۰</td></tr></tbody></table>"));
-    ASSERT_TRUE(view);
-    EXPECT_LE(ask(view, QStringLiteral("document.getElementById('tb1').offsetWidth")).toInt(),
-        ask(view, QStringLiteral("window.innerWidth")).toInt());
-    for (int column = 0; column < 3; ++column)
-        EXPECT_TRUE(columnInView(view, column)) << column;
+    QString rows;
+    for (const char* row : { "<tr><td>۱</td><td>امام حسین – کاوه</td><td>۶ تا ۲۲</td></tr>",
+             "<tr><td>۲</td><td>آزادی – دروازه دولت</td><td>۶ تا ۲۲:۳۰</td></tr>",
+             "<tr><td>۳</td><td>جمهوری – صفه</td><td>۵:۴۵ تا ۲۱:۳۰</td></tr>",
+             "<tr><td>۴</td><td>جی – احمدآباد</td><td>۶:۱۵ تا ۲۱</td></tr>",
+             "<tr><td>۵</td><td>انقلاب – جلفا</td><td>۶:۳۰ تا ۲۳</td></tr>",
+             "<tr><td>۶</td><td>دانشگاه – امام حسین</td><td>۶ تا ۲۲</td></tr>",
+             "<tr><td colspan='3'>کرایه با کارت شهروندی</td></tr>" })
+        rows += QString::fromUtf8(row);
+    const QString timetable = QStringLiteral("<table frizzHead='true'><thead><tr><td>خط</td><td>مسیر</td><td>ساعت کار</td>"
+                                             "</tr></thead><tbody>") + rows + QStringLiteral("</tbody></table>");
+    for (const DeviceIdiom idiom : { DeviceIdiom::Phone, DeviceIdiom::Tablet }) {
+        SCOPED_TRACE(idiom == DeviceIdiom::Phone ? "phone" : "tablet");
+        DeviceInfo::instance().setIdiom(idiom);
+        NorvikTablePage* page = show(QString(), timetable);
+        WebView* view = page ? page->webView() : nullptr;
+        ASSERT_TRUE(view && tableLoaded(view));
+        const auto ask = [view](const QString& script) { return TablePageTest::ask(view, script); };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ask(kTableFitsPageScript).toBool(); }, kComesWithinMs))
+            << "the page is " << ask(QStringLiteral("document.documentElement.scrollWidth")).toInt() << " wide in a view of "
+            << ask(QStringLiteral("document.documentElement.clientWidth")).toInt();
+        if (idiom == DeviceIdiom::Phone) {
+            EXPECT_GT(ask(QStringLiteral("window.innerWidth")).toInt(), ask(QStringLiteral("document.documentElement.clientWidth")).toInt())
+                << "the table should be taller than the page, with a scroll bar beside it";
+            savePicture(QStringLiteral("table-page-timetable"));
+        }
+    }
 }
 
 // A table whose words alone are wider than the page keeps its width and

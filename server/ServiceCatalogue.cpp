@@ -150,12 +150,16 @@ void ServiceCatalogue::readGroups(const QString& dataFolder)
     QJsonArray groups = readObject(data.filePath(QStringLiteral("settings.json"))).value("groups").toArray();
     for (const QJsonValue& group : readObject(data.filePath(QStringLiteral("catalogue.json"))).value("groups").toArray())
         groups.append(group);
+    // Drawn in the face the shipped pictures were drawn in, so that the shipped
+    // groups come back unchanged and the added ones match them.
+    const QString fontFamily = groupTitleFontFamily(QStringLiteral(BRINDLE_SERVER_FONT_DIR));
     QString entries;
     for (qsizetype i = 0; i < groups.size(); ++i) {
         const QJsonObject group = groups.at(i).toObject();
+        const QString title = group.value("title").toString();
         entries += QStringLiteral("<Group>") + element("id", QString::number(group.value("id").toInt()))
-            + element("title", group.value("title").toString())
-            + element("pic", QString::fromLatin1(groupIconPng(int(i), group.value("title").toString(), QStringLiteral("BYekan")).toBase64())) + QStringLiteral("</Group>");
+            + element("title", title)
+            + element("pic", QString::fromLatin1(groupIconPng(int(i), title, fontFamily).toBase64())) + QStringLiteral("</Group>");
     }
     m_groups = document("Groups", entries);
 }

@@ -15,7 +15,9 @@
 // catalogue.json, which the app does not ship; a service there with the id of
 // a shipped one is a later version of it. The groups list is that of
 // settings.json followed by those of catalogue.json, each with its button
-// picture; a service's attributes carry its icon.
+// picture, drawn as the generator draws the shipped ones and in the same face
+// (the app font of the generated sample set); a service's attributes carry
+// its icon.
 #pragma once
 
 #include <QByteArray>

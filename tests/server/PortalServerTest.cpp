@@ -391,14 +391,15 @@ TEST(SoapRequestTest, ReadsTheMethodAndItsParametersInOrder)
     EXPECT_FALSE(SoapRequest::parse(envelope("M", "<a>1</a>").chopped(5)));
 }
 
-// The program: listens on the port it is given (or one it picks), says where,
-// and serves.
-TEST(PortalServerProgramTest, ListensOnLoopbackAndServes)
+namespace {
+
+// Starts the program on a port it picks; the address it says it listens on,
+// or empty when it says nothing of the kind.
+QString startProgram(QProcess& program, const QString& state)
 {
-    QTemporaryDir state;
-    QProcess program;
-    program.start(QStringLiteral(BRINDLE_SERVER_PATH), { "--port", "0", "--state", state.path() });
-    ASSERT_TRUE(program.waitForStarted(kComesWithinMs));
+    program.start(QStringLiteral(BRINDLE_SERVER_PATH), { "--port", "0", "--state", state });
+    if (!program.waitForStarted(kComesWithinMs))
+        return QString();
     // A busy machine may take many seconds to start a Qt program.
     QByteArray said;
     const QDeadlineTimer deadline(60000);
@@ -407,8 +408,23 @@ TEST(PortalServerProgramTest, ListensOnLoopbackAndServes)
             said += program.readAllStandardOutput();
     }
     said += program.readAllStandardOutput();
-    ASSERT_TRUE(said.startsWith("listening on http://127.0.0.1:")) << said.toStdString();
-    const QString base = QString::fromUtf8(said.mid(qstrlen("listening on ")).trimmed());
+    if (!said.startsWith("listening on http://127.0.0.1:")) {
+        ADD_FAILURE() << said.toStdString();
+        return QString();
+    }
+    return QString::fromUtf8(said.mid(qstrlen("listening on ")).trimmed());
+}
+
+} // namespace
+
+// The program: listens on the port it is given (or one it picks), says where,
+// and serves.
+TEST(PortalServerProgramTest, ListensOnLoopbackAndServes)
+{
+    QTemporaryDir state;
+    QProcess program;
+    const QString base = startProgram(program, state.path());
+    ASSERT_FALSE(base.isEmpty());
 
     QNetworkAccessManager network;
     QNetworkReply* reply = network.get(QNetworkRequest(QUrl(base + "Downloads/isfahan-guide.txt")));
@@ -423,6 +439,38 @@ TEST(PortalServerProgramTest, ListensOnLoopbackAndServes)
     refused.start(QStringLiteral(BRINDLE_SERVER_PATH), { "--port", "70000", "--state", state.path() });
     ASSERT_TRUE(refused.waitForFinished(kComesWithinMs));
     EXPECT_EQ(refused.exitCode(), 2);
+}
+
+// The program on its own, with none of the app's fonts mapped: the groups
+// it hands out are the shipped pictures, drawn alike, so that a launch after
+// the groups were refreshed from it shows the buttons the first launch showed.
+TEST(PortalServerProgramTest, HandsOutTheShippedGroupPicturesUnchanged)
+{
+    QTemporaryDir state;
+    QProcess program;
+    const QString base = startProgram(program, state.path());
+    ASSERT_FALSE(base.isEmpty());
+
+    QNetworkAccessManager network;
+    QNetworkReply* reply = network.get(QNetworkRequest(QUrl(base + "Systems/Systems/AndroidGroupsList.xml")));
+    QSignalSpy finished(reply, &QNetworkReply::finished);
+    ASSERT_TRUE(reply->isFinished() || finished.wait(kComesWithinMs));
+    const QByteArray groups = reply->readAll();
+    delete reply;
+    program.terminate();
+    EXPECT_TRUE(program.waitForFinished(kComesWithinMs));
+
+    int shipped = 0;
+    for (const auto& group : entriesOf(groups)) {
+        const QString file = QStringLiteral(BRINDLE_SAMPLE_DIR "/i%1.png").arg(group.value("id"));
+        if (!QFile::exists(file))
+            continue;
+        ++shipped;
+        const QImage served = QImage::fromData(QByteArray::fromBase64(group.value("pic").toLatin1()));
+        const bool same = served.convertToFormat(QImage::Format_ARGB32) == QImage(file).convertToFormat(QImage::Format_ARGB32);
+        EXPECT_TRUE(same) << "group " << group.value("id").toStdString() << " is drawn otherwise than shipped";
+    }
+    EXPECT_EQ(shipped, 6);
 }
 
 #if defined(__SANITIZE_ADDRESS__)

@@ -3,7 +3,6 @@
 // into the output folder first, and a build without it draws them in Noto.
 #include <QCommandLineParser>
 #include <QDir>
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <cstdio>
 #include <exception>
@@ -29,14 +28,6 @@
 #include "gen/VenueMapGenerator.h"
 
 namespace {
-
-// The family the group titles are drawn in: the derived app font when the output folder has it.
-QString titleFontFamily(const QString& outDir)
-{
-    const int id = QFontDatabase::addApplicationFont(outDir + QStringLiteral("/Vazirmatn-FD-Regular.ttf"));
-    const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
-    return families.isEmpty() ? QStringLiteral("Noto Sans Arabic") : families.first();
-}
 
 struct Generator {
     const char* what;
@@ -67,7 +58,7 @@ const Generator kGenerators[] = {
      }},
     {"group buttons", [](const QString& data, const QString& out) {
          generateGroupIcons(readJsonSource(data + "/settings.json").object().value("groups").toArray(),
-             titleFontFamily(out), out);
+             groupTitleFontFamily(out), out);
      }},
     {"sample pictures", [](const QString&, const QString& out) { generateSampleImages(out); }},
     {"books", [](const QString& data, const QString& out) { generateBooks(data, out); }},

@@ -1,9 +1,14 @@
 #include "GroupIconsGenerator.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QJsonObject>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextLayout>
 
 #include <stdexcept>
 
@@ -15,6 +20,9 @@ constexpr int kHeight = 140;
 // The pictogram stands in the upper part; the title is written in the lower.
 constexpr QRectF kPictogram(27, 10, 56, 56);
 constexpr QRectF kTitle(4, 72, 102, 62);
+constexpr int kTitleLines = 2;
+constexpr int kLargestTitleSize = 26;
+constexpr int kSmallestTitleSize = 12;
 
 const QColor kColours[] = {
     QColor(0x0E, 0x8A, 0x96), // turquoise of the domes
@@ -113,7 +121,58 @@ void pin(QPainter& p, const QRectF& r)
 
 const Pictogram kPictograms[] = {bill, information, dome, book, people, pin};
 
+// Every title is written in one size, whatever its length: the largest at
+// which two lines fit the title's box. A title that would shrink alone to
+// fit would stand out among the others on the home screen's strip.
+QFont titleFont(const QString& fontFamily)
+{
+    QFont font(fontFamily);
+    for (int size = kLargestTitleSize; size >= kSmallestTitleSize; --size) {
+        font.setPixelSize(size);
+        if (kTitleLines * QFontMetricsF(font).lineSpacing() <= kTitle.height())
+            break;
+    }
+    return font;
+}
+
+// The title's lines, broken at words (or inside a word longer than a line);
+// what does not fit the last line ends it with an ellipsis.
+QStringList titleLines(const QString& title, const QFont& font)
+{
+    QTextOption option;
+    option.setTextDirection(Qt::RightToLeft);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    QTextLayout layout(title, font);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(kTitle.width());
+        if (lines.size() == kTitleLines - 1) {
+            lines << QFontMetricsF(font).elidedText(title.mid(line.textStart()).trimmed(), Qt::ElideRight, kTitle.width());
+            break;
+        }
+        lines << title.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return lines;
+}
+
 } // namespace
+
+QString groupTitleFontFamily(const QString& folder)
+{
+    // Loaded once per folder, however many catalogues a process makes (the tests make many).
+    static QHash<QString, QString> families;
+    const auto known = families.constFind(folder);
+    if (known != families.constEnd())
+        return *known;
+    const int id = QFontDatabase::addApplicationFont(QDir(folder).filePath(QStringLiteral("Vazirmatn-FD-Regular.ttf")));
+    const QStringList loaded = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
+    const QString family = loaded.isEmpty() ? QStringLiteral("Noto Sans Arabic") : loaded.first();
+    families.insert(folder, family);
+    return family;
+}
 
 QImage groupIcon(int position, const QString& title, const QString& fontFamily)
 {
@@ -135,18 +194,16 @@ QImage groupIcon(int position, const QString& title, const QString& fontFamily)
     painter.setBrush(Qt::NoBrush);
     kPictograms[position % int(std::size(kPictograms))](painter, kPictogram);
 
-    // The title in at most two lines, as large as fits.
     painter.setPen(Qt::white);
     painter.setLayoutDirection(Qt::RightToLeft);
-    QFont font(fontFamily);
-    for (int size = 26; size >= 12; --size) {
-        font.setPixelSize(size);
-        const QRectF used = QFontMetricsF(font).boundingRect(kTitle, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, title);
-        if (used.width() <= kTitle.width() && used.height() <= kTitle.height())
-            break;
-    }
+    const QFont font = titleFont(fontFamily);
     painter.setFont(font);
-    painter.drawText(kTitle, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, title);
+    const qreal lineSpacing = QFontMetricsF(font).lineSpacing();
+    const QStringList lines = titleLines(title, font);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QRectF line(kTitle.left(), kTitle.top() + qreal(i) * lineSpacing, kTitle.width(), lineSpacing);
+        painter.drawText(line, Qt::AlignHCenter | Qt::AlignTop, lines.at(i));
+    }
     return image;
 }
 

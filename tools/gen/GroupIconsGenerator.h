@@ -2,8 +2,9 @@
 // data/settings.json, each a tile in one of the city's colours (the turquoise,
 // lapis, saffron and terracotta of its domes and tiles) with a pictogram of
 // its own and the group's title written beneath it, in the app font when the
-// build has derived it into the output folder. Drawn at twice the button's
-// size so that a tablet's larger buttons stay sharp. Needs a QGuiApplication.
+// build has derived it into the output folder. Every title is written in one
+// size, in at most two lines. Drawn at twice the button's size so that a
+// tablet's larger buttons stay sharp. Needs a QGuiApplication.
 #pragma once
 
 #include <QByteArray>
@@ -11,6 +12,11 @@
 #include <QJsonArray>
 #include <QString>
 
+// The family the titles are drawn in: the app font of `folder` (the shipped
+// files' folder) when it has it, else Noto. The generator and the sample
+// server, which draws the groups it hands out, both take it from here, so
+// that a served picture is the shipped one.
+QString groupTitleFontFamily(const QString& folder);
 // The picture of the group at `position` of the groups list.
 QImage groupIcon(int position, const QString& title, const QString& fontFamily);
 // The same picture as PNG bytes (the sample server hands out the groups it adds so).

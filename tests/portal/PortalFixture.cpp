@@ -13,12 +13,14 @@
 #include "gen/JsonSource.h"
 #include "gen/ServiceTextGenerator.h"
 #include "gen/SettingsBinGenerator.h"
+#include "pages/NorvikTreeviewPage.h"
 #include "pages/Portlet2.h"
 #include "pages/UIToolbar.h"
 #include "platform/AlertView.h"
 #include "platform/DeviceInfo.h"
 #include "platform/LocalNotification.h"
 #include "platform/PageHostWindow.h"
+#include "platform/PickerView.h"
 #include "platform/PlatformPaths.h"
 #include "platform/StreamPlayer.h"
 #include "portal/BrindleAppDelegate.h"
@@ -28,6 +30,7 @@
 #include "portal/NorvikSystemCommandRunner.h"
 #include "portal/ZeltoMembership.h"
 #include "support/LoopbackHttpServer.h"
+#include "toolkit/TransparentTreeNode.h"
 
 #include <QDir>
 #include <QFile>
@@ -212,6 +215,41 @@ QStringList PortalFixture::pageCaptions(QWidget* view)
             captions << page->title();
     }
     return captions;
+}
+
+void PortalFixture::turnTo(PickerView* wheel, int row)
+{
+    ASSERT_TRUE(wheel);
+    const int centre = wheel->height() / 2;
+    const int step = int(wheel->rowHeight(0));
+    for (int clicks = 0; clicks <= wheel->numberOfRowsInComponent(0) && wheel->selectedRowInComponent(0) != row; ++clicks) {
+        const int towards = wheel->selectedRowInComponent(0) < row ? step : -step;
+        QTest::mouseClick(wheel, Qt::LeftButton, {}, QPoint(wheel->width() / 2, centre + towards));
+    }
+    ASSERT_EQ(wheel->selectedRowInComponent(0), row);
+}
+
+int PortalFixture::openTreeTo(NorvikTreeviewPage* tree, const QString& title, const std::function<void(int row)>& click)
+{
+    const auto persian = [](QString text) { return text.replace(QChar(0x064A), QChar(0x06CC)).replace(QChar(0x0643), QChar(0x06A9)); };
+    const auto rowWhere = [tree](const std::function<bool(const TransparentTreeNode&)>& wanted) {
+        for (int row = 0; row < tree->listItems().size(); ++row) {
+            if (wanted(*tree->listItems().at(row)))
+                return row;
+        }
+        return -1;
+    };
+    const QString wanted = persian(title);
+    for (int opened = 0; opened <= tree->listItems().size() + 16; ++opened) {
+        const int row = rowWhere([&](const TransparentTreeNode& node) { return persian(node.Title()) == wanted; });
+        if (row >= 0)
+            return row;
+        const int closed = rowWhere([](const TransparentTreeNode& node) { return node.HasChild() && !node.isExpanded(); });
+        if (closed < 0)
+            return -1;
+        click(closed);
+    }
+    return -1;
 }
 
 Portlet2* PortalFixture::topPage(QWidget* view)

@@ -23,6 +23,8 @@
 #include <vector>
 
 class BrindleViewController;
+class NorvikTreeviewPage;
+class PickerView;
 class Portlet2;
 class QWidget;
 
@@ -67,6 +69,13 @@ protected:
     static QStringList pageCaptions(QWidget* view);
     // The engine page on top of a view; null when it has none.
     static Portlet2* topPage(QWidget* view);
+    // Turns a picker wheel to the row as a finger does: a click on the row just
+    // above or below the band, one row at a time.
+    static void turnTo(PickerView* wheel, int row);
+    // The row of a tree page titled so (the Arabic and Persian yeh and kaf read
+    // as one), once the closed kinds above it are opened, one `click` on a
+    // closed row at a time; -1 when no closed kind is left to open.
+    static int openTreeTo(NorvikTreeviewPage* tree, const QString& title, const std::function<void(int row)>& click);
     // A real click on the page's toolbar button of that command; false when it has none.
     static bool tapToolbar(Portlet2* page, int commandId);
     // The page's toolbar button of that command; null when it has none.

@@ -128,19 +128,6 @@ protected:
         ASSERT_TRUE(search.kind && search.day);
     }
 
-    // Turns a picker wheel to the row as a finger does: a click on the row just
-    // above or below the band, one row at a time.
-    static void turnTo(PickerView* wheel, int row)
-    {
-        const int centre = wheel->height() / 2;
-        const int step = int(wheel->rowHeight(0));
-        for (int clicks = 0; clicks < 10 && wheel->selectedRowInComponent(0) != row; ++clicks) {
-            const int towards = wheel->selectedRowInComponent(0) < row ? step : -step;
-            QTest::mouseClick(wheel, Qt::LeftButton, {}, QPoint(wheel->width() / 2, centre + towards));
-        }
-        ASSERT_EQ(wheel->selectedRowInComponent(0), row);
-    }
-
     // A search from the planner's menu: the form opened, both wheels turned, the
     // search button tapped; the result list is then in front.
     void searchFor(int kind, int day)

@@ -4,7 +4,8 @@
 // looks (a closed kind, an open kind, an office) come from the three row
 // profiles and step in from the right at each level; an office's lines in
 // rows of two alternating looks; the header above and the footer above the
-// toolbar on both pages, over the page style's background.
+// toolbar on both pages, over the page style's background; and every office
+// listing its own lines.
 #include "PortalFixture.h"
 
 #include "pages/NorvikListviewPage.h"
@@ -235,5 +236,35 @@ TEST_F(SampleOfficesTest, TreeAndOfficeAreDrawnFromTheirProfiles)
     ASSERT_TRUE(showing("ادارات شهر"));
     ASSERT_TRUE(tapToolbar(front(), 9));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !front(); }, kDeadline)) << "the service ends";
+    EXPECT_EQ(visibleAlertCount(), 0) << alertMessages().join(" | ").toStdString();
+}
+
+// Each office's lines are looked up by its code: every office of the tree, at
+// each depth, lists its own three lines.
+TEST_F(SampleOfficesTest, EveryOfficeListsItsOwnLines)
+{
+    const std::pair<const char*, QStringList> offices[] = {
+        { "ساختمان مرکزی شهرداری", { "نشانی: میدان امام حسین", "تلفن: 32220100", "ساعت کار: شنبه تا چهارشنبه، 7:30 تا 14:30" } },
+        { "شهرداری منطقه ۱", { "نشانی: خیابان ابن‌سینا، جوباره", "تلفن: 32220121", "ساعت کار: شنبه تا چهارشنبه، 7:30 تا 14:30" } },
+        { "شهرداری منطقه ۳", { "نشانی: خیابان حکیم نظامی", "تلفن: 32220123", "ساعت کار: شنبه تا چهارشنبه، 7:30 تا 14:30" } },
+        { "اداره آب و فاضلاب", { "نشانی: خیابان هشت بهشت غربی", "تلفن حوادث آب: 122", "ساعت کار: همه روزه، شبانه‌روزی" } },
+        { "اداره برق", { "نشانی: خیابان سعادت‌آباد", "تلفن حوادث برق: 121", "ساعت کار: همه روزه، شبانه‌روزی" } },
+        { "کتابخانه مرکزی", { "نشانی: خیابان باغ گلدسته", "تلفن: 32220131", "ساعت کار: شنبه تا پنجشنبه، 8 تا 20" } },
+        { "فرهنگسرای ملل", { "نشانی: خیابان نظر شرقی", "تلفن: 32220132", "ساعت کار: شنبه تا پنجشنبه، 9 تا 21" } },
+        { "سامانه پاسخگویی ۱۳۷", { "پاسخ به پرسش‌ها و گزارش‌های شهروندان", "تلفن: 137", "ساعت کار: همه روزه، شبانه‌روزی" } },
+    };
+    ASSERT_NO_FATAL_FAILURE(openOffices());
+    for (const auto& [office, lines] : offices) {
+        SCOPED_TRACE(office);
+        ASSERT_TRUE(showing("ادارات شهر"));
+        auto* tree = dynamic_cast<NorvikTreeviewPage*>(front());
+        ASSERT_TRUE(tree);
+        const int row = openTreeTo(tree, QString::fromUtf8(office), [this](int closed) { clickRow(closed); });
+        ASSERT_GE(row, 0);
+        ASSERT_NO_FATAL_FAILURE(clickRow(row));
+        ASSERT_TRUE(showing(QString::fromUtf8(office)));
+        EXPECT_EQ(rowLooks(), lines);
+        ASSERT_TRUE(tapToolbar(front(), 9)); // the offices again
+    }
     EXPECT_EQ(visibleAlertCount(), 0) << alertMessages().join(" | ").toStdString();
 }

@@ -1,8 +1,8 @@
 // The sample build's web-service service (1018), launched as the portal
 // launches it and driven with taps and typing against the sample portal
-// server: the bill inquiry meets the captcha once and shows the bill, the
-// day's events come straight after with the same token, and the guide lands
-// in Downloads. The service's addresses name the sample server's port; the
+// server: the bill inquiry meets the captcha once and shows the bill (each
+// bill the server holds, or says it holds none), the day's events come
+// straight after with the same token, and the guide lands in Downloads. The service's addresses name the sample server's port; the
 // test serves on a free port and ships the service with that port instead.
 #include "PortalFixture.h"
 
@@ -117,15 +117,29 @@ protected:
         FAIL() << "no button " << commandId;
     }
     // The bill inquiry from the services menu: the form, a bill id typed, the inquiry asked.
-    void askForBill(NorvikMenuPage* menu, NorvikFormPage*& form)
+    void askForBill(NorvikMenuPage* menu, NorvikFormPage*& form, const QString& id = QStringLiteral("1111111111"))
     {
         tapMenuRow(menu, 0);
         form = showing<NorvikFormPage>(QStringLiteral("استعلام قبض"));
         ASSERT_TRUE(form);
         auto* billId = qobject_cast<TobrinTextBox*>(form->formElement(QStringLiteral("billId")));
         ASSERT_TRUE(billId);
-        QTest::keyClicks(billId->lineEdit(), QStringLiteral("1111111111"));
+        billId->lineEdit()->clear();
+        QTest::keyClicks(billId->lineEdit(), id);
         tapToolbar(1);
+    }
+    // The captcha screen that the first call of the launch meets, answered with
+    // its code typed in Persian digits.
+    void answerCaptcha()
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return captchaScreen() != nullptr; }, kDeadline)) << alertMessages().join(" | ").toStdString();
+        CaptchaPageViewController* screen = captchaScreen();
+        const auto captcha = server->store().captcha(CaptchaPageViewController::captchaKey());
+        ASSERT_TRUE(captcha);
+        for (const QChar digit : captcha->answer)
+            QTest::sendKeyEvent(QTest::Click, screen->captchaText()->lineEdit(), Qt::Key_unknown,
+                QString(QChar(0x06F0 + (digit.unicode() - u'0'))), Qt::NoModifier);
+        QTest::mouseClick(screen->verifyButton(), Qt::LeftButton);
     }
     void tapMenuRow(NorvikMenuPage* menu, int row)
     {
@@ -169,14 +183,8 @@ TEST_F(SampleWebServiceTest, BillEventsAndGuideFromTheServicesPages)
     NorvikFormPage* form = nullptr;
     ASSERT_NO_FATAL_FAILURE(askForBill(menu, form));
     ASSERT_TRUE(QTest::qWaitFor([&] { return captchaScreen() != nullptr; }, kDeadline)) << alertMessages().join(" | ").toStdString();
-    CaptchaPageViewController* screen = captchaScreen();
     savePng(window.get(), "web-service-captcha.png");
-    const auto captcha = server->store().captcha(CaptchaPageViewController::captchaKey());
-    ASSERT_TRUE(captcha);
-    for (const QChar digit : captcha->answer)
-        QTest::sendKeyEvent(QTest::Click, screen->captchaText()->lineEdit(), Qt::Key_unknown,
-            QString(QChar(0x06F0 + (digit.unicode() - u'0'))), Qt::NoModifier);
-    QTest::mouseClick(screen->verifyButton(), Qt::LeftButton);
+    ASSERT_NO_FATAL_FAILURE(answerCaptcha());
 
     auto* bill = showing<NorvikMultiContentPage>(QStringLiteral("نتیجه استعلام قبض"));
     ASSERT_TRUE(bill);
@@ -208,6 +216,47 @@ TEST_F(SampleWebServiceTest, BillEventsAndGuideFromTheServicesPages)
     EXPECT_TRUE(shownText(guide).contains(saved)) << shownText(guide).toStdString();
     savePng(window.get(), "web-service-guide.png");
     EXPECT_EQ(visibleAlertCount(), 0) << alertMessages().join(" | ").toStdString();
+}
+
+// Every bill the sample server holds, asked for by its id on the form, shows
+// its own kind and amount; an id it does not hold is told in Persian.
+TEST_F(SampleWebServiceTest, EveryBillIdFindsItsOwnBill)
+{
+    struct Bill {
+        const char* id;
+        const char* kind;
+        const char* amount;
+    };
+    const Bill bills[] = {
+        { "1111111111", "قبض آب", "۸۴۵\u066C۰۰۰" },
+        { "2222222222", "قبض برق", "۱\u066C۲۶۳\u066C۵۰۰" },
+        { "3333333333", "قبض گاز", "۳۹۲\u066C۰۰۰" },
+        { "4444444444", "قبض تلفن", "۱۸۷\u066C۰۰۰" },
+    };
+    ASSERT_TRUE(MobileServiceRunner::showService(item));
+    for (const Bill& bill : bills) {
+        SCOPED_TRACE(bill.id);
+        auto* menu = showing<NorvikMenuPage>(QStringLiteral("خدمات برخط شهروندی"));
+        NorvikFormPage* form = nullptr;
+        ASSERT_NO_FATAL_FAILURE(askForBill(menu, form, QString::fromUtf8(bill.id)));
+        if (&bill == bills) {
+            ASSERT_NO_FATAL_FAILURE(answerCaptcha());
+        }
+        auto* answer = showing<NorvikMultiContentPage>(QStringLiteral("نتیجه استعلام قبض"));
+        ASSERT_TRUE(answer);
+        const QString text = shownText(answer);
+        EXPECT_TRUE(text.contains(yeh(QString::fromUtf8(bill.kind)))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(bill.amount))) << text.toStdString();
+        tapToolbar(9);
+    }
+
+    auto* menu = showing<NorvikMenuPage>(QStringLiteral("خدمات برخط شهروندی"));
+    NorvikFormPage* form = nullptr;
+    ASSERT_NO_FATAL_FAILURE(askForBill(menu, form, QStringLiteral("5555555555")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return visibleAlertCount() > 0 && !ZeltoUtils::boxesShownOrDue(); }, kDeadline))
+        << "no word on the missing bill";
+    EXPECT_EQ(alertMessages(), QStringList { QStringLiteral("قبضی با این شناسه یافت نشد.") });
+    savePng(window.get(), "web-service-no-such-bill.png");
 }
 
 // A wrong code typed into the captcha screen: the server refuses it, the

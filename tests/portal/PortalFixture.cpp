@@ -25,10 +25,13 @@
 #include "portal/BrindleViewController.h"
 #include "portal/ListOfServices.h"
 #include "portal/MobileServiceRunner.h"
+#include "portal/NewServices.h"
 #include "portal/NorvikSystemCommandRunner.h"
 #include "portal/ZeltoMembership.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/Waits.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -37,6 +40,8 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace {
 
@@ -186,6 +191,18 @@ QWidget* PortalFixture::hostView() const
 {
     PortalViewController* host = BrindleViewController::getInstance();
     return host ? host->view() : nullptr;
+}
+
+bool PortalFixture::waitForHiddenChecks()
+{
+    // The home screen owns them (the application when there is none).
+    return QTest::qWaitFor([] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QList<NewServices*> checks = QCoreApplication::instance()->findChildren<NewServices*>();
+        if (BrindleViewController* home = BrindleViewController::getRealInstance())
+            checks += home->findChildren<NewServices*>();
+        return std::none_of(checks.begin(), checks.end(), [](NewServices* check) { return check->silentCheck(); });
+    }, kComesWithinMs);
 }
 
 int PortalFixture::visibleAlertCount() const

@@ -52,7 +52,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFontInfo>
-#include <QImage>
 #include <QPushButton>
 #include <QLineEdit>
 #include <QRegularExpression>

@@ -5,8 +5,6 @@
 #include "pages/UITableView.h"
 #include "pages/UITableViewCell.h"
 #include "platform/UITextView.h"
-#include "portal/BrindleViewController.h"
-#include "portal/NewServices.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -62,18 +60,6 @@ QStringList CatalogueFixture::shownRows(ContentListScreen* screen)
         rows << (labels.isEmpty() ? QString() : labels.first()->text());
     }
     return rows;
-}
-
-bool CatalogueFixture::waitForHiddenChecks()
-{
-    // The home screen owns them (the application when there is none).
-    return QTest::qWaitFor([] {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QList<NewServices*> checks = QCoreApplication::instance()->findChildren<NewServices*>();
-        if (BrindleViewController* home = BrindleViewController::getRealInstance())
-            checks += home->findChildren<NewServices*>();
-        return std::none_of(checks.begin(), checks.end(), [](NewServices* check) { return check->silentCheck(); });
-    }, kDeadline);
 }
 
 bool CatalogueFixture::waitForNoProgressBox()

@@ -1,7 +1,6 @@
 // Shared helpers of the catalogue tests: a launch of the portal (PortalFixture)
 // and the ways a user meets the catalogue on it: the screens on show, rows and
-// alert buttons tapped, the alerts by their message, and the moment the
-// hidden catalogue requests (the launch check, a groups refresh) are over.
+// alert buttons tapped, and the alerts by their message.
 #pragma once
 
 #include "PortalFixture.h"
@@ -50,8 +49,6 @@ protected:
     void tapRow(ContentListScreen* screen, int row);
     // The texts of the screen's rows as drawn.
     static QStringList shownRows(ContentListScreen* screen);
-    // True once no hidden catalogue request (launch check, groups refresh) is left.
-    bool waitForHiddenChecks();
     // True once the progress box is not on screen.
     static bool waitForNoProgressBox();
     // A picture of the window with the alerts on it where they stand.

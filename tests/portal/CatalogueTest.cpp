@@ -34,6 +34,8 @@
 #include "support/LoopbackHttpServer.h"
 #include "support/PrivateSessionBus.h"
 
+#include <QCoreApplication>
+#include <QDBusPendingCallWatcher>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
@@ -382,6 +384,12 @@ TEST_F(CatalogueTest, TheNoticeGoesToTheDesktopWhenThereIsOne)
     EXPECT_EQ(desktop.notices().first().summary, QStringLiteral("به‌روزرسانی"));
     // The title came with Arabic yehs; the desktop is given the Persian letters.
     EXPECT_EQ(desktop.notices().first().body, QStringLiteral("ماژول جدید: پارک‌های شهر"));
+    // The desktop's reply reaches the app after the notice: only then is it
+    // known that no alert stands in for the notice.
+    ASSERT_TRUE(QTest::qWaitFor([] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return QCoreApplication::instance()->findChildren<QDBusPendingCallWatcher*>().isEmpty();
+    }, kDeadline));
     EXPECT_EQ(visibleAlertCount(), 0) << alertMessages().join(" | ").toStdString();
 }
 

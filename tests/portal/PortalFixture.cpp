@@ -27,11 +27,14 @@
 #include "portal/BrindleViewController.h"
 #include "portal/ListOfServices.h"
 #include "portal/MobileServiceRunner.h"
+#include "portal/NewServices.h"
 #include "portal/NorvikSystemCommandRunner.h"
 #include "portal/ZeltoMembership.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/Waits.h"
 #include "toolkit/TransparentTreeNode.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -40,6 +43,8 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace {
 
@@ -190,6 +195,18 @@ QWidget* PortalFixture::hostView() const
 {
     PortalViewController* host = BrindleViewController::getInstance();
     return host ? host->view() : nullptr;
+}
+
+bool PortalFixture::waitForHiddenChecks()
+{
+    // The home screen owns them (the application when there is none).
+    return QTest::qWaitFor([] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QList<NewServices*> checks = QCoreApplication::instance()->findChildren<NewServices*>();
+        if (BrindleViewController* home = BrindleViewController::getRealInstance())
+            checks += home->findChildren<NewServices*>();
+        return std::none_of(checks.begin(), checks.end(), [](NewServices* check) { return check->silentCheck(); });
+    }, kComesWithinMs);
 }
 
 int PortalFixture::visibleAlertCount() const

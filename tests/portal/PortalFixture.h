@@ -63,6 +63,8 @@ protected:
     void resetProcessState();
 
     QWidget* hostView() const;
+    // True once no hidden catalogue request (the launch check, a groups refresh) is left.
+    static bool waitForHiddenChecks();
     int visibleAlertCount() const;
     QStringList alertMessages() const;
     // The captions of the engine pages on a view, bottom to top.

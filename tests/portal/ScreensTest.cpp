@@ -13,6 +13,7 @@
 #include "PortalFixture.h"
 #include "ScreenInspector.h"
 
+#include "content/ContentListScreen.h"
 #include "content/ContentScreen.h"
 #include "engine/NorvikRequestSender.h"
 #include "foundation/Clock.h"
@@ -41,9 +42,11 @@
 #include "portal/CaledarPageViewController.h"
 #include "portal/CaptchaPageViewController.h"
 #include "portal/MobileServiceRunner.h"
+#include "portal/NewServices.h"
 #include "portal/OldServicesListPage.h"
 #include "portal/ZeltoMembership.h"
 #include "server/PortalServer.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/Waits.h"
 
 #include <QApplication>
@@ -54,6 +57,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include <algorithm>
 #include <functional>
@@ -287,6 +291,96 @@ public:
         return true;
     }
 
+    // A portal server that takes its time: the catalogue finds nothing new
+    // at once, and the web service's answer (its headers, then nothing more)
+    // is held back, so the box that covers the call stays up. A call made
+    // without a token is told at once that it needs one, when `tokenFirst`:
+    // the client then turns the wait box while it asks for a captcha.
+    bool serveSlowPortal(bool tokenFirst)
+    {
+        slowServer = std::make_unique<LoopbackHttpServer>();
+        if (!slowServer->isListening())
+            return false;
+        slowServer->setHandler([tokenFirst](const LoopbackHttpServer::Request& request) {
+            if (request.path() == "/Systems/ServiceList.aspx")
+                return LoopbackHttpServer::Response::text("<Services/>", 200, "text/xml");
+            if (tokenFirst && !request.body.contains("GetCaptcha")) {
+                return LoopbackHttpServer::Response::text(
+                    QStringLiteral("<soap:Envelope><soap:Body><Response><ErrorMessage>نیاز به ارسال توکن می باشد."
+                                   "</ErrorMessage></Response></soap:Body></soap:Envelope>")
+                        .toUtf8(),
+                    200, "text/xml; charset=utf-8");
+            }
+            LoopbackHttpServer::Response held = LoopbackHttpServer::Response::text("<soap:Envelope/>", 200, "text/xml");
+            held.holdAfter = 0;
+            return held;
+        });
+        writeSettings([&](QJsonObject& s) { s.insert("defURL", slowServer->url(QStringLiteral("/Systems/ServiceList.aspx"))); });
+        pointSampleServicesAt(QUrl(slowServer->url()).authority());
+        return true;
+    }
+
+    // The launch's own request (the catalogue check) has been made and is
+    // over: a request that fails closes every box, so a box opened before
+    // the check ends could be closed by it.
+    bool launchRequestsOver()
+    {
+        const bool asked = slowServer->waitForRequests(1);
+        EXPECT_TRUE(asked) << "the launch did not ask the catalogue";
+        return asked && waitForHiddenChecks() && AlertView::visibleAlerts().isEmpty();
+    }
+
+    // The user asks for a bill on the online services; the last call waits on the slow server.
+    bool askForABill(int calls)
+    {
+        return runService(1018) && pageShowing("خدمات برخط شهروندی") && tapRow(0) && pageShowing("استعلام قبض")
+            && type("billId", "1111111111") && tap(1) && slowServer->waitForRequests(1 + calls);
+    }
+
+    static bool boxShowing(AlertView* (*box)())
+    {
+        return QTest::qWaitFor([box] { return box() && box()->isVisible(); }, kDeadline);
+    }
+
+    // The wait box is up and turns its large white spinner.
+    static bool waitBoxTurning()
+    {
+        if (!boxShowing(&ZeltoUtils::waitBox))
+            return false;
+        auto* spinner = ZeltoUtils::waitBox()->findChild<UIActivityIndicatorView*>();
+        const bool turning = spinner && spinner->isVisible() && spinner->isAnimating()
+            && spinner->activityIndicatorViewStyle() == UIActivityIndicatorView::Style::WhiteLarge;
+        EXPECT_TRUE(turning) << "the wait box turns no large white spinner";
+        return turning;
+    }
+
+    // The catalogue screen the update notice opened, with its rows listed.
+    NewServices* catalogueShowing()
+    {
+        NewServices* screen = nullptr;
+        const bool shown = QTest::qWaitFor([&] {
+            for (NewServices* shown : window->findChildren<NewServices*>()) {
+                if (shown->view()->isVisible() && !shown->rows().isEmpty())
+                    screen = shown;
+            }
+            return screen != nullptr;
+        }, kDeadline);
+        EXPECT_TRUE(shown) << "the catalogue did not list the server's services";
+        return screen;
+    }
+
+    // A real click on the catalogue's row of a new service (a title that has that text).
+    bool installFromCatalogue(NewServices* screen, const QString& title)
+    {
+        const qsizetype row = std::find_if(screen->rows().begin(), screen->rows().end(),
+                                  [&](const QString& text) { return persian(text).contains(title); })
+            - screen->rows().begin();
+        if (row == screen->rows().size())
+            return false;
+        screen->table()->scrollToRow(int(row));
+        return clickOnScreen(screen->table()->cellForRowAtIndexPath(int(row)));
+    }
+
     // The server's catalogue has news for the launch: its notice comes up,
     // and the user taps it away ("later") with a real click.
     bool dismissUpdateNotice()
@@ -296,6 +390,15 @@ public:
         AlertView* notice = AlertView::visibleAlerts().constFirst();
         return notice->numberOfButtons() > 0 && clickOnScreen(notice->buttonAtIndex(0))
             && QTest::qWaitFor([] { return AlertView::visibleAlerts().isEmpty(); }, kDeadline);
+    }
+
+    // The user taps the notice's "تایید", which opens the catalogue.
+    bool acceptUpdateNotice()
+    {
+        if (!alertShowing())
+            return false;
+        AlertView* notice = AlertView::visibleAlerts().constFirst();
+        return notice->numberOfButtons() > 1 && clickOnScreen(notice->buttonAtIndex(1));
     }
 
     bool captchaShowing()
@@ -322,11 +425,26 @@ public:
         QTest::qWait(700);
     }
 
+    // A call still held by the slow server is cancelled as its user would,
+    // with the box's button, so that it ends within this test.
+    void TearDown() override
+    {
+        if (slowServer) {
+            for (AlertView* box : { ZeltoUtils::waitBox(), ZeltoUtils::progressBox() }) {
+                if (box && box->isVisible() && box->buttonAtIndex(0))
+                    clickOnScreen(box->buttonAtIndex(0));
+            }
+            EXPECT_TRUE(QTest::qWaitFor([&] { return slowServer->heldBodyCount() == 0; }, kDeadline));
+        }
+        PortalFixture::TearDown();
+    }
+
     BrindleViewController* home = nullptr;
     // The service a row runs, held as the list that runs it would hold it.
     MobileServiceItemPtr running;
     QTemporaryDir serverState;
     std::unique_ptr<PortalServer> server;
+    std::unique_ptr<LoopbackHttpServer> slowServer;
 };
 
 QString screensFolder()
@@ -473,6 +591,28 @@ const Screen kScreens[] = {
              && t.tapRow(0) && t.pageShowing("استعلام قبض") && t.type("billId", "1111111111") && t.tap(1)
              && t.alertShowing(NorvikRequestSender::kUnreachableMessage);
      }, true, true},
+    // The boxes that cover a call while it runs, once the launch's own request
+    // is over. A call that needs a token opens the wait box and asks for a
+    // captcha, whose call opens the progress box over it.
+    {"wait-box", Device::Phone, [](ScreensTest& t) {
+         return t.serveSlowPortal(true) && t.signedUpLaunch() && t.launchRequestsOver() && t.askForABill(2)
+             && t.waitBoxTurning() && t.boxShowing(&ZeltoUtils::progressBox);
+     }, true, true},
+    {"progress-box", Device::Phone, [](ScreensTest& t) {
+         return t.serveSlowPortal(false) && t.signedUpLaunch() && t.launchRequestsOver() && t.askForABill(1)
+             && t.boxShowing(&ZeltoUtils::progressBox);
+     }, true, true},
+    // The catalogue server goes down once its list is on show: the install fails.
+    {"alert-failed-install", Device::Phone, [](ScreensTest& t) {
+         if (!t.serveSamplePortal() || !t.signedUpLaunch() || !t.acceptUpdateNotice())
+             return false;
+         NewServices* catalogue = t.catalogueShowing();
+         if (!catalogue)
+             return false;
+         t.server.reset();
+         return t.installFromCatalogue(catalogue, QStringLiteral("پارک‌های شهر"))
+             && t.alertShowing(NewServices::kNoAccess);
+     }, false, true},
     {"1019-events", Device::Phone, [](ScreensTest& t) {
          return t.signedUpLaunch() && t.runService(1019) && t.pageShowing("رویدادهای شهر") && t.tapRow(0)
              && t.pageShowing("همه رویدادها");

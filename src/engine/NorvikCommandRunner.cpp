@@ -207,6 +207,14 @@ bool NorvikCommandRunner::executeCommand(const QString& name, const XmlNodePtr& 
     return true;
 }
 
+QStringList NorvikCommandRunner::commandNames()
+{
+    QStringList names;
+    for (const auto& entry : dispatchTable())
+        names.append(entry.first);
+    return names;
+}
+
 std::shared_ptr<NorvikCommandRunner> NorvikCommandRunner::createBranch(const XmlNodePtr& element)
 {
     return init(element, getLocalVariableProvidor(), m_action, _module());

@@ -17,6 +17,7 @@
 #include "engine/XmlNode.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -39,6 +40,8 @@ public:
     // Dispatches one command; answers whether the name was a command. Raises
     // the command's failure.
     bool executeCommand(const QString& name, const XmlNodePtr& element);
+    // Every name executeCommand knows, in no particular order.
+    static QStringList commandNames();
     // A runner over `element` with this runner's scope as its caller's scope,
     // the same action and the same service item.
     std::shared_ptr<NorvikCommandRunner> createBranch(const XmlNodePtr& element);

@@ -32,12 +32,16 @@ EngineState& engine()
 // (Qt::AA_ShareOpenGLContexts). Asked for there, it would be made at every
 // launch and map the GL stack (LLVM among it) at the home screen; so it is
 // made here, once, before the engine's libraries load and look for it.
+// Where no GL context can be made (no display with GL, the offscreen
+// platform) the engine draws without the GPU either way; told so before it
+// starts, it does so without warning that it found no shared context.
 void shareOneGlContext()
 {
     if (qt_gl_global_share_context())
         return;
     auto* context = new QOpenGLContext(qApp);
-    context->create();
+    if (!context->create())
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", qgetenv("QTWEBENGINE_CHROMIUM_FLAGS") + " --disable-gpu");
     qt_gl_set_global_share_context(context);
 }
 

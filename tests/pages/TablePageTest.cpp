@@ -46,6 +46,31 @@ QString pagesWith(const QString& attributes, const std::optional<QString>& descr
     return page + QStringLiteral("</tablePage></pages>");
 }
 
+// Qt's warnings while the collector lives.
+class QtWarnings {
+public:
+    QtWarnings()
+    {
+        s_messages.clear();
+        s_previous = qInstallMessageHandler(&QtWarnings::handle);
+    }
+    ~QtWarnings() { qInstallMessageHandler(s_previous); }
+    QtWarnings(const QtWarnings&) = delete;
+    QtWarnings& operator=(const QtWarnings&) = delete;
+    const QStringList& all() const { return s_messages; }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        if (type != QtDebugMsg && type != QtInfoMsg)
+            s_messages.append(message);
+        if (s_previous)
+            s_previous(type, context, message);
+    }
+    static inline QStringList s_messages;
+    static inline QtMessageHandler s_previous = nullptr;
+};
+
 } // namespace
 
 class TablePageTest : public PageTest {
@@ -254,6 +279,18 @@ TEST_F(TablePageTest, TheWebEngineShowsTheTableAndRunsItsScript)
     };
     EXPECT_TRUE(QTest::qWaitFor(hasInk, 20000));
     savePicture(QStringLiteral("table-page"));
+}
+
+// The engine starts (once in a process, as each test runs under ctest) on a
+// machine without GL, as offscreen, and says nothing a user would have to act
+// on: it draws without the GPU, told so before it starts.
+TEST_F(TablePageTest, TheWebEngineStartsWithoutWarningsWhereNoGlContextCanBeMade)
+{
+    const QtWarnings warnings;
+    NorvikTablePage* page = show(QString(), QStringLiteral("<table><thead><tr><td>ناحیه</td></tr></thead><tbody><tr><td>یک</td></tr></tbody></table>"));
+    ASSERT_TRUE(page && page->webView());
+    ASSERT_TRUE(tableLoaded(page->webView()));
+    EXPECT_TRUE(warnings.all().filter(QStringLiteral("WebEngineContext")).isEmpty()) << warnings.all().join('\n').toStdString();
 }
 
 // The bus timetable's three columns are wider than the page together, and

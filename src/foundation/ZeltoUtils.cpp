@@ -48,6 +48,7 @@ SharedState& state()
 }
 
 constexpr int kProgressSteps = 1000;
+constexpr int kProgressBarHeight = 8;
 
 // The number formatter of the device in decimal style: grouping separators are
 // accepted, anything else that is not a plain decimal number is refused. The
@@ -358,7 +359,14 @@ void ZeltoUtils::showProgressBar(AlertViewDelegate* receiver)
         auto* bar = new QProgressBar;
         bar->setRange(0, kProgressSteps);
         bar->setTextVisible(false);
-        bar->setFixedWidth(200);
+        bar->setFixedSize(200, kProgressBarHeight);
+        // The phone's thin bar: the theme's tint filling a pale track, which
+        // reads as a bar even before anything has come.
+        const QColor tint = AppColors::tint();
+        bar->setStyleSheet(QStringLiteral("QProgressBar { background: rgba(%1, %2, %3, 60); border: none; border-radius: %4px; }"
+                                          "QProgressBar::chunk { background: %5; border-radius: %4px; }")
+                               .arg(tint.red()).arg(tint.green()).arg(tint.blue()).arg(kProgressBarHeight / 2)
+                               .arg(tint.name()));
         shared.progressView = bar;
         shared.progressBox = makeBox(receiver, bar);
     }

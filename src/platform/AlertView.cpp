@@ -70,6 +70,7 @@ AlertView::AlertView(const QString& title, const QString& message, AlertViewDele
                      const QString& cancelButtonTitle, const QStringList& otherButtonTitles)
     : QDialog(nullptr, Qt::Dialog | Qt::FramelessWindowHint)
     , m_box(new QWidget(this))
+    , m_title(title)
     , m_delegate(delegate)
     , m_hasCancel(!cancelButtonTitle.isNull())
 {
@@ -107,11 +108,13 @@ AlertView::AlertView(const QString& title, const QString& message, AlertViewDele
 AlertView::~AlertView()
 {
     liveAlerts().removeAll(this);
+    if (QWidget* host = parentWidget(); host && isVisible())
+        showTopmostBoxOnly(host);
 }
 
 QString AlertView::title() const
 {
-    return m_titleLabel->text();
+    return m_title;
 }
 
 QString AlertView::message() const
@@ -138,6 +141,13 @@ void AlertView::setAccessoryView(QWidget* view)
         return;
     delete m_accessory;
     m_accessory = view;
+    // A title that ends in blank lines keeps room for the accessory on the
+    // phone; here the accessory has a place of its own, and the lines would
+    // only leave a gap above it.
+    QString shownTitle = m_title;
+    while (view && shownTitle.endsWith(QLatin1Char('\n')))
+        shownTitle.chop(1);
+    m_titleLabel->setText(shownTitle);
     if (view) {
         view->setParent(m_box);
         // Between the texts and the buttons.
@@ -162,8 +172,31 @@ void AlertView::showAlert()
     placeBox();
     show();
     raise();
+    if (!isWindow())
+        showTopmostBoxOnly(parentWidget());
     if (!m_buttons.isEmpty())
         m_buttons.first()->setFocus(Qt::OtherFocusReason);
+}
+
+// As on the phone, one box is seen at a time: the last one shown. Those it
+// covers stay up, neither drawn nor dimming the screen again, and come back
+// as the boxes above them go.
+void AlertView::showTopmostBoxOnly(QWidget* host)
+{
+    QList<AlertView*> up;
+    for (QObject* child : host->children()) {
+        auto* alert = qobject_cast<AlertView*>(child);
+        if (alert && liveAlerts().contains(alert) && !alert->isHidden())
+            up.append(alert);
+    }
+    for (AlertView* alert : up) {
+        const bool covered = alert != up.last();
+        alert->m_box->setVisible(!covered);
+        if (alert->m_covered != covered) {
+            alert->m_covered = covered;
+            alert->update();
+        }
+    }
 }
 
 QWidget* AlertView::hostWindow()
@@ -239,7 +272,7 @@ void AlertView::resizeEvent(QResizeEvent* event)
 // The screen beneath the box is dimmed, as the phone dims it.
 void AlertView::paintEvent(QPaintEvent*)
 {
-    if (isWindow())
+    if (isWindow() || m_covered)
         return;
     QPainter painter(this);
     painter.fillRect(rect(), QColor(0, 0, 0, 110));
@@ -293,6 +326,8 @@ void AlertView::finishDismiss(int buttonIndex)
     // Shown or still waiting for its window to be shown, it counts as up.
     const bool wasUp = !isHidden();
     hide();
+    if (wasUp && !isWindow())
+        showTopmostBoxOnly(parentWidget());
     if (wasUp)
         emit dismissed(buttonIndex);
     if (m_deleteOnDismiss)

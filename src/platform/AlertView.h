@@ -6,7 +6,8 @@
 // As on the phone, the box is drawn inside the app's window, over a dimmed
 // screen that takes every touch while it is up, in the app's font and colours.
 // The box grows with its title and message up to the window's height; a text
-// longer than that scrolls between the top of the box and its buttons.
+// longer than that scrolls between the top of the box and its buttons. One
+// box is seen at a time: one shown over another hides it until it goes.
 // An alert shown before the window is (a broken shipped file found during the
 // launch) waits in it and appears with it. Only where the process has no
 // window at all does the box stand alone.
@@ -88,10 +89,13 @@ private:
     // The tallest the box may be: the window's height (the screen's when it stands alone) less a margin.
     int tallestBox() const;
     void placeBox();
+    // Draws the box of the alert on top of the host's others, and of no other.
+    static void showTopmostBoxOnly(QWidget* host);
     void tapped(int buttonIndex);
     void finishDismiss(int buttonIndex);
 
     QWidget* m_box { nullptr };
+    QString m_title;
     UIScrollView* m_textView { nullptr };
     QLabel* m_titleLabel { nullptr };
     QLabel* m_messageLabel { nullptr };
@@ -102,4 +106,6 @@ private:
     std::function<void(int)> m_onButton;
     bool m_hasCancel { false };
     bool m_deleteOnDismiss { false };
+    // Up, but under a box shown after it.
+    bool m_covered { false };
 };

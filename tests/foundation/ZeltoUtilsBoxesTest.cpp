@@ -12,6 +12,7 @@
 
 #include <QElapsedTimer>
 #include <QImage>
+#include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -102,6 +103,12 @@ TEST_F(ZeltoUtilsBoxesTest, TheWaitBoxTurnsALargeWhiteSpinner)
     EXPECT_NEAR(centre.x(), box->box()->width() / 2, 1);
     EXPECT_GT(centre.y(), box->textView()->geometry().bottom());
     EXPECT_LT(spinner->mapTo(box->box(), spinner->rect().bottomLeft()).y(), box->buttonAtIndex(0)->y());
+    // The title's closing blank lines, which made the spinner's room on the
+    // phone, leave no gap above the spinner here; the title keeps them.
+    EXPECT_EQ(box->title(), QString::fromUtf8(ZeltoUtils::kWaitTitle));
+    const QLabel* title = box->textView()->findChild<QLabel*>();
+    ASSERT_NE(title, nullptr);
+    EXPECT_LT(box->textView()->height(), 2 * title->fontMetrics().lineSpacing());
 
     // White spokes on a ground dark enough to see them on.
     const QImage ground = spinner->parentWidget()->grab().toImage();

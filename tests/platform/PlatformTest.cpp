@@ -263,6 +263,49 @@ TEST(AlertViewTest, ADismissalFromCodeTellsNoDelegate)
     EXPECT_TRUE(recorder.taps.isEmpty());
 }
 
+// One box is seen at a time: a box shown over another is the only one drawn,
+// over a screen dimmed once, and the one beneath comes back as it goes,
+// whichever way it goes.
+TEST(AlertViewTest, OneBoxIsSeenAtATime)
+{
+    PageHostWindow window(QSize(320, 480));
+    auto* ground = new QWidget(window.contentView());
+    ground->setGeometry(window.contentView()->rect());
+    ground->setStyleSheet(QStringLiteral("background: white;"));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QPoint corner(5, 5);
+    AlertView below(QStringLiteral("زیرین"), QString(), nullptr, QStringLiteral("انصراف"));
+    below.showAlert();
+    const QRgb dimmedOnce = window.grab().toImage().pixel(corner);
+    ASSERT_NE(dimmedOnce, qRgb(255, 255, 255));
+    for (const bool byCode : { false, true }) {
+        SCOPED_TRACE(byCode ? "closed from code" : "closed by its button");
+        auto* above = new AlertView(QStringLiteral("رویی"), QStringLiteral("یک پیام بلندتر که جعبه را بلندتر می‌کند."), nullptr,
+            QStringLiteral("تایید"));
+        above->setDeleteOnDismiss(true);
+        above->showAlert();
+        EXPECT_EQ(AlertView::visibleAlerts(), (QList<AlertView*> { &below, above }));
+        EXPECT_FALSE(below.box()->isVisible());
+        EXPECT_TRUE(above->box()->isVisible());
+        EXPECT_EQ(window.grab().toImage().pixel(corner), dimmedOnce);
+        if (byCode)
+            above->dismissWithClickedButtonIndex(0, false);
+        else
+            QTest::mouseClick(above->buttonAtIndex(0), Qt::LeftButton);
+        EXPECT_TRUE(below.box()->isVisible());
+        EXPECT_EQ(window.grab().toImage().pixel(corner), dimmedOnce);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // A box deleted while up gives the screen back to the one beneath too.
+    auto* gone = new AlertView(QStringLiteral("رفتنی"), QString(), nullptr, QStringLiteral("تایید"));
+    gone->showAlert();
+    EXPECT_FALSE(below.box()->isVisible());
+    delete gone;
+    EXPECT_TRUE(below.box()->isVisible());
+    below.dismissWithClickedButtonIndex(0, false);
+}
+
 // The window is the phone's screen: it keeps the device's size, and closing it ends the app.
 TEST(PageHostWindowTest, KeepsItsSizeAndClosingItQuits)
 {

@@ -342,16 +342,18 @@ public:
         return QTest::qWaitFor([box] { return box() && box()->isVisible(); }, kDeadline);
     }
 
-    // The wait box is up and turns its large white spinner.
-    static bool waitBoxTurning()
+    // The wait box, with its large white spinner, is up under the progress
+    // box, and only the progress box is seen.
+    static bool waitBoxUnderTheProgressBox()
     {
-        if (!boxShowing(&ZeltoUtils::waitBox))
+        if (!boxShowing(&ZeltoUtils::waitBox) || !boxShowing(&ZeltoUtils::progressBox))
             return false;
         auto* spinner = ZeltoUtils::waitBox()->findChild<UIActivityIndicatorView*>();
-        const bool turning = spinner && spinner->isVisible() && spinner->isAnimating()
-            && spinner->activityIndicatorViewStyle() == UIActivityIndicatorView::Style::WhiteLarge;
-        EXPECT_TRUE(turning) << "the wait box turns no large white spinner";
-        return turning;
+        EXPECT_TRUE(spinner && spinner->activityIndicatorViewStyle() == UIActivityIndicatorView::Style::WhiteLarge)
+            << "the wait box holds no large white spinner";
+        EXPECT_FALSE(ZeltoUtils::waitBox()->box()->isVisible()) << "the wait box is seen under the progress box";
+        EXPECT_TRUE(ZeltoUtils::progressBox()->box()->isVisible());
+        return spinner && !ZeltoUtils::waitBox()->box()->isVisible() && ZeltoUtils::progressBox()->box()->isVisible();
     }
 
     // The catalogue screen the update notice opened, with its rows listed.
@@ -593,10 +595,10 @@ const Screen kScreens[] = {
      }, true, true},
     // The boxes that cover a call while it runs, once the launch's own request
     // is over. A call that needs a token opens the wait box and asks for a
-    // captcha, whose call opens the progress box over it.
-    {"wait-box", Device::Phone, [](ScreensTest& t) {
+    // captcha, whose call opens the progress box over it: one box is seen.
+    {"token-call-boxes", Device::Phone, [](ScreensTest& t) {
          return t.serveSlowPortal(true) && t.signedUpLaunch() && t.launchRequestsOver() && t.askForABill(2)
-             && t.waitBoxTurning() && t.boxShowing(&ZeltoUtils::progressBox);
+             && t.waitBoxUnderTheProgressBox();
      }, true, true},
     {"progress-box", Device::Phone, [](ScreensTest& t) {
          return t.serveSlowPortal(false) && t.signedUpLaunch() && t.launchRequestsOver() && t.askForABill(1)

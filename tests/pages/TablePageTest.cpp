@@ -16,6 +16,7 @@
 #include "platform/UIScrollView.h"
 #include "platform/WebView.h"
 #include "support/PageQuestions.h"
+#include "support/QtWarnings.h"
 #include "support/Waits.h"
 
 namespace {
@@ -45,31 +46,6 @@ QString pagesWith(const QString& attributes, const std::optional<QString>& descr
         page += QStringLiteral("<content value=\"") + description->toHtmlEscaped() + QStringLiteral("\"/>");
     return page + QStringLiteral("</tablePage></pages>");
 }
-
-// Qt's warnings while the collector lives.
-class QtWarnings {
-public:
-    QtWarnings()
-    {
-        s_messages.clear();
-        s_previous = qInstallMessageHandler(&QtWarnings::handle);
-    }
-    ~QtWarnings() { qInstallMessageHandler(s_previous); }
-    QtWarnings(const QtWarnings&) = delete;
-    QtWarnings& operator=(const QtWarnings&) = delete;
-    const QStringList& all() const { return s_messages; }
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
-    {
-        if (type != QtDebugMsg && type != QtInfoMsg)
-            s_messages.append(message);
-        if (s_previous)
-            s_previous(type, context, message);
-    }
-    static inline QStringList s_messages;
-    static inline QtMessageHandler s_previous = nullptr;
-};
 
 } // namespace
 

@@ -56,15 +56,6 @@ QColor coarseColour(int x, int y)
     return QColor::fromHsv((x * 47 + y * 91) % 360, 90, 120);
 }
 
-QByteArray pngOf(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 // The tile at (zoom, x, y) of a level coarser than 12, as PNG bytes: one square of coarseColour per zoom-12 tile it covers.
 QByteArray coarseTilePng(int zoom, int x, int y)
 {

@@ -28,6 +28,7 @@
 #include "portal/CaledarPageViewController.h"
 #include "portal/MobileServiceRunner.h"
 #include "portal/ZezoruZoradaCommandRunner.h"
+#include "support/QtWarnings.h"
 #include "support/Waits.h"
 
 #include <QApplication>
@@ -46,34 +47,6 @@ void tap(QWidget* widget)
 {
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
 }
-
-// Qt's warnings and worse while the collector lives, with their categories:
-// the pages' console messages come as the category "js".
-class QtWarnings {
-public:
-    QtWarnings()
-    {
-        s_messages.clear();
-        s_previous = qInstallMessageHandler(&QtWarnings::handle);
-    }
-    ~QtWarnings() { qInstallMessageHandler(s_previous); }
-    QStringList of(const char* category) const
-    {
-        return s_messages.filter(QRegularExpression(QStringLiteral("^") + QLatin1String(category) + QStringLiteral(": ")));
-    }
-    QStringList all() const { return s_messages; }
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
-    {
-        if (type != QtDebugMsg && type != QtInfoMsg)
-            s_messages.append(QLatin1String(context.category ? context.category : "") + QStringLiteral(": ") + message);
-        if (s_previous)
-            s_previous(type, context, message);
-    }
-    static inline QStringList s_messages;
-    static inline QtMessageHandler s_previous = nullptr;
-};
 
 // The order in which the calendar page's spinner is first painted and its web
 // view first shown.

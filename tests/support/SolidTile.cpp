@@ -3,8 +3,6 @@
 #include <QBuffer>
 #include <QImage>
 
-namespace {
-
 QByteArray pngOf(const QImage& image)
 {
     QByteArray bytes;
@@ -13,8 +11,6 @@ QByteArray pngOf(const QImage& image)
     image.save(&buffer, "PNG");
     return bytes;
 }
-
-} // namespace
 
 QByteArray solidPng(QSize size, const QColor& colour)
 {

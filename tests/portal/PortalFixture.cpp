@@ -23,6 +23,8 @@
 #include "platform/PickerView.h"
 #include "platform/PlatformPaths.h"
 #include "platform/StreamPlayer.h"
+#include "platform/UIScrollView.h"
+#include "platform/UITextView.h"
 #include "portal/BrindleAppDelegate.h"
 #include "portal/BrindleViewController.h"
 #include "portal/ListOfServices.h"
@@ -248,7 +250,6 @@ void PortalFixture::turnTo(PickerView* wheel, int row)
 
 int PortalFixture::openTreeTo(NorvikTreeviewPage* tree, const QString& title, const std::function<void(int row)>& click)
 {
-    const auto persian = [](QString text) { return text.replace(QChar(0x064A), QChar(0x06CC)).replace(QChar(0x0643), QChar(0x06A9)); };
     const auto rowWhere = [tree](const std::function<bool(const TransparentTreeNode&)>& wanted) {
         for (int row = 0; row < tree->listItems().size(); ++row) {
             if (wanted(*tree->listItems().at(row)))
@@ -267,6 +268,25 @@ int PortalFixture::openTreeTo(NorvikTreeviewPage* tree, const QString& title, co
         click(closed);
     }
     return -1;
+}
+
+bool PortalFixture::showing(const QString& caption) const
+{
+    const bool shown = QTest::qWaitFor([&] { return front() && persian(front()->title()) == persian(caption); }, kComesWithinMs);
+    EXPECT_TRUE(shown) << "waiting for " << caption.toStdString() << "; in front: "
+                       << (front() ? persian(front()->title()).toStdString() : std::string("nothing"))
+                       << "; alerts: " << alertMessages().join(" | ").toStdString();
+    return shown;
+}
+
+QString PortalFixture::shownText() const
+{
+    QStringList texts;
+    if (Portlet2* page = front()) {
+        for (auto* view : page->scvMain()->findChildren<UITextView*>())
+            texts << persian(view->text());
+    }
+    return texts.join(QLatin1Char('\n'));
 }
 
 Portlet2* PortalFixture::topPage(QWidget* view)

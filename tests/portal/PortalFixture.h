@@ -36,6 +36,9 @@ public:
     // click and a release on whatever is at that spot once the first is done.
     enum class DoubleClick { OnTheWindow, ClickThenDoubleClickEvent };
 
+    // Texts compared as a reader reads them: the Arabic yeh and kaf as the Persian letters.
+    static QString persian(QString text) { return text.replace(QChar(0x064A), QChar(0x06CC)).replace(QChar(0x0643), QChar(0x06A9)); }
+
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -71,6 +74,12 @@ protected:
     static QStringList pageCaptions(QWidget* view);
     // The engine page on top of a view; null when it has none.
     static Portlet2* topPage(QWidget* view);
+    // The engine page in front of the page host; null when it has none.
+    Portlet2* front() const { return topPage(hostView()); }
+    // Waits for the page in front to carry this caption; says what is in front when it does not come.
+    bool showing(const QString& caption) const;
+    // The texts of the page in front, one text view a line, as a reader reads them.
+    QString shownText() const;
     // Turns a picker wheel to the row as a finger does: a click on the row just
     // above or below the band, one row at a time.
     static void turnTo(PickerView* wheel, int row);

@@ -36,11 +36,6 @@ namespace {
 
 constexpr int kDeadline = kComesWithinMs;
 
-QString persian(QString text)
-{
-    return text.replace(QChar(0x064A), QChar(0x06CC)).replace(QChar(0x0643), QChar(0x06A9));
-}
-
 QString source(const QString& name)
 {
     QFile file(QStringLiteral(BRINDLE_DATA_DIR "/services/") + name);
@@ -77,17 +72,6 @@ protected:
         home->scrollViewDesk()->setContentOffset(QPointF(button->frame().center().x() - 160, 0));
         ASSERT_TRUE(clickOnScreen(button)) << "the fifth group's button is within reach";
         ASSERT_TRUE(showing("رویدادهای شهر"));
-    }
-
-    Portlet2* front() const { return topPage(hostView()); }
-
-    bool showing(const QString& caption)
-    {
-        const bool shown = QTest::qWaitFor([&] { return front() && persian(front()->title()) == persian(caption); }, kDeadline);
-        EXPECT_TRUE(shown) << "waiting for " << caption.toStdString() << "; in front: "
-                           << (front() ? persian(front()->title()).toStdString() : std::string("nothing"))
-                           << "; alerts: " << alertMessages().join(" | ").toStdString();
-        return shown;
     }
 
     static UITableView* table(Portlet2* page)
@@ -151,16 +135,6 @@ protected:
     }
 
     void tap(int command) { ASSERT_TRUE(tapToolbar(front(), command)) << "command " << command; }
-
-    QString shownText() const
-    {
-        QStringList texts;
-        if (Portlet2* page = front()) {
-            for (auto* view : page->scvMain()->findChildren<UITextView*>())
-                texts << persian(view->text());
-        }
-        return texts.join(QLatin1Char('\n'));
-    }
 
     LoopbackHttpServer server;
     BrindleViewController* home = nullptr;

@@ -28,18 +28,13 @@ namespace {
 
 constexpr int kDeadline = kComesWithinMs;
 
-QString persian(QString text)
-{
-    return text.replace(QChar(0x064A), QChar(0x06CC)).replace(QChar(0x0643), QChar(0x06A9));
-}
-
 // The texts a profile-built view shows, in the order of its items, without the
 // direction marks the layout puts before them.
 QStringList itemTexts(QWidget* view)
 {
     QStringList texts;
     for (ZeltoLayoutItem* item : view->findChildren<ZeltoLayoutItem*>()) {
-        QString text = persian(item->text()->text());
+        QString text = PortalFixture::persian(item->text()->text());
         text.remove(QChar(0x200F)).remove(QChar(0x202B));
         texts << text;
     }
@@ -60,17 +55,6 @@ protected:
         signUpInStore();
         home = launch();
         ASSERT_TRUE(home);
-    }
-
-    Portlet2* front() const { return topPage(hostView()); }
-
-    bool showing(const QString& caption)
-    {
-        const bool shown = QTest::qWaitFor([&] { return front() && persian(front()->title()) == persian(caption); }, kDeadline);
-        EXPECT_TRUE(shown) << "waiting for " << caption.toStdString() << "; in front: "
-                           << (front() ? persian(front()->title()).toStdString() : std::string("nothing"))
-                           << "; alerts: " << alertMessages().join(" | ").toStdString();
-        return shown;
     }
 
     // The group "guide" on the home screen, then the service's row in its list.

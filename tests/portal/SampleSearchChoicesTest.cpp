@@ -49,11 +49,6 @@ namespace {
 
 constexpr int kDeadline = kComesWithinMs;
 
-QString persian(QString text)
-{
-    return text.replace(QChar(0x064A), QChar(0x06CC)).replace(QChar(0x0643), QChar(0x06A9));
-}
-
 class SampleSearchChoicesTest : public PortalFixture {
 protected:
     void SetUp() override
@@ -66,16 +61,6 @@ protected:
     }
 
     void runService(int id) { ASSERT_TRUE(MobileServiceRunner::showService(DatabaseHelper().getServiceItem(id))); }
-
-    Portlet2* front() const { return topPage(hostView()); }
-
-    bool showing(const QString& caption)
-    {
-        const bool shown = QTest::qWaitFor([&] { return front() && persian(front()->title()) == persian(caption); }, kDeadline);
-        EXPECT_TRUE(shown) << "waiting for " << caption.toStdString() << "; in front: "
-                           << (front() ? persian(front()->title()).toStdString() : std::string("nothing"));
-        return shown;
-    }
 
     // Typed a key at a time, as a Persian keyboard sends its letters (key code unknown, the letter as text).
     static void typeInto(QLineEdit* field, const QString& text)
@@ -97,16 +82,6 @@ protected:
                 return screen;
         }
         return nullptr;
-    }
-
-    QString shownText() const
-    {
-        QStringList texts;
-        if (Portlet2* page = front()) {
-            for (auto* view : page->scvMain()->findChildren<UITextView*>())
-                texts << persian(view->text());
-        }
-        return texts.join(QLatin1Char('\n'));
     }
 
     static void tapRow(UITableView* table, int row)

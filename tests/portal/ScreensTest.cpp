@@ -140,12 +140,6 @@ public:
         return nullptr;
     }
 
-    // Captions are compared as a reader reads them: the Arabic yeh and kaf as the Persian letters.
-    static QString persian(QString text)
-    {
-        return text.replace(QChar(0x064A), QChar(0x06CC)).replace(QChar(0x0643), QChar(0x06A9));
-    }
-
     bool pageShowing(const QString& caption)
     {
         const bool shown = QTest::qWaitFor([&] {

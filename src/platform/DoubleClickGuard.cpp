@@ -44,7 +44,7 @@ bool DoubleClickGuard::eventFilter(QObject* watched, QEvent* event)
         taken = pressed(widget, mouse);
         break;
     case QEvent::MouseButtonDblClick:
-        taken = doubleClicked(widget);
+        taken = doubleClicked(widget, mouse);
         break;
     case QEvent::MouseButtonRelease:
         taken = released(mouse);
@@ -62,28 +62,31 @@ bool DoubleClickGuard::pressed(QWidget* widget, const QMouseEvent& event)
 {
     if (m_swallowing)
         return true;
-    const bool second = isSecondClick(event);
-    const bool elsewhere = m_pressed != widget;
-    m_pressed = widget;
-    m_pressTimestamp = event.timestamp();
-    m_pressPosition = event.globalPosition();
-    m_pressButton = int(event.button());
-    m_pressWasSecond = second;
-    m_swallowing = second && elsewhere;
-    return m_swallowing;
+    return startClick(widget, event, continuesChain(event));
 }
 
 // Qt makes the double click of a second press that came close enough to the
-// first; its widget is the one that press reached.
-bool DoubleClickGuard::doubleClicked(QWidget* widget)
+// one before, and gives it to the widget that press reached in place of the
+// press itself: it always continues the chain.
+bool DoubleClickGuard::doubleClicked(QWidget* widget, const QMouseEvent& event)
 {
     if (m_swallowing)
         return true;
-    if (m_pressed && widget == m_pressed)
-        return false;
-    m_pressWasSecond = true;
-    m_swallowing = true;
-    return true;
+    return startClick(widget, event, true);
+}
+
+// Records the press the next must follow closely, and takes its click from a
+// widget the chain did not start on.
+bool DoubleClickGuard::startClick(QWidget* widget, const QMouseEvent& event, bool chained)
+{
+    if (!chained)
+        m_chainStart = widget;
+    m_pressTimestamp = event.timestamp();
+    m_pressPosition = event.globalPosition();
+    m_pressButton = int(event.button());
+    // A chain whose first widget has gone is on another screen by now.
+    m_swallowing = chained && m_chainStart != widget;
+    return m_swallowing;
 }
 
 bool DoubleClickGuard::released(const QMouseEvent& event)
@@ -95,12 +98,12 @@ bool DoubleClickGuard::released(const QMouseEvent& event)
     return true;
 }
 
-// As Qt tells a double click: the same button again, sooner than the
-// double-click interval after the press before, and no further from it than
-// the double-click distance.
-bool DoubleClickGuard::isSecondClick(const QMouseEvent& event) const
+// As Qt tells a double click, but without its pause after each pair: the
+// same button again, sooner than the double-click interval after the press
+// before, and no further from it than the double-click distance.
+bool DoubleClickGuard::continuesChain(const QMouseEvent& event) const
 {
-    if (m_pressWasSecond || int(event.button()) != m_pressButton)
+    if (int(event.button()) != m_pressButton)
         return false;
     const QStyleHints* hints = QGuiApplication::styleHints();
     const qint64 elapsed = qint64(event.timestamp()) - qint64(m_pressTimestamp);

@@ -2,15 +2,17 @@
 // When the first click opens another screen (a group button, a list row, a
 // toolbar button, an alert's button), the second lands on whatever the new
 // screen has at that spot, a button the user never saw; there it must not act.
+// Nor may a third or fourth click that follows as quickly.
 //
 // One filter on the application sees each of the user's clicks before its
-// widget does. A press that comes within the double-click time and distance
-// of the press before, on another widget than that one, is taken from its
-// widget with the rest of its click (the double click Qt makes of it, the
-// moves, the release); so is a double click that reaches another widget than
-// the press before it. A second click on the same widget passes, so a view
-// that wants double clicks (the map) still has them, and taps further apart
-// in time or place pass as ever.
+// widget does. Clicks make a chain as long as each press comes within the
+// double-click time and distance of the press before it (the double click Qt
+// makes of a second press, which a widget gets in place of that press, always
+// continues it). A click of the chain that reaches another widget than the
+// chain's first press did is taken from its widget, press or double click,
+// moves and release. Clicks that keep to the first press's widget pass, so a
+// view that wants double clicks (the map) still has them, and a tap further
+// apart in time or place from the press before starts a new chain.
 #pragma once
 
 #include <QObject>
@@ -32,17 +34,17 @@ protected:
 private:
     DoubleClickGuard() = default;
     bool pressed(QWidget* widget, const QMouseEvent& event);
-    bool doubleClicked(QWidget* widget);
+    bool doubleClicked(QWidget* widget, const QMouseEvent& event);
+    bool startClick(QWidget* widget, const QMouseEvent& event, bool chained);
     bool released(const QMouseEvent& event);
-    bool isSecondClick(const QMouseEvent& event) const;
+    bool continuesChain(const QMouseEvent& event) const;
 
-    // The widget the last press reached first, and where and when it came.
-    QPointer<QWidget> m_pressed;
+    // The widget the chain's first press reached first.
+    QPointer<QWidget> m_chainStart;
+    // Where and when the last press came, and with which button.
     quint64 m_pressTimestamp = 0;
     QPointF m_pressPosition;
     int m_pressButton = 0;
-    // The last press was itself a second click: the next starts afresh.
-    bool m_pressWasSecond = false;
     // The click now under way is being taken from its widget.
     bool m_swallowing = false;
 };

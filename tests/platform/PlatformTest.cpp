@@ -386,4 +386,58 @@ TEST(PageHostWindowTest, TheSecondClickOfADoubleClickStaysOffTheScreenTheFirstOp
     }
 }
 
+// A quick run of clicks, each within the double-click time and distance of the
+// one before, stays off the screen its first click opened however long it goes
+// on, even when the run as a whole is longer or wider than one double click; on
+// a screen that stays, every click of it arrives. A tap after the run acts.
+TEST(PageHostWindowTest, NoClickOfAQuickRunReachesTheScreenItsFirstOpened)
+{
+    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    const int distance = QGuiApplication::styleHints()->mouseDoubleClickDistance();
+    const struct {
+        const char* name;
+        bool opens;       // the first button gives way to the second
+        int clicks;
+        int after;        // ms between one click and the next
+        int aside;        // points between one click and the next
+        int first;        // taps each button takes
+        int second;
+    } cases[] = {
+        { "three quick clicks on a button that opens a screen", true, 3, 100, 0, 1, 0 },
+        { "four quick clicks on a button that opens a screen", true, 4, 100, 0, 1, 0 },
+        { "four clicks longer in all than the double-click time", true, 4, interval * 2 / 3, 0, 1, 0 },
+        { "four clicks wider in all than the double-click distance", true, 4, 100, distance, 1, 0 },
+        { "three quick clicks on a screen that stays", false, 3, 100, 0, 3, 0 },
+        { "four quick clicks on a screen that stays", false, 4, 100, 0, 4, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PageHostWindow window(QSize(320, 480));
+        auto* first = new UIButton(window.contentView());
+        auto* second = new UIButton(window.contentView());
+        first->setFrame(QRectF(0, 100, 320, 100));
+        second->setFrame(QRectF(0, 100, 320, 100));
+        second->hide();
+        int firstTaps = 0;
+        int secondTaps = 0;
+        first->addTarget([&](UIButton*) {
+            ++firstTaps;
+            if (c.opens) {
+                first->hide();
+                second->show();
+            }
+        }, UIButton::Event::TouchUpInside);
+        second->addTarget([&](UIButton*) { ++secondTaps; }, UIButton::Event::TouchUpInside);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+        for (int i = 0; i < c.clicks; ++i)
+            clickWindowAt(window.windowHandle(), QPoint(100 + i * c.aside, 150), i == 0 ? interval * 2 : c.after);
+        EXPECT_EQ(firstTaps, c.first);
+        EXPECT_EQ(secondTaps, c.second);
+        clickWindowAt(window.windowHandle(), QPoint(100, 150), interval * 2);
+        EXPECT_EQ(firstTaps + secondTaps, c.first + c.second + 1);
+    }
+}
+
 } // namespace

@@ -26,9 +26,11 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSpontaneKeyEvent>
+#include <QStyleHints>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -275,6 +277,68 @@ INSTANTIATE_TEST_SUITE_P(BothWays, SampleEventsPlannerDoubleClickTest,
     [](const ::testing::TestParamInfo<PortalFixture::DoubleClick>& info) {
         return std::string(info.param == PortalFixture::DoubleClick::OnTheWindow ? "OnTheWindow" : "ClickThenDoubleClickEvent");
     });
+
+// Three or four quick clicks on "نشان کردن", each 100 ms after the one before,
+// mark the event once: none of the later ones reaches the marked list's "پاک
+// کردن فهرست", which the first brings to that spot. A deliberate tap there once
+// the clicks are over does clear the list.
+namespace {
+
+class SampleEventsPlannerQuickClicksTest : public SampleEventsPlannerTest,
+                                           public ::testing::WithParamInterface<int> {
+protected:
+    // A click on the window at that point, `after` ms after the last, as the
+    // window system delivers it; the app's loop runs before the next.
+    void clickWindowAt(QPoint point, int after) const
+    {
+        QWindow* handle = window->windowHandle();
+        const QPointF global = handle->mapToGlobal(QPointF(point));
+        QTest::lastMouseTimestamp += after;
+        qt_handleMouseEvent(handle, point, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress, {},
+            QTest::lastMouseTimestamp);
+        QTest::lastMouseTimestamp += 1;
+        qt_handleMouseEvent(handle, point, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease, {},
+            QTest::lastMouseTimestamp);
+        QCoreApplication::processEvents();
+    }
+    // True when the window shows that widget (or a part of it) at the point.
+    bool shownAt(QWidget* widget, QPoint point) const
+    {
+        QWidget* hit = window->childAt(point);
+        return widget && hit && (hit == widget || widget->isAncestorOf(hit));
+    }
+};
+
+} // namespace
+
+TEST_P(SampleEventsPlannerQuickClicksTest, NoLaterClickOfAQuickRunReachesTheScreenItsFirstOpened)
+{
+    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    const QString concert = QStringLiteral("کنسرت موسیقی سنتی، پنجشنبه 20:00");
+    openPlanner();
+    tapRow(0);
+    ASSERT_TRUE(showing("همه رویدادها"));
+    tapRow(0);
+    ASSERT_TRUE(showing("کنسرت موسیقی سنتی"));
+    QWidget* mark = toolbarButton(front(), 1);
+    ASSERT_TRUE(mark);
+    const QPoint point = mark->mapTo(window.get(), mark->rect().center());
+    ASSERT_TRUE(shownAt(mark, point));
+
+    for (int i = 0; i < GetParam(); ++i)
+        clickWindowAt(point, i == 0 ? interval * 2 : 100);
+    ASSERT_TRUE(showing("نشان‌شده‌ها: 1، می‌روم: 0"));
+    ASSERT_TRUE(shownAt(toolbarButton(front(), 3), point)) << "the clear button is where the mark button was";
+    EXPECT_EQ(rows(), QStringList { concert });
+
+    clickWindowAt(point, interval * 2);
+    ASSERT_TRUE(showing("نشان‌شده‌ها: 0، می‌روم: 0"));
+    EXPECT_TRUE(rows().isEmpty());
+    EXPECT_EQ(visibleAlertCount(), 0) << alertMessages().join(" | ").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(ThreeAndFour, SampleEventsPlannerQuickClicksTest, ::testing::Values(3, 4),
+    [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "Clicks"; });
 
 // Every choice of the search form's two wheels, and every district of the
 // tree, finds the events it names: first in the shipped list, then again once

@@ -34,13 +34,18 @@ qint64 toMicroseconds(int64_t value, AVRational timeBase)
 
 } // namespace
 
-// While it lives, what FFmpeg logs on this thread is the decoder's.
+// While it lives, what FFmpeg logs on this thread is the decoder's. FFmpeg
+// has one log callback for the process, and a process may hold this code
+// twice (the tests link it beside the plugin), each copy with its own
+// decoder of the thread: so a decoder makes its own copy's callback FFmpeg's
+// each time it reads.
 class MediaDecoder::Reading {
 public:
     explicit Reading(MediaDecoder* decoder)
         : m_previous(t_reading)
     {
         t_reading = decoder;
+        av_log_set_callback(&logLine);
     }
     ~Reading() { t_reading = m_previous; }
     Reading(const Reading&) = delete;
@@ -54,12 +59,10 @@ MediaDecoder::MediaDecoder(std::function<bool()> interrupted)
     : m_interrupted(std::move(interrupted))
 {
     // The app keeps no log: what fails reaches the user through the players'
-    // reports. FFmpeg's lines are read for what they alone tell, and dropped.
+    // reports. FFmpeg's lines are read for what they alone tell (see
+    // Reading), and dropped.
     static std::once_flag quiet;
-    std::call_once(quiet, [] {
-        av_log_set_level(AV_LOG_QUIET);
-        av_log_set_callback(&logLine);
-    });
+    std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });
 }
 
 MediaDecoder::~MediaDecoder()

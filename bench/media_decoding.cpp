@@ -45,6 +45,7 @@ void BM_MediaEngine(benchmark::State& state)
         QEventLoop loop;
         MediaWorker* worker = nullptr;
         bool failed = false;
+        bool readFailed = false;
         MediaWorker running(*source, MediaStreams::Audio, &loop, [&](MediaWorker::Report report) {
             switch (report.kind) {
             case MediaWorker::Report::Kind::Pieces:
@@ -59,6 +60,10 @@ void BM_MediaEngine(benchmark::State& state)
             case MediaWorker::Report::Kind::End:
                 loop.quit();
                 return;
+            case MediaWorker::Report::Kind::ReadFailed:
+                readFailed = true;
+                loop.quit();
+                return;
             case MediaWorker::Report::Kind::Opened:
                 return;
             }
@@ -67,6 +72,10 @@ void BM_MediaEngine(benchmark::State& state)
         loop.exec();
         if (failed) {
             state.SkipWithError("the engine could not open the sound");
+            return;
+        }
+        if (readFailed) {
+            state.SkipWithError("the engine could not read the sound to its end");
             return;
         }
     }

@@ -12,8 +12,9 @@
 // Every report is a signal on the main thread: open failed, ready to play,
 // buffering percent (while playback waits for data), position, duration,
 // video size, a new picture, and the end. Only the real end of the input is
-// the end: a source that cannot be read to its end (a broken connection, a
-// read error, an index at the end of a file that cannot be jumped in) plays
+// the end: a source that cannot be read to its end (a broken connection, an
+// answer that stops short of its length or of its closing chunk, a read
+// error, an index at the end of a file that cannot be jumped in) plays
 // what was read and then reports that it failed (openFailed), as one that
 // could not be opened does. Stopping (and destroying) the
 // engine ends the worker thread and frees all FFmpeg holds before it returns.

@@ -14,6 +14,7 @@
 #include "platform/UITextView.h"
 #include "platform/UIView.h"
 #include "platform/VideoFrameView.h"
+#include "support/CuttingHttpPeer.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/MediaFiles.h"
 #include "support/ProcessThreads.h"
@@ -137,6 +138,26 @@ TEST_F(StreamingScreenTest, APeerThatCannotBeReachedRaisesTheNetworkAlert)
     EXPECT_EQ(alert->buttonTitleAtIndex(0), QStringLiteral("تایید"));
     EXPECT_TRUE(screen->view()->isVisible()) << "the screen stays until it is closed";
     EXPECT_EQ(MediaEngine::liveWorkerThreads(), 0);
+}
+
+// A stream whose connection closes after a whole chunk, before the closing
+// chunk, did not come whole: the screen raises the network alert, as for any
+// stream that cannot be read to its end, and never takes it for its end.
+TEST_F(StreamingScreenTest, AStreamCutBetweenChunksRaisesTheNetworkAlert)
+{
+    CuttingHttpPeer peer(MediaFiles::bytes(MediaFiles::tune(3)), "audio/mpeg",
+        CuttingHttpPeer::Answer::ChunkedCutAfterChunks);
+    StreamingViewController* screen = open(peer.url(QStringLiteral("/live.mp3")));
+    ASSERT_TRUE(screen);
+    recordStatus(screen);
+    QSignalSpy ended(&StreamPlayer::sharedPlayer().engine(), &MediaEngine::finished);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return statuses.contains(kReady); }, kComesWithinMs));
+    peer.cut(CuttingHttpPeer::Close::Fin);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !alertMessages().isEmpty() || !ended.isEmpty(); }, kComesWithinMs));
+    EXPECT_EQ(alertMessages(), QStringList { QStringLiteral("خطا در شبکه!") });
+    EXPECT_TRUE(ended.isEmpty());
+    EXPECT_TRUE(screen->view()->isVisible()) << "the screen stays until it is closed";
 }
 
 TEST_F(StreamingScreenTest, ARefusedAddressStartsNothing)

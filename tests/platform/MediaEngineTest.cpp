@@ -1,6 +1,7 @@
 // The media engine on real files and a real HTTP peer: FFmpeg decodes on the
 // worker thread, every report arrives on the main loop, the clock runs with
 // or without an audio device, and stopping leaves no thread behind.
+#include "support/CuttingHttpPeer.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/MediaFiles.h"
 #include "support/ProcessThreads.h"
@@ -31,6 +32,8 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <thread>
 
 extern "C" {
@@ -341,6 +344,95 @@ TEST_F(MediaEngineTest, ASourceThatCannotBeReadToItsEndFails)
         EXPECT_EQ(MediaEngine::liveWorkerThreads(), 0);
     }
 
+}
+
+// A streamed body is whole only when its framing says so: a chunked answer
+// with its closing chunk, an answer with a length with all of it. One that
+// stops short is a failure, however the server ends the connection (FIN or
+// reset) and even where the last byte that came ends a chunk; a whole one
+// ends though its connection stays open.
+TEST_F(MediaEngineTest, AStreamEndsOnlyWhenItsBodyIsWhole)
+{
+    using Answer = CuttingHttpPeer::Answer;
+    using Close = CuttingHttpPeer::Close;
+    const struct {
+        QString name;
+        QByteArray bytes;
+        QByteArray type;
+    } sounds[] = {
+        { QStringLiteral("tune.m4a"), MediaFiles::bytes(MediaFiles::indexFirstTune(3)), "audio/mp4" },
+        { QStringLiteral("tune.mp3"), MediaFiles::bytes(MediaFiles::tune(3)), "audio/mpeg" },
+    };
+    const struct {
+        const char* name;
+        Answer answer;
+        std::optional<Close> cut;
+    } answers[] = {
+        { "chunked, cut after whole chunks, FIN", Answer::ChunkedCutAfterChunks, Close::Fin },
+        { "chunked, cut after whole chunks, reset", Answer::ChunkedCutAfterChunks, Close::Reset },
+        { "chunked, cut inside a chunk, FIN", Answer::ChunkedCutInsideChunk, Close::Fin },
+        { "chunked, cut inside a chunk, reset", Answer::ChunkedCutInsideChunk, Close::Reset },
+        { "length, cut short, FIN", Answer::LengthCutShort, Close::Fin },
+        { "length, cut short, reset", Answer::LengthCutShort, Close::Reset },
+        { "chunked, whole", Answer::WholeChunked, std::nullopt },
+        { "length, whole", Answer::WholeWithLength, std::nullopt },
+    };
+    for (const auto& sound : sounds) {
+        for (const auto& a : answers) {
+            SCOPED_TRACE(sound.name.toStdString() + ", " + a.name);
+            CuttingHttpPeer peer(sound.bytes, sound.type, a.answer);
+            MediaEngine engine(MediaStreams::Audio);
+            QSignalSpy ready(&engine, &MediaEngine::readyToPlay);
+            QSignalSpy finished(&engine, &MediaEngine::finished);
+            QSignalSpy failed(&engine, &MediaEngine::openFailed);
+            ASSERT_TRUE(engine.open(peer.url(QLatin1Char('/') + sound.name)));
+            engine.play();
+            if (a.cut) {
+                ASSERT_TRUE(QTest::qWaitFor([&] { return ready.size() == 1; }, kComesWithinMs));
+                peer.cut(*a.cut);
+            }
+            ASSERT_TRUE(QTest::qWaitFor([&] { return finished.size() + failed.size() > 0; }, kComesWithinMs));
+            EXPECT_EQ(ready.size(), 1);
+            EXPECT_EQ(finished.size() + failed.size(), 1);
+            const std::string outcome = failed.isEmpty() ? "ended" : "failed";
+            EXPECT_EQ(outcome, a.cut ? "failed" : "ended");
+        }
+    }
+}
+
+// A move inside a chunked source that takes ranges asks the server again,
+// and the answer may come with a length: the source ends where that length
+// ends, though the chunked answer before it never came to its closing chunk.
+TEST_F(MediaEngineTest, AMoveFromAChunkedAnswerToOneWithALengthEnds)
+{
+    CuttingHttpPeer peer(MediaFiles::bytes(MediaFiles::tune(20)), "audio/mpeg", CuttingHttpPeer::Answer::ChunkedThenRanges);
+    const std::optional<MediaSource> source = MediaSource::resolve(peer.url(QStringLiteral("/tune.mp3")));
+    ASSERT_TRUE(source);
+    enum Outcome { Running, Ended, ReadFailed, Broken };
+    const auto decode = [&] {
+        MediaDecoder decoder([] { return false; });
+        if (!decoder.open(*source, MediaStreams::Audio))
+            return Broken;
+        // Half the tune, far past what the byte reader keeps, then back to the start.
+        for (qint64 us = 0; us < 10 * kSecond;) {
+            const auto piece = decoder.next();
+            if (!piece)
+                return Broken;
+            us = piece->endUs();
+        }
+        if (!decoder.seek(0))
+            return Broken;
+        while (decoder.next()) {
+        }
+        return decoder.readFailed() ? ReadFailed : Ended;
+    };
+    std::atomic<Outcome> outcome { Running };
+    std::thread decoding([&] { outcome = decode(); });
+    const bool done = QTest::qWaitFor([&] { return outcome.load() != Running; }, kComesWithinMs);
+    decoding.join();
+    ASSERT_TRUE(done);
+    EXPECT_EQ(peer.requestCount(), 2) << "the move asked again";
+    EXPECT_EQ(outcome.load(), Ended);
 }
 
 // A playlist reaches no further than its source: one over HTTP takes its

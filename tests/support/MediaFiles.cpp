@@ -52,6 +52,11 @@ QString MediaFiles::indexLastTune(int seconds)
     return made(QStringLiteral("indexlast%1.m4a").arg(seconds), &writeIndexLastSound, seconds);
 }
 
+QString MediaFiles::indexFirstTune(int seconds)
+{
+    return made(QStringLiteral("indexfirst%1.m4a").arg(seconds), &writeIndexFirstSound, seconds);
+}
+
 QString MediaFiles::clip(int seconds)
 {
     return made(QStringLiteral("clip%1.mp4").arg(seconds), &writeSampleClip, seconds);

@@ -15,6 +15,8 @@ public:
     static QString bareTune(int seconds);
     // An AAC tune of that many seconds in an ".m4a" whose index follows the sound.
     static QString indexLastTune(int seconds);
+    // The same with its index before the sound, as a stream is served.
+    static QString indexFirstTune(int seconds);
     // An MP4 clip of that many seconds: 320 by 180 pictures at 25 a second and a tune.
     static QString clip(int seconds);
     // Copies a made file into `folder` as `name`; the path of the copy.

@@ -407,6 +407,19 @@ void writeMp3(const QString& path, std::span<const Tone> tones, int sampleRate, 
     file.end();
 }
 
+void writeAacSound(const QString& path, int seconds, const char* muxerOptions)
+{
+    constexpr int kRate = 44100;
+    OutputFile file(path, "mp4");
+    EncodedStream& audio = file.addAudio("aac", kRate, AV_SAMPLE_FMT_FLTP, 64000);
+    file.begin(muxerOptions);
+    const std::vector<Tone> tones = scale(seconds);
+    Tune tune(tones, kRate);
+    while (!tune.done())
+        fillFromTune(file, audio, tune);
+    file.end();
+}
+
 constexpr const char* kClipName = "clip.mp4";
 constexpr int kClipSeconds = 8;
 
@@ -430,15 +443,12 @@ void writeScaleSound(const QString& path, int seconds, int sampleRate)
 
 void writeIndexLastSound(const QString& path, int seconds)
 {
-    constexpr int kRate = 44100;
-    OutputFile file(path, "mp4");
-    EncodedStream& audio = file.addAudio("aac", kRate, AV_SAMPLE_FMT_FLTP, 64000);
-    file.begin();
-    const std::vector<Tone> tones = scale(seconds);
-    Tune tune(tones, kRate);
-    while (!tune.done())
-        fillFromTune(file, audio, tune);
-    file.end();
+    writeAacSound(path, seconds, nullptr);
+}
+
+void writeIndexFirstSound(const QString& path, int seconds)
+{
+    writeAacSound(path, seconds, "movflags=+faststart");
 }
 
 void writeSampleClip(const QString& path, int seconds)

@@ -31,6 +31,9 @@ void writeScaleSound(const QString& path, int seconds, int sampleRate = 44100);
 // jump back from the index to the sound. Raises std::runtime_error when the
 // file cannot be made.
 void writeIndexLastSound(const QString& path, int seconds);
+// The same tune with its index before the sound, so that it plays as it
+// arrives over a connection that cannot jump back.
+void writeIndexFirstSound(const QString& path, int seconds);
 // Writes a clip of `seconds` seconds: a moving picture at 25 frames a second
 // (320 by 180) with a tune. Raises std::runtime_error when it cannot be made.
 void writeSampleClip(const QString& path, int seconds);

@@ -1,6 +1,10 @@
 #include "platform/media/MediaDecoder.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
 #include <mutex>
+#include <string_view>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -16,6 +20,13 @@ namespace {
 constexpr qint64 kDefaultFrameUs = 40000;
 constexpr int kFallbackSampleRate = 44100;
 
+// The line FFmpeg's http reader logs for the head of each chunk of an
+// answer, with the chunk's size (0 for the closing chunk).
+constexpr std::string_view kChunkHeadLine = "Chunked encoding data size: ";
+
+// The decoder whose FFmpeg calls run on this thread now, if any.
+thread_local MediaDecoder* t_reading = nullptr;
+
 qint64 toMicroseconds(int64_t value, AVRational timeBase)
 {
     return av_rescale_q(value, timeBase, AV_TIME_BASE_Q);
@@ -23,10 +34,33 @@ qint64 toMicroseconds(int64_t value, AVRational timeBase)
 
 } // namespace
 
+// While it lives, what FFmpeg logs on this thread is the decoder's. FFmpeg
+// has one log callback for the process, and a process may hold this code
+// twice (the tests link it beside the plugin), each copy with its own
+// decoder of the thread: so a decoder makes its own copy's callback FFmpeg's
+// each time it reads.
+class MediaDecoder::Reading {
+public:
+    explicit Reading(MediaDecoder* decoder)
+        : m_previous(t_reading)
+    {
+        t_reading = decoder;
+        av_log_set_callback(&logLine);
+    }
+    ~Reading() { t_reading = m_previous; }
+    Reading(const Reading&) = delete;
+    Reading& operator=(const Reading&) = delete;
+
+private:
+    MediaDecoder* const m_previous;
+};
+
 MediaDecoder::MediaDecoder(std::function<bool()> interrupted)
     : m_interrupted(std::move(interrupted))
 {
-    // The app keeps no log: what fails reaches the user through the players' reports.
+    // The app keeps no log: what fails reaches the user through the players'
+    // reports. FFmpeg's lines are read for what they alone tell (see
+    // Reading), and dropped.
     static std::once_flag quiet;
     std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });
 }
@@ -46,6 +80,35 @@ int MediaDecoder::interruptCallback(void* decoder)
 {
     const auto* self = static_cast<MediaDecoder*>(decoder);
     return self->m_interrupted && self->m_interrupted() ? 1 : 0;
+}
+
+// FFmpeg calls this for every line it logs, on whatever thread logs it.
+void MediaDecoder::logLine(void* context, int, const char* format, va_list arguments)
+{
+    if (t_reading && context && format)
+        t_reading->readLogLine(context, format, arguments);
+}
+
+// Only the lines of the source's own connection count: the source's byte
+// reader is that connection (a playlist's segments come over others).
+void MediaDecoder::readLogLine(void* context, const char* format, va_list arguments)
+{
+    if (!m_format || !m_format->pb || context != m_format->pb->opaque)
+        return;
+    if (!std::string_view(format).starts_with(kChunkHeadLine))
+        return;
+    char line[96];
+    va_list copy;
+    va_copy(copy, arguments);
+    const int length = std::vsnprintf(line, sizeof line, format, copy);
+    va_end(copy);
+    if (length <= int(kChunkHeadLine.size()))
+        return;
+    unsigned long long size = 0;
+    const char* digits = line + kChunkHeadLine.size();
+    const char* end = line + std::min<int>(length, int(sizeof line) - 1);
+    if (std::from_chars(digits, end, size).ec == std::errc())
+        m_awaitingClosingChunk = size != 0;
 }
 
 // Every opening of the source goes through here: the source itself and all
@@ -71,6 +134,7 @@ bool MediaDecoder::open(const MediaSource& source, MediaStreams streams)
 {
     if (m_format)
         return false;
+    const Reading reading(this);
     m_format = avformat_alloc_context();
     if (!m_format)
         return false;
@@ -148,6 +212,7 @@ QSize MediaDecoder::videoSize() const
 
 std::optional<MediaDecoder::Piece> MediaDecoder::next()
 {
+    const Reading reading(this);
     while (m_format && m_packet && !(m_interrupted && m_interrupted())) {
         if (m_receiving) {
             Decoder& decoder = *m_receiving;
@@ -182,13 +247,20 @@ std::optional<MediaDecoder::Piece> MediaDecoder::next()
 }
 
 // A demuxer that meets a broken connection or a failed read often says no
-// more than "end of file"; the byte reader beneath it keeps the error.
+// more than "end of file"; the byte reader beneath it keeps the error. A
+// chunked answer cut short leaves no error: it ended without its closing
+// chunk. An answer with a length is no chunked one; the chunks seen were
+// those of an answer before it (the source was asked again for another place).
 bool MediaDecoder::isEndOfInput(int readResult) const
 {
     if (readResult != AVERROR_EOF)
         return false;
-    const AVIOContext* io = m_format->pb;
-    return !io || io->error >= 0 || io->error == AVERROR_EOF;
+    AVIOContext* io = m_format->pb;
+    if (!io)
+        return true;
+    if (m_awaitingClosingChunk && avio_size(io) < 0)
+        return false;
+    return io->error >= 0 || io->error == AVERROR_EOF;
 }
 
 int MediaDecoder::receive(Decoder& decoder)
@@ -312,6 +384,7 @@ std::optional<MediaDecoder::Piece> MediaDecoder::videoPiece(Decoder& decoder)
 
 bool MediaDecoder::seek(qint64 us)
 {
+    const Reading reading(this);
     if (!m_format || av_seek_frame(m_format, -1, us + m_startUs, AVSEEK_FLAG_BACKWARD) < 0)
         return false;
     for (Decoder* decoder : { &m_audio, &m_video }) {

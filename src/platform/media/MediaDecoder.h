@@ -12,6 +12,15 @@
 // source and for whatever it opens in turn (playlists, segments, keys); a
 // file source opens further files only from the folders it may come from;
 // and every TLS connection verifies its peer.
+//
+// A chunked HTTP answer is whole only with its closing chunk. FFmpeg's http
+// reader takes a connection that closes between two chunks (or inside one,
+// when the server said it would close) for the end of the body, exactly as
+// it takes the closing chunk: the end of input, with no error and no
+// reconnection. What it read is told only in its log, one trace line for each
+// chunk head; the decoder reads those lines of its own source's connection,
+// and an input that ends while the last chunk head read was not the closing
+// one was cut short: a read error.
 #pragma once
 
 #include "platform/MediaBackend.h"
@@ -21,6 +30,7 @@
 #include <QImage>
 #include <QSize>
 
+#include <cstdarg>
 #include <functional>
 #include <optional>
 
@@ -68,9 +78,9 @@ public:
     // cannot be read any further, or the owner interrupted).
     std::optional<Piece> next();
     // After next() gave nothing: whether the input stopped at a read error
-    // (a broken connection, a file that cannot be read to its end, a
-    // container that needs to jump back where its source cannot) rather than
-    // at the media's end.
+    // (a broken connection, a chunked answer without its closing chunk, a
+    // file that cannot be read to its end, a container that needs to jump
+    // back where its source cannot) rather than at the media's end.
     bool readFailed() const { return m_readFailed; }
     // Moves to the key frame at or before the time; pieces from there follow.
     bool seek(qint64 us);
@@ -92,7 +102,11 @@ private:
         bool operator==(const ResamplerInput&) const = default;
     };
 
+    class Reading;
+
     static int interruptCallback(void* decoder);
+    static void logLine(void* context, int level, const char* format, va_list arguments);
+    void readLogLine(void* context, const char* format, va_list arguments);
     static int openNested(AVFormatContext* format, struct AVIOContext** io, const char* url, int flags,
         struct AVDictionary** options);
 
@@ -118,6 +132,9 @@ private:
     Decoder* m_receiving = nullptr;
     bool m_endOfInput = false;
     bool m_readFailed = false;
+    // The last chunk head read on the source's own connection announced
+    // data: the closing chunk has not come.
+    bool m_awaitingClosingChunk = false;
     AVPacket* m_packet = nullptr;
     AVFrame* m_frame = nullptr;
     SwrContext* m_resampler = nullptr;

@@ -29,9 +29,9 @@ ConnectionGuard::ConnectionGuard(QTcpSocket* socket, const GuardedTcpServer::Lim
     m_idle.setSingleShot(true);
     m_idle.setInterval(m_limits.idleTimeout);
     connect(&m_idle, &QTimer::timeout, this, &ConnectionGuard::close);
-    m_headerDeadline.setSingleShot(true);
-    m_headerDeadline.setInterval(m_limits.headerTimeout);
-    connect(&m_headerDeadline, &QTimer::timeout, this, [this] { refuse(408, "Request Timeout"); });
+    m_requestDeadline.setSingleShot(true);
+    m_requestDeadline.setInterval(m_limits.requestTimeout);
+    connect(&m_requestDeadline, &QTimer::timeout, this, [this] { refuse(408, "Request Timeout"); });
     // Slots run in the order they were connected: the server connects its
     // reader when it takes the socket.
     connect(m_socket, &QIODevice::readyRead, this, &ConnectionGuard::inspect);
@@ -77,9 +77,9 @@ void ConnectionGuard::holdBackIfBehind()
 void ConnectionGuard::holdBack()
 {
     m_holding = true;
-    // The client may be unable to send the rest of a header while the socket
+    // The client may be unable to send the rest of a request while the socket
     // is not read: its time starts again when the requests are let through.
-    m_headerDeadline.stop();
+    m_requestDeadline.stop();
     m_socket->startTransaction();
     m_socket->skip(m_socket->bytesAvailable());
     m_unread = 0;
@@ -89,8 +89,8 @@ void ConnectionGuard::holdBack()
 void ConnectionGuard::release()
 {
     m_holding = false;
-    if (!m_header.isEmpty())
-        m_headerDeadline.start();
+    if (isInRequest())
+        m_requestDeadline.start();
     m_socket->setReadBufferSize(0);
     m_socket->rollbackTransaction();
     m_unread = m_socket->bytesAvailable();
@@ -107,17 +107,20 @@ void ConnectionGuard::follow(const QByteArray& bytes)
             const qint64 taken = std::min<qint64>(m_bodyLeft, bytes.size() - at);
             m_bodyLeft -= taken;
             at += taken;
+            if (m_bodyLeft == 0)
+                m_requestDeadline.stop();
             continue;
         }
         const char c = bytes.at(at++);
         if (m_header.isEmpty() && !m_holding)
-            m_headerDeadline.start();
+            m_requestDeadline.start();
         m_header.append(c);
         // The parser takes a bare line feed for a line end too.
         if (c == '\n' && (m_header.endsWith("\n\n") || m_header.endsWith("\n\r\n"))) {
-            m_headerDeadline.stop();
             checkHeader();
             m_header.clear();
+            if (m_bodyLeft == 0)
+                m_requestDeadline.stop();
         } else if (m_header.size() > m_limits.maxHeaderBytes) {
             refuse(431, "Request Header Fields Too Large");
         }
@@ -150,7 +153,7 @@ void ConnectionGuard::checkHeader()
 void ConnectionGuard::refuse(int status, const QByteArray& reason)
 {
     m_refused = true;
-    m_headerDeadline.stop();
+    m_requestDeadline.stop();
     m_socket->setReadBufferSize(0);
     disconnect(m_socket, &QIODevice::readyRead, nullptr, nullptr);
     connect(m_socket, &QIODevice::readyRead, this, &ConnectionGuard::dropInput);

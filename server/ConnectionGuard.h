@@ -11,9 +11,11 @@
 //
 // Qt's parser then reads nothing more of the connection; what the client
 // still sends is dropped unread, for a short while, so that the client gets
-// to read the refusal before the connection closes. A header still incomplete
-// at the header timeout after its first byte is refused with 408; a
-// connection that receives and sends nothing for the idle timeout is closed.
+// to read the refusal before the connection closes. A request, header and
+// body, still incomplete at the request timeout after its first byte is
+// refused with 408, so that a client sending a byte now and then cannot keep
+// its connection; each request of a kept-alive connection has its own time.
+// A connection that receives and sends nothing for the idle timeout is closed.
 //
 // A client that sends requests and does not read the answers would make the
 // server hold every answer. While the answers not yet sent pass their bound,
@@ -48,6 +50,8 @@ private:
     void noteUnread();
     void follow(const QByteArray& bytes);
     void checkHeader();
+    // Whether part of a request has arrived and not all of it.
+    bool isInRequest() const { return !m_header.isEmpty() || m_bodyLeft > 0; }
     void refuse(int status, const QByteArray& reason);
     // Holds the requests back while the unsent answers pass their bound.
     void holdBackIfBehind();
@@ -59,7 +63,7 @@ private:
     QTcpSocket* m_socket;
     GuardedTcpServer::Limits m_limits;
     QTimer m_idle;
-    QTimer m_headerDeadline;
+    QTimer m_requestDeadline;
     QByteArray m_header;  // the current request's header so far
     qint64 m_bodyLeft = 0;
     qint64 m_unread = 0;

@@ -61,7 +61,22 @@ void ConnectionGuard::inspect()
 void ConnectionGuard::noteUnread()
 {
     m_unread = m_socket->bytesAvailable();
+    // The parser answers a request as soon as it has read it whole, and ends
+    // its read transaction: past the last request's end, its answer is written.
+    if (m_lastRequestEnd >= 0 && !m_holding && !m_refused && !m_socket->isTransactionStarted()
+        && m_followed - m_unread >= m_lastRequestEnd)
+        return closeAfterLastAnswer();
     holdBackIfBehind();
+}
+
+void ConnectionGuard::closeAfterLastAnswer()
+{
+    disconnect(m_socket, &QIODevice::readyRead, nullptr, nullptr);
+    connect(m_socket, &QIODevice::readyRead, this, &ConnectionGuard::dropInput);
+    dropInput();
+    // The socket closes once what it still has to write has gone out; a
+    // client that does not read it is ended by the idle timeout.
+    m_socket->disconnectFromHost();
 }
 
 void ConnectionGuard::holdBackIfBehind()
@@ -101,14 +116,17 @@ void ConnectionGuard::release()
 
 void ConnectionGuard::follow(const QByteArray& bytes)
 {
+    const qint64 start = m_followed;
+    m_followed += bytes.size();
     qsizetype at = 0;
-    while (at < bytes.size() && !m_refused) {
+    // What comes after the last request is no request of ours.
+    while (at < bytes.size() && !m_refused && m_lastRequestEnd < 0) {
         if (m_bodyLeft > 0) {
             const qint64 taken = std::min<qint64>(m_bodyLeft, bytes.size() - at);
             m_bodyLeft -= taken;
             at += taken;
             if (m_bodyLeft == 0)
-                m_requestDeadline.stop();
+                endRequest(start + at);
             continue;
         }
         const char c = bytes.at(at++);
@@ -120,22 +138,39 @@ void ConnectionGuard::follow(const QByteArray& bytes)
             checkHeader();
             m_header.clear();
             if (m_bodyLeft == 0)
-                m_requestDeadline.stop();
+                endRequest(start + at);
         } else if (m_header.size() > m_limits.maxHeaderBytes) {
             refuse(431, "Request Header Fields Too Large");
         }
     }
 }
 
+void ConnectionGuard::endRequest(qint64 end)
+{
+    m_requestDeadline.stop();
+    if (m_asksToClose)
+        m_lastRequestEnd = end;
+}
+
 void ConnectionGuard::checkHeader()
 {
     const QList<QByteArray> lines = m_header.split('\n');
+    // HTTP/1.0 ends the connection after each answer unless asked to keep it.
+    const bool oldVersion = lines.first().trimmed().endsWith(" HTTP/1.0");
+    bool close = false;
+    bool keepAlive = false;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const qsizetype colon = lines.at(i).indexOf(':');
         if (colon < 0)
             continue;
         const QByteArray name = lines.at(i).left(colon).trimmed().toLower();
         const QByteArray value = lines.at(i).mid(colon + 1).trimmed();
+        if (name == "connection") {
+            for (const QByteArray& option : value.split(',')) {
+                close = close || option.trimmed().toLower() == "close";
+                keepAlive = keepAlive || option.trimmed().toLower() == "keep-alive";
+            }
+        }
         if (name == "transfer-encoding")
             return refuse(411, "Length Required");
         if (name != "content-length")
@@ -148,6 +183,7 @@ void ConnectionGuard::checkHeader()
             return refuse(413, "Payload Too Large");
         m_bodyLeft = std::max(m_bodyLeft, length);
     }
+    m_asksToClose = close || (oldVersion && !keepAlive);
 }
 
 void ConnectionGuard::refuse(int status, const QByteArray& reason)

@@ -17,6 +17,12 @@
 // its connection; each request of a kept-alive connection has its own time.
 // A connection that receives and sends nothing for the idle timeout is closed.
 //
+// Qt's server keeps every connection open after its answers. A request that
+// asks for the end of the connection ("Connection: close", or HTTP/1.0
+// without "Connection: keep-alive") is its last: once the parser has taken it
+// and answered, nothing more is read, and the connection closes when the
+// answers have gone out.
+//
 // A client that sends requests and does not read the answers would make the
 // server hold every answer. While the answers not yet sent pass their bound,
 // the requests after them wait unread: the guard takes what arrives out of
@@ -50,6 +56,12 @@ private:
     void noteUnread();
     void follow(const QByteArray& bytes);
     void checkHeader();
+    // A request framed whole, ending at `end` of the bytes followed; it is the
+    // connection's last when its header asked so.
+    void endRequest(qint64 end);
+    // Once the parser has answered the last request: reads no more, and
+    // closes once the answers have gone out.
+    void closeAfterLastAnswer();
     // Whether part of a request has arrived and not all of it.
     bool isInRequest() const { return !m_header.isEmpty() || m_bodyLeft > 0; }
     void refuse(int status, const QByteArray& reason);
@@ -66,6 +78,10 @@ private:
     QTimer m_requestDeadline;
     QByteArray m_header;  // the current request's header so far
     qint64 m_bodyLeft = 0;
+    bool m_asksToClose = false;  // the current request's header asked to end the connection
+    qint64 m_followed = 0;       // the bytes of the connection followed so far
+    // Where the connection's last request ends among them; -1 while none has asked.
+    qint64 m_lastRequestEnd = -1;
     qint64 m_unread = 0;
     bool m_refused = false;
     bool m_holding = false;

@@ -4,7 +4,8 @@
 // connection to it with a ConnectionGuard that reads the bytes as they arrive,
 // before Qt's parser does, and refuses a request whose header or body passes
 // its limit, a request that takes too long to arrive and a connection that
-// stays idle too long. It keeps no more than a bounded number of connections
+// stays idle too long, and closes a connection after the answer to a request
+// that asks for its end. It keeps no more than a bounded number of connections
 // open: one more is closed as soon as it comes.
 #pragma once
 

@@ -2,8 +2,9 @@
 // declared body passes the limit is refused before it has been sent whole, a
 // body within the limit passes whatever it holds, a connection that goes
 // quiet or sends a request too slowly is closed, the connections open at once
-// are bounded and cannot all be held by slow clients, and a client that reads
-// no answers makes the server read no more of its requests.
+// are bounded and cannot all be held by slow clients, a request that asks for
+// the end of the connection is its last, and a client that reads no answers
+// makes the server read no more of its requests.
 #include "server/PortalServer.h"
 #include "support/Waits.h"
 
@@ -46,9 +47,9 @@ public:
             QTest::qWaitFor([&] { return answered() || m_socket.state() == QAbstractSocket::UnconnectedState; }, kComesWithinMs));
         return answered();
     }
-    bool waitForClose()
+    bool waitForClose(std::chrono::milliseconds within = std::chrono::milliseconds(kComesWithinMs))
     {
-        return QTest::qWaitFor([&] { return m_socket.state() == QAbstractSocket::UnconnectedState; }, kComesWithinMs);
+        return QTest::qWaitFor([&] { return m_socket.state() == QAbstractSocket::UnconnectedState; }, int(within.count()));
     }
     const QByteArray& received() const { return m_received; }
 
@@ -244,6 +245,66 @@ TEST_F(GuardedTcpServerTest, SlowClientsCannotHoldTheConnections)
     for (const auto& client : slow) {
         EXPECT_TRUE(client->waitForClose());
         EXPECT_EQ(lastStatusLine(client->received()), "HTTP/1.1 408 Request Timeout");
+    }
+}
+
+// The answers a raw client received, each read to the end its
+// Content-Length gives; -1 when one is cut short or the bytes end otherwise.
+qsizetype wholeAnswers(const QByteArray& received)
+{
+    qsizetype answers = 0;
+    qsizetype at = 0;
+    while (at < received.size()) {
+        const qsizetype headerEnd = received.indexOf("\r\n\r\n", at);
+        const qsizetype field = received.indexOf("\r\nContent-Length: ", at);
+        if (headerEnd < 0 || field < 0 || field > headerEnd)
+            return -1;
+        const qsizetype valueStart = field + qstrlen("\r\nContent-Length: ");
+        at = headerEnd + 4 + received.mid(valueStart, received.indexOf("\r\n", valueStart) - valueStart).toLongLong();
+        if (at > received.size())
+            return -1;
+        ++answers;
+    }
+    return answers;
+}
+
+// A request that asks for the end of the connection is its last: it is
+// answered whole, the requests after it are not, and the server closes the
+// connection well before the idle timeout. A request that asks to keep it, or
+// asks nothing in HTTP/1.1, leaves it open for the next.
+TEST_F(GuardedTcpServerTest, ClosesTheConnectionAfterTheLastRequest)
+{
+    limits.idleTimeout = 10min;
+    listen();
+    const QByteArray close = "GET /Downloads/isfahan-guide.txt HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+    const QByteArray oldVersion = "GET /Downloads/isfahan-guide.txt HTTP/1.0\r\n\r\n";
+    const QByteArray oldKeepingAlive = "GET /Downloads/isfahan-guide.txt HTTP/1.0\r\nConnection: Keep-Alive\r\n\r\n";
+    struct Case {
+        const char* what;
+        QByteArray requests;
+        qsizetype answers;
+        bool closes;
+    };
+    const Case cases[] = {
+        { "Connection: close", close, 1, true },
+        { "close among the options", QByteArray(close).replace("Connection: close", "Connection: TE, Close"), 1, true },
+        { "a body before the close", post("Content-Length: 4\r\nConnection: close\r\n", "<a/>"), 1, true },
+        { "HTTP/1.0", oldVersion, 1, true },
+        { "requests before and after the last", kGuide + close + kGuide, 2, true },
+        { "HTTP/1.0 with keep-alive", oldKeepingAlive + kGuide, 2, false },
+        { "HTTP/1.1", kGuide + kGuide, 2, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RawClient client(server->port());
+        client.send(c.requests);
+        if (c.closes) {
+            ASSERT_TRUE(client.waitForClose()) << "the connection was left open";
+        } else {
+            ASSERT_TRUE(client.waitForAnswers(c.answers));
+            EXPECT_FALSE(client.waitForClose(100ms)) << "the connection was closed";
+        }
+        EXPECT_EQ(wholeAnswers(client.received()), c.answers) << client.received().left(300).toStdString();
     }
 }
 

@@ -29,9 +29,9 @@ ConnectionGuard::ConnectionGuard(QTcpSocket* socket, const GuardedTcpServer::Lim
     m_idle.setSingleShot(true);
     m_idle.setInterval(m_limits.idleTimeout);
     connect(&m_idle, &QTimer::timeout, this, &ConnectionGuard::close);
-    m_headerDeadline.setSingleShot(true);
-    m_headerDeadline.setInterval(m_limits.headerTimeout);
-    connect(&m_headerDeadline, &QTimer::timeout, this, [this] { refuse(408, "Request Timeout"); });
+    m_requestDeadline.setSingleShot(true);
+    m_requestDeadline.setInterval(m_limits.requestTimeout);
+    connect(&m_requestDeadline, &QTimer::timeout, this, [this] { refuse(408, "Request Timeout"); });
     // Slots run in the order they were connected: the server connects its
     // reader when it takes the socket.
     connect(m_socket, &QIODevice::readyRead, this, &ConnectionGuard::inspect);
@@ -61,7 +61,22 @@ void ConnectionGuard::inspect()
 void ConnectionGuard::noteUnread()
 {
     m_unread = m_socket->bytesAvailable();
+    // The parser answers a request as soon as it has read it whole, and ends
+    // its read transaction: past the last request's end, its answer is written.
+    if (m_lastRequestEnd >= 0 && !m_holding && !m_refused && !m_socket->isTransactionStarted()
+        && m_followed - m_unread >= m_lastRequestEnd)
+        return closeAfterLastAnswer();
     holdBackIfBehind();
+}
+
+void ConnectionGuard::closeAfterLastAnswer()
+{
+    disconnect(m_socket, &QIODevice::readyRead, nullptr, nullptr);
+    connect(m_socket, &QIODevice::readyRead, this, &ConnectionGuard::dropInput);
+    dropInput();
+    // The socket closes once what it still has to write has gone out; a
+    // client that does not read it is ended by the idle timeout.
+    m_socket->disconnectFromHost();
 }
 
 void ConnectionGuard::holdBackIfBehind()
@@ -77,9 +92,9 @@ void ConnectionGuard::holdBackIfBehind()
 void ConnectionGuard::holdBack()
 {
     m_holding = true;
-    // The client may be unable to send the rest of a header while the socket
+    // The client may be unable to send the rest of a request while the socket
     // is not read: its time starts again when the requests are let through.
-    m_headerDeadline.stop();
+    m_requestDeadline.stop();
     m_socket->startTransaction();
     m_socket->skip(m_socket->bytesAvailable());
     m_unread = 0;
@@ -89,8 +104,8 @@ void ConnectionGuard::holdBack()
 void ConnectionGuard::release()
 {
     m_holding = false;
-    if (!m_header.isEmpty())
-        m_headerDeadline.start();
+    if (isInRequest())
+        m_requestDeadline.start();
     m_socket->setReadBufferSize(0);
     m_socket->rollbackTransaction();
     m_unread = m_socket->bytesAvailable();
@@ -101,38 +116,61 @@ void ConnectionGuard::release()
 
 void ConnectionGuard::follow(const QByteArray& bytes)
 {
+    const qint64 start = m_followed;
+    m_followed += bytes.size();
     qsizetype at = 0;
-    while (at < bytes.size() && !m_refused) {
+    // What comes after the last request is no request of ours.
+    while (at < bytes.size() && !m_refused && m_lastRequestEnd < 0) {
         if (m_bodyLeft > 0) {
             const qint64 taken = std::min<qint64>(m_bodyLeft, bytes.size() - at);
             m_bodyLeft -= taken;
             at += taken;
+            if (m_bodyLeft == 0)
+                endRequest(start + at);
             continue;
         }
         const char c = bytes.at(at++);
         if (m_header.isEmpty() && !m_holding)
-            m_headerDeadline.start();
+            m_requestDeadline.start();
         m_header.append(c);
         // The parser takes a bare line feed for a line end too.
         if (c == '\n' && (m_header.endsWith("\n\n") || m_header.endsWith("\n\r\n"))) {
-            m_headerDeadline.stop();
             checkHeader();
             m_header.clear();
+            if (m_bodyLeft == 0)
+                endRequest(start + at);
         } else if (m_header.size() > m_limits.maxHeaderBytes) {
             refuse(431, "Request Header Fields Too Large");
         }
     }
 }
 
+void ConnectionGuard::endRequest(qint64 end)
+{
+    m_requestDeadline.stop();
+    if (m_asksToClose)
+        m_lastRequestEnd = end;
+}
+
 void ConnectionGuard::checkHeader()
 {
     const QList<QByteArray> lines = m_header.split('\n');
+    // HTTP/1.0 ends the connection after each answer unless asked to keep it.
+    const bool oldVersion = lines.first().trimmed().endsWith(" HTTP/1.0");
+    bool close = false;
+    bool keepAlive = false;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const qsizetype colon = lines.at(i).indexOf(':');
         if (colon < 0)
             continue;
         const QByteArray name = lines.at(i).left(colon).trimmed().toLower();
         const QByteArray value = lines.at(i).mid(colon + 1).trimmed();
+        if (name == "connection") {
+            for (const QByteArray& option : value.split(',')) {
+                close = close || option.trimmed().toLower() == "close";
+                keepAlive = keepAlive || option.trimmed().toLower() == "keep-alive";
+            }
+        }
         if (name == "transfer-encoding")
             return refuse(411, "Length Required");
         if (name != "content-length")
@@ -145,12 +183,13 @@ void ConnectionGuard::checkHeader()
             return refuse(413, "Payload Too Large");
         m_bodyLeft = std::max(m_bodyLeft, length);
     }
+    m_asksToClose = close || (oldVersion && !keepAlive);
 }
 
 void ConnectionGuard::refuse(int status, const QByteArray& reason)
 {
     m_refused = true;
-    m_headerDeadline.stop();
+    m_requestDeadline.stop();
     m_socket->setReadBufferSize(0);
     disconnect(m_socket, &QIODevice::readyRead, nullptr, nullptr);
     connect(m_socket, &QIODevice::readyRead, this, &ConnectionGuard::dropInput);

@@ -11,9 +11,17 @@
 //
 // Qt's parser then reads nothing more of the connection; what the client
 // still sends is dropped unread, for a short while, so that the client gets
-// to read the refusal before the connection closes. A header still incomplete
-// at the header timeout after its first byte is refused with 408; a
-// connection that receives and sends nothing for the idle timeout is closed.
+// to read the refusal before the connection closes. A request, header and
+// body, still incomplete at the request timeout after its first byte is
+// refused with 408, so that a client sending a byte now and then cannot keep
+// its connection; each request of a kept-alive connection has its own time.
+// A connection that receives and sends nothing for the idle timeout is closed.
+//
+// Qt's server keeps every connection open after its answers. A request that
+// asks for the end of the connection ("Connection: close", or HTTP/1.0
+// without "Connection: keep-alive") is its last: once the parser has taken it
+// and answered, nothing more is read, and the connection closes when the
+// answers have gone out.
 //
 // A client that sends requests and does not read the answers would make the
 // server hold every answer. While the answers not yet sent pass their bound,
@@ -48,6 +56,14 @@ private:
     void noteUnread();
     void follow(const QByteArray& bytes);
     void checkHeader();
+    // A request framed whole, ending at `end` of the bytes followed; it is the
+    // connection's last when its header asked so.
+    void endRequest(qint64 end);
+    // Once the parser has answered the last request: reads no more, and
+    // closes once the answers have gone out.
+    void closeAfterLastAnswer();
+    // Whether part of a request has arrived and not all of it.
+    bool isInRequest() const { return !m_header.isEmpty() || m_bodyLeft > 0; }
     void refuse(int status, const QByteArray& reason);
     // Holds the requests back while the unsent answers pass their bound.
     void holdBackIfBehind();
@@ -59,9 +75,13 @@ private:
     QTcpSocket* m_socket;
     GuardedTcpServer::Limits m_limits;
     QTimer m_idle;
-    QTimer m_headerDeadline;
+    QTimer m_requestDeadline;
     QByteArray m_header;  // the current request's header so far
     qint64 m_bodyLeft = 0;
+    bool m_asksToClose = false;  // the current request's header asked to end the connection
+    qint64 m_followed = 0;       // the bytes of the connection followed so far
+    // Where the connection's last request ends among them; -1 while none has asked.
+    qint64 m_lastRequestEnd = -1;
     qint64 m_unread = 0;
     bool m_refused = false;
     bool m_holding = false;

@@ -3,8 +3,9 @@
 // keeps a connection for as long as the client likes. This server hands each
 // connection to it with a ConnectionGuard that reads the bytes as they arrive,
 // before Qt's parser does, and refuses a request whose header or body passes
-// its limit, a header that takes too long to arrive and a connection that
-// stays idle too long. It keeps no more than a bounded number of connections
+// its limit, a request that takes too long to arrive and a connection that
+// stays idle too long, and closes a connection after the answer to a request
+// that asks for its end. It keeps no more than a bounded number of connections
 // open: one more is closed as soon as it comes.
 #pragma once
 
@@ -22,8 +23,9 @@ public:
         qsizetype maxBodyBytes = 64 * 1024;
         // A connection that receives and sends nothing for this long is closed.
         std::chrono::milliseconds idleTimeout = std::chrono::seconds(30);
-        // A request's header must have arrived whole this long after its first byte.
-        std::chrono::milliseconds headerTimeout = std::chrono::seconds(30);
+        // A request, header and body, must have arrived whole this long after
+        // its first byte.
+        std::chrono::milliseconds requestTimeout = std::chrono::seconds(30);
         // The connections open at once; one more is closed as it comes.
         int maxConnections = 100;
         // While a connection's answers not yet sent pass this, its next

@@ -1,9 +1,10 @@
 // The sample server's connections from raw clients: a request whose header or
 // declared body passes the limit is refused before it has been sent whole, a
 // body within the limit passes whatever it holds, a connection that goes
-// quiet or sends its header too slowly is closed, the connections open at once
-// are bounded, and a client that reads no answers makes the server read no
-// more of its requests.
+// quiet or sends a request too slowly is closed, the connections open at once
+// are bounded and cannot all be held by slow clients, a request that asks for
+// the end of the connection is its last, and a client that reads no answers
+// makes the server read no more of its requests.
 #include "server/PortalServer.h"
 #include "support/Waits.h"
 
@@ -31,7 +32,12 @@ public:
         m_socket.connectToHost(QHostAddress::LocalHost, port);
     }
 
-    void send(const QByteArray& bytes) { m_socket.write(bytes); }
+    // Nothing once the connection has closed.
+    void send(const QByteArray& bytes)
+    {
+        if (m_socket.state() != QAbstractSocket::UnconnectedState)
+            m_socket.write(bytes);
+    }
     void abort() { m_socket.abort(); }
     // Whether that many answers came before the connection closed.
     bool waitForAnswers(qsizetype count)
@@ -41,9 +47,9 @@ public:
             QTest::qWaitFor([&] { return answered() || m_socket.state() == QAbstractSocket::UnconnectedState; }, kComesWithinMs));
         return answered();
     }
-    bool waitForClose()
+    bool waitForClose(std::chrono::milliseconds within = std::chrono::milliseconds(kComesWithinMs))
     {
-        return QTest::qWaitFor([&] { return m_socket.state() == QAbstractSocket::UnconnectedState; }, kComesWithinMs);
+        return QTest::qWaitFor([&] { return m_socket.state() == QAbstractSocket::UnconnectedState; }, int(within.count()));
     }
     const QByteArray& received() const { return m_received; }
 
@@ -153,19 +159,153 @@ TEST_F(GuardedTcpServerTest, ClosesIdleConnections)
     }
 }
 
-// A client that sends its header a byte at a time, each well within the idle
-// timeout, is refused once the header timeout has passed since its first byte.
-TEST_F(GuardedTcpServerTest, RefusesAHeaderThatTakesTooLong)
+QByteArray lastStatusLine(const QByteArray& answers)
 {
-    limits.headerTimeout = 500ms;
+    return statusLine(answers.mid(answers.lastIndexOf("HTTP/1.1 ")));
+}
+
+// A client that sends its request a byte at a time, each well within the idle
+// timeout, is refused once the request timeout has passed since the request's
+// first byte: in its header or in its body, and in a later request of a
+// kept-alive connection as in the first.
+TEST_F(GuardedTcpServerTest, RefusesARequestThatTakesTooLong)
+{
+    limits.requestTimeout = 300ms;
+    listen();
+    struct Case {
+        const char* what;
+        QByteArray start;
+        QByteArray drop;  // then sent every 100 ms
+        qsizetype answersBefore;
+    };
+    const Case cases[] = {
+        { "the header", "GET /Downloads/isfahan-guide.txt HTTP/1.1\r\n", "X", 0 },
+        { "the body", post("Content-Length: 1000\r\n", "<"), "x", 0 },
+        { "the body of a second request", kGuide + post("Content-Length: 1000\r\n", "<"), "x", 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RawClient client(server->port());
+        client.send(c.start);
+        QTimer drip;
+        QObject::connect(&drip, &QTimer::timeout, [&] { client.send(c.drop); });
+        drip.start(100ms);
+        ASSERT_TRUE(client.waitForClose()) << "the slow request kept the connection";
+        EXPECT_EQ(client.received().count("HTTP/1.1 "), c.answersBefore + 1) << client.received().left(300).toStdString();
+        EXPECT_EQ(lastStatusLine(client.received()), "HTTP/1.1 408 Request Timeout");
+    }
+}
+
+// The request timeout runs from a request's own first byte: a pause between
+// two requests of a connection, longer than that timeout and within the idle
+// one, cuts no request that comes whole after it.
+TEST_F(GuardedTcpServerTest, TimesEachRequestFromItsOwnFirstByte)
+{
+    limits.requestTimeout = 300ms;
+    limits.idleTimeout = 5s;
     listen();
     RawClient client(server->port());
-    client.send("GET /Downloads/isfahan-guide.txt HTTP/1.1\r\n");
+    client.send(kGuide);
+    ASSERT_TRUE(client.waitForAnswers(1));
+    QTest::qWait(int(3 * limits.requestTimeout.count()));
+    client.send(post("Content-Length: 4\r\n", "<a/>"));
+    ASSERT_TRUE(client.waitForAnswers(2)) << client.received().left(300).toStdString();
+    EXPECT_EQ(statusLine(client.received()), "HTTP/1.1 200 OK");
+    EXPECT_EQ(lastStatusLine(client.received()), "HTTP/1.1 400 Bad Request") << "not a SOAP call, but served";
+}
+
+// Clients that each hold a connection with a request sent a byte at a time
+// cannot keep the server's connections: each is cut at the request timeout,
+// and a new client is served while they go on sending.
+TEST_F(GuardedTcpServerTest, SlowClientsCannotHoldTheConnections)
+{
+    limits.requestTimeout = 500ms;
+    limits.maxConnections = 3;
+    listen();
+    std::vector<std::unique_ptr<RawClient>> slow;
+    for (int i = 0; i < limits.maxConnections; ++i) {
+        slow.push_back(std::make_unique<RawClient>(server->port()));
+        slow.back()->send(kGuide);
+        ASSERT_TRUE(slow.back()->waitForAnswers(1)) << "connection " << i;
+        slow.back()->send(post("Content-Length: 1000\r\n", "<"));
+    }
     QTimer drip;
-    QObject::connect(&drip, &QTimer::timeout, [&] { client.send("X"); });
+    QObject::connect(&drip, &QTimer::timeout, [&] {
+        for (const auto& client : slow)
+            client->send("x");
+    });
     drip.start(100ms);
-    ASSERT_TRUE(client.waitForClose()) << "the slow header kept the connection";
-    EXPECT_EQ(statusLine(client.received()), "HTTP/1.1 408 Request Timeout") << client.received().toStdString();
+
+    const bool served = QTest::qWaitFor([&] {
+        RawClient client(server->port());
+        client.send(kGuide);
+        return client.waitForAnswers(1);
+    }, kComesWithinMs);
+    EXPECT_TRUE(served);
+    for (const auto& client : slow) {
+        EXPECT_TRUE(client->waitForClose());
+        EXPECT_EQ(lastStatusLine(client->received()), "HTTP/1.1 408 Request Timeout");
+    }
+}
+
+// The answers a raw client received, each read to the end its
+// Content-Length gives; -1 when one is cut short or the bytes end otherwise.
+qsizetype wholeAnswers(const QByteArray& received)
+{
+    qsizetype answers = 0;
+    qsizetype at = 0;
+    while (at < received.size()) {
+        const qsizetype headerEnd = received.indexOf("\r\n\r\n", at);
+        const qsizetype field = received.indexOf("\r\nContent-Length: ", at);
+        if (headerEnd < 0 || field < 0 || field > headerEnd)
+            return -1;
+        const qsizetype valueStart = field + qstrlen("\r\nContent-Length: ");
+        at = headerEnd + 4 + received.mid(valueStart, received.indexOf("\r\n", valueStart) - valueStart).toLongLong();
+        if (at > received.size())
+            return -1;
+        ++answers;
+    }
+    return answers;
+}
+
+// A request that asks for the end of the connection is its last: it is
+// answered whole, the requests after it are not, and the server closes the
+// connection well before the idle timeout. A request that asks to keep it, or
+// asks nothing in HTTP/1.1, leaves it open for the next.
+TEST_F(GuardedTcpServerTest, ClosesTheConnectionAfterTheLastRequest)
+{
+    limits.idleTimeout = 10min;
+    listen();
+    const QByteArray close = "GET /Downloads/isfahan-guide.txt HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+    const QByteArray oldVersion = "GET /Downloads/isfahan-guide.txt HTTP/1.0\r\n\r\n";
+    const QByteArray oldKeepingAlive = "GET /Downloads/isfahan-guide.txt HTTP/1.0\r\nConnection: Keep-Alive\r\n\r\n";
+    struct Case {
+        const char* what;
+        QByteArray requests;
+        qsizetype answers;
+        bool closes;
+    };
+    const Case cases[] = {
+        { "Connection: close", close, 1, true },
+        { "close among the options", QByteArray(close).replace("Connection: close", "Connection: TE, Close"), 1, true },
+        { "a body before the close", post("Content-Length: 4\r\nConnection: close\r\n", "<a/>"), 1, true },
+        { "HTTP/1.0", oldVersion, 1, true },
+        { "requests before and after the last", kGuide + close + kGuide, 2, true },
+        { "HTTP/1.0 with keep-alive", oldKeepingAlive + kGuide, 2, false },
+        { "HTTP/1.1", kGuide + kGuide, 2, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RawClient client(server->port());
+        client.send(c.requests);
+        if (c.closes) {
+            ASSERT_TRUE(client.waitForClose()) << "the connection was left open";
+        } else {
+            ASSERT_TRUE(client.waitForAnswers(c.answers));
+            EXPECT_FALSE(client.waitForClose(100ms)) << "the connection was closed";
+        }
+        EXPECT_EQ(wholeAnswers(client.received()), c.answers) << client.received().left(300).toStdString();
+    }
 }
 
 // One connection more than the bound is closed unanswered; once an open one

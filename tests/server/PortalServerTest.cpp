@@ -15,6 +15,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
@@ -223,7 +224,8 @@ TEST_F(PortalServerTest, AnsweredCaptchasLeaveTheStore)
 }
 
 // Another program holding the store file (a reader, a backup) makes the calls
-// that need it fail with a server fault; the server goes on, and the same
+// that need it fail with a server fault at once, since waiting for the file
+// would hold every connection of the server; the server goes on, and the same
 // calls succeed once the file is free.
 TEST_F(PortalServerTest, ACallTheStoreCannotServeGetsAServerFault)
 {
@@ -232,12 +234,22 @@ TEST_F(PortalServerTest, ACallTheStoreCannotServeGetsAServerFault)
     {
         SqliteConnection holder(state.filePath(PortalServer::kStoreFileName));
         ASSERT_TRUE(holder.exec("BEGIN EXCLUSIVE"));
-        for (const char* method : { "GetCaptcha", "CheckCaptcha" }) {
-            SCOPED_TRACE(method);
-            const Answer refused = post("/MobileService.asmx", method, method == QLatin1String("GetCaptcha") ? element("MobileNo", kNumber) : check);
-            EXPECT_EQ(refused.status, 500);
-            EXPECT_TRUE(refused.body.contains("<faultcode>soap:Server</faultcode>")) << refused.body.toStdString();
+        // Answered at once, the calls take a few milliseconds each, tens on a
+        // busy machine; a wait of a fifth of a second or more on the file
+        // before each fault would pass the bound.
+        constexpr int kRounds = 5;
+        constexpr qint64 kBoundMs = kRounds * 2 * 200;
+        QElapsedTimer elapsed;
+        elapsed.start();
+        for (int round = 0; round < kRounds; ++round) {
+            for (const char* method : { "GetCaptcha", "CheckCaptcha" }) {
+                SCOPED_TRACE(method);
+                const Answer refused = post("/MobileService.asmx", method, method == QLatin1String("GetCaptcha") ? element("MobileNo", kNumber) : check);
+                EXPECT_EQ(refused.status, 500);
+                EXPECT_TRUE(refused.body.contains("<faultcode>soap:Server</faultcode>")) << refused.body.toStdString();
+            }
         }
+        EXPECT_LT(elapsed.elapsed(), kBoundMs) << "the calls waited for the file";
         holder.rollback();
     }
     EXPECT_TRUE(post("/MobileService.asmx", "CheckCaptcha", check).body.contains("<CheckCaptchaResult>"));

@@ -44,7 +44,7 @@ void BM_MediaEngine(benchmark::State& state)
     for (auto _ : state) {
         QEventLoop loop;
         MediaWorker* worker = nullptr;
-        bool failed = false;
+        const char* failure = nullptr;
         MediaWorker running(*source, MediaStreams::Audio, &loop, [&](MediaWorker::Report report) {
             switch (report.kind) {
             case MediaWorker::Report::Kind::Pieces:
@@ -54,8 +54,13 @@ void BM_MediaEngine(benchmark::State& state)
                 }
                 return;
             case MediaWorker::Report::Kind::OpenFailed:
-                failed = true;
-                [[fallthrough]];
+                failure = "the engine could not open the sound";
+                loop.quit();
+                return;
+            case MediaWorker::Report::Kind::ReadFailed:
+                failure = "the engine could not read the sound to its end";
+                loop.quit();
+                return;
             case MediaWorker::Report::Kind::End:
                 loop.quit();
                 return;
@@ -65,8 +70,8 @@ void BM_MediaEngine(benchmark::State& state)
         });
         worker = &running;
         loop.exec();
-        if (failed) {
-            state.SkipWithError("the engine could not open the sound");
+        if (failure) {
+            state.SkipWithError(failure);
             return;
         }
     }

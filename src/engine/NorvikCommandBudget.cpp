@@ -5,6 +5,7 @@
 
 #include "engine/NorvikException.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -14,19 +15,28 @@ constexpr qint64 kCommandsPerClockReading = 16;
 
 int s_timeLimitMs = NorvikCommandBudget::kDefaultTimeLimitMs;
 qint64 s_commandLimit = NorvikCommandBudget::kDefaultCommandLimit;
+int s_networkWaitLimitMs = NorvikCommandBudget::kDefaultNetworkWaitLimitMs;
 
 int s_depth = 0;
 Clock::time_point s_deadline;
 qint64 s_commands = 0;
+Clock::duration s_networkWaited {};
 bool s_exceeded = false;
 bool s_reported = false;
 
 [[noreturn]] void fail()
 {
     s_exceeded = true;
-    throw NorvikBudgetException(QStringLiteral("a command list ran past its budget (%1 ms, %2 commands)")
-                                    .arg(s_timeLimitMs)
-                                    .arg(s_commandLimit));
+    throw NorvikBudgetException(
+        QStringLiteral("a command list ran past its budget (%1 ms, %2 commands, %3 ms waiting on the network)")
+            .arg(s_timeLimitMs)
+            .arg(s_commandLimit)
+            .arg(s_networkWaitLimitMs));
+}
+
+Clock::duration networkWaitLeft()
+{
+    return std::chrono::milliseconds(s_networkWaitLimitMs) - s_networkWaited;
 }
 
 }
@@ -35,6 +45,8 @@ int NorvikCommandBudget::timeLimitMs() { return s_timeLimitMs; }
 void NorvikCommandBudget::setTimeLimitMs(int ms) { s_timeLimitMs = ms; }
 qint64 NorvikCommandBudget::commandLimit() { return s_commandLimit; }
 void NorvikCommandBudget::setCommandLimit(qint64 commands) { s_commandLimit = commands; }
+int NorvikCommandBudget::networkWaitLimitMs() { return s_networkWaitLimitMs; }
+void NorvikCommandBudget::setNetworkWaitLimitMs(int ms) { s_networkWaitLimitMs = ms; }
 
 NorvikCommandBudget::ListRun::ListRun()
     : m_outermost(s_depth == 0)
@@ -44,6 +56,7 @@ NorvikCommandBudget::ListRun::ListRun()
         return;
     s_deadline = Clock::now() + std::chrono::milliseconds(s_timeLimitMs);
     s_commands = 0;
+    s_networkWaited = {};
     s_exceeded = false;
     s_reported = false;
 }
@@ -66,7 +79,22 @@ NorvikCommandBudget::NetworkWait::~NetworkWait()
 {
     if (!m_inRun || s_depth == 0)
         return;
-    s_deadline += Clock::now() - m_start;
+    const Clock::duration waited = Clock::now() - m_start;
+    s_deadline += waited;
+    s_networkWaited += waited;
+    // A destructor must not raise: the run's next command fails instead.
+    if (networkWaitLeft() <= Clock::duration::zero())
+        s_exceeded = true;
+}
+
+int NorvikCommandBudget::NetworkWait::timeoutMs(int ownTimeoutMs) const
+{
+    if (!m_inRun)
+        return ownTimeoutMs;
+    const qint64 leftMs = std::chrono::ceil<std::chrono::milliseconds>(networkWaitLeft()).count();
+    if (leftMs >= ownTimeoutMs)
+        return ownTimeoutMs;
+    return int(std::max<qint64>(1, leftMs));
 }
 
 void NorvikCommandBudget::spend()

@@ -14,7 +14,11 @@
 // Time the main thread spends waiting on the network (the synchronous image
 // fetch, which has a time-out of its own) is not the run's work: the run's
 // clock stands still meanwhile, so a slow server does not fail the run, while
-// the commands around the waits still spend the budget.
+// the commands around the waits still spend the budget. The waits have a
+// budget of their own, though: a loop that fetches a picture on every pass
+// spends next to nothing of the run's time, yet keeps the window frozen. Once
+// a run's waits come to the network limit in all, the run is past its budget;
+// a wait that starts is given no more than what is left of that limit.
 
 #include <QtGlobal>
 
@@ -24,12 +28,15 @@ class NorvikCommandBudget {
 public:
     static constexpr int kDefaultTimeLimitMs = 5000;
     static constexpr qint64 kDefaultCommandLimit = 10'000'000;
+    static constexpr int kDefaultNetworkWaitLimitMs = 60 * 1000;
 
     // The limits of every run; settings (tests lower them).
     static int timeLimitMs();
     static void setTimeLimitMs(int ms);
     static qint64 commandLimit();
     static void setCommandLimit(qint64 commands);
+    static int networkWaitLimitMs();
+    static void setNetworkWaitLimitMs(int ms);
 
     // Held by every command list while it runs: the outermost one starts the
     // run's budget, and the budget ends with it.
@@ -45,13 +52,19 @@ public:
     };
 
     // Held while the running list waits on the network: the wait is added to
-    // the run's time limit when it ends. Outside any list it does nothing.
+    // the run's time limit when it ends, and spent from the run's network
+    // limit; a run whose waits reach that limit is past its budget, and its
+    // next command fails. Outside any list it does nothing.
     class NetworkWait {
     public:
         NetworkWait();
         ~NetworkWait();
         NetworkWait(const NetworkWait&) = delete;
         NetworkWait& operator=(const NetworkWait&) = delete;
+
+        // How long this wait may last: `ownTimeoutMs`, or less when the run has
+        // less than that left of its network limit (at least 1 ms).
+        int timeoutMs(int ownTimeoutMs) const;
 
     private:
         std::chrono::steady_clock::time_point m_start {};

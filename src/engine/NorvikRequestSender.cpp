@@ -277,9 +277,10 @@ void NorvikRequestSender::getImageFromUrl(const QString& url, const QString& dat
 
     m_responseImage = QImage();
     if (const auto target = sendableUrl(joinQuery(url, data))) {
-        // The wait is the server's, not the service's: it is not spent from the run's time.
+        // The wait is the server's, not the service's: it is not spent from
+        // the run's time, but from the run's limit on network waits.
         const NorvikCommandBudget::NetworkWait wait;
-        const QByteArray bytes = fetchBlocking(*target, s_imageFetchTimeoutMs, s_responseSizeLimit);
+        const QByteArray bytes = fetchBlocking(*target, wait.timeoutMs(s_imageFetchTimeoutMs), s_responseSizeLimit);
         if (!bytes.isEmpty())
             m_responseImage = ImageDecoder::fromData(bytes);
     }

@@ -7,6 +7,7 @@
 
 #include "engine/NorvikCommandBudget.h"
 #include "engine/NorvikDataSourceManager.h"
+#include "engine/NorvikRequestSender.h"
 #include "engine/NorvikWebRequestHook.h"
 #include "foundation/TobrinDatabaseHelper.h"
 #include "gen/DataSourceDefinitionGenerator.h"
@@ -51,8 +52,28 @@ protected:
     {
         NorvikCommandBudget::setCommandLimit(NorvikCommandBudget::kDefaultCommandLimit);
         NorvikCommandBudget::setTimeLimitMs(NorvikCommandBudget::kDefaultTimeLimitMs);
+        NorvikCommandBudget::setNetworkWaitLimitMs(NorvikCommandBudget::kDefaultNetworkWaitLimitMs);
+        NorvikRequestSender::setImageFetchTimeoutMs(m_imageFetchTimeoutMs);
         NorvikWebCommandHook::install(nullptr);
         EngineTest::TearDown();
+    }
+
+    // A small PNG picture, as a server answers it.
+    static LoopbackHttpServer::Response picture(int delayMs)
+    {
+        QImage image(5, 4, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        QByteArray png;
+        QBuffer buffer(&png);
+        EXPECT_TRUE(buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG"));
+        LoopbackHttpServer::Response response = LoopbackHttpServer::Response::bytes(png, "image/png");
+        response.delayMs = delayMs;
+        return response;
+    }
+
+    static QString fetchFrom(const LoopbackHttpServer& server)
+    {
+        return QStringLiteral("<webRequestImageCall url='%1' resultVariable='$img'/>").arg(server.url("/p.png"));
     }
 
     static QByteArray notesDefinition()
@@ -77,6 +98,9 @@ protected:
         QTimer::singleShot(0, &context, [&] { ticked = true; });
         return QTest::qWaitFor([&] { return ticked; }, 2000);
     }
+
+private:
+    const int m_imageFetchTimeoutMs = NorvikRequestSender::imageFetchTimeoutMs();
 };
 
 }
@@ -235,4 +259,114 @@ TEST_F(CommandBudgetTest, WaitingForAPictureIsNotSpentFromTheRun)
 
     page->doCommand(1);
     EXPECT_EQ(failureMessages(), 1);
+}
+
+// The waits of a run have a limit of their own: a loop that fetches a picture
+// on every pass spends next to nothing of the run's time, yet would keep the
+// window frozen for good. Once the waits come to the limit, the run fails as
+// a run past its time does, and the service goes on.
+TEST_F(CommandBudgetTest, AnEndlessPictureLoopIsCutOnceItsWaitsComeToTheNetworkLimit)
+{
+    constexpr int kNetworkLimitMs = 800;
+    constexpr int kServerDelayMs = 100;
+    NorvikCommandBudget::setNetworkWaitLimitMs(kNetworkLimitMs);
+    // Far more passes than the waits allow; it only keeps a loop that is not
+    // cut from running for good.
+    NorvikCommandBudget::setCommandLimit(300);
+    NorvikWebRequestHook::install();
+    LoopbackHttpServer server(LoopbackHttpServer::Threading::OwnThread);
+    server.setDefaultResponse(picture(kServerDelayMs));
+    start(QStringLiteral(
+              "<w><globalVars><v name='$img' type='image'/><v name='$countdown' type='int'/>"
+              "<v name='$after' type='string'/></globalVars>"
+              "<workflowActions>"
+              "<action stateId='0'><doCommand><goto stateId='1'/></doCommand></action>"
+              "<showPage stateId='1' pageId='photo'><onCommands>"
+              "<c id='1'><doCommand>%1<set variable='$after' value='ran'/></doCommand></c>"
+              "<c id='2'><doCommand><goto stateId='2'/></doCommand></c>"
+              "</onCommands></showPage>"
+              "<action stateId='2'><doCommand><systemCommand commandName='exit'/></doCommand></action>"
+              "</workflowActions></w>")
+              .arg(kEndlessWhile.arg(fetchFrom(server))),
+        QStringLiteral("<pages><form id='photo'/></pages>"));
+    ASSERT_EQ(TestPageHolder::built.size(), 1u);
+    const auto page = TestPageHolder::built[0].lock();
+    ASSERT_TRUE(page);
+
+    page->doCommand(1);
+    EXPECT_EQ(failureMessages(), 1);
+    EXPECT_TRUE(textOf(globals(), QStringLiteral("$after")).isEmpty());
+    // Every answer took at least the server's delay, so the limit was reached
+    // by this many fetches at the most; a last one, given only the rest of
+    // the limit, may come on top.
+    EXPECT_GE(server.requestCount(), 2);
+    EXPECT_LE(server.requestCount(), kNetworkLimitMs / kServerDelayMs + 1);
+    EXPECT_EQ(globals()->getVariable(QStringLiteral("$img"))->getImageValue().size(), QSize(5, 4));
+
+    EXPECT_TRUE(loopRuns());
+    closeMessages();
+    page->doCommand(2);
+    EXPECT_EQ(failureMessages(), 0);
+    ASSERT_FALSE(systemCommands->calls.empty());
+    EXPECT_EQ(systemCommands->calls.back().name, QStringLiteral("exit"));
+}
+
+// A server that never answers holds the run no longer than the network limit,
+// however long the fetch's own time-out.
+TEST_F(CommandBudgetTest, AWaitLastsNoLongerThanWhatIsLeftOfTheNetworkLimit)
+{
+    constexpr int kNetworkLimitMs = 600;
+    constexpr int kFetchTimeoutMs = 8000;
+    NorvikCommandBudget::setNetworkWaitLimitMs(kNetworkLimitMs);
+    NorvikCommandBudget::setCommandLimit(30);  // only keeps a loop that is not cut from running for good
+    NorvikRequestSender::setImageFetchTimeoutMs(kFetchTimeoutMs);
+    NorvikWebRequestHook::install();
+    LoopbackHttpServer server(LoopbackHttpServer::Threading::OwnThread);
+    LoopbackHttpServer::Response silent;
+    silent.behaviour = LoopbackHttpServer::Behaviour::NeverAnswer;
+    server.setDefaultResponse(silent);
+
+    QElapsedTimer clock;
+    clock.start();
+    const auto scope = scopeOf(QStringLiteral("$img:image $countdown:int $after:string"));
+    const auto runner = runList(kEndlessWhile.arg(fetchFrom(server)) + QStringLiteral("<set variable='$after' value='ran'/>"), scope);
+    EXPECT_LT(clock.elapsed(), kFetchTimeoutMs / 2);
+    EXPECT_TRUE(runner->lastRunFailed());
+    EXPECT_EQ(failureMessages(), 1);
+    EXPECT_TRUE(textOf(scope, QStringLiteral("$after")).isNull());
+    EXPECT_GE(server.requestCount(), 1);
+    EXPECT_TRUE(loopRuns());
+}
+
+// Slow pictures whose waits stay under the network limit are all fetched,
+// though together they take several times the run's whole time.
+TEST_F(CommandBudgetTest, SlowPicturesWithinTheNetworkLimitAreAllFetched)
+{
+    constexpr int kBudgetMs = 300;
+    constexpr int kServerDelayMs = 250;
+    constexpr int kPictures = 5;
+    NorvikCommandBudget::setTimeLimitMs(kBudgetMs);
+    NorvikCommandBudget::setCommandLimit(1'000'000'000'000);  // only the time or the waits end a run here
+    NorvikCommandBudget::setNetworkWaitLimitMs(kPictures * kServerDelayMs + 2000);
+    NorvikWebRequestHook::install();
+    LoopbackHttpServer server(LoopbackHttpServer::Threading::OwnThread);
+    server.setDefaultResponse(picture(kServerDelayMs));
+
+    // The pictures, then enough commands for the run's clock to be read.
+    QElapsedTimer clock;
+    clock.start();
+    const auto scope = scopeOf(QStringLiteral("$img:image $i:int $n:int $after:string"));
+    const auto runner = runList(
+        QStringLiteral("<for variable='$i' from='0' to='%1'><doCommand>%2</doCommand></for>"
+                       "<for variable='$i' from='1' to='40'><doCommand><set variable='$n' value='$i'/></doCommand></for>"
+                       "<set variable='$after' value='ran'/>")
+            .arg(kPictures)
+            .arg(fetchFrom(server)),
+        scope);
+    EXPECT_GE(clock.elapsed(), kPictures * kServerDelayMs) << "the pictures came later than the whole budget";
+    EXPECT_FALSE(runner->lastRunFailed());
+    EXPECT_EQ(failureMessages(), 0);
+    EXPECT_EQ(textOf(scope, QStringLiteral("$after")), QStringLiteral("ran"));
+    EXPECT_EQ(server.requestCount(), kPictures);
+    EXPECT_EQ(scope->getVariable(QStringLiteral("$img"))->getImageValue().size(), QSize(5, 4));
 }

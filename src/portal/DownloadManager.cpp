@@ -111,12 +111,15 @@ void DownloadManager::didReceiveResponse()
     const QVariant status = m_connection->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     // A redirect's own answer is not the file; whether the final answer is
     // one, the end of the connection decides.
-    if (m_file || !status.isValid() || (status.toInt() >= 300 && status.toInt() < 400))
+    if (!status.isValid() || (status.toInt() >= 300 && status.toInt() < 400))
         return;
     if (!isSuccess(status.toInt())) {
         didFail(failureOf(*m_connection));
         return;
     }
+    // Each answer starts the file anew: the bytes of an earlier answer to the
+    // same request (one the network stack sent again) go with their
+    // uncommitted temporary file.
     m_file = std::make_unique<QSaveFile>(targetPath());
     if (!m_file->open(QIODevice::WriteOnly)) {
         didFail(kNotWrittenMessage.arg(targetPath()));

@@ -9,6 +9,7 @@
 #include "platform/DeviceInfo.h"
 
 #include <QNetworkAccessManager>
+#include <QNetworkProxyFactory>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSaveFile>
@@ -30,6 +31,23 @@ bool isSuccess(int status)
     return status >= 200 && status < 300;
 }
 
+// Connections go where the application's proxy setting sends them (straight
+// to the server, as nothing here sets a proxy), but by way of that setting
+// rather than as "no proxy". For "no proxy" Qt's HTTP stack reads its socket
+// unbuffered, and an answer that arrives while the request is still being
+// written is read before the connection counts as reading it; when that
+// answer is then cut, Qt takes the close for a kept-alive connection that
+// closed before answering, sends the request again and finishes the cut
+// answer as whole, chunked or not (Qt 6.4). Through a proxy setting it reads
+// a buffered socket and reports every cut as an error.
+class ApplicationProxyFactory : public QNetworkProxyFactory {
+public:
+    QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery&) override
+    {
+        return { QNetworkProxy(QNetworkProxy::DefaultProxy) };
+    }
+};
+
 } // namespace
 
 DownloadManager::DownloadManager(std::shared_ptr<NorvikCommandRunner> runner)
@@ -46,8 +64,10 @@ DownloadManager::~DownloadManager()
 QNetworkAccessManager& DownloadManager::network()
 {
     static QPointer<QNetworkAccessManager> shared;
-    if (!shared)
+    if (!shared) {
         shared = ApplicationNetwork::create();
+        shared->setProxyFactory(new ApplicationProxyFactory);
+    }
     return *shared;
 }
 
@@ -91,12 +111,15 @@ void DownloadManager::didReceiveResponse()
     const QVariant status = m_connection->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     // A redirect's own answer is not the file; whether the final answer is
     // one, the end of the connection decides.
-    if (m_file || !status.isValid() || (status.toInt() >= 300 && status.toInt() < 400))
+    if (!status.isValid() || (status.toInt() >= 300 && status.toInt() < 400))
         return;
     if (!isSuccess(status.toInt())) {
         didFail(failureOf(*m_connection));
         return;
     }
+    // Each answer starts the file anew: the bytes of an earlier answer to the
+    // same request (one the network stack sent again) go with their
+    // uncommitted temporary file.
     m_file = std::make_unique<QSaveFile>(targetPath());
     if (!m_file->open(QIODevice::WriteOnly)) {
         didFail(kNotWrittenMessage.arg(targetPath()));
@@ -143,6 +166,11 @@ void DownloadManager::didFinishLoading()
     didReceiveData();
     if (m_ended)
         return;
+    if (!cameWhole()) {
+        qInfo("DownloadManager: the answer ended after %lld of its %lld bytes", m_receivedBytes, m_expectedBytes);
+        didFail(NorvikRequestSender::kUnreachableMessage);
+        return;
+    }
     const QString path = targetPath();
     DeviceInfo::instance().setNetworkActivityIndicatorVisible(false);
     if (!m_file->commit()) {
@@ -154,6 +182,16 @@ void DownloadManager::didFinishLoading()
     setResult(path);
     raise(m_callDownloadedSignal);
     end();
+}
+
+// A body framed by its length is whole at that length and no other. A
+// chunked body (where a length, if sent too, does not count) is whole with its
+// closing chunk, which the network stack checks; a body with neither ends
+// with the connection.
+bool DownloadManager::cameWhole() const
+{
+    const bool chunked = m_connection->rawHeader("Transfer-Encoding").toLower().contains("chunked");
+    return m_expectedBytes < 0 || chunked || m_receivedBytes == m_expectedBytes;
 }
 
 // The reason in the user's words: the server's final status when it was not

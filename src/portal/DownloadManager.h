@@ -10,11 +10,13 @@
 // final name only once every byte is written, so a failed, refused or
 // cancelled download never leaves a partial file under that name. A final
 // answer that is not 2xx (an error status, or a 3xx that names no place to
-// go), a failed connection, a time-out, a failed write, an address that is not
-// http or https, and a name that is not one plain file name are failures; the
-// reason is in Persian, for the service to show. The progress box is up from
-// the start, so a server that never answers can be left with its cancel
-// button; a server silent for the network time-out fails the download.
+// go), a failed connection, an answer cut short (a body short of its length,
+// a chunked body without its closing chunk), a time-out, a failed write, an
+// address that is not http or https, and a name that is not one plain file
+// name are failures; the reason is in Persian, for the service to show. The
+// progress box is up from the start, so a server that never answers can be
+// left with its cancel button; a server silent for the network time-out fails
+// the download.
 //
 // Each command makes its own manager; it lives until its download has
 // finished, failed or been cancelled, and holds the command's runner so the
@@ -67,6 +69,8 @@ private:
     void didReceiveData();
     void didFinishLoading();
     void didFail(const QString& description);
+    // Whether every byte of the answer's body came, as far as its framing tells.
+    bool cameWhole() const;
     static QString failureOf(const QNetworkReply& reply);
     // The final path in the Downloads folder; null for a name that is not a plain file name.
     QString targetPath() const;

@@ -4,7 +4,8 @@
 // hangs, a bad name and a failed write raise the failure signal with a
 // Persian reason and leave nothing under the final name; the progress box
 // (or the wait box in its place) is up from the start, follows the bytes,
-// and its cancel button stops the download without a signal.
+// and its cancel button stops the download without a signal. An answer cut
+// short fails the download however it is cut and whatever its framing.
 #include "WebServiceFixture.h"
 
 #include "engine/NorvikRequestSender.h"
@@ -65,6 +66,69 @@ protected:
     }
 
     std::shared_ptr<NorvikWorkflowAction> action;
+};
+
+// The answers of the cut tests: 40,000 bytes, chunked in 4,096s or with their
+// length, on a connection of their own or on one that has just brought a
+// whole answer (whole.bin). Their servers answer from threads of their own,
+// at once, as a server in another process would, not when the test's loop
+// next looks.
+class DownloadCutTest : public DownloadTest {
+protected:
+    enum class Connection { Fresh, Reused };
+    static constexpr std::pair<Connection, const char*> kConnections[] = {
+        { Connection::Fresh, "on a fresh connection" },
+        { Connection::Reused, "on a kept-alive connection" },
+    };
+
+    static QByteArray body()
+    {
+        QByteArray bytes(40000, Qt::Uninitialized);
+        for (qsizetype i = 0; i < bytes.size(); ++i)
+            bytes[i] = char(i * 7 % 251);
+        return bytes;
+    }
+    static Server::Response answer(Server::Behaviour framing)
+    {
+        Server::Response response = Server::Response::bytes(body(), "application/octet-stream");
+        response.behaviour = framing;
+        return response;
+    }
+    // A fresh start for the next case: no files, an empty log.
+    void clearDownloadsAndLog() const
+    {
+        for (const QString& name : downloadedFiles())
+            QFile::remove(downloads() + QLatin1Char('/') + name);
+        clearLog();
+    }
+    void clearLog() const { action->getLocalVariableProvidor()->getVariable(QStringLiteral("$log"))->setStringValue(QStringLiteral("")); }
+    // Downloads `path` from `files` to `name`, after a whole answer from the
+    // same server when the connection is to be reused; the log then has the
+    // signal of `path` alone.
+    void downloadOn(Connection connection, Server& files, const QString& path, const QString& name)
+    {
+        files.setResponse("/whole", Server::Response::bytes("whole", "application/octet-stream"));
+        if (connection == Connection::Reused) {
+            download(files.url(QStringLiteral("/whole")), QStringLiteral("whole.bin"));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return log() == QStringLiteral("[ok]"); }, kComesWithinMs)) << log().toStdString();
+            clearLog();
+        }
+        download(files.url(path), name);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !log().isEmpty(); }, kComesWithinMs));
+        const QList<Server::Request> requests = files.requests();
+        ASSERT_FALSE(requests.isEmpty());
+        if (connection == Connection::Reused) {
+            EXPECT_EQ(requests.value(1).connection, requests.first().connection) << "the connection was not reused";
+        }
+    }
+    // The files the downloads leave, in the order of downloadedFiles().
+    static QStringList leftBy(Connection connection, QStringList names)
+    {
+        if (connection == Connection::Reused)
+            names.append(QStringLiteral("whole.bin"));
+        names.sort();
+        return names;
+    }
 };
 
 } // namespace
@@ -208,6 +272,82 @@ TEST_F(DownloadTest, ABodyCutShortLeavesNoFile)
     files.closeAllConnections();
     ASSERT_TRUE(QTest::qWaitFor([&] { return log() == QStringLiteral("[no]"); }, kComesWithinMs)) << log().toStdString();
     EXPECT_TRUE(downloadedFiles().isEmpty());
+}
+
+// A cut answer fails the download however it is cut: a chunked body after
+// whole chunks or part way into one, a body short of its length; its
+// connection closed or reset; on a connection of its own or on a reused one.
+// The variable gets the Persian reason and nothing is under the name, not
+// even a temporary file.
+TEST_F(DownloadCutTest, ACutAnswerFailsAndLeavesNoFile)
+{
+    struct Cut {
+        const char* what;
+        Server::Behaviour framing;
+        qsizetype cutAfter;
+    };
+    const Cut cuts[] = {
+        { "chunked, cut after five whole chunks", Server::Behaviour::AnswerChunked, 5 * 4096 },
+        { "chunked, cut part way into the sixth chunk", Server::Behaviour::AnswerChunked, 5 * 4096 + 1000 },
+        { "with its length, cut at 20,480 of 40,000 bytes", Server::Behaviour::Answer, 5 * 4096 },
+        { "with its length, cut after one byte", Server::Behaviour::Answer, 1 },
+    };
+    struct Ending {
+        const char* what;
+        Server::Ending ending;
+        int afterMs;
+    };
+    const Ending endings[] = {
+        { "closed at once", Server::Ending::Close, 0 },
+        { "reset at once", Server::Ending::Reset, 0 },
+        { "closed a moment later", Server::Ending::Close, 30 },
+        { "reset a moment later", Server::Ending::Reset, 30 },
+    };
+    for (const Cut& cut : cuts) {
+        for (const Ending& ending : endings) {
+            for (const auto& [connection, connectionName] : kConnections) {
+                SCOPED_TRACE(std::string(cut.what) + ", " + ending.what + ", " + connectionName);
+                clearDownloadsAndLog();
+                Server files(Server::Threading::OwnThread);
+                Server::Response response = answer(cut.framing);
+                response.cutAfter = cut.cutAfter;
+                response.cutEnding = ending.ending;
+                response.cutEndsAfterMs = ending.afterMs;
+                files.setResponse("/cut", response);
+                ASSERT_NO_FATAL_FAILURE(downloadOn(connection, files, QStringLiteral("/cut"), QStringLiteral("cut.bin")));
+                EXPECT_EQ(log(), QStringLiteral("[no]"));
+                EXPECT_EQ(path(), NorvikRequestSender::kUnreachableMessage);
+                EXPECT_EQ(downloadedFiles(), leftBy(connection, {}));
+            }
+        }
+    }
+}
+
+// Whole answers still come byte for byte, chunked or with their length, on a
+// fresh connection or a reused one; a chunked answer that names a length too
+// is framed by its chunks.
+TEST_F(DownloadCutTest, AWholeAnswerComesExactly)
+{
+    Server::Response chunkedWithLength = answer(Server::Behaviour::AnswerChunked);
+    chunkedWithLength.headers.append({ QByteArray("Content-Length"), QByteArray("5") });
+    const std::pair<Server::Response, const char*> answers[] = {
+        { answer(Server::Behaviour::AnswerChunked), "chunked" },
+        { answer(Server::Behaviour::Answer), "with its length" },
+        { chunkedWithLength, "chunked, naming a length too" },
+    };
+    for (const auto& [response, what] : answers) {
+        for (const auto& [connection, connectionName] : kConnections) {
+            SCOPED_TRACE(std::string(what) + ", " + connectionName);
+            clearDownloadsAndLog();
+            Server files(Server::Threading::OwnThread);
+            files.setResponse("/file", response);
+            ASSERT_NO_FATAL_FAILURE(downloadOn(connection, files, QStringLiteral("/file"), QStringLiteral("file.bin")));
+            EXPECT_EQ(log(), QStringLiteral("[ok]"));
+            EXPECT_EQ(path(), downloads() + QStringLiteral("/file.bin"));
+            EXPECT_TRUE(contentOf(downloads() + QStringLiteral("/file.bin")) == body());
+            EXPECT_EQ(downloadedFiles(), leftBy(connection, { "file.bin" }));
+        }
+    }
 }
 
 // Without an announced length the bar shown stays at 0 while the bytes arrive.

@@ -8,10 +8,13 @@
 #include <QThread>
 #include <QTimer>
 
+#include <sys/socket.h>
+
 #include <algorithm>
 
 struct LoopbackHttpServer::Connection {
     QTcpSocket* socket = nullptr;
+    int id = 0;
     QByteArray buffer;
     QByteArray heldBody;      // the rest of a body held back by holdAfter
     bool closeAfterHeld = false;
@@ -28,6 +31,23 @@ QByteArray reasonFor(int status)
     case 500: return "Internal Server Error";
     default: return "Status";
     }
+}
+
+// The body in chunks of `chunkSize`: whole, with the closing zero-size chunk,
+// or only its first `cutAfter` bytes, with no closing chunk.
+QByteArray chunked(const QByteArray& body, qsizetype chunkSize, qsizetype cutAfter)
+{
+    const qsizetype sent = cutAfter >= 0 ? std::min(cutAfter, body.size()) : body.size();
+    QByteArray wire;
+    for (qsizetype at = 0; at < sent; at += chunkSize) {
+        const qsizetype length = std::min(chunkSize, body.size() - at);
+        wire += QByteArray::number(length, 16) + "\r\n" + body.mid(at, std::min(length, sent - at));
+        if (at + length <= sent)
+            wire += "\r\n";
+    }
+    if (cutAfter < 0)
+        wire += "0\r\n\r\n";
+    return wire;
 }
 
 } // namespace
@@ -240,6 +260,7 @@ void LoopbackHttpServer::accept()
     while (QTcpSocket* socket = m_server->nextPendingConnection()) {
         auto connection = std::make_shared<Connection>();
         connection->socket = socket;
+        connection->id = ++m_acceptedConnections;
         m_connections.append(connection);
         std::weak_ptr<Connection> weak = connection;
         QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, weak] {
@@ -284,6 +305,7 @@ bool LoopbackHttpServer::takeRequest(Connection& connection)
         return false;
     request.body = connection.buffer.mid(headerEnd + 4, bodyLength);
     request.raw = connection.buffer.left(total);
+    request.connection = connection.id;
     connection.buffer.remove(0, total);
     {
         QMutexLocker locker(&m_lock);
@@ -330,12 +352,35 @@ void LoopbackHttpServer::answer(Connection& connection, const Response& response
         return;
     }
     const bool withLength = response.behaviour == Behaviour::Answer;
+    const bool isChunked = response.behaviour == Behaviour::AnswerChunked;
     QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + response.reason + "\r\n";
     for (const auto& [name, value] : response.headers)
         head += name + ": " + value + "\r\n";
-    head += withLength ? "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n"
-                       : QByteArray("Connection: close\r\n");
+    if (withLength)
+        head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+    else if (isChunked)
+        head += "Transfer-Encoding: chunked\r\n";
+    else
+        head += "Connection: close\r\n";
     head += "\r\n";
+
+    if (response.cutAfter >= 0) {
+        const QByteArray sent = isChunked ? chunked(response.body, response.chunkSize, response.cutAfter)
+                                          : response.body.left(response.cutAfter);
+        QTcpSocket* socket = connection.socket;
+        socket->write(head + sent);
+        const Ending ending = response.cutEnding;
+        if (response.cutEndsAfterMs > 0)
+            QTimer::singleShot(response.cutEndsAfterMs, socket, [socket, ending] { endWhenWritten(socket, ending); });
+        else
+            endWhenWritten(socket, ending);
+        return;
+    }
+    if (isChunked) {
+        connection.socket->write(head + chunked(response.body, response.chunkSize, -1));
+        connection.socket->flush();
+        return;
+    }
 
     QByteArray body = response.body;
     if (response.holdAfter >= 0 && response.holdAfter < body.size()) {
@@ -347,6 +392,29 @@ void LoopbackHttpServer::answer(Connection& connection, const Response& response
     connection.socket->flush();
     if (!withLength && connection.heldBody.isEmpty())
         connection.socket->disconnectFromHost();
+}
+
+void LoopbackHttpServer::endWhenWritten(QTcpSocket* socket, Ending ending)
+{
+    if (ending == Ending::Close) {
+        socket->disconnectFromHost();  // the written bytes go first, then the FIN
+        return;
+    }
+    // A reset drops what is still unsent, so it waits until every byte is out.
+    const auto reset = [socket] {
+        const linger immediately { 1, 0 };
+        ::setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &immediately, sizeof immediately);
+        socket->abort();
+    };
+    socket->flush();
+    if (socket->bytesToWrite() == 0) {
+        reset();
+        return;
+    }
+    QObject::connect(socket, &QTcpSocket::bytesWritten, socket, [socket, reset] {
+        if (socket->bytesToWrite() == 0)
+            reset();
+    });
 }
 
 void LoopbackHttpServer::forget(QTcpSocket* socket)

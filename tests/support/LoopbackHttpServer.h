@@ -6,7 +6,8 @@
 //
 // A canned response can also misbehave on purpose: come late, hold part of
 // its body until the test releases it, announce no length and close, close without
-// answering, or never answer at all.
+// answering, never answer at all, or be cut: only its first bytes go out and
+// the connection then ends, closed (FIN) or reset (RST).
 //
 // By default the server lives on the calling thread's loop. A server made
 // with OwnThread answers from a thread of its own, for code under test that
@@ -38,6 +39,7 @@ public:
         QList<QPair<QByteArray, QByteArray>> headers;  // in arrival order, repeats kept
         QByteArray body;
         QByteArray raw;         // request line, headers and body as received
+        int connection = 0;     // the connection it came on: 1 for the first accepted, and so on
 
         QByteArray path() const;
         QByteArray query() const;   // after the first "?", empty when none
@@ -49,8 +51,15 @@ public:
     enum class Behaviour {
         Answer,             // status line, headers, Content-Length, body
         AnswerWithoutLength, // no Content-Length: the body ends when the connection closes
+        AnswerChunked,      // Transfer-Encoding: chunked, chunks of chunkSize, then the zero-size chunk
         CloseWithoutAnswer, // read the request, then close the connection
         NeverAnswer,        // read the request and keep the connection open, silent
+    };
+
+    // How a cut answer's connection ends once its bytes are out.
+    enum class Ending {
+        Close,  // an orderly close (FIN)
+        Reset,  // a reset (RST): SO_LINGER 0, then abort
     };
 
     struct Response {
@@ -64,6 +73,20 @@ public:
         // When > 0: the answer goes out this long after the request came, from
         // the server's loop (a slow server, for code that blocks while it waits).
         int delayMs = 0;
+        // For AnswerChunked: the size of every chunk but the last.
+        qsizetype chunkSize = 4096;
+        // When >= 0: only this many body bytes go out, then the connection ends
+        // as cutEnding says. A chunked body goes out in whole chunks up to that
+        // count, and a chunk cut part way when the count falls inside one, never
+        // with its closing chunk. Answers with a length or chunked leave the
+        // connection open, so a cut answer can follow a whole one on a
+        // connection the client reuses. holdAfter applies to neither a cut nor
+        // a chunked answer.
+        qsizetype cutAfter = -1;
+        Ending cutEnding = Ending::Close;
+        // When > 0: a cut answer's connection ends this long after its bytes
+        // went out (a server that stalls, then dies), not at once.
+        int cutEndsAfterMs = 0;
 
         static Response text(const QByteArray& body, int status = 200,
                              const QByteArray& contentType = "text/plain; charset=utf-8");
@@ -118,6 +141,8 @@ private:
     bool takeRequest(Connection& connection);
     Response responseFor(const Request& request) const;
     void answer(Connection& connection, const Response& response);
+    // Ends the connection once everything written to it has gone out.
+    static void endWhenWritten(QTcpSocket* socket, Ending ending);
     void forget(QTcpSocket* socket);
 
     std::unique_ptr<QThread> m_thread;
@@ -130,4 +155,5 @@ private:
     std::function<Response(const Request&)> m_handler;
     QList<Request> m_requests;
     QList<std::shared_ptr<Connection>> m_connections;
+    int m_acceptedConnections = 0;
 };

@@ -3,11 +3,21 @@
 #include <QCoreApplication>
 #include <QList>
 #include <QNetworkAccessManager>
+#include <QNetworkProxyFactory>
 #include <QPointer>
 
 #include <utility>
 
 namespace {
+
+// Every connection by way of the application's proxy setting (see the header).
+class ApplicationProxyFactory : public QNetworkProxyFactory {
+public:
+    QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery&) override
+    {
+        return { QNetworkProxy(QNetworkProxy::DefaultProxy) };
+    }
+};
 
 QList<QPointer<QNetworkAccessManager>>& stacks()
 {
@@ -32,6 +42,12 @@ QNetworkAccessManager* ApplicationNetwork::create()
     if (stacks().isEmpty())
         qAddPostRoutine(deleteStacks);
     auto* stack = new QNetworkAccessManager(QCoreApplication::instance());
+    setUp(*stack);
     stacks().append(stack);
     return stack;
+}
+
+void ApplicationNetwork::setUp(QNetworkAccessManager& stack)
+{
+    stack.setProxyFactory(new ApplicationProxyFactory);
 }

@@ -103,6 +103,7 @@ QByteArray fetchBlocking(const QUrl& url, int timeoutMs, qint64 sizeLimit)
     auto result = std::make_shared<FetchedBytes>();
     QThread* helper = QThread::create([url, timeoutMs, sizeLimit, result] {
         QNetworkAccessManager network;
+        ApplicationNetwork::setUp(network);
         QNetworkRequest request(url);
         request.setTransferTimeout(timeoutMs);
         QNetworkReply* reply = network.get(request);

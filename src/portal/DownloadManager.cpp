@@ -9,7 +9,6 @@
 #include "platform/DeviceInfo.h"
 
 #include <QNetworkAccessManager>
-#include <QNetworkProxyFactory>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSaveFile>
@@ -31,23 +30,6 @@ bool isSuccess(int status)
     return status >= 200 && status < 300;
 }
 
-// Connections go where the application's proxy setting sends them (straight
-// to the server, as nothing here sets a proxy), but by way of that setting
-// rather than as "no proxy". For "no proxy" Qt's HTTP stack reads its socket
-// unbuffered, and an answer that arrives while the request is still being
-// written is read before the connection counts as reading it; when that
-// answer is then cut, Qt takes the close for a kept-alive connection that
-// closed before answering, sends the request again and finishes the cut
-// answer as whole, chunked or not (Qt 6.4). Through a proxy setting it reads
-// a buffered socket and reports every cut as an error.
-class ApplicationProxyFactory : public QNetworkProxyFactory {
-public:
-    QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery&) override
-    {
-        return { QNetworkProxy(QNetworkProxy::DefaultProxy) };
-    }
-};
-
 } // namespace
 
 DownloadManager::DownloadManager(std::shared_ptr<NorvikCommandRunner> runner)
@@ -64,10 +46,8 @@ DownloadManager::~DownloadManager()
 QNetworkAccessManager& DownloadManager::network()
 {
     static QPointer<QNetworkAccessManager> shared;
-    if (!shared) {
+    if (!shared)
         shared = ApplicationNetwork::create();
-        shared->setProxyFactory(new ApplicationProxyFactory);
-    }
     return *shared;
 }
 

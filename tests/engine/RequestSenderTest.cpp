@@ -400,6 +400,53 @@ TEST_F(RequestSenderTest, AnAnswerPastTheSizeLimitIsAFailedConnection)
     }
 }
 
+// An answer cut short is a failed connection, never an answer: a chunked body
+// without its closing chunk, a body short of its length, the connection
+// closed or reset at once or a moment later. Qt takes some such cuts for
+// whole answers when the server is quick, so each is tried a few times, from
+// a server on a thread of its own.
+TEST_F(RequestSenderTest, AnAnswerCutShortIsAFailedConnection)
+{
+    struct Cut {
+        const char* what;
+        Server::Behaviour framing;
+        qsizetype cutAfter;
+    };
+    const Cut cuts[] = {
+        { "chunked, cut after whole chunks", Server::Behaviour::AnswerChunked, 5 * 4096 },
+        { "chunked, cut part way into a chunk", Server::Behaviour::AnswerChunked, 5 * 4096 + 1000 },
+        { "cut short of its length", Server::Behaviour::Answer, 5 * 4096 },
+    };
+    const std::pair<Server::Ending, int> endings[] = {
+        { Server::Ending::Close, 0 }, { Server::Ending::Reset, 0 }, { Server::Ending::Close, 30 }, { Server::Ending::Reset, 30 },
+    };
+    constexpr int kTrials = 8;
+    const QByteArray whole(40000, 'a');
+    for (const Cut& cut : cuts) {
+        for (const auto& [ending, afterMs] : endings) {
+            for (int trial = 0; trial < kTrials; ++trial) {
+                SCOPED_TRACE(std::string(cut.what) + (ending == Server::Ending::Close ? ", closed" : ", reset")
+                    + (afterMs ? " a moment later" : " at once") + ", trial " + std::to_string(trial));
+                receiver.answers.clear();
+                Server cutting(Server::Threading::OwnThread);
+                Server::Response response = Server::Response::text(whole);
+                response.behaviour = cut.framing;
+                response.cutAfter = cut.cutAfter;
+                response.cutEnding = ending;
+                response.cutEndsAfterMs = afterMs;
+                cutting.setDefaultResponse(response);
+                QPointer<NorvikRequestSender> sender = NorvikRequestSender::initNewServices(
+                    cutting.url("/cut"), "", &receiver, NorvikRequestSender::GET, {}, false);
+                QSignalSpy failed(sender.data(), &NorvikRequestSender::failed);
+                sender->start();
+                ASSERT_TRUE(waitUntilGone(sender));
+                EXPECT_EQ(failed.count(), 1);
+                ASSERT_EQ(receiver.calls(), 0) << "an answer of " << receiver.answers.value(0).size() << " characters";
+            }
+        }
+    }
+}
+
 TEST_F(RequestSenderTest, OnlyHttpAndHttpsAreSent)
 {
     for (const QString& url : { QStringLiteral("ftp://127.0.0.1/x"), QStringLiteral("file:///etc/passwd"),

@@ -157,6 +157,9 @@ NorvikRequestSender::NorvikRequestSender(const QString& url, const QString& para
 NorvikRequestSender::~NorvikRequestSender()
 {
     dropReply();
+    // A request the user waited on that goes before it has ended leaves the list of the boxes.
+    if (m_waitedOn)
+        releaseBoxes();
     if (m_receiver)
         m_receiver->m_requestsInFlight.removeAll(this);
 }
@@ -240,16 +243,23 @@ bool NorvikRequestSender::userWaits() const
     return webClient && m_showWaiting;
 }
 
-void NorvikRequestSender::closeBoxes() const
+// The request no longer holds the boxes up. They close unless another
+// request the user waits on still runs: the boxes stand for all of them, and
+// a request nobody waited on (a silent check) closes them on the same terms.
+void NorvikRequestSender::releaseBoxes()
 {
-    ZeltoUtils::stopWaiting();
-    ZeltoUtils::stopProgressBar();
+    m_waitedOn = false;
+    ZeltoUtils::stopWaitingOn(this);
 }
 
 void NorvikRequestSender::run()
 {
-    if (m_showWaiting)
-        ZeltoUtils::showProgressBar(userWaits() ? this : nullptr);
+    if (userWaits()) {
+        m_waitedOn = true;
+        ZeltoUtils::waitOn(this);
+    } else if (m_showWaiting) {
+        ZeltoUtils::showProgressBar();
+    }
     if (m_responseIsImage) {
         getImageFromUrl(m_url, m_sendData);
         return;
@@ -285,7 +295,7 @@ void NorvikRequestSender::getImageFromUrl(const QString& url, const QString& dat
         if (!bytes.isEmpty())
             m_responseImage = ImageDecoder::fromData(bytes);
     }
-    ZeltoUtils::stopProgressBar();
+    releaseBoxes();
     if (m_receiverKind == ReceiverKind::WebRequestManager && m_receiver)
         m_receiver->gotResponse(QStringLiteral("ok"));
 }
@@ -332,11 +342,12 @@ void NorvikRequestSender::startConnection(QNetworkReply* reply)
     connect(reply, &QNetworkReply::finished, this, &NorvikRequestSender::didFinish);
 }
 
-// No request can be made of this URL: the boxes close so that the alert is
-// not left under a box that nothing will close.
+// No request can be made of this URL: the boxes close (unless another
+// request the user waits on still runs) so that the alert is not left under a
+// box that nothing will close.
 void NorvikRequestSender::showConnectionAlert()
 {
-    closeBoxes();
+    releaseBoxes();
     auto* alert = new AlertView(kNoConnectionTitle, kNoConnectionMessage, nullptr, kNoConnectionButton);
     alert->setDeleteOnDismiss(true);
     alert->showAlert();
@@ -396,8 +407,8 @@ void NorvikRequestSender::didFinish()
     if (failsPastTheLimit(reply->bytesAvailable()))
         return;
     m_webData.append(reply->readAll());
-    if (userWaits())
-        closeBoxes();
+    if (m_waitedOn)
+        releaseBoxes();
     try {
         deliverAnswer();
     } catch (const std::exception& error) {
@@ -447,8 +458,9 @@ bool NorvikRequestSender::followRedirect(QNetworkReply& reply)
 void NorvikRequestSender::didFail(const QString& reason)
 {
     // Whoever opened them, a silent request included: the boxes close, so
-    // that no box is left waiting for an answer that will not come.
-    closeBoxes();
+    // that no box is left waiting for an answer that will not come; but not
+    // while another request the user waits on still runs.
+    releaseBoxes();
     m_webData.clear();
     // The user who waits hears of it; the network stack's own words (English) are for the log.
     if (userWaits() && m_receiver) {
@@ -468,7 +480,7 @@ void NorvikRequestSender::alertViewClickedButtonAtIndex(AlertView*, int buttonIn
     if (buttonIndex != 0 || m_ended || !userWaits())
         return;
     dropReply();
-    closeBoxes();
+    releaseBoxes();
     end();
 }
 
@@ -515,6 +527,8 @@ void NorvikRequestSender::end()
         return;
     m_ended = true;
     dropReply();
+    if (m_waitedOn)
+        releaseBoxes();
     if (m_receiver) {
         m_receiver->m_requestsInFlight.removeAll(this);
         m_receiver = nullptr;

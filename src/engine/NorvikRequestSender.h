@@ -9,10 +9,13 @@
 //
 // A request the user waits on (the engine's web commands and the portal's
 // web-service client, with the boxes shown) closes its boxes as soon as its
-// answer arrives, whatever the answer and whichever page shows next; the
-// boxes' cancel button ends it, and an answer that comes afterwards is
-// dropped; a failed connection tells the user that the server could not be
-// reached. The catalogue's requests leave their boxes to their receivers.
+// answer arrives, whatever the answer and whichever page shows next, unless
+// another request the user waits on still runs: the boxes stand for all of
+// them (ZeltoUtils::waitOn), and their cancel button ends every one; an
+// answer that comes afterwards is dropped. A failed connection tells the
+// user that the server could not be reached. The catalogue's requests leave
+// their boxes to their receivers, but when one of them fails the boxes close
+// on the same terms.
 //
 // A text request is asynchronous: start() returns at once and the answer
 // arrives later from the main loop, never inside start(). An image request
@@ -97,7 +100,8 @@ public:
     void start();
     void startEncodeString() {}
 
-    // The boxes' cancel button (0) ends a request the user waits on.
+    // The boxes' cancel button (0) ends a request the user waits on; the
+    // boxes pass it on to every such request.
     void alertViewClickedButtonAtIndex(AlertView* alert, int buttonIndex) override;
 
     int sendMode() const { return m_sendMode; }
@@ -133,7 +137,8 @@ public:
 signals:
     // The request ended without an answer for the receiver: the connection
     // failed, or a scrambled answer was cut short. The receiver is not told.
-    // The wait and progress boxes close first, a silent sender's too.
+    // The wait and progress boxes close first, a silent sender's too, unless
+    // another request the user waits on still runs.
     // (A URL of which no request can be made shows the connection alert
     // inside start() instead.)
     void failed(const QString& reason);
@@ -154,7 +159,7 @@ private:
     void showConnectionAlert();
     // The engine's web commands and the portal's web-service client, with the boxes shown.
     bool userWaits() const;
-    void closeBoxes() const;
+    void releaseBoxes();
     void dropReply();
 
     // The connection callbacks.
@@ -192,6 +197,8 @@ private:
     NorvikRequestDataReceiver* m_dataReceiver = nullptr;
     std::shared_ptr<NorvikWebRequestManager> m_managerHold;
     bool m_showWaiting = true;
+    // On the boxes' list of requests the user waits on.
+    bool m_waitedOn = false;
     bool m_started = false;
     bool m_ended = false;
     int m_redirects = 0;

@@ -3,6 +3,7 @@
 #include "foundation/MobileSettings.h"
 #include "foundation/StringUtils.h"
 #include "platform/AlertView.h"
+#include "platform/AlertViewDelegate.h"
 #include "platform/AppColors.h"
 #include "platform/DeviceInfo.h"
 #include "platform/PlatformPaths.h"
@@ -34,6 +35,8 @@ struct SharedState {
     QString currentPageCaption;
     QImage selectedImage;
     QList<std::shared_ptr<void>> keptObjects;
+    // The requests the user waits on, in the order they began.
+    QList<AlertViewDelegate*> waitedOn;
     // One delay timer per box: a new show starts its box's wait again, so a
     // wait armed for a request that has ended cannot show the box early for
     // the next one. Dropping the state cancels both.
@@ -86,11 +89,31 @@ void armDelayedShow(QTimer& delay, void (*step)())
     delay.start(ZeltoUtils::getTarget() == 0 ? 1000 : 0);
 }
 
+// The boxes' cancel button ends every request the user waits on, since the
+// box stands for all of them: each is taken off the list, then told, in the
+// order they began. One that went away meanwhile has taken itself off the
+// list already and is not told.
+void cancelWaitedRequests(AlertView* box)
+{
+    const QList<AlertViewDelegate*> waiting = state().waitedOn;
+    if (waiting.isEmpty())
+        return;
+    for (AlertViewDelegate* request : waiting) {
+        if (state().waitedOn.removeOne(request))
+            request->alertViewClickedButtonAtIndex(box, 0);
+    }
+    ZeltoUtils::stopBoxesUnlessWaitedOn();
+}
+
 AlertView* makeBox(AlertViewDelegate* delegate, QWidget* accessory)
 {
     auto* box = new AlertView(QString::fromUtf8(ZeltoUtils::kWaitTitle), QString(), delegate,
                               QString::fromUtf8(ZeltoUtils::kCancelButton));
     box->setAccessoryView(accessory);
+    box->setOnButton([box](int buttonIndex) {
+        if (buttonIndex == 0)
+            cancelWaitedRequests(box);
+    });
     return box;
 }
 
@@ -404,6 +427,34 @@ void ZeltoUtils::stopProgressBar()
         shared.progressBox->setDelegate(nullptr);
         shared.progressBox->dismissWithClickedButtonIndex(0, true);
     }
+}
+
+void ZeltoUtils::waitOn(AlertViewDelegate* request)
+{
+    SharedState& shared = state();
+    if (request && !shared.waitedOn.contains(request))
+        shared.waitedOn.append(request);
+    // The cancel button reaches the request through the list, not as the box's receiver.
+    showProgressBar();
+}
+
+void ZeltoUtils::stopWaitingOn(AlertViewDelegate* request)
+{
+    state().waitedOn.removeAll(request);
+    stopBoxesUnlessWaitedOn();
+}
+
+void ZeltoUtils::stopBoxesUnlessWaitedOn()
+{
+    if (!state().waitedOn.isEmpty())
+        return;
+    stopWaiting();
+    stopProgressBar();
+}
+
+bool ZeltoUtils::isWaitingOn(AlertViewDelegate* request)
+{
+    return state().waitedOn.contains(request);
 }
 
 AlertView* ZeltoUtils::waitBox()

@@ -82,7 +82,8 @@ public:
     static AlertView* showMessageDialog(const QString& message);
     // The receiver gets the box's buttons until the box is shown again or stopped;
     // with the progress box turned off in the settings, the progress box's
-    // receiver gets the wait box's buttons.
+    // receiver gets the wait box's buttons. The cancel button also reaches
+    // every request the user waits on (waitOn).
     static void showWaiting(AlertViewDelegate* receiver = nullptr);
     static void stopWaiting();
     static void showProgressBar(AlertViewDelegate* receiver = nullptr);
@@ -90,6 +91,23 @@ public:
     static void stopProgressBar();
     static void showWaitingAfterWait();
     static void showProgressBarAfterWait();
+
+    // Requests the user waits on: the engine's web commands, the portal's web
+    // service, a download, a catalogue install. The boxes stand for all of
+    // them at once: they stay up while any of them runs, and their cancel
+    // button (0) is passed on to every one, so it ends them all. Each request
+    // tells when it has ended, however it ended, and a request that goes away
+    // before that takes itself off the list.
+    // Adds the request and shows the progress box (the wait box when the
+    // progress box is turned off) for it.
+    static void waitOn(AlertViewDelegate* request);
+    // The request has ended: it leaves the list, and the boxes close once no
+    // request the user waits on is left.
+    static void stopWaitingOn(AlertViewDelegate* request);
+    // What a request nobody waits on (a silent check) does when it ends: the
+    // boxes close, unless a request the user waits on still runs.
+    static void stopBoxesUnlessWaitedOn();
+    static bool isWaitingOn(AlertViewDelegate* request);
 
     // Test access to the boxes (null until first made) and the bar's value.
     static AlertView* waitBox();

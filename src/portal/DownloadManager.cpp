@@ -40,6 +40,9 @@ DownloadManager::DownloadManager(std::shared_ptr<NorvikCommandRunner> runner)
 DownloadManager::~DownloadManager()
 {
     dropConnection();
+    // A download that goes before it has ended leaves the list of the boxes.
+    if (ZeltoUtils::isWaitingOn(this))
+        ZeltoUtils::stopWaitingOn(this);
 }
 
 // One network stack for every download; it goes with the application.
@@ -74,7 +77,7 @@ void DownloadManager::downloadWithNsurlconnection()
     }
     // The box is up while the server is silent too, so the user can leave a server that hangs.
     DeviceInfo::instance().setNetworkActivityIndicatorVisible(true);
-    ZeltoUtils::showProgressBar(this);
+    ZeltoUtils::waitOn(this);
     QNetworkRequest request(url);
     request.setTransferTimeout(NorvikRequestSender::defaultTimeoutMs());
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
@@ -158,7 +161,7 @@ void DownloadManager::didFinishLoading()
         return;
     }
     m_file.reset();
-    ZeltoUtils::stopProgressBar();
+    ZeltoUtils::stopWaitingOn(this);
     setResult(path);
     raise(m_callDownloadedSignal);
     end();
@@ -196,7 +199,7 @@ void DownloadManager::didFail(const QString& description)
     dropConnection();
     m_file.reset();  // uncommitted: the temporary file goes, the final name is untouched
     DeviceInfo::instance().setNetworkActivityIndicatorVisible(false);
-    ZeltoUtils::stopProgressBar();
+    ZeltoUtils::stopWaitingOn(this);
     setResult(description);
     raise(m_callNoDownloadedSignal);
     end();
@@ -209,7 +212,7 @@ void DownloadManager::alertViewClickedButtonAtIndex(AlertView*, int buttonIndex)
     dropConnection();
     m_file.reset();
     DeviceInfo::instance().setNetworkActivityIndicatorVisible(false);
-    ZeltoUtils::stopProgressBar();
+    ZeltoUtils::stopWaitingOn(this);
     end();
 }
 

@@ -16,7 +16,9 @@
 // name are failures; the reason is in Persian, for the service to show. The
 // progress box is up from the start, so a server that never answers can be
 // left with its cancel button; a server silent for the network time-out fails
-// the download.
+// the download. The download is one of the requests the user waits on
+// (ZeltoUtils::waitOn): when it ends the box closes only if no other such
+// request still runs, and the box's cancel button ends it with the others.
 //
 // Each command makes its own manager; it lives until its download has
 // finished, failed or been cancelled, and holds the command's runner so the
@@ -58,7 +60,8 @@ public:
     // Starts the download; the result arrives from the main loop.
     void downloadWithNsurlconnection();
 
-    // The progress box's cancel button (0) stops the download.
+    // The progress box's cancel button (0) stops the download; the box
+    // passes it on to every request the user waits on.
     void alertViewClickedButtonAtIndex(AlertView* alert, int buttonIndex) override;
 
     const QString& URL() const { return m_URL; }

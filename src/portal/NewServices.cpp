@@ -143,8 +143,9 @@ void NewServices::gotResponseAsNSData(const QByteArray& bytes)
 void NewServices::receive(QByteArray answer)
 {
     m_request = nullptr;
+    // The list's box, unless a request the user waits on still holds it up.
     if (!m_silentCheck)
-        ZeltoUtils::stopProgressBar();
+        ZeltoUtils::stopBoxesUnlessWaitedOn();
     if (answer == kInvalidAnswer.toLatin1()) {
         showMessageDialog(kNoAccess);
     } else if (answer.isEmpty() || !QByteArrayView(answer).isValidUtf8()) {
@@ -354,7 +355,7 @@ void NewServices::closing()
     if (NorvikRequestSender* sender = m_request.data()) {
         m_request = nullptr;
         delete sender;
-        ZeltoUtils::stopProgressBar();
+        ZeltoUtils::stopBoxesUnlessWaitedOn();
     }
     m_listReading.reset();
     m_serviceUpdater->cancel();

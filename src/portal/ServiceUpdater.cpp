@@ -10,6 +10,9 @@ ServiceUpdater::~ServiceUpdater()
 {
     if (m_request)
         stop();
+    // A download that goes before it has ended leaves the list of the boxes.
+    if (ZeltoUtils::isWaitingOn(this))
+        ZeltoUtils::stopWaitingOn(this);
 }
 
 void ServiceUpdater::getServiceData(NewServices* page, int serviceId, bool isUpdate)
@@ -65,8 +68,8 @@ void ServiceUpdater::send(int contentType, Step step, bool asBytes)
     m_request = sender;
     sender->start();
     // The sender shows the box with no one behind its cancel button: the
-    // button is this download's to end.
-    ZeltoUtils::showProgressBar(this);
+    // button is this download's to end, with any other request the user waits on.
+    ZeltoUtils::waitOn(this);
 }
 
 void ServiceUpdater::alertViewClickedButtonAtIndex(AlertView*, int buttonIndex)
@@ -168,14 +171,14 @@ void ServiceUpdater::takeData(const QByteArray& bytes)
     m_step = Step::Idle;
     if (m_page)
         m_page->afterRecieveServiceData(m_isUpdate);
-    ZeltoUtils::stopProgressBar();
+    ZeltoUtils::stopWaitingOn(this);
 }
 
 void ServiceUpdater::stop(const QString& message)
 {
     dropRequest();
     reset();
-    ZeltoUtils::stopProgressBar();
+    ZeltoUtils::stopWaitingOn(this);
     if (!message.isEmpty() && m_page)
         m_page->showMessageDialog(message);
 }

@@ -14,7 +14,8 @@
 // fails (the server could not be reached). The cancel button of the progress
 // box ends the download where it stands, without a word: its request is
 // dropped, and nothing of it is stored. The progress box closes whenever the
-// download stops.
+// download stops, unless another request the user waits on still runs
+// (ZeltoUtils::waitOn).
 #pragma once
 
 #include "engine/NorvikRequestDataReceiver.h"

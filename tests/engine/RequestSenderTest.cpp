@@ -12,6 +12,7 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QProcess>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -306,8 +307,8 @@ TEST_F(RequestSenderTest, ASenderThatStaysOnItsHostFollowsNoRedirectAway)
     }
 }
 
-// A silent request (the launch check) that fails closes the boxes another
-// request opened: a failed connection always closes them.
+// A silent request (the launch check) that fails closes the boxes a service
+// opened, when no request the user waits on is running.
 TEST_F(RequestSenderTest, ASilentFailureClosesTheBoxesOfOthers)
 {
     showBoxesFirst();
@@ -319,6 +320,132 @@ TEST_F(RequestSenderTest, ASilentFailureClosesTheBoxesOfOthers)
     ASSERT_TRUE(waitUntilGone(sender));
     EXPECT_EQ(failed.count(), 1);
     EXPECT_FALSE(ZeltoUtils::boxesShownOrDue());
+}
+
+// The boxes stand for every request the user waits on: a silent request
+// that fails (the launch's catalogue check among them) leaves them up while
+// such a request still runs, and they go with its answer. Once the waited
+// request has come and gone, a box that a service opened goes with the
+// silent failure.
+TEST_F(RequestSenderTest, ASilentFailureLeavesTheBoxesToAWaitedRequest)
+{
+    struct Case {
+        const char* name;
+        bool catalogueCheck;  // else a silent GET of the new-services screen
+        bool waitedStillRuns; // else it answered before the silent request began
+    };
+    const Case cases[] = {
+        { "a silent GET that is refused", false, true },
+        { "the catalogue check, closed without an answer", true, true },
+        { "the waited request has answered already", false, false },
+    };
+    Server::Response held = Server::Response::text("waited answer");
+    held.holdAfter = 0;
+    server.setResponse("/held", held);
+    Server::Response closes;
+    closes.behaviour = Server::Behaviour::CloseWithoutAnswer;
+    server.setResponse("/Systems/ServiceList.aspx", closes);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.clearRequests();
+        RecordingReceiver waiting;
+        NorvikRequestSender::init(server.url("/held"), "", &waiting, NorvikRequestSender::GET, {}, false)->start();
+        ASSERT_TRUE(server.waitForRequests(1));
+        ASSERT_TRUE(waitForBoxes());
+        if (!c.waitedStillRuns) {
+            server.releaseHeldBodies();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return waiting.calls() == 1; }, kComesWithinMs));
+            EXPECT_FALSE(ZeltoUtils::boxesShownOrDue());
+            showBoxesFirst();  // the service's own box
+        }
+
+        RecordingReceiver catalogue;
+        QPointer<NorvikRequestSender> silent = c.catalogueCheck
+            ? NorvikRequestSender::initCatalogueList(server.url("/Systems/ServiceList.aspx"), &catalogue)
+            : NorvikRequestSender::initNewServices(Server::refusingUrl("/x"), "", &catalogue, NorvikRequestSender::GET, {}, false);
+        silent->setShowWaiting(false);
+        QSignalSpy failed(silent.data(), &NorvikRequestSender::failed);
+        silent->start();
+        ASSERT_TRUE(waitUntilGone(silent));
+        EXPECT_EQ(failed.count(), 1);
+        EXPECT_EQ(catalogue.calls(), 0);
+        if (!c.waitedStillRuns) {
+            EXPECT_FALSE(ZeltoUtils::boxesShownOrDue());
+            continue;
+        }
+        EXPECT_TRUE(isShown(ZeltoUtils::progressBox())) << "the box went while the waited request runs";
+        server.releaseHeldBodies();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return waiting.calls() == 1; }, kComesWithinMs));
+        EXPECT_EQ(waiting.answers.value(0), QStringLiteral("waited answer"));
+        EXPECT_FALSE(ZeltoUtils::boxesShownOrDue()) << "the box stayed after the last waited answer";
+        EXPECT_TRUE(alertTexts().isEmpty());
+    }
+}
+
+// Two requests the user waits on under one box, the progress box or the wait
+// box standing in for it: the first answer leaves the box up for the second,
+// and the second closes it.
+TEST_F(RequestSenderTest, TheFirstOfTwoWaitedAnswersLeavesTheBoxForTheSecond)
+{
+    Server::Response held = Server::Response::text("slow");
+    held.holdAfter = 0;
+    server.setResponse("/slow", held);
+    server.setResponse("/quick", Server::Response::text("quick"));
+    for (const bool progressBox : { true, false }) {
+        SCOPED_TRACE(progressBox ? "progress box" : "wait box");
+        MobileSettings::getInstance().setShowProgressBar(progressBox ? 1 : 0);
+        AlertView* (*box)() = progressBox ? &ZeltoUtils::progressBox : &ZeltoUtils::waitBox;
+        server.clearRequests();
+        RecordingReceiver slow;
+        RecordingReceiver quick;
+        NorvikRequestSender::init(server.url("/slow"), "", &slow, NorvikRequestSender::GET, {}, false)->start();
+        ASSERT_TRUE(server.waitForRequests(1));
+        ASSERT_TRUE(waitForBoxes());
+        NorvikRequestSender::init(server.url("/quick"), "", &quick, NorvikRequestSender::GET, {}, false)->start();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return quick.calls() == 1; }, kComesWithinMs));
+        EXPECT_EQ(slow.calls(), 0);
+        EXPECT_TRUE(isShown(box())) << "the first answer closed the box of the second request";
+
+        server.releaseHeldBodies();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return slow.calls() == 1; }, kComesWithinMs));
+        EXPECT_EQ(slow.answers.value(0), QStringLiteral("slow"));
+        EXPECT_FALSE(ZeltoUtils::boxesShownOrDue());
+    }
+}
+
+// The box stands for every request the user waits on, so its cancel button
+// ends them all: no receiver hears of an answer that comes afterwards, and
+// the box is gone.
+TEST_F(RequestSenderTest, TheCancelButtonEndsEveryWaitedRequest)
+{
+    Server::Response held = Server::Response::text("too late");
+    held.holdAfter = 0;
+    server.setDefaultResponse(held);
+    RecordingReceiver first;
+    RecordingReceiver second;
+    QPointer<NorvikRequestSender> one =
+        NorvikRequestSender::init(server.url("/one"), "", &first, NorvikRequestSender::GET, {}, false);
+    one->start();
+    QPointer<NorvikRequestSender> two =
+        NorvikRequestSender::init(server.url("/two"), "a=1", &second, NorvikRequestSender::WEBSERVICE, {}, false);
+    two->start();
+    ASSERT_TRUE(server.waitForRequests(2));
+    ASSERT_TRUE(waitForBoxes());
+
+    QTest::mouseClick(ZeltoUtils::progressBox()->buttonAtIndex(0), Qt::LeftButton);
+    EXPECT_FALSE(ZeltoUtils::boxesShownOrDue());
+    ASSERT_TRUE(waitUntilGone(one));
+    ASSERT_TRUE(waitUntilGone(two));
+    server.releaseHeldBodies();
+    // A later request on the same server comes through; the cancelled ones never do.
+    server.setDefaultResponse(Server::Response::text("after"));
+    RecordingReceiver later;
+    NorvikRequestSender::init(server.url("/later"), "", &later, NorvikRequestSender::GET, {}, false)->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return later.calls() == 1; }, kComesWithinMs));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(first.calls(), 0);
+    EXPECT_EQ(second.calls(), 0);
+    EXPECT_TRUE(alertTexts().isEmpty());
 }
 
 struct FailureCase {

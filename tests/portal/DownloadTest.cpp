@@ -8,6 +8,7 @@
 // short fails the download however it is cut and whatever its framing.
 #include "WebServiceFixture.h"
 
+#include "engine/NorvikRequestReceiver.h"
 #include "engine/NorvikRequestSender.h"
 #include "foundation/MobileSettings.h"
 #include "foundation/ZeltoUtils.h"
@@ -257,6 +258,52 @@ TEST_F(DownloadTest, ProgressAndCancel)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !log().isEmpty(); }, kComesWithinMs));
     EXPECT_EQ(log(), QStringLiteral("[ok]"));
     EXPECT_EQ(downloadedFiles(), QStringList { "small.txt" });
+}
+
+// The download is one of the requests the user waits on under one box: when
+// it ends while a web-service call still runs, the box stays up for the call,
+// and goes with the call's answer; the other way round, the call's answer
+// leaves the box to a download that still runs.
+TEST_F(DownloadTest, TheBoxStaysWhileTheDownloadOrAWaitedCallStillRuns)
+{
+    MobileSettings::getInstance().setProgramType(MobileSettings::PROGRAM_BRINDLE1);  // the box shows at once
+    struct Answers : NorvikRequestReceiver {
+        void gotResponse(const QString& answer) override { texts.append(answer); }
+        QStringList texts;
+    };
+    for (const bool downloadEndsFirst : { true, false }) {
+        SCOPED_TRACE(downloadEndsFirst ? "the download ends first" : "the call ends first");
+        Server files;
+        Server::Response held = Server::Response::text(downloadEndsFirst ? "answer" : "file");
+        held.holdAfter = 0;
+        files.setResponse(downloadEndsFirst ? "/call" : "/file", held);
+        files.setResponse(downloadEndsFirst ? "/file" : "/call", Server::Response::text(downloadEndsFirst ? "file" : "answer"));
+        const QString logBefore = log();
+        Answers call;
+        if (downloadEndsFirst) {
+            NorvikRequestSender::init(files.url(QStringLiteral("/call")), "", &call, NorvikRequestSender::GET, {}, false)->start();
+            ASSERT_TRUE(files.waitForRequests(1));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return ZeltoUtils::progressBox() && ZeltoUtils::progressBox()->isVisible(); }, kComesWithinMs));
+            download(files.url(QStringLiteral("/file")), QStringLiteral("f.txt"));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return log() == logBefore + QStringLiteral("[ok]"); }, kComesWithinMs));
+        } else {
+            download(files.url(QStringLiteral("/file")), QStringLiteral("f.txt"));
+            ASSERT_TRUE(files.waitForRequests(1));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return ZeltoUtils::progressBox() && ZeltoUtils::progressBox()->isVisible(); }, kComesWithinMs));
+            NorvikRequestSender::init(files.url(QStringLiteral("/call")), "", &call, NorvikRequestSender::GET, {}, false)->start();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return call.texts.size() == 1; }, kComesWithinMs));
+        }
+        EXPECT_TRUE(ZeltoUtils::progressBox()->isVisible()) << "the box went while a request the user waits on runs";
+
+        files.releaseHeldBodies();
+        if (downloadEndsFirst)
+            ASSERT_TRUE(QTest::qWaitFor([&] { return call.texts.size() == 1; }, kComesWithinMs));
+        else
+            ASSERT_TRUE(QTest::qWaitFor([&] { return log() == logBefore + QStringLiteral("[ok]"); }, kComesWithinMs));
+        EXPECT_EQ(call.texts, QStringList { QStringLiteral("answer") });
+        EXPECT_EQ(contentOf(downloads() + QStringLiteral("/f.txt")), "file");
+        EXPECT_FALSE(ZeltoUtils::boxesShownOrDue());
+    }
 }
 
 // A connection that drops in the middle of the body is a failure, and the

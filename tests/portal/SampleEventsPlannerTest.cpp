@@ -17,6 +17,7 @@
 #include "pages/NorvikTreeviewPage.h"
 #include "pages/UITableView.h"
 #include "pages/UITableViewCell.h"
+#include "platform/AlertView.h"
 #include "platform/UIButton.h"
 #include "platform/UIScrollView.h"
 #include "platform/UITextView.h"
@@ -216,6 +217,55 @@ TEST_F(SampleEventsPlannerTest, AWeekPlannedFromListSearchDistrictsFeedAndFavour
     tap(3);
     ASSERT_TRUE(showing("نشان‌شده‌ها: 0، می‌روم: 0"));
     EXPECT_TRUE(rows().isEmpty());
+}
+
+// The launch's catalogue check fails while the feed's request is still on its
+// way: the box stays up over the planner until the feed has come, so a tap
+// on the feed's row meets the box and starts no second request, and the one
+// answer is what the page tells.
+TEST_F(SampleEventsPlannerTest, AFailedCatalogueCheckLeavesTheFeedsBoxUp)
+{
+    LoopbackHttpServer catalogue;
+    LoopbackHttpServer::Response silent;
+    silent.behaviour = LoopbackHttpServer::Behaviour::NeverAnswer;
+    catalogue.setDefaultResponse(silent);
+    writeSettings([&](QJsonObject& s) { s.insert("defURL", catalogue.url(QStringLiteral("/Systems/ServiceList.aspx"))); });
+    QFile feed(QStringLiteral(BRINDLE_DATA_DIR "/../server/sample/Downloads/events-feed.xml"));
+    ASSERT_TRUE(feed.open(QIODevice::ReadOnly));
+    LoopbackHttpServer::Response slowFeed = LoopbackHttpServer::Response::text(feed.readAll(), 200, "text/xml");
+    slowFeed.holdAfter = 0;
+    server.setResponse("/Downloads/events-feed.xml", slowFeed);
+
+    openPlanner();
+    ASSERT_TRUE(catalogue.waitForRequests(1)) << "the launch asks the catalogue";
+    UITableView* rowsTable = table(front());
+    ASSERT_TRUE(rowsTable);
+    rowsTable->scrollToRow(4);
+    UITableViewCell* feedRow = rowsTable->cellForRowAtIndexPath(4);
+    ASSERT_TRUE(clickOnScreen(feedRow));
+    ASSERT_TRUE(server.waitForRequests(1));
+    ASSERT_TRUE(QTest::qWaitFor([] { return ZeltoUtils::progressBox() && ZeltoUtils::progressBox()->isVisible(); }, kDeadline));
+
+    // The catalogue server goes away: the check, and every retry of it, is cut off.
+    LoopbackHttpServer::Response cutOff;
+    cutOff.behaviour = LoopbackHttpServer::Behaviour::CloseWithoutAnswer;
+    catalogue.setDefaultResponse(cutOff);
+    catalogue.closeAllConnections();
+    ASSERT_TRUE(waitForHiddenChecks());
+    EXPECT_TRUE(ZeltoUtils::progressBox()->isVisible()) << "the box went while the feed is on its way";
+
+    // The row tapped again, as a finger taps it: the box takes the tap.
+    const QPoint rowCentre = feedRow->mapTo(window.get(), feedRow->rect().center());
+    QWidget* underFinger = window->childAt(rowCentre);
+    EXPECT_TRUE(underFinger != feedRow && !feedRow->isAncestorOf(underFinger)) << "the row is within reach";
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, rowCentre);
+
+    server.releaseHeldBodies();
+    ASSERT_TRUE(showing("برنامه‌های تازه"));
+    EXPECT_TRUE(shownText().contains(QStringLiteral("2 رویداد تازه به فهرست رویدادها افزوده شد."))) << shownText().toStdString();
+    EXPECT_FALSE(ZeltoUtils::boxesShownOrDue()) << "the box closed with the feed";
+    EXPECT_EQ(server.requestCount(), 1) << "the row was tapped into a second request";
+    EXPECT_EQ(visibleAlertCount(), 0) << alertMessages().join(" | ").toStdString();
 }
 
 // A double click on what opens another screen acts once, however the window

@@ -116,6 +116,21 @@ std::optional<bool> hasServiceRow(const SqliteConnection& store, int serverId)
     return step == SqliteStatement::Step::Row;
 }
 
+// The group ids a select of one showPlace column gives; nothing when the
+// store cannot tell.
+std::optional<QSet<int>> groupIds(SqliteStatement& select)
+{
+    if (!select.isValid())
+        return std::nullopt;
+    QSet<int> groups;
+    SqliteStatement::Step step;
+    while ((step = select.step()) == SqliteStatement::Step::Row)
+        groups.insert(select.columnInt(0));
+    if (step == SqliteStatement::Step::Error)
+        return std::nullopt;
+    return groups;
+}
+
 void showCopyFailedAlert()
 {
     auto* alert = new AlertView(QStringLiteral("ok"), QStringLiteral("Unable to copy database."), nullptr,
@@ -292,15 +307,17 @@ std::optional<QSet<int>> DatabaseHelper::groupsWithServices()
     if (!store.isOpen())
         return std::nullopt;
     SqliteStatement select(store.handle(), "SELECT DISTINCT showPlace FROM services");
-    if (!select.isValid())
+    return groupIds(select);
+}
+
+std::optional<QSet<int>> DatabaseHelper::groupsOfDownloadedServices()
+{
+    SqliteConnection& store = StoreConnection::get();
+    if (!store.isOpen())
         return std::nullopt;
-    QSet<int> groups;
-    SqliteStatement::Step step;
-    while ((step = select.step()) == SqliteStatement::Step::Row)
-        groups.insert(select.columnInt(0));
-    if (step == SqliteStatement::Step::Error)
-        return std::nullopt;
-    return groups;
+    SqliteStatement select(store.handle(), "SELECT DISTINCT showPlace FROM services WHERE contentType = ?");
+    select.bindInt(1, MobileServiceItem::SERVICE_INTERNET);
+    return groupIds(select);
 }
 
 QVariantList DatabaseHelper::getServicesList()

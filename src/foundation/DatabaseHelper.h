@@ -67,6 +67,8 @@ public:
     // The ids of the groups that list at least one service; nothing when the
     // store cannot be read.
     std::optional<QSet<int>> groupsWithServices();
+    // The same of the services installed from the catalogue alone.
+    std::optional<QSet<int>> groupsOfDownloadedServices();
     // The descriptions of all rows, then their row ids as ints.
     QVariantList getServicesList();
     void insertDownloadedServices(const MobileServiceItem& item);

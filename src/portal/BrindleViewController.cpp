@@ -461,7 +461,13 @@ void BrindleViewController::showMemberShipService()
 void BrindleViewController::checkForUpdate()
 {
     // The request is made from the loop, after the home screen is on show.
-    QTimer::singleShot(0, this, [this] { NewServices::startSilentCheck(this); });
+    QTimer::singleShot(0, this, [this] {
+        NewServices::startSilentCheck(this);
+        // An install whose groups list never came left its service without a
+        // button: the list is asked for again.
+        if (NewServices::groupsMissing())
+            NewServices::refreshGroups();
+    });
 }
 
 void BrindleViewController::gotoCalendarPage()

@@ -62,7 +62,9 @@ public:
     void initServicesList(ServicesListPage* listPage);
     void setContentOffsetToTop();
     void showMemberShipService();
-    // The silent catalogue check; it starts once the home screen is up.
+    // The silent catalogue check, and the groups list when a service
+    // installed from the catalogue lacks its group; they start once the home
+    // screen is up.
     void checkForUpdate();
 
     bool shouldAutorotateToInterfaceOrientation(DeviceOrientation orientation) override;

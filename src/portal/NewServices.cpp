@@ -19,8 +19,10 @@
 #include <QByteArrayView>
 #include <QCoreApplication>
 #include <QHash>
+#include <QSet>
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -71,12 +73,31 @@ NewServices* NewServices::startSilentCheck(QObject* owner)
 
 NewServices* NewServices::refreshGroups()
 {
+    return startGroupsRefresh(std::nullopt);
+}
+
+NewServices* NewServices::refreshGroupsFor(int groupId)
+{
+    return startGroupsRefresh(groupId);
+}
+
+NewServices* NewServices::startGroupsRefresh(std::optional<int> awaitedGroup)
+{
     QObject* owner = BrindleViewController::getRealInstance();
     auto* refresh = new NewServices(false, owner ? owner : QCoreApplication::instance());
     refresh->setSilentCheck(true);
     refresh->setGroupsCheck(true);
+    refresh->m_awaitedGroup = awaitedGroup;
     refresh->initRequest();
     return refresh;
+}
+
+bool NewServices::groupsMissing()
+{
+    const std::optional<QSet<int>> groups = DatabaseHelper().groupsOfDownloadedServices();
+    if (!groups)
+        return false;
+    return std::any_of(groups->cbegin(), groups->cend(), [](int id) { return !GroupItem::checkIsAvailable(id); });
 }
 
 NewServices* NewServices::present(bool onlyNew)
@@ -293,8 +314,9 @@ void NewServices::afterRecieveServiceData(bool)
         return;
     // A group whose services had all gone gets its button back.
     HomeScreenHook::refreshGroupItemsButtons();
-    if (!GroupItem::checkIsAvailable(item.showPlace()))
-        refreshGroups();
+    // The list also brings the group of an earlier install whose list never came.
+    if (!GroupItem::checkIsAvailable(item.showPlace()) || groupsMissing())
+        refreshGroupsFor(item.showPlace());
     showMessageDialog(kInstalled);
     prevPage();
 }
@@ -344,6 +366,10 @@ void NewServices::requestEnded()
     if (m_spinner)
         m_spinner->stopAnimating();
     DeviceInfo::instance().setNetworkActivityIndicatorVisible(false);
+    // Answered or not, the installed service has no button without its group;
+    // the user is told, silent refresh or not.
+    if (m_awaitedGroup && !GroupItem::checkIsAvailable(*m_awaitedGroup))
+        ZeltoUtils::showMessageDialog(kGroupNotReceived);
     if (m_silentCheck)
         deleteLater();
 }

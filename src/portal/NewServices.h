@@ -11,9 +11,13 @@
 // - the user's check ("ShowUpdatedServices", "ShowNewServices"): presented
 //   on the page host, it asks for the list as its view loads, and says so
 //   when the server could not be reached;
-// - the groups refresh after an install whose group the home screen lacks
-//   (refreshGroups): never shown, it replaces the stored groups and the
-//   home screen's buttons.
+// - the groups refresh (refreshGroups): never shown, it replaces the stored
+//   groups and the home screen's buttons. It runs after an install while a
+//   service installed from the catalogue names a group the home screen lacks,
+//   and at launch when that is still so: the groups list of an install may
+//   never have come (the server failed it, or the app ended before it came),
+//   and the store alone says so, since a service's group is its group id.
+//   After an install the user hears when the list did not bring its group.
 // A silent object goes once its request has ended.
 //
 // The last comparison is class state, shared by every object: the notice and
@@ -37,6 +41,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class PortalViewController;
 class ServiceUpdater;
@@ -55,6 +60,8 @@ public:
     static inline const QString kNeedsNewerKernel = QStringLiteral(
         "نسخه نصب شده بر روی تلفن همراه قابلیت اجرای این نسخه را ندارد. لطفا جدیدترین نسخه را دریافت کنید");
     static inline const QString kInstalled = QStringLiteral("دریافت انجام شد");
+    static inline const QString kGroupNotReceived =
+        QStringLiteral("گروه سرویس دریافت نشد؛ در اجرای بعدی برنامه دوباره درخواست می‌شود.");
     static inline const QString kUpdatedRow = QStringLiteral("(به‌روز شده)%1 - %2");
     static inline const QString kNewRow = QStringLiteral("(جديد)%1 - %2");
     static inline const QString kNeedsKernelRow = QStringLiteral("+ %1");
@@ -80,6 +87,12 @@ public:
     static NewServices* startSilentCheck(QObject* owner);
     // The groups refresh: a hidden object asks for the groups list now.
     static NewServices* refreshGroups();
+    // The same after an install into `groupId`: when the list does not bring
+    // that group, the user is told so.
+    static NewServices* refreshGroupsFor(int groupId);
+    // Whether a service installed from the catalogue names a group that the
+    // home screen has not loaded.
+    static bool groupsMissing();
     // Presents a screen on the page host, or over the home screen when the
     // page host is off the window; null without either.
     static NewServices* present(bool onlyNew);
@@ -122,6 +135,7 @@ protected:
 private:
     struct ListReading;
 
+    static NewServices* startGroupsRefresh(std::optional<int> awaitedGroup);
     void receive(QByteArray answer);
     void readGroups(QByteArray answer);
     // The list's steps: the first parses it and reads the store, each of
@@ -140,6 +154,8 @@ private:
     std::unique_ptr<ServiceUpdater> m_serviceUpdater;
     bool m_silentCheck = false;
     bool m_groupsCheck = false;
+    // The group an install waits for from this groups refresh.
+    std::optional<int> m_awaitedGroup;
     UIActivityIndicatorView* m_spinner = nullptr;
     std::unique_ptr<ListReading> m_listReading;
 };

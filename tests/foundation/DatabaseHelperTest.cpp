@@ -246,6 +246,11 @@ TEST_F(DatabaseHelperTest, LookupsAndDeletes)
     helper.insertDownloadedServices(elsewhere);
     EXPECT_EQ(helper.storedVersions(), (QHash<int, QString> { { 42, "2.1" }, { 43, "2.1" } }));
     EXPECT_EQ(helper.groupsWithServices(), (QSet<int> { 7, 9 }));
+    // Only the groups of services installed from the catalogue are the catalogue's to bring.
+    helper.insertDownloadedServices(*builtIn(44, QStringLiteral("چهارم"), 5));
+    EXPECT_EQ(helper.groupsWithServices(), (QSet<int> { 5, 7, 9 }));
+    EXPECT_EQ(helper.groupsOfDownloadedServices(), (QSet<int> { 7, 9 }));
+    ASSERT_TRUE(helper.deleteService(44));
     ASSERT_TRUE(helper.deleteService(43));
 
     const QVariantList list = helper.getServicesList();
@@ -262,6 +267,7 @@ TEST_F(DatabaseHelperTest, LookupsAndDeletes)
     EXPECT_TRUE(helper.storedVersions().isEmpty());
     // A store that cannot tell hides no group.
     EXPECT_FALSE(helper.groupsWithServices());
+    EXPECT_FALSE(helper.groupsOfDownloadedServices());
 }
 
 TEST_F(DatabaseHelperTest, GroupsAreReplacedAndReloaded)

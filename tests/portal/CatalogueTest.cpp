@@ -60,6 +60,13 @@ const QString kNoAccess = QStringLiteral("عدم امکان دسترسي به س
 const QString kServerError = QStringLiteral("بروز خطاي داخلي سرور");
 const QString kDataError = QStringLiteral("بروز خطا در دریافت منابع داده");
 const QString kInstalled = QStringLiteral("دریافت انجام شد");
+const QString kGroupNotReceived = QStringLiteral("گروه سرویس دریافت نشد؛ در اجرای بعدی برنامه دوباره درخواست می‌شود.");
+
+// The sample city's groups; the parks are in one the server adds.
+const QList<QPair<int, QString>> kCityGroups = { { 1, QStringLiteral("خدمات الکترونیک") },
+    { 2, QStringLiteral("اطلاعات شهری") }, { 3, QStringLiteral("گردشگری") }, { 4, QStringLiteral("کتابخانه") },
+    { 5, QStringLiteral("اجتماعی") }, { 6, QStringLiteral("راهنما") } };
+const QList<QPair<int, QString>> kCityGroupsWithParks = kCityGroups + QList<QPair<int, QString>> { { 7, QStringLiteral("تفریحات") } };
 
 QString arabicYeh(QString text)
 {
@@ -170,12 +177,13 @@ protected:
         answer(partTarget(3, offer.id), Server::Response::bytes(BinaryWriter::scrambled(dataFile(offer.workflow)), "application/octet-stream"));
         answer(partTarget(1, offer.id), Server::Response::bytes(definitionBytes(offer.dataSources), "application/octet-stream"));
     }
-    void answerGroups(const QList<QPair<int, QString>>& groups)
+    void answerGroups(const QList<QPair<int, QString>>& groups) { answer(kGroupsPath, groupsList(groups)); }
+    static Server::Response groupsList(const QList<QPair<int, QString>>& groups)
     {
         QString entries;
         for (const auto& [id, title] : groups)
             entries += QStringLiteral("<Group><id>%1</id><title>%2</title><pic></pic></Group>").arg(id).arg(title);
-        answer(kGroupsPath, Server::Response::text(("<Groups>" + entries + "</Groups>").toUtf8(), 200, "text/xml"));
+        return Server::Response::text(("<Groups>" + entries + "</Groups>").toUtf8(), 200, "text/xml");
     }
 
     // A launch whose check finds nothing, over before the test goes on.
@@ -232,6 +240,28 @@ protected:
         for (auto* view : page->scvMain()->findChildren<UITextView*>())
             texts.append(view->text());
         return texts.join(QLatin1Char('\n'));
+    }
+    // The home screen's button of the group; null when it has none.
+    static UIButton* groupButton(BrindleViewController* home, int group)
+    {
+        for (UIButton* button : home->groupItemButtons()) {
+            if (button->tag() == group)
+                return button;
+        }
+        return nullptr;
+    }
+    // Once the home screen has the group's button, a real click on it opens
+    // the group's one service, whose first page has the title.
+    void opensFromItsGroup(BrindleViewController* home, int group, const QString& title)
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return groupButton(home, group) != nullptr; }, kDeadline))
+            << "no button for group " << group << "; alerts: " << alertMessages().join(" | ").toStdString();
+        UIButton* button = groupButton(home, group);
+        home->scrollViewDesk()->setContentOffset(QPointF(std::max(0.0, button->frame().center().x() - 160), 0));
+        ASSERT_TRUE(clickOnScreen(button));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return topPage(hostView()) != nullptr; }, kDeadline))
+            << alertMessages().join(" | ").toStdString();
+        EXPECT_EQ(topPage(hostView())->title(), arabicYeh(title));
     }
 
     Server server;
@@ -515,6 +545,111 @@ TEST_F(CatalogueTest, InstallsANewServiceInFourRequestsThenRefreshesTheGroups)
     EXPECT_EQ(topPage(hostView())->title(), arabicYeh(QStringLiteral("پارک‌های شهر")));
 }
 
+// An install whose groups list does not bring its group says so, whatever
+// kept the group away; the service stays installed, and the next launch asks
+// for the groups again and shows the group's button, from which it opens.
+TEST_F(CatalogueTest, AnInstallWhoseGroupDidNotComeIsToldAndTheNextLaunchBringsIt)
+{
+    BrindleViewController* home = launchQuietly();
+    answerList({ kParks });
+    const struct {
+        const char* name;
+        Server::Response groups;
+    } cases[] = {
+        { "a list without the group", groupsList(kCityGroups) },
+        { "cut off", { 200, "OK", {}, {}, Server::Behaviour::CloseWithoutAnswer } },
+        // The last: its install is kept for the next launch.
+        { "unavailable", Server::Response::text("<html><body>Service Unavailable</body></html>", 503, "text/html") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        offer(kParks);
+        answer(kGroupsPath, c.groups);
+        server.clearRequests();
+        NewServices* screen = openCheck(1);
+        ASSERT_TRUE(screen);
+        tapRow(screen, 0);
+        ASSERT_TRUE(waitForAlert(kGroupNotReceived));
+        ASSERT_TRUE(waitForHiddenChecks());
+        EXPECT_TRUE(targets().contains("GET " + kGroupsPath));
+        EXPECT_EQ(DatabaseHelper().checkNewServices(2001).value(0), QStringLiteral("1.0"));
+        EXPECT_EQ(groupButton(home, 7), nullptr);
+        dismissAlerts();
+        if (&c != &cases[std::size(cases) - 1]) {
+            ASSERT_TRUE(DatabaseHelper().deleteService(2001));
+        }
+    }
+
+    resetProcessState();
+    answerGroups(kCityGroupsWithParks);
+    home = launch();
+    ASSERT_TRUE(home);
+    opensFromItsGroup(home, 7, kParks.title);
+    EXPECT_EQ(visibleAlertCount(), 0) << alertMessages().join(" | ").toStdString();
+}
+
+// The app ends while an install's groups list is on its way, after the
+// service went into the store: the next launch asks for the groups and shows
+// the group's button, from which the service opens.
+TEST_F(CatalogueTest, AnInstallEndedBeforeItsGroupCameGetsItAtTheNextLaunch)
+{
+    launchQuietly();
+    answerList({ kParks });
+    offer(kParks);
+    Server::Response held = groupsList(kCityGroupsWithParks);
+    held.holdAfter = 0;
+    answer(kGroupsPath, held);
+    NewServices* screen = openCheck(1);
+    ASSERT_TRUE(screen);
+    tapRow(screen, 0);
+    ASSERT_TRUE(waitForAlert(kInstalled));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.heldBodyCount() == 1; }, kDeadline));
+
+    // The app ends here, its groups request unanswered.
+    resetProcessState();
+    EXPECT_EQ(DatabaseHelper().checkNewServices(2001).value(0), QStringLiteral("1.0"));
+    for (const GroupItem& group : DatabaseHelper().readGroupsFromDatabase())
+        ASSERT_NE(group._GroupId(), 7);
+    server.releaseHeldBodies();
+
+    answerGroups(kCityGroupsWithParks);
+    server.clearRequests();
+    BrindleViewController* home = launch();
+    ASSERT_TRUE(home);
+    opensFromItsGroup(home, 7, kParks.title);
+    EXPECT_TRUE(targets().contains("GET " + kGroupsPath));
+    EXPECT_EQ(visibleAlertCount(), 0) << alertMessages().join(" | ").toStdString();
+}
+
+// A later install, into a group the home screen has, also brings the group
+// that an earlier install could not have.
+TEST_F(CatalogueTest, ALaterInstallBringsTheGroupAnEarlierOneMissed)
+{
+    BrindleViewController* home = launchQuietly();
+    answerList({ kParks });
+    offer(kParks);
+    answer(kGroupsPath, Server::Response::text("<html><body>Service Unavailable</body></html>", 503, "text/html"));
+    NewServices* screen = openCheck(1);
+    ASSERT_TRUE(screen);
+    tapRow(screen, 0);
+    ASSERT_TRUE(waitForAlert(kGroupNotReceived));
+    ASSERT_TRUE(waitForHiddenChecks());
+    dismissAlerts();
+    ASSERT_EQ(groupButton(home, 7), nullptr);
+
+    answerList({ kNews });
+    offer(kNews);
+    answerGroups(kCityGroupsWithParks);
+    screen = openCheck(1);
+    ASSERT_TRUE(screen);
+    tapRow(screen, 0);
+    ASSERT_TRUE(waitForAlert(kInstalled));
+    ASSERT_TRUE(waitForHiddenChecks());
+    EXPECT_EQ(alertMessages(), QStringList { kInstalled });
+    dismissAlerts();
+    opensFromItsGroup(home, 7, kParks.title);
+}
+
 TEST_F(CatalogueTest, UpdatesAStoredServiceInItsRow)
 {
     launchQuietly();
@@ -562,6 +697,7 @@ TEST_F(CatalogueTest, AFailedPartLeavesTheStoreAsItWas)
 {
     launchQuietly();
     answerList({ kParks });
+    answerGroups(kCityGroupsWithParks);
     const QByteArray pages = BinaryWriter::scrambled(dataFile(kParks.pages));
     const struct {
         const char* name;
@@ -621,6 +757,7 @@ TEST_F(CatalogueTest, AFailedPartLeavesTheStoreAsItWas)
 TEST_F(CatalogueTest, ADownloadThatFailsOrIsCancelledStoresNothing)
 {
     launchQuietly();
+    answerGroups(kCityGroupsWithParks);
     const QString catalogue = MobileSettings::getInstance().defURL();
     for (const Offer& service : { kParks, kNews }) {
         SCOPED_TRACE(service.id);

@@ -58,6 +58,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <QUrlQuery>
 
 #include <algorithm>
 #include <functional>
@@ -314,6 +315,35 @@ public:
         return true;
     }
 
+    // The sample catalogue's new service, from a server whose groups list is
+    // unavailable: an install of it cannot have its group.
+    bool serveCatalogueWithoutGroups()
+    {
+        catalogue = std::make_unique<ServiceCatalogue>(PortalServer::defaultDataFolder());
+        groupsDown = std::make_unique<LoopbackHttpServer>();
+        if (!groupsDown->isListening())
+            return false;
+        const ServiceCatalogue* parts = catalogue.get();
+        groupsDown->setHandler([parts](const LoopbackHttpServer::Request& request) {
+            using Response = LoopbackHttpServer::Response;
+            if (request.path() != ServiceCatalogue::kListPath)
+                return Response::text("<html><body>Service Unavailable</body></html>", 503, "text/html");
+            if (request.query().isEmpty()) {
+                return Response::text(QStringLiteral("<Services><Service><id>2001</id><version>1.0</version>"
+                                                     "<runningKernel>3</runningKernel><description>پارک‌های شهر"
+                                                     "</description></Service></Services>").toUtf8(), 200, "text/xml");
+            }
+            const QUrlQuery query(QString::fromLatin1(request.query()));
+            const int contentType = query.queryItemValue(QStringLiteral("contentType")).toInt();
+            const std::optional<QByteArray> part = parts->part(contentType, query.queryItemValue(QStringLiteral("id")).toInt());
+            if (!part)
+                return Response::text("invalid", 404);
+            return contentType == 0 ? Response::text(*part, 200, "text/xml") : Response::bytes(*part, "application/octet-stream");
+        });
+        writeSettings([&](QJsonObject& s) { s.insert("defURL", groupsDown->url(QStringLiteral("/Systems/ServiceList.aspx"))); });
+        return true;
+    }
+
     // The launch's own request (the catalogue check) has been made and is
     // over: a request that fails closes every box, so a box opened before
     // the check ends could be closed by it.
@@ -441,6 +471,8 @@ public:
     QTemporaryDir serverState;
     std::unique_ptr<PortalServer> server;
     std::unique_ptr<LoopbackHttpServer> slowServer;
+    std::unique_ptr<ServiceCatalogue> catalogue;
+    std::unique_ptr<LoopbackHttpServer> groupsDown;
 };
 
 QString screensFolder()
@@ -608,6 +640,15 @@ const Screen kScreens[] = {
          t.server.reset();
          return t.installFromCatalogue(catalogue, QStringLiteral("پارک‌های شهر"))
              && t.alertShowing(NewServices::kNoAccess);
+     }, false, true},
+    // The catalogue's groups list is unavailable after the install of a
+    // service in a new group: the group could not be had.
+    {"alert-group-not-received", Device::Phone, [](ScreensTest& t) {
+         if (!t.serveCatalogueWithoutGroups() || !t.signedUpLaunch() || !t.acceptUpdateNotice())
+             return false;
+         NewServices* catalogue = t.catalogueShowing();
+         return catalogue && t.installFromCatalogue(catalogue, QStringLiteral("پارک‌های شهر"))
+             && t.alertShowing(NewServices::kGroupNotReceived);
      }, false, true},
     {"1019-events", Device::Phone, [](ScreensTest& t) {
          return t.signedUpLaunch() && t.runService(1019) && t.pageShowing("رویدادهای شهر") && t.tapRow(0)

@@ -335,61 +335,11 @@ void clickWindowAt(QWindow* window, QPoint point, int after)
         QTest::lastMouseTimestamp);
 }
 
-// The second click of a double click does not act on a screen that the first
-// opened; taps that are not a double click, and a double click on a screen
-// that stays, act as ever.
-TEST(PageHostWindowTest, TheSecondClickOfADoubleClickStaysOffTheScreenTheFirstOpened)
-{
-    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
-    const struct {
-        const char* name;
-        bool opens;       // the first button gives way to the second
-        int after;        // ms between the two clicks
-        int aside;        // points between them
-        int first;        // taps each button takes
-        int second;
-    } cases[] = {
-        { "a double click on a button that opens a screen", true, 100, 0, 1, 0 },
-        { "the second click a little aside", true, 100, 2, 1, 0 },
-        { "a second tap once the double-click time is over", true, interval + 100, 0, 1, 1 },
-        { "a quick tap elsewhere on the new screen", true, 100, 60, 1, 1 },
-        { "a double click on a screen that stays", false, 100, 0, 2, 0 },
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        PageHostWindow window(QSize(320, 480));
-        auto* first = new UIButton(window.contentView());
-        auto* second = new UIButton(window.contentView());
-        first->setFrame(QRectF(0, 100, 320, 100));
-        second->setFrame(QRectF(0, 100, 320, 100));
-        second->hide();
-        int firstTaps = 0;
-        int secondTaps = 0;
-        first->addTarget([&](UIButton*) {
-            ++firstTaps;
-            if (c.opens) {
-                first->hide();
-                second->show();
-            }
-        }, UIButton::Event::TouchUpInside);
-        second->addTarget([&](UIButton*) { ++secondTaps; }, UIButton::Event::TouchUpInside);
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-
-        clickWindowAt(window.windowHandle(), QPoint(100, 150), interval * 2);
-        clickWindowAt(window.windowHandle(), QPoint(100 + c.aside, 150), c.after);
-        EXPECT_EQ(firstTaps, c.first);
-        EXPECT_EQ(secondTaps, c.second);
-        // The next click, a while later, is the user's again.
-        clickWindowAt(window.windowHandle(), QPoint(100, 150), interval * 2);
-        EXPECT_EQ(firstTaps + secondTaps, c.first + c.second + 1);
-    }
-}
-
-// A quick run of clicks, each within the double-click time and distance of the
-// one before, stays off the screen its first click opened however long it goes
-// on, even when the run as a whole is longer or wider than one double click; on
-// a screen that stays, every click of it arrives. A tap after the run acts.
+// No click of a quick run (each click within the double-click time and
+// distance of the one before) acts on a screen that the run's first click
+// opened, however long the run goes on, even when it is longer or wider in
+// all than one double click. Taps that are not part of such a run, and a run
+// on a screen that stays, act as ever; so does a tap after the run.
 TEST(PageHostWindowTest, NoClickOfAQuickRunReachesTheScreenItsFirstOpened)
 {
     const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
@@ -403,6 +353,11 @@ TEST(PageHostWindowTest, NoClickOfAQuickRunReachesTheScreenItsFirstOpened)
         int first;        // taps each button takes
         int second;
     } cases[] = {
+        { "a double click on a button that opens a screen", true, 2, 100, 0, 1, 0 },
+        { "the second click a little aside", true, 2, 100, 2, 1, 0 },
+        { "a second tap once the double-click time is over", true, 2, interval + 100, 0, 1, 1 },
+        { "a quick tap elsewhere on the new screen", true, 2, 100, 60, 1, 1 },
+        { "a double click on a screen that stays", false, 2, 100, 0, 2, 0 },
         { "three quick clicks on a button that opens a screen", true, 3, 100, 0, 1, 0 },
         { "four quick clicks on a button that opens a screen", true, 4, 100, 0, 1, 0 },
         { "four clicks longer in all than the double-click time", true, 4, interval * 2 / 3, 0, 1, 0 },
@@ -435,6 +390,7 @@ TEST(PageHostWindowTest, NoClickOfAQuickRunReachesTheScreenItsFirstOpened)
             clickWindowAt(window.windowHandle(), QPoint(100 + i * c.aside, 150), i == 0 ? interval * 2 : c.after);
         EXPECT_EQ(firstTaps, c.first);
         EXPECT_EQ(secondTaps, c.second);
+        // The next click, a while later, is the user's again.
         clickWindowAt(window.windowHandle(), QPoint(100, 150), interval * 2);
         EXPECT_EQ(firstTaps + secondTaps, c.first + c.second + 1);
     }

@@ -99,6 +99,18 @@ protected:
         return QTest::qWaitFor([&] { return ticked; }, 2000);
     }
 
+    // After a cut run the loop answers, and the page's next command runs
+    // without a failure: command 2 of the page leaves the service.
+    void expectTheServiceGoesOn(NorvikPageHolder& page)
+    {
+        EXPECT_TRUE(loopRuns());
+        closeMessages();
+        page.doCommand(2);
+        EXPECT_EQ(failureMessages(), 0);
+        ASSERT_FALSE(systemCommands->calls.empty());
+        EXPECT_EQ(systemCommands->calls.back().name, QStringLiteral("exit"));
+    }
+
 private:
     const int m_imageFetchTimeoutMs = NorvikRequestSender::imageFetchTimeoutMs();
 };
@@ -135,12 +147,7 @@ TEST_F(CommandBudgetTest, AnEndlessWhileInAServiceFailsOnceAndTheServiceGoesOn)
     EXPECT_GT(notes->getRowsCount(), 1000);
     EXPECT_EQ(storedNotes(), notes->getRowsCount());
 
-    EXPECT_TRUE(loopRuns());
-    closeMessages();
-    page->doCommand(2);
-    EXPECT_EQ(failureMessages(), 0);
-    ASSERT_FALSE(systemCommands->calls.empty());
-    EXPECT_EQ(systemCommands->calls.back().name, QStringLiteral("exit"));
+    expectTheServiceGoesOn(*page);
 }
 
 TEST_F(CommandBudgetTest, EitherLimitEndsTheRun)
@@ -303,12 +310,7 @@ TEST_F(CommandBudgetTest, AnEndlessPictureLoopIsCutOnceItsWaitsComeToTheNetworkL
     EXPECT_LE(server.requestCount(), kNetworkLimitMs / kServerDelayMs + 1);
     EXPECT_EQ(globals()->getVariable(QStringLiteral("$img"))->getImageValue().size(), QSize(5, 4));
 
-    EXPECT_TRUE(loopRuns());
-    closeMessages();
-    page->doCommand(2);
-    EXPECT_EQ(failureMessages(), 0);
-    ASSERT_FALSE(systemCommands->calls.empty());
-    EXPECT_EQ(systemCommands->calls.back().name, QStringLiteral("exit"));
+    expectTheServiceGoesOn(*page);
 }
 
 // A server that never answers holds the run no longer than the network limit,

@@ -58,6 +58,8 @@ private:
     QByteArray m_received;
 };
 
+const QByteArray kGuide = "GET /Downloads/isfahan-guide.txt HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+
 class GuardedTcpServerTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -84,6 +86,29 @@ protected:
         return client.received();
     }
 
+    // `count` connections, each served a request and left open.
+    std::vector<std::unique_ptr<RawClient>> servedConnections(int count) const
+    {
+        std::vector<std::unique_ptr<RawClient>> open;
+        for (int i = 0; i < count; ++i) {
+            open.push_back(std::make_unique<RawClient>(server->port()));
+            open.back()->send(kGuide);
+            EXPECT_TRUE(open.back()->waitForAnswers(1)) << "connection " << i;
+        }
+        return open;
+    }
+
+    // Whether a new client is served before long; the server may learn of a
+    // connection that went only on its next turns.
+    bool aNewClientIsServed() const
+    {
+        return QTest::qWaitFor([&] {
+            RawClient client(server->port());
+            client.send(kGuide);
+            return client.waitForAnswers(1);
+        }, kComesWithinMs);
+    }
+
     QTemporaryDir state;
     std::unique_ptr<PortalServer> server;
     GuardedTcpServer::Limits limits;
@@ -99,8 +124,6 @@ QByteArray statusLine(const QByteArray& answer)
 {
     return answer.left(answer.indexOf("\r\n"));
 }
-
-const QByteArray kGuide = "GET /Downloads/isfahan-guide.txt HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
 
 } // namespace
 
@@ -222,13 +245,10 @@ TEST_F(GuardedTcpServerTest, SlowClientsCannotHoldTheConnections)
     limits.requestTimeout = 500ms;
     limits.maxConnections = 3;
     listen();
-    std::vector<std::unique_ptr<RawClient>> slow;
-    for (int i = 0; i < limits.maxConnections; ++i) {
-        slow.push_back(std::make_unique<RawClient>(server->port()));
-        slow.back()->send(kGuide);
-        ASSERT_TRUE(slow.back()->waitForAnswers(1)) << "connection " << i;
-        slow.back()->send(post("Content-Length: 1000\r\n", "<"));
-    }
+    const std::vector<std::unique_ptr<RawClient>> slow = servedConnections(limits.maxConnections);
+    ASSERT_FALSE(HasFailure());
+    for (const auto& client : slow)
+        client->send(post("Content-Length: 1000\r\n", "<"));
     QTimer drip;
     QObject::connect(&drip, &QTimer::timeout, [&] {
         for (const auto& client : slow)
@@ -236,12 +256,7 @@ TEST_F(GuardedTcpServerTest, SlowClientsCannotHoldTheConnections)
     });
     drip.start(100ms);
 
-    const bool served = QTest::qWaitFor([&] {
-        RawClient client(server->port());
-        client.send(kGuide);
-        return client.waitForAnswers(1);
-    }, kComesWithinMs);
-    EXPECT_TRUE(served);
+    EXPECT_TRUE(aNewClientIsServed());
     for (const auto& client : slow) {
         EXPECT_TRUE(client->waitForClose());
         EXPECT_EQ(lastStatusLine(client->received()), "HTTP/1.1 408 Request Timeout");
@@ -314,23 +329,14 @@ TEST_F(GuardedTcpServerTest, KeepsNoMoreThanItsConnections)
 {
     limits.maxConnections = 2;
     listen();
-    std::vector<std::unique_ptr<RawClient>> open;
-    for (int i = 0; i < limits.maxConnections; ++i) {
-        open.push_back(std::make_unique<RawClient>(server->port()));
-        open.back()->send(kGuide);
-        ASSERT_TRUE(open.back()->waitForAnswers(1));
-    }
+    const std::vector<std::unique_ptr<RawClient>> open = servedConnections(limits.maxConnections);
+    ASSERT_FALSE(HasFailure());
     EXPECT_EQ(exchange(kGuide), QByteArray()) << "one connection over the bound";
 
     open.front()->abort();
-    // The server learns of the close on its next turns; until then a new
-    // client is turned away like the one before.
-    const bool served = QTest::qWaitFor([&] {
-        RawClient client(server->port());
-        client.send(kGuide);
-        return client.waitForAnswers(1);
-    }, kComesWithinMs);
-    EXPECT_TRUE(served);
+    // Until the server has learnt of the close, a new client is turned away
+    // like the one before.
+    EXPECT_TRUE(aNewClientIsServed());
 }
 
 // A client that sends many requests and reads none of the answers: the server

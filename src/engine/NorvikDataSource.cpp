@@ -283,14 +283,18 @@ bool NorvikDataSource::saveDataSource()
         NorvikDataSourceSaver::wait(shared_from_this());
         return true;
     }
-    return saveStoredTable(getDsName());
+    return saveDataSourceNow();
 }
 
 bool NorvikDataSource::saveDataSourceNow()
 {
     if (!m_isPermanent || m_name.isEmpty())
         return true;
-    return saveStoredTable(getDsName());
+    if (saveStoredTable(getDsName()))
+        return true;
+    // Not lost: it waits to be written at the next save point.
+    NorvikDataSourceSaver::keepUnsaved(shared_from_this());
+    return false;
 }
 
 bool NorvikDataSource::saveStoredTable(const QString& storedName) const

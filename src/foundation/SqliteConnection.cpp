@@ -11,7 +11,9 @@ SqliteConnection::SqliteConnection(const QString& path)
     if (sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         sqlite3_close(db);
         db = nullptr;
+        return;
     }
+    sqlite3_busy_timeout(db, kBusyWaitMs);
 }
 
 SqliteConnection::~SqliteConnection()

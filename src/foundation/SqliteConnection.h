@@ -10,6 +10,13 @@ struct sqlite3;
 
 class SqliteConnection {
 public:
+    // How long a statement waits for a store that another process (a second
+    // copy of the app on the same Documents folder, or any SQLite client) is
+    // writing to, before it fails as busy. Such a writer holds the store's
+    // write lock for the length of its transaction; a save that failed at
+    // once would be lost to a lock of a moment.
+    static constexpr int kBusyWaitMs = 5000;
+
     // Opens an existing store file for reading and writing; never creates one.
     explicit SqliteConnection(const QString& path);
     ~SqliteConnection();

@@ -119,6 +119,7 @@ public:
     bool saveDataSource();
     // The same, at once even while a list runs: the default rows a table
     // starts from are saved as it is loaded, before any change of the list.
+    // A failure leaves nothing waiting: the rows come from the definition.
     bool saveDataSourceNow();
     // The saved form: nextId, the row count, then each row's id and its
     // values as raw texts in field order.

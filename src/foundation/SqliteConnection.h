@@ -17,14 +17,32 @@ public:
     // once would be lost to a lock of a moment.
     static constexpr int kBusyWaitMs = 5000;
 
-    // Opens an existing store file for reading and writing; never creates one.
-    explicit SqliteConnection(const QString& path);
+    enum class Access {
+        // Reading and writing (reading only when the file itself is write-protected).
+        ReadWrite,
+        ReadOnly,
+        // Reading only, of a file taken not to change while it is open: no
+        // lock is taken and no log is read or made beside it. A store in
+        // write-ahead-log mode whose folder cannot be written can be read
+        // only so: the log's index cannot be made there.
+        ReadOnlyUnchanging,
+    };
+
+    // Opens an existing store file; never creates one.
+    explicit SqliteConnection(const QString& path, Access access = Access::ReadWrite);
     ~SqliteConnection();
     SqliteConnection(const SqliteConnection&) = delete;
     SqliteConnection& operator=(const SqliteConnection&) = delete;
 
     bool isOpen() const { return db != nullptr; }
+    // Whether writes are refused (opened to read only, or a write-protected file).
+    bool isReadOnly() const;
+    // Whether the store's content can be read: its schema is read once. A
+    // store that another process holds past the busy wait counts as readable:
+    // it can be read once that process lets it go.
     sqlite3* handle() const { return db; }
+
+    bool canRead() const;
 
     // Runs SQL without results (statements without parameters only).
     bool exec(const char* sql);

@@ -19,6 +19,8 @@
 const QString DatabaseHelper::kStoreFileName = QStringLiteral("portalDB.sqlite");
 const QString DatabaseHelper::kOrderByDescription = QStringLiteral(" ORDER BY description ");
 const QString DatabaseHelper::kOrderByDescriptionLength = QStringLiteral(" Order BY length(description)");
+const QString DatabaseHelper::kCopyFailedMessage = QStringLiteral(
+    "اطلاعات برنامه در پوشه اسناد کپی نشد؛ اطلاعاتی که در برنامه وارد می‌کنید ذخیره نخواهد شد.");
 const QString DatabaseHelper::kStoreReadOnlyMessage
     = QStringLiteral("پوشه اسناد برنامه قابل نوشتن نیست؛ اطلاعاتی که در برنامه وارد می‌کنید ذخیره نخواهد شد.");
 const QString DatabaseHelper::kStoreUnreadableMessage = QStringLiteral(
@@ -130,13 +132,6 @@ void showStoreAlert(const QString& message)
     alert->showAlert();
 }
 
-void showCopyFailedAlert()
-{
-    auto* alert = new AlertView(QStringLiteral("ok"), QStringLiteral("Unable to copy database."), nullptr,
-                                QStringLiteral("OK"));
-    alert->setDeleteOnDismiss(true);
-    alert->showAlert();
-}
 
 } // namespace
 
@@ -190,7 +185,7 @@ QString DatabaseHelper::GetDocumentDirectory()
 void DatabaseHelper::CopyDbToDocumentsFolder()
 {
     if (!ensureWorkingStore()) {
-        showCopyFailedAlert();
+        showStoreAlert(kCopyFailedMessage);
         return;
     }
     // A store that takes no write would lose every change the user makes

@@ -36,7 +36,9 @@ public:
     static const QString kOrderByDescription;        // " ORDER BY description "
     static const QString kOrderByDescriptionLength;  // " Order BY length(description)"
 
-    // What the launch tells the user of a working store that takes no write.
+    // What the launch tells the user of a working store that could not be
+    // made, or that takes no write.
+    static const QString kCopyFailedMessage;
     static const QString kStoreReadOnlyMessage;
     static const QString kStoreUnreadableMessage;
 

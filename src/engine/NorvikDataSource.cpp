@@ -283,13 +283,19 @@ bool NorvikDataSource::saveDataSource()
         NorvikDataSourceSaver::wait(shared_from_this());
         return true;
     }
-    return saveStoredTable(getDsName());
+    if (saveStoredTable(getDsName()))
+        return true;
+    // Not lost: it waits to be written at the next save point.
+    NorvikDataSourceSaver::keepUnsaved(shared_from_this());
+    return false;
 }
 
 bool NorvikDataSource::saveDataSourceNow()
 {
     if (!m_isPermanent || m_name.isEmpty())
         return true;
+    // Default rows that the store refuses are read from the definition again
+    // next time: nothing of the user's is lost.
     return saveStoredTable(getDsName());
 }
 

@@ -113,11 +113,13 @@ public:
     // "<namePrefix>_<name>".
     QString getDsName() const;
     // Saves a permanent data source with a name; false when a save was due and
-    // failed. While a command list runs the save waits for the end of the
-    // outermost list (NorvikDataSourceSaver) and answers true.
+    // failed, and the table then waits to be written again
+    // (NorvikDataSourceSaver). While a command list runs the save waits for
+    // the end of the outermost list and answers true.
     bool saveDataSource();
     // The same, at once even while a list runs: the default rows a table
     // starts from are saved as it is loaded, before any change of the list.
+    // A failure leaves nothing waiting: the rows come from the definition.
     bool saveDataSourceNow();
     // The saved form: nextId, the row count, then each row's id and its
     // values as raw texts in field order.

@@ -1,12 +1,18 @@
-// The tables waiting to be written, and the count of command lists running.
+// The tables waiting to be written, the count of command lists running, and
+// what the user is told when the store will not take a table.
 
 #include "engine/NorvikDataSourceSaver.h"
 
 #include "engine/NorvikDataSource.h"
+#include "platform/AlertView.h"
+#include "platform/QuitGuard.h"
 
 #include <QCoreApplication>
+#include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -19,17 +25,15 @@ std::vector<std::shared_ptr<NorvikDataSource>>& waiting()
     return tables;
 }
 
-// A quit that ends the main loop while a table waits still writes it.
-void saveWaitingAtQuit()
+// The alert that says changes were not saved, while it is up: the user is
+// told once, not at every save point that fails again behind it.
+QPointer<AlertView>& notSavedAlert()
 {
-    static bool connected = false;
-    if (connected || !QCoreApplication::instance())
-        return;
-    connected = true;
-    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &NorvikDataSourceSaver::saveWaiting);
+    static QPointer<AlertView> alert;
+    return alert;
 }
 
-}
+} // namespace
 
 NorvikDataSourceSaver::ListRun::ListRun()
 {
@@ -52,15 +56,95 @@ void NorvikDataSourceSaver::wait(const std::shared_ptr<NorvikDataSource>& dataSo
     auto& tables = waiting();
     if (std::find(tables.begin(), tables.end(), dataSource) == tables.end())
         tables.push_back(dataSource);
-    saveWaitingAtQuit();
+    watchQuit();
 }
 
-void NorvikDataSourceSaver::saveWaiting()
+void NorvikDataSourceSaver::keepUnsaved(const std::shared_ptr<NorvikDataSource>& dataSource)
+{
+    wait(dataSource);
+    tellNotSaved();
+}
+
+bool NorvikDataSourceSaver::saveWaiting()
+{
+    if (writeWaiting())
+        return true;
+    tellNotSaved();
+    return false;
+}
+
+bool NorvikDataSourceSaver::hasWaiting()
+{
+    return !waiting().empty();
+}
+
+void NorvikDataSourceSaver::resetForTesting()
+{
+    waiting().clear();
+    if (notSavedAlert())
+        notSavedAlert()->dismissWithClickedButtonIndex(0, false);
+}
+
+bool NorvikDataSourceSaver::writeWaiting()
 {
     // Taken first: a write never adds to what waits, but the list must not
-    // change under the loop.
-    const std::vector<std::shared_ptr<NorvikDataSource>> tables = std::move(waiting());
+    // change under the loop. A store that refuses one table refuses the next
+    // too, each after its own busy wait: the first failure ends the round.
+    std::vector<std::shared_ptr<NorvikDataSource>> tables = std::move(waiting());
     waiting().clear();
-    for (const auto& table : tables)
-        table->saveStoredTable(table->getDsName());
+    auto unsaved = tables.begin();
+    while (unsaved != tables.end() && (*unsaved)->saveStoredTable((*unsaved)->getDsName()))
+        ++unsaved;
+    waiting().assign(unsaved, tables.end());
+    return waiting().empty();
+}
+
+void NorvikDataSourceSaver::tellNotSaved()
+{
+    if (notSavedAlert())
+        return;
+    auto* alert = new AlertView(kTitle, kNotSavedMessage, nullptr, kOkButton);
+    alert->setDeleteOnDismiss(true);
+    notSavedAlert() = alert;
+    alert->showAlert();
+}
+
+bool NorvikDataSourceSaver::mayQuit(const std::function<void()>& quit)
+{
+    if (writeWaiting())
+        return true;
+    if (notSavedAlert())
+        notSavedAlert()->dismissWithClickedButtonIndex(0, false);
+    auto* alert = new AlertView(kTitle, kQuitNotSavedMessage, nullptr, kStayButton, { kQuitAnywayButton });
+    alert->setDeleteOnDismiss(true);
+    alert->setOnButton([quit](int buttonIndex) {
+        if (buttonIndex == 0)
+            return;
+        // The user lets the unsaved changes go; the quit goes ahead once the
+        // alert has gone.
+        waiting().clear();
+        QTimer::singleShot(0, QCoreApplication::instance(), quit);
+    });
+    alert->showAlert();
+    return false;
+}
+
+void NorvikDataSourceSaver::saveAtQuit()
+{
+    // The user's quits wait for the tables (mayQuit); a quit that did not
+    // ask, such as the system's, has no window left to tell the user in.
+    if (!writeWaiting())
+        std::fprintf(stderr, "brindle: %zu changed tables could not be written to the store at quit\n", waiting().size());
+}
+
+// A quit that ends the main loop while a table waits still writes it; one
+// that the user asks for waits until it is written or let go.
+void NorvikDataSourceSaver::watchQuit()
+{
+    static bool watching = false;
+    if (watching || !QCoreApplication::instance())
+        return;
+    watching = true;
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &NorvikDataSourceSaver::saveAtQuit);
+    QuitGuard::install(&NorvikDataSourceSaver::mayQuit);
 }

@@ -6,13 +6,36 @@
 // process killed in the middle of a list loses at most the changes of that
 // list. What waits is also written before any table is read from the store,
 // when a service ends and when the app quits.
+//
+// A table that cannot be written (another process holds the store's write
+// lock past the store's busy wait, or the store cannot be written at all)
+// goes on waiting and is tried again at the next of those moments; the user
+// is told at once, in the app's window. A quit that would lose such a table
+// is held back (QuitGuard) until it is written or the user chooses to leave
+// without it.
 
+#include <QString>
+
+#include <functional>
 #include <memory>
 
 class NorvikDataSource;
 
 class NorvikDataSourceSaver {
 public:
+    // What the user is told when changes could not be written, and at a quit
+    // that would lose them.
+    static inline const QString kTitle = QStringLiteral("خطا");
+    static inline const QString kNotSavedMessage = QStringLiteral(
+        "اطلاعات واردشده ذخیره نشد؛ برنامه دیگری پرونده اطلاعات برنامه را در دست دارد یا پوشه اسناد برنامه "
+        "قابل نوشتن نیست. این اطلاعات نگه داشته می‌شود و بار دیگر ذخیره خواهد شد.");
+    static inline const QString kOkButton = QStringLiteral("تایید");
+    static inline const QString kQuitNotSavedMessage = QStringLiteral(
+        "اطلاعات واردشده هنوز ذخیره نشده است؛ برنامه دیگری پرونده اطلاعات برنامه را در دست دارد یا پوشه اسناد "
+        "برنامه قابل نوشتن نیست. اگر اکنون خارج شوید، این اطلاعات از دست می‌رود.");
+    static inline const QString kStayButton = QStringLiteral("ماندن در برنامه");
+    static inline const QString kQuitAnywayButton = QStringLiteral("خروج بدون ذخیره");
+
     // Held by every command list while it runs; the last one to end writes
     // what waits.
     class ListRun {
@@ -27,6 +50,25 @@ public:
     static bool isWaiting();
     // Keeps the data source until what waits is written.
     static void wait(const std::shared_ptr<NorvikDataSource>& dataSource);
-    // Writes every waiting table now.
-    static void saveWaiting();
+    // A save made at once that failed: the table waits like a changed one,
+    // and the user is told.
+    static void keepUnsaved(const std::shared_ptr<NorvikDataSource>& dataSource);
+    // Writes every waiting table now. True when none is left waiting; false
+    // when one could not be written, which the user is then told.
+    static bool saveWaiting();
+    // Whether any table waits to be written.
+    static bool hasWaiting();
+
+    // Forgets what waits, as a new process would.
+    static void resetForTesting();
+
+private:
+    // Writes the waiting tables in their order and stops at the first that
+    // fails: it and those after it go on waiting. True when none is left.
+    static bool writeWaiting();
+    static void tellNotSaved();
+    // The quit check (QuitGuard).
+    static bool mayQuit(const std::function<void()>& quit);
+    static void saveAtQuit();
+    static void watchQuit();
 };

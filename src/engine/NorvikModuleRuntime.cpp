@@ -193,4 +193,5 @@ void NorvikModuleRuntime::reset()
     for (auto& objects : all)
         releaseObjects(objects);
     moduleFactory() = nullptr;
+    NorvikDataSourceSaver::resetForTesting();
 }

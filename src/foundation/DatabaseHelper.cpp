@@ -19,6 +19,12 @@
 const QString DatabaseHelper::kStoreFileName = QStringLiteral("portalDB.sqlite");
 const QString DatabaseHelper::kOrderByDescription = QStringLiteral(" ORDER BY description ");
 const QString DatabaseHelper::kOrderByDescriptionLength = QStringLiteral(" Order BY length(description)");
+const QString DatabaseHelper::kCopyFailedMessage = QStringLiteral(
+    "اطلاعات برنامه در پوشه اسناد کپی نشد؛ اطلاعاتی که در برنامه وارد می‌کنید ذخیره نخواهد شد.");
+const QString DatabaseHelper::kStoreReadOnlyMessage
+    = QStringLiteral("پوشه اسناد برنامه قابل نوشتن نیست؛ اطلاعاتی که در برنامه وارد می‌کنید ذخیره نخواهد شد.");
+const QString DatabaseHelper::kStoreUnreadableMessage = QStringLiteral(
+    "پرونده اطلاعات برنامه در پوشه اسناد خوانده نمی‌شود؛ اطلاعاتی که در برنامه وارد می‌کنید ذخیره نخواهد شد.");
 
 QString DatabaseHelper::s_storePath;
 
@@ -131,13 +137,16 @@ std::optional<QSet<int>> groupIds(SqliteStatement& select)
     return groups;
 }
 
-void showCopyFailedAlert()
+const QString kStoreAlertTitle = QStringLiteral("خطا");
+const QString kStoreAlertButton = QStringLiteral("تایید");
+
+void showStoreAlert(const QString& message)
 {
-    auto* alert = new AlertView(QStringLiteral("ok"), QStringLiteral("Unable to copy database."), nullptr,
-                                QStringLiteral("OK"));
+    auto* alert = new AlertView(kStoreAlertTitle, message, nullptr, kStoreAlertButton);
     alert->setDeleteOnDismiss(true);
     alert->showAlert();
 }
+
 
 } // namespace
 
@@ -190,8 +199,22 @@ QString DatabaseHelper::GetDocumentDirectory()
 
 void DatabaseHelper::CopyDbToDocumentsFolder()
 {
-    if (!ensureWorkingStore())
-        showCopyFailedAlert();
+    if (!ensureWorkingStore()) {
+        showStoreAlert(kCopyFailedMessage);
+        return;
+    }
+    // A store that takes no write would lose every change the user makes
+    // without a word.
+    switch (StoreConnection::access()) {
+    case StoreConnection::Access::ReadWrite:
+        return;
+    case StoreConnection::Access::ReadOnly:
+        showStoreAlert(kStoreReadOnlyMessage);
+        return;
+    case StoreConnection::Access::None:
+        showStoreAlert(kStoreUnreadableMessage);
+        return;
+    }
 }
 
 void DatabaseHelper::insertWithArray(const QList<MobileServiceItemPtr>& list)
@@ -492,10 +515,12 @@ MobileSettings& DatabaseHelper::setMobileSettings(MobileSettings& record)
     {
         SqliteConnection& store = StoreConnection::get();
         SqliteStatement select(store.handle(), "SELECT mobileNo FROM settings");
-        while (select.step() == SqliteStatement::Step::Row) {
+        SqliteStatement::Step step;
+        while ((step = select.step()) == SqliteStatement::Step::Row) {
             record.setActivate(true);
             record.setMobileNo(select.columnText(0));
         }
+        record.setActivateKnown(step == SqliteStatement::Step::Done);
     }
     if (record.DoDebug()) {
         record.setActivate(true);

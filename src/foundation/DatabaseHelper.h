@@ -36,6 +36,12 @@ public:
     static const QString kOrderByDescription;        // " ORDER BY description "
     static const QString kOrderByDescriptionLength;  // " Order BY length(description)"
 
+    // What the launch tells the user of a working store that could not be
+    // made, or that takes no write.
+    static const QString kCopyFailedMessage;
+    static const QString kStoreReadOnlyMessage;
+    static const QString kStoreUnreadableMessage;
+
     // Makes sure the working copy exists (see ensureWorkingStore).
     DatabaseHelper();
 
@@ -50,7 +56,8 @@ public:
     // The Documents folder path (null when none is named); also sets homeDir.
     QString GetDocumentDirectory();
     // Copies the shipped store into Documents when no working copy exists;
-    // an alert tells the user when that copy fails.
+    // an alert tells the user when that copy fails, and when the working store
+    // can be read only (its folder cannot be written) or not at all.
     void CopyDbToDocumentsFolder();
 
     // Seeds services from the list while the table has no row.
@@ -95,7 +102,8 @@ public:
     void dismissAlert();
 
     // The options loader: the options file, then the settings rows, then the
-    // debug flag. Returns the record.
+    // debug flag. Returns the record; a store whose settings cannot be read
+    // leaves the record's sign-up unknown (activateKnown).
     MobileSettings& setMobileSettings(MobileSettings& record);
     // Reads "s1.bin" into the record; a file that ends early keeps what was
     // read before the end.

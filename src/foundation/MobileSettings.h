@@ -80,6 +80,10 @@ public:
     void setSmsPort(int v) { m_smsPort = v; }
     bool activate() const { return m_activate; }
     void setActivate(bool v) { m_activate = v; }
+    // Whether activate() was read from the store: false when the store could
+    // not be read, and a user who has not signed up is then not known to be new.
+    bool activateKnown() const { return m_activateKnown; }
+    void setActivateKnown(bool v) { m_activateKnown = v; }
     QString regNo() const { return m_regNo; }
     void setRegNo(const QString& v) { m_regNo = v; }
     QString profileFileName() const { return m_profileFileName; }
@@ -144,6 +148,7 @@ private:
     QString m_smsServerNum;
     int m_smsPort = 0;
     bool m_activate = false;
+    bool m_activateKnown = true;
     QString m_regNo;
     QString m_profileFileName;
     QString m_styleFileName;

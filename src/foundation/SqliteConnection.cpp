@@ -1,17 +1,25 @@
 #include "foundation/SqliteConnection.h"
 
 #include <QFile>
+#include <QUrl>
 #include <sqlite3.h>
 
-SqliteConnection::SqliteConnection(const QString& path)
+SqliteConnection::SqliteConnection(const QString& path, Access access)
 {
     if (path.isEmpty())
         return;
-    const QByteArray name = QFile::encodeName(path);
-    if (sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    QByteArray name = QFile::encodeName(path);
+    int flags = access == Access::ReadWrite ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
+    if (access == Access::ReadOnlyUnchanging) {
+        name = QUrl::fromLocalFile(path).toEncoded() + "?immutable=1";
+        flags |= SQLITE_OPEN_URI;
+    }
+    if (sqlite3_open_v2(name.constData(), &db, flags, nullptr) != SQLITE_OK) {
         sqlite3_close(db);
         db = nullptr;
+        return;
     }
+    sqlite3_busy_timeout(db, kBusyWaitMs);
 }
 
 SqliteConnection::~SqliteConnection()
@@ -32,4 +40,17 @@ bool SqliteConnection::inTransaction() const
 int SqliteConnection::changes() const
 {
     return db ? sqlite3_changes(db) : 0;
+}
+
+bool SqliteConnection::isReadOnly() const
+{
+    return db && sqlite3_db_readonly(db, "main") == 1;
+}
+
+bool SqliteConnection::canRead() const
+{
+    if (!db)
+        return false;
+    const int result = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) & 0xFF;
+    return result == SQLITE_OK || result == SQLITE_BUSY || result == SQLITE_LOCKED;
 }

@@ -10,14 +10,39 @@ struct sqlite3;
 
 class SqliteConnection {
 public:
-    // Opens an existing store file for reading and writing; never creates one.
-    explicit SqliteConnection(const QString& path);
+    // How long a statement waits for a store that another process (a second
+    // copy of the app on the same Documents folder, or any SQLite client) is
+    // writing to, before it fails as busy. Such a writer holds the store's
+    // write lock for the length of its transaction; a save that failed at
+    // once would be lost to a lock of a moment.
+    static constexpr int kBusyWaitMs = 5000;
+
+    enum class Access {
+        // Reading and writing (reading only when the file itself is write-protected).
+        ReadWrite,
+        ReadOnly,
+        // Reading only, of a file taken not to change while it is open: no
+        // lock is taken and no log is read or made beside it. A store in
+        // write-ahead-log mode whose folder cannot be written can be read
+        // only so: the log's index cannot be made there.
+        ReadOnlyUnchanging,
+    };
+
+    // Opens an existing store file; never creates one.
+    explicit SqliteConnection(const QString& path, Access access = Access::ReadWrite);
     ~SqliteConnection();
     SqliteConnection(const SqliteConnection&) = delete;
     SqliteConnection& operator=(const SqliteConnection&) = delete;
 
     bool isOpen() const { return db != nullptr; }
+    // Whether writes are refused (opened to read only, or a write-protected file).
+    bool isReadOnly() const;
+    // Whether the store's content can be read: its schema is read once. A
+    // store that another process holds past the busy wait counts as readable:
+    // it can be read once that process lets it go.
     sqlite3* handle() const { return db; }
+
+    bool canRead() const;
 
     // Runs SQL without results (statements without parameters only).
     bool exec(const char* sql);

@@ -21,6 +21,7 @@ struct Kept {
     QString path;
     FileIdentity identity {};
     std::unique_ptr<SqliteConnection> connection;
+    StoreConnection::Access access = StoreConnection::Access::None;
 };
 
 Kept& kept()
@@ -47,6 +48,36 @@ void removeLeftoverLog(const QString& path)
     QFile::remove(path + QStringLiteral("-shm"));
 }
 
+// The store to read and write, in write-ahead-log mode. Readers then never
+// wait for a writer, and a commit is one append to the log. Synced at
+// checkpoints rather than at every commit: a commit survives the app being
+// killed, though not the phone losing power in the moment after it; the store
+// stays whole either way. Null when the store cannot be read so.
+std::unique_ptr<SqliteConnection> openToWrite(const QString& path)
+{
+    auto connection = std::make_unique<SqliteConnection>(path);
+    if (!connection->isOpen())
+        return nullptr;
+    connection->exec("PRAGMA journal_mode=WAL");
+    connection->exec("PRAGMA synchronous=NORMAL");
+    if (!connection->canRead())
+        return nullptr;
+    return connection;
+}
+
+// The store to read only: plainly while its log and the log's index are
+// there to be read, else as a file that does not change. Null when it cannot
+// be read at all.
+std::unique_ptr<SqliteConnection> openToRead(const QString& path)
+{
+    for (const auto access : { SqliteConnection::Access::ReadOnly, SqliteConnection::Access::ReadOnlyUnchanging }) {
+        auto connection = std::make_unique<SqliteConnection>(path, access);
+        if (connection->isOpen() && connection->canRead())
+            return connection;
+    }
+    return nullptr;
+}
+
 SqliteConnection& notOpen()
 {
     static SqliteConnection none { QString() };
@@ -69,22 +100,24 @@ SqliteConnection& StoreConnection::get()
     if (!identity)
         return notOpen();
     if (!store.connection) {
-        auto connection = std::make_unique<SqliteConnection>(path);
-        if (!connection->isOpen())
+        std::unique_ptr<SqliteConnection> connection = openToWrite(path);
+        if (!connection)
+            connection = openToRead(path);
+        if (!connection)
             return notOpen();
-        // Readers then never wait for a writer, and a commit is one append to
-        // the log. Synced at checkpoints rather than at every commit: a commit
-        // survives the app being killed, though not the phone losing power in
-        // the moment after it; the store stays whole either way.
-        connection->exec("PRAGMA journal_mode=WAL");
-        connection->exec("PRAGMA synchronous=NORMAL");
-        store = Kept { path, *identity, std::move(connection) };
+        const Access access = connection->isReadOnly() ? Access::ReadOnly : Access::ReadWrite;
+        store = Kept { path, *identity, std::move(connection), access };
     }
     // Operations do not nest, so a transaction open here is one an operation
     // broke off inside: it must not hold the next operation in it.
     if (store.connection->inTransaction())
         store.connection->rollback();
     return *store.connection;
+}
+
+StoreConnection::Access StoreConnection::access()
+{
+    return get().isOpen() ? kept().access : Access::None;
 }
 
 void StoreConnection::close()

@@ -9,14 +9,27 @@
 // Documents folder) or another file at the path makes it open again, and a
 // store that is gone closes it, so an operation on a missing store still
 // finds none and gives its empty result.
+//
+// A store in a folder that cannot be written (the log and its index cannot
+// be made beside it) cannot be opened in write-ahead-log mode; it is then
+// opened to be read only, so that what it holds (the user's sign-up among it)
+// is still read, and every write fails.
 
 class SqliteConnection;
 
 class StoreConnection {
 public:
+    enum class Access {
+        None,      // no store, or one that cannot be read
+        ReadOnly,  // read, but every write fails
+        ReadWrite,
+    };
+
     // The connection to the store at DatabaseHelper::storePath(); one that is
-    // not open (isOpen() false) when there is no store or it cannot be opened.
+    // not open (isOpen() false) when there is no store or it cannot be read.
     static SqliteConnection& get();
+    // What the connection to the store at the path can do; opens it when needed.
+    static Access access();
     // Closes the kept connection; the next use opens it again.
     static void close();
 };

@@ -1,6 +1,7 @@
 #include "PageHostWindow.h"
 
 #include "platform/DoubleClickGuard.h"
+#include "platform/QuitGuard.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -68,9 +69,19 @@ void PageHostWindow::resizeEvent(QResizeEvent* event)
 void PageHostWindow::closeEvent(QCloseEvent* event)
 {
     QWidget::closeEvent(event);
-    // Closing the window is the user's quit, whatever boxes are still around.
+    // Closing the window is the user's quit, whatever boxes are still around,
+    // unless the quit would lose work: then the window stays until the work
+    // is saved or the user lets it go.
     if (!event->isAccepted())
         return;
+    const QPointer<PageHostWindow> self(this);
+    if (!QuitGuard::mayQuit([self] {
+            if (self)
+                self->close();
+        })) {
+        event->ignore();
+        return;
+    }
     if (quitAction())
         quitAction()();
     else if (QCoreApplication::instance())

@@ -2,7 +2,8 @@
 // child widgets of its content view, placed by frames in points, the way the home
 // screen and the engine pages lay themselves out. There is no navigation stack.
 // Alerts, the SMS composer and other boxes are drawn inside it, over the
-// content view. Like the phone's screen it keeps its size; closing it ends the app.
+// content view. Like the phone's screen it keeps its size; closing it ends the
+// app, once nothing that the quit would lose holds it back (QuitGuard).
 #pragma once
 
 #include <QWidget>

@@ -292,7 +292,9 @@ void BrindleViewController::showMembershipGate()
 {
 #ifdef BRINDLE_HAS_MEMBERSHIP
     const MobileSettings& settings = MobileSettings::getInstance();
-    if (settings.programType() != 0 || settings.activate() || ZeltoMembership::isFromMembership())
+    // A store that could not be read does not make a signed-up user new.
+    if (settings.programType() != 0 || settings.activate() || !settings.activateKnown()
+        || ZeltoMembership::isFromMembership())
         return;
     auto* membership = new ZeltoMembership(QStringLiteral("Membership"), this);
     UIView* over = membership->view();

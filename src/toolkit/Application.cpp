@@ -2,6 +2,7 @@
 
 #include "platform/AlertView.h"
 #include "platform/AlertViewDelegate.h"
+#include "platform/QuitGuard.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -45,7 +46,9 @@ void Application::alertView(AlertView*, int buttonIndex)
 {
     if (buttonIndex == 0)
         return;
-    quitHandler()(0);
+    const QuitGuard::Quit quit = [] { quitHandler()(0); };
+    if (QuitGuard::mayQuit(quit))
+        quit();
 }
 
 void Application::setQuitHandler(std::function<void(int)> handler)

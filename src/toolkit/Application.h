@@ -1,6 +1,7 @@
 // Class-level platform switches of the framework, and the quit confirmation:
 // a question with a cancel and a confirm button, the confirm button ending the
-// app at once (nothing is saved first; nothing needs saving).
+// app at once, unless changes that are not yet in the store hold it back
+// (QuitGuard).
 #pragma once
 
 #include <functional>
@@ -34,7 +35,8 @@ public:
 
     // Shows the quit confirmation and returns at once.
     static AlertView* quitApp();
-    // The confirmation's answer: index 0 (cancel) does nothing, any other ends the app.
+    // The confirmation's answer: index 0 (cancel) does nothing, any other ends
+    // the app once QuitGuard lets it.
     static void alertView(AlertView* alert, int buttonIndex);
 
     // How the app ends (exit status 0); the app's main loop by default. Tests replace it.

@@ -1,18 +1,26 @@
 // When a changed data source reaches the store: once, when the command list
 // that changed it ends; before its service ends; before a table is read from
 // the store; and never half: a process killed in the middle of a list keeps
-// every list that completed, in a store that checks whole.
+// every list that completed, in a store that checks whole. A table that the
+// store refuses (another process holds its write lock) is not lost: it waits
+// for the next save point, the user is told, and a quit waits for it.
 #include "EngineFixture.h"
 
 #include "engine/MobileDataSourceProvider.h"
+#include "engine/NorvikDataSourceSaver.h"
 #include "foundation/DatabaseHelper.h"
 #include "foundation/StoreConnection.h"
 #include "foundation/TobrinDatabaseHelper.h"
 #include "gen/DataSourceDefinitionGenerator.h"
+#include "platform/AlertView.h"
+#include "platform/PageHostWindow.h"
+#include "support/StoreLockHolder.h"
 #include "support/Waits.h"
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QtEndian>
 
@@ -78,6 +86,65 @@ protected:
     {
         return NorvikModuleRuntime::dataSourceManager(item.get())->selectDataSourceByName(nullptr, QStringLiteral("Notes"));
     }
+};
+
+// State 0 saves one note; the signal "add" inserts two more; the signal
+// "other" changes no data source.
+QString twoListsWorkflow()
+{
+    return QStringLiteral(
+        "<w><globalVars><v name='$n' type='int'/></globalVars><workflowActions><action stateId='0'>"
+        "<doCommand><dataSourceInsert dataSourceName='Notes'><r><f name='i' value='1'/></r></dataSourceInsert></doCommand>"
+        "<onSignals><s name='add'><doCommand><dataSourceInsert dataSourceName='Notes'><r><f name='i' value='2'/></r>"
+        "<r><f name='i' value='3'/></r></dataSourceInsert></doCommand></s>"
+        "<s name='other'><doCommand><set variable='$n' expression='$n+1'/></doCommand></s></onSignals>"
+        "</action></workflowActions></w>");
+}
+
+// The rows of the saved notes as the store file holds them, read by a
+// connection of the test's own; -1 when nothing is saved.
+int rowsInStoreFile(const QString& store)
+{
+    sqlite3* db = nullptr;
+    sqlite3_stmt* select = nullptr;
+    int rows = -1;
+    if (sqlite3_open_v2(QFile::encodeName(store).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
+        && sqlite3_prepare_v2(db, "SELECT value FROM tobrinTable WHERE name = '77_Notes'", -1, &select, nullptr) == SQLITE_OK
+        && sqlite3_step(select) == SQLITE_ROW && sqlite3_column_bytes(select, 0) >= 8)
+        rows = qFromLittleEndian<qint32>(static_cast<const char*>(sqlite3_column_blob(select, 0)) + 4);
+    sqlite3_finalize(select);
+    sqlite3_close(db);
+    return rows;
+}
+
+// The one alert on screen, which must be drawn in the window and read as
+// Persian: its texts hold Persian letters and no Latin one.
+AlertView* persianAlertIn(const QWidget& window)
+{
+    const QList<AlertView*> alerts = AlertView::visibleAlerts();
+    EXPECT_EQ(alerts.size(), 1);
+    if (alerts.size() != 1)
+        return nullptr;
+    AlertView* alert = alerts.first();
+    EXPECT_EQ(alert->window(), &window);
+    QStringList texts { alert->title(), alert->message() };
+    for (int index = 0; index < alert->numberOfButtons(); ++index)
+        texts.append(alert->buttonTitleAtIndex(index));
+    static const QRegularExpression persianLetter(QStringLiteral("[\\x{0627}-\\x{06CC}]"));
+    static const QRegularExpression latinLetter(QStringLiteral("[A-Za-z]"));
+    for (const QString& text : texts) {
+        EXPECT_TRUE(text.contains(persianLetter)) << text.toStdString();
+        EXPECT_FALSE(text.contains(latinLetter)) << text.toStdString();
+    }
+    return alert;
+}
+
+// What closing the window does, for the length of a test.
+class RecordedQuits {
+public:
+    RecordedQuits() { PageHostWindow::setQuitAction([this] { ++count; }); }
+    ~RecordedQuits() { PageHostWindow::setQuitAction(nullptr); }
+    int count = 0;
 };
 
 constexpr int kBatchRows = 400;
@@ -187,4 +254,85 @@ TEST_F(DataSourceSavingTest, AKilledProcessKeepsEveryListThatEnded)
         EXPECT_EQ(row->getFieldValue(QStringLiteral("batch")), QString::number((id - 1) / kBatchRows + 1)) << id;
         EXPECT_EQ(row->getFieldValue(QStringLiteral("i")), QString::number((id - 1) % kBatchRows)) << id;
     }
+}
+
+TEST_F(DataSourceSavingTest, ATableTheStoreRefusesWaitsForTheNextSavePointAndTheUserIsTold)
+{
+    PageHostWindow window(QSize(320, 480));
+    window.show();
+    const auto state = start(twoListsWorkflow(), QStringLiteral("<pages/>"), notesDefinition());
+    const QString store = DatabaseHelper::storePath();
+    ASSERT_EQ(rowsInStoreFile(store), 1);
+    {
+        StoreLockHolder lock(QStringLiteral(BRINDLE_STORE_LOCKER_PATH), store);
+        ASSERT_TRUE(lock.isHolding()) << lock.failure().toStdString();
+        state->doSignal(QStringLiteral("add"));
+        AlertView* alert = persianAlertIn(window);
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(alert->message(), NorvikDataSourceSaver::kNotSavedMessage);
+        EXPECT_EQ(rowsInStoreFile(store), 1);
+        ASSERT_TRUE(lock.release());
+    }
+    closeMessages();
+
+    // A list that changes nothing ends: a save point.
+    state->doSignal(QStringLiteral("other"));
+    EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+    StoreConnection::close();
+    EXPECT_EQ(rowsInStoreFile(store), 3);
+}
+
+TEST_F(DataSourceSavingTest, AQuitWaitsUntilATableTheStoreRefusedIsWritten)
+{
+    RecordedQuits quits;
+    PageHostWindow window(QSize(320, 480));
+    window.show();
+    const auto state = start(twoListsWorkflow(), QStringLiteral("<pages/>"), notesDefinition());
+    const QString store = DatabaseHelper::storePath();
+    StoreLockHolder lock(QStringLiteral(BRINDLE_STORE_LOCKER_PATH), store);
+    ASSERT_TRUE(lock.isHolding()) << lock.failure().toStdString();
+    state->doSignal(QStringLiteral("add"));
+    closeMessages();
+
+    // The user quits while the store is still held: the window stays and says why.
+    window.close();
+    EXPECT_EQ(quits.count, 0);
+    EXPECT_TRUE(window.isVisible());
+    AlertView* alert = persianAlertIn(window);
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->message(), NorvikDataSourceSaver::kQuitNotSavedMessage);
+    ASSERT_EQ(alert->numberOfButtons(), 2);
+    QTest::mouseClick(alert->buttonAtIndex(0), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([] { return AlertView::visibleAlerts().isEmpty(); }, kComesWithinMs));
+    EXPECT_EQ(quits.count, 0);
+
+    // Once the lock has gone, the quit writes the table and goes ahead.
+    ASSERT_TRUE(lock.release());
+    window.close();
+    EXPECT_EQ(quits.count, 1);
+    EXPECT_FALSE(NorvikDataSourceSaver::hasWaiting());
+    StoreConnection::close();
+    EXPECT_EQ(rowsInStoreFile(store), 3);
+}
+
+TEST_F(DataSourceSavingTest, AUserWhoLeavesWithoutSavingQuits)
+{
+    RecordedQuits quits;
+    PageHostWindow window(QSize(320, 480));
+    window.show();
+    const auto state = start(twoListsWorkflow(), QStringLiteral("<pages/>"), notesDefinition());
+    const QString store = DatabaseHelper::storePath();
+    StoreLockHolder lock(QStringLiteral(BRINDLE_STORE_LOCKER_PATH), store);
+    ASSERT_TRUE(lock.isHolding()) << lock.failure().toStdString();
+    state->doSignal(QStringLiteral("add"));
+    closeMessages();
+    window.close();
+    AlertView* alert = persianAlertIn(window);
+    ASSERT_TRUE(alert);
+    ASSERT_EQ(alert->numberOfButtons(), 2);
+    QTest::mouseClick(alert->buttonAtIndex(1), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return quits.count == 1; }, kComesWithinMs));
+    EXPECT_FALSE(NorvikDataSourceSaver::hasWaiting());
+    ASSERT_TRUE(lock.release());
+    EXPECT_EQ(rowsInStoreFile(store), 1);
 }

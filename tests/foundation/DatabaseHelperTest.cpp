@@ -8,6 +8,7 @@
 #include "foundation/TobrinDatabaseHelper.h"
 #include "support/Waits.h"
 
+#include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -86,7 +87,7 @@ TEST_F(DatabaseHelperTest, WorkingCopyIsMadeOnceAndKeptAcrossRestarts)
     EXPECT_EQ(TobrinDatabaseHelper::getInstance().loadTobrinTable(QStringLiteral("500_notes")), QByteArray("rows"));
     EXPECT_TRUE(MobileSettings::getInstance().activate());
     EXPECT_EQ(MobileSettings::getInstance().mobileNo(), QStringLiteral("09121234567"));
-    EXPECT_TRUE(alertsSaying(QStringLiteral("Unable to copy database.")).isEmpty());
+    EXPECT_TRUE(alertsSaying(DatabaseHelper::kCopyFailedMessage).isEmpty());
 }
 
 TEST_F(DatabaseHelperTest, TheWorkingCopyIsReadableByItsOwnerAlone)
@@ -103,10 +104,14 @@ TEST_F(DatabaseHelperTest, MissingShippedStoreIsReportedAndOperationsGiveEmptyRe
     QFile::remove(folder.shippedStore());
     DatabaseHelper helper;
     helper.CopyDbToDocumentsFolder();
-    const QList<AlertView*> alerts = alertsSaying(QStringLiteral("Unable to copy database."));
+    // Said in Persian, as the app's other alerts say a failure.
+    const QList<AlertView*> alerts = AlertView::visibleAlerts();
     ASSERT_EQ(alerts.size(), 1);
-    EXPECT_EQ(alerts.first()->title(), QStringLiteral("ok"));
-    EXPECT_EQ(alerts.first()->buttonTitleAtIndex(0), QStringLiteral("OK"));
+    EXPECT_EQ(alerts.first()->title(), QStringLiteral("خطا"));
+    EXPECT_EQ(alerts.first()->buttonTitleAtIndex(0), QStringLiteral("تایید"));
+    const QString message = alerts.first()->message();
+    EXPECT_TRUE(message.contains(QStringLiteral("پوشه اسناد"))) << message.toStdString();
+    EXPECT_FALSE(message.contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) << message.toStdString();
 
     EXPECT_TRUE(helper.readFromDatabase().isEmpty());
     EXPECT_EQ(helper.getServiceItem(1)->serverID(), 0);

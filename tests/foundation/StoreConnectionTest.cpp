@@ -1,7 +1,10 @@
 // The app's one connection to its store: kept from operation to operation in
-// write-ahead-log mode, and following the store when its path changes or its
-// file is deleted or replaced.
+// write-ahead-log mode, following the store when its path changes or its
+// file is deleted or replaced, waiting on a store that another process
+// holds for a moment, and reading a store whose folder cannot be written.
 #include "StoreTestFolder.h"
+#include "support/StoreLockHolder.h"
+#include "support/UnwritableFolder.h"
 
 #include "foundation/SqliteConnection.h"
 #include "foundation/SqliteStatement.h"
@@ -68,4 +71,34 @@ TEST_F(StoreConnectionTest, TheConnectionFollowsTheStore)
     EXPECT_TRUE(tables.loadTobrinTable(QStringLiteral("1_b")).isNull());
     EXPECT_TRUE(tables.saveTobrinTable(QStringLiteral("1_d"), QByteArray("new store")));
     EXPECT_EQ(folder.countRows("SELECT COUNT(*) FROM tobrinTable"), 1);
+}
+
+TEST_F(StoreConnectionTest, ASaveWaitsForAnotherProcessThatHoldsTheStoreForAMoment)
+{
+    ASSERT_TRUE(DatabaseHelper::ensureWorkingStore());
+    ASSERT_TRUE(tables.saveTobrinTable(QStringLiteral("1_a"), QByteArray("before")));
+    // Held for a fraction of the store's busy wait from the moment it is taken.
+    StoreLockHolder lock(QStringLiteral(BRINDLE_STORE_LOCKER_PATH), folder.workingStore(), 300);
+    ASSERT_TRUE(lock.isHolding()) << lock.failure().toStdString();
+    EXPECT_TRUE(tables.saveTobrinTable(QStringLiteral("1_a"), QByteArray("during")));
+    EXPECT_TRUE(lock.release());
+    EXPECT_EQ(folder.countRows("SELECT COUNT(*) FROM tobrinTable WHERE name = '1_a' AND value = CAST('during' AS BLOB)"), 1);
+}
+
+TEST_F(StoreConnectionTest, AStoreWhoseFolderCannotBeWrittenIsReadAndRefusesWrites)
+{
+    ASSERT_TRUE(DatabaseHelper::ensureWorkingStore());
+    ASSERT_TRUE(tables.saveTobrinTable(QStringLiteral("1_a"), QByteArray("saved before")));
+    // The app quits: its log and the log's index go with its connection.
+    StoreConnection::close();
+    ASSERT_FALSE(QFile::exists(folder.workingStore() + QStringLiteral("-wal")));
+    ASSERT_FALSE(QFile::exists(folder.workingStore() + QStringLiteral("-shm")));
+
+    UnwritableFolder documents(folder.documents());
+    if (!documents.isUnwritable())
+        GTEST_SKIP() << "the Documents folder cannot be made unwritable here";
+    EXPECT_EQ(tables.loadTobrinTable(QStringLiteral("1_a")), QByteArray("saved before"));
+    EXPECT_EQ(StoreConnection::access(), StoreConnection::Access::ReadOnly);
+    EXPECT_FALSE(tables.saveTobrinTable(QStringLiteral("1_b"), QByteArray("refused")));
+    EXPECT_TRUE(tables.loadTobrinTable(QStringLiteral("1_b")).isNull());
 }

@@ -6,18 +6,24 @@
 #include "foundation/DatabaseHelper.h"
 #include "foundation/Menu.h"
 #include "foundation/MobileSettings.h"
+#include "foundation/StoreConnection.h"
 #include "platform/AlertView.h"
 #include "platform/PageHostWindow.h"
 #include "platform/UIView.h"
 #include "portal/BrindleAppDelegate.h"
 #include "portal/BrindleViewController.h"
 #include "portal/ListOfServices.h"
+#include "portal/ZeltoMembership.h"
 
 #include "gen/JsonSource.h"
 #include "gen/ServicesBinGenerator.h"
 
+#include "support/UnwritableFolder.h"
+
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QRegularExpression>
 #include <QJsonObject>
 #include <algorithm>
 
@@ -42,6 +48,26 @@ QList<int> sampleIds()
     for (const auto& service : services)
         ids << service.toObject()["id"].toInt();
     return ids;
+}
+
+// The one alert on screen: in the window and Persian in every text (Persian
+// letters, no Latin one); its message, or nothing when the alert is not so.
+QString persianAlertMessage(const QWidget* window)
+{
+    const QList<AlertView*> alerts = AlertView::visibleAlerts();
+    if (alerts.size() != 1 || alerts.first()->window() != window)
+        return QString();
+    const AlertView& alert = *alerts.first();
+    QStringList texts { alert.title(), alert.message() };
+    for (int index = 0; index < alert.numberOfButtons(); ++index)
+        texts.append(alert.buttonTitleAtIndex(index));
+    static const QRegularExpression persianLetter(QStringLiteral("[\\x{0627}-\\x{06CC}]"));
+    static const QRegularExpression latinLetter(QStringLiteral("[A-Za-z]"));
+    for (const QString& text : texts) {
+        if (!text.contains(persianLetter) || text.contains(latinLetter))
+            return QString();
+    }
+    return alert.message();
 }
 
 } // namespace
@@ -149,4 +175,41 @@ TEST_F(LaunchTest, SeedListReaderKeepsFileOrderAndRaisesOnAShortFile)
     ListOfServices::reset();
     EXPECT_ANY_THROW(ListOfServices::readServicesFrom(whole.left(whole.size() - 1)));
     EXPECT_EQ(ListOfServices::getSystemsArray().size(), sampleIds().size() - 1);
+}
+
+// The Documents folder of a signed-up user turns read-only between two
+// launches: the store is there, in write-ahead-log mode, but its log and the
+// log's index cannot be made beside it.
+TEST_F(LaunchTest, ASignedUpUserWhoseDocumentsFolderCannotBeWrittenIsToldAndNotAskedToSignUp)
+{
+    signUpInStore();
+    // The launch that signed up has quit: its log and the log's index went with it.
+    StoreConnection::close();
+    ASSERT_EQ(QDir(documents()).entryList(QDir::Files), QStringList { QStringLiteral("portalDB.sqlite") });
+    UnwritableFolder folder(documents());
+    if (!folder.isUnwritable())
+        GTEST_SKIP() << "the Documents folder cannot be made unwritable here";
+
+    BrindleViewController* home = launch();
+    ASSERT_TRUE(home);
+    EXPECT_TRUE(home->findChildren<ZeltoMembership*>().isEmpty()) << "the sign-up screen is up";
+    EXPECT_TRUE(MobileSettings::getInstance().activate());
+    EXPECT_EQ(MobileSettings::getInstance().mobileNo(), QStringLiteral("09131234567"));
+    EXPECT_EQ(persianAlertMessage(window.get()), DatabaseHelper::kStoreReadOnlyMessage)
+        << alertMessages().join(" | ").toStdString();
+    StoreConnection::close();
+}
+
+TEST_F(LaunchTest, AStoreThatCannotBeReadIsToldAndDoesNotMakeTheUserNew)
+{
+    QFile store(documents() + "/portalDB.sqlite");
+    ASSERT_TRUE(store.open(QIODevice::WriteOnly));
+    store.write(QByteArray(8192, '\x5a'));
+    store.close();
+
+    BrindleViewController* home = launch();
+    ASSERT_TRUE(home);
+    EXPECT_TRUE(home->findChildren<ZeltoMembership*>().isEmpty()) << "the sign-up screen is up";
+    EXPECT_EQ(persianAlertMessage(window.get()), DatabaseHelper::kStoreUnreadableMessage)
+        << alertMessages().join(" | ").toStdString();
 }

@@ -101,6 +101,13 @@ public:
         return home != nullptr;
     }
 
+    // A launch whose shipped store is missing, so that none can be copied into Documents.
+    bool launchWithoutShippedStore()
+    {
+        removeResource(QStringLiteral("portalDB.sqlite"));
+        return signedOutLaunch();
+    }
+
     // A real click on the group's button, after scrolling the strip to it.
     bool openGroup(int group)
     {
@@ -504,6 +511,9 @@ const Screen kScreens[] = {
                 && t.alertShowing(QStringLiteral(
                     "در پاسخ واردشده شماره تلفن همراه پیدا نشد. لطفا متن کامل پیامک پاسخ را وارد نمایید."));
         },
+        false, true},
+    {"alert-store-not-copied", Device::Phone,
+        [](ScreensTest& t) { return t.launchWithoutShippedStore() && t.alertShowing(DatabaseHelper::kCopyFailedMessage); },
         false, true},
     // Group lists.
     {"group-1", Device::Phone, [](ScreensTest& t) { return t.signedUpLaunch() && t.openGroup(1); }},

@@ -26,6 +26,9 @@ const QString DatabaseHelper::kStoreReadOnlyMessage
 const QString DatabaseHelper::kStoreUnreadableMessage = QStringLiteral(
     "پرونده اطلاعات برنامه در پوشه اسناد خوانده نمی‌شود؛ اطلاعاتی که در برنامه وارد می‌کنید ذخیره نخواهد شد.");
 
+const QString DatabaseHelper::kActivationFailedMessage
+    = QStringLiteral("فعال‌سازی انجام نشد؛ لطفا دوباره تلاش نمایید.");
+
 QString DatabaseHelper::s_storePath;
 
 namespace {
@@ -36,7 +39,6 @@ constexpr const char* kSelectServices =
     "description, showPlace, base64Icon, dataSContent, dataSLen, hasIcon FROM services";
 
 const QString kActivationDone = QStringLiteral("فعال‌سازی با موفقیت انجام شد");
-const QString kActivationFailed = QStringLiteral("fail");
 constexpr int kActivationAlertMs = 1000;
 
 QString withoutCarets(const QString& text)
@@ -481,7 +483,7 @@ bool DatabaseHelper::setActivation(const QString& mobileNo)
         stored = insert.step() == SqliteStatement::Step::Done;
     }
     if (!stored) {
-        ZeltoUtils::showMessageDialog(kActivationFailed);
+        ZeltoUtils::showMessageDialog(kActivationFailedMessage);
         return false;
     }
     AlertView* alert = ZeltoUtils::showMessageDialog(kActivationDone);

@@ -41,6 +41,8 @@ public:
     static const QString kCopyFailedMessage;
     static const QString kStoreReadOnlyMessage;
     static const QString kStoreUnreadableMessage;
+    // What the sign-up tells the user when its row could not be stored.
+    static const QString kActivationFailedMessage;
 
     // Makes sure the working copy exists (see ensureWorkingStore).
     DatabaseHelper();

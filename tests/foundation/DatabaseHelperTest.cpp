@@ -319,12 +319,12 @@ TEST_F(DatabaseHelperTest, ActivationStoresTheRowAndClosesItsAlert)
     EXPECT_TRUE(QTest::qWaitFor([&] { return alertsSaying(done).isEmpty(); }, kComesWithinMs));
 }
 
-TEST_F(DatabaseHelperTest, FailedActivationSaysFailAndNothingElse)
+TEST_F(DatabaseHelperTest, FailedActivationSaysSoAndNothingElse)
 {
     ASSERT_TRUE(folder.execOnWorkingStore("DROP TABLE settings"));
     DatabaseHelper helper;
     EXPECT_FALSE(helper.setActivation(QStringLiteral("09121234567")));
-    EXPECT_EQ(alertsSaying(QStringLiteral("fail")).size(), 1);
+    EXPECT_EQ(alertsSaying(QStringLiteral("فعال‌سازی انجام نشد؛ لطفا دوباره تلاش نمایید.")).size(), 1);
     EXPECT_TRUE(alertsSaying(QStringLiteral("فعال‌سازی با موفقیت انجام شد")).isEmpty());
     EXPECT_EQ(helper.alertOfActivitation(), nullptr);
 }

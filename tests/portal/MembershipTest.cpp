@@ -175,7 +175,7 @@ TEST_F(MembershipTest, AFailedStoreShowsOnlyItsFailureAndLeavesTheUserSignedOut)
 {
     ASSERT_TRUE(folder.execOnWorkingStore("DROP TABLE settings"));
     confirm(QStringLiteral("09121234567"));
-    EXPECT_EQ(messages(), QStringList { "fail" });
+    EXPECT_EQ(messages(), QStringList { QStringLiteral("فعال‌سازی انجام نشد؛ لطفا دوباره تلاش نمایید.") });
     EXPECT_FALSE(MobileSettings::getInstance().activate());
     EXPECT_TRUE(MobileSettings::getInstance().mobileNo().isEmpty());
     EXPECT_FALSE(ZeltoMembership::isFromMembership());

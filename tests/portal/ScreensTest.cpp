@@ -18,6 +18,7 @@
 #include "engine/NorvikRequestSender.h"
 #include "foundation/Clock.h"
 #include "foundation/DatabaseHelper.h"
+#include "foundation/StoreConnection.h"
 #include "foundation/Menu.h"
 #include "foundation/MobileSettings.h"
 #include "foundation/ZeltoUtils.h"
@@ -510,6 +511,14 @@ const Screen kScreens[] = {
             return t.signedOutLaunch() && t.membershipShowing() && t.confirmSignUpReply(QStringLiteral("کد فعال‌سازی"))
                 && t.alertShowing(QStringLiteral(
                     "در پاسخ واردشده شماره تلفن همراه پیدا نشد. لطفا متن کامل پیامک پاسخ را وارد نمایید."));
+        },
+        false, true},
+    // A sign-up whose row the store does not take.
+    {"alert-activation-failed", Device::Phone,
+        [](ScreensTest& t) {
+            return t.signedOutLaunch() && t.membershipShowing() && StoreConnection::get().exec("DROP TABLE settings")
+                && t.confirmSignUpReply(QStringLiteral("۰۹۱۳۱۲۳۴۵۶۷"))
+                && t.alertShowing(DatabaseHelper::kActivationFailedMessage);
         },
         false, true},
     {"alert-store-not-copied", Device::Phone,

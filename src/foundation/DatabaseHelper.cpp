@@ -149,7 +149,6 @@ void showStoreAlert(const QString& message)
     alert->showAlert();
 }
 
-
 } // namespace
 
 DatabaseHelper::DatabaseHelper()

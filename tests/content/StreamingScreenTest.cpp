@@ -14,7 +14,6 @@
 #include "platform/UITextView.h"
 #include "platform/UIView.h"
 #include "platform/VideoFrameView.h"
-#include "support/CuttingHttpPeer.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/MediaFiles.h"
 #include "support/ProcessThreads.h"
@@ -145,14 +144,24 @@ TEST_F(StreamingScreenTest, APeerThatCannotBeReachedRaisesTheNetworkAlert)
 // stream that cannot be read to its end, and never takes it for its end.
 TEST_F(StreamingScreenTest, AStreamCutBetweenChunksRaisesTheNetworkAlert)
 {
-    CuttingHttpPeer peer(MediaFiles::bytes(MediaFiles::tune(3)), "audio/mpeg",
-        CuttingHttpPeer::Answer::ChunkedCutAfterChunks);
+    // In chunks of 1000 bytes, only the whole chunks of the first half. The
+    // answer says it closes the connection, as a server answers a reader that
+    // asks for that, and keeps it open until the test ends it.
+    using Server = LoopbackHttpServer;
+    Server::Response cut = Server::Response::bytes(MediaFiles::bytes(MediaFiles::tune(3)), "audio/mpeg");
+    cut.headers.append(qMakePair(QByteArray("Connection"), QByteArray("close")));
+    cut.behaviour = Server::Behaviour::AnswerChunked;
+    cut.chunkSize = 1000;
+    cut.cutAfter = cut.body.size() / 2 / cut.chunkSize * cut.chunkSize;
+    cut.cutEnding = Server::Ending::Held;
+    Server peer;
+    peer.setDefaultResponse(cut);
     StreamingViewController* screen = open(peer.url(QStringLiteral("/live.mp3")));
     ASSERT_TRUE(screen);
     recordStatus(screen);
     QSignalSpy ended(&StreamPlayer::sharedPlayer().engine(), &MediaEngine::finished);
     ASSERT_TRUE(QTest::qWaitFor([&] { return statuses.contains(kReady); }, kComesWithinMs));
-    peer.cut(CuttingHttpPeer::Close::Fin);
+    peer.endCutConnections(Server::Ending::Close);
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return !alertMessages().isEmpty() || !ended.isEmpty(); }, kComesWithinMs));
     EXPECT_EQ(alertMessages(), QStringList { QStringLiteral("خطا در شبکه!") });

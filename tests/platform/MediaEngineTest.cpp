@@ -1,7 +1,6 @@
 // The media engine on real files and a real HTTP peer: FFmpeg decodes on the
 // worker thread, every report arrives on the main loop, the clock runs with
 // or without an audio device, and stopping leaves no thread behind.
-#include "support/CuttingHttpPeer.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/MediaFiles.h"
 #include "support/ProcessThreads.h"
@@ -43,6 +42,23 @@ extern "C" {
 namespace {
 
 constexpr qint64 kSecond = 1'000'000;
+
+using Server = LoopbackHttpServer;
+
+// A streamed body goes out in chunks of this many bytes.
+constexpr qsizetype kChunkBytes = 1000;
+
+// The answer of a streaming server. It says it closes the connection, as a
+// server answers a reader that asks for that, and keeps it open all the same:
+// a reader must find the end in the framing, never in the close.
+Server::Response streamed(const QByteArray& body, const QByteArray& type, Server::Behaviour framing)
+{
+    Server::Response response = Server::Response::bytes(body, type);
+    response.headers.append(qMakePair(QByteArray("Connection"), QByteArray("close")));
+    response.behaviour = framing;
+    response.chunkSize = kChunkBytes;
+    return response;
+}
 
 class MediaEngineTest : public ::testing::Test {
 protected:
@@ -353,8 +369,11 @@ TEST_F(MediaEngineTest, ASourceThatCannotBeReadToItsEndFails)
 // ends though its connection stays open.
 TEST_F(MediaEngineTest, AStreamEndsOnlyWhenItsBodyIsWhole)
 {
-    using Answer = CuttingHttpPeer::Answer;
-    using Close = CuttingHttpPeer::Close;
+    using Framing = Server::Behaviour;
+    using Ending = Server::Ending;
+    // Where the body stops: nowhere; after the whole chunks of its first half
+    // (the first half, for a body with a length); or half way into the chunk after those.
+    enum class Cut { Whole, AtHalf, InsideTheNextChunk };
     const struct {
         QString name;
         QByteArray bytes;
@@ -365,37 +384,46 @@ TEST_F(MediaEngineTest, AStreamEndsOnlyWhenItsBodyIsWhole)
     };
     const struct {
         const char* name;
-        Answer answer;
-        std::optional<Close> cut;
+        Framing framing;
+        Cut cut;
+        std::optional<Ending> ending;
     } answers[] = {
-        { "chunked, cut after whole chunks, FIN", Answer::ChunkedCutAfterChunks, Close::Fin },
-        { "chunked, cut after whole chunks, reset", Answer::ChunkedCutAfterChunks, Close::Reset },
-        { "chunked, cut inside a chunk, FIN", Answer::ChunkedCutInsideChunk, Close::Fin },
-        { "chunked, cut inside a chunk, reset", Answer::ChunkedCutInsideChunk, Close::Reset },
-        { "length, cut short, FIN", Answer::LengthCutShort, Close::Fin },
-        { "length, cut short, reset", Answer::LengthCutShort, Close::Reset },
-        { "chunked, whole", Answer::WholeChunked, std::nullopt },
-        { "length, whole", Answer::WholeWithLength, std::nullopt },
+        { "chunked, cut after whole chunks, FIN", Framing::AnswerChunked, Cut::AtHalf, Ending::Close },
+        { "chunked, cut after whole chunks, reset", Framing::AnswerChunked, Cut::AtHalf, Ending::Reset },
+        { "chunked, cut inside a chunk, FIN", Framing::AnswerChunked, Cut::InsideTheNextChunk, Ending::Close },
+        { "chunked, cut inside a chunk, reset", Framing::AnswerChunked, Cut::InsideTheNextChunk, Ending::Reset },
+        { "length, cut short, FIN", Framing::Answer, Cut::AtHalf, Ending::Close },
+        { "length, cut short, reset", Framing::Answer, Cut::AtHalf, Ending::Reset },
+        { "chunked, whole", Framing::AnswerChunked, Cut::Whole, std::nullopt },
+        { "length, whole", Framing::Answer, Cut::Whole, std::nullopt },
     };
     for (const auto& sound : sounds) {
         for (const auto& a : answers) {
             SCOPED_TRACE(sound.name.toStdString() + ", " + a.name);
-            CuttingHttpPeer peer(sound.bytes, sound.type, a.answer);
+            Server::Response response = streamed(sound.bytes, sound.type, a.framing);
+            const qsizetype half = sound.bytes.size() / 2 / kChunkBytes * kChunkBytes;
+            if (a.cut == Cut::AtHalf)
+                response.cutAfter = half;
+            if (a.cut == Cut::InsideTheNextChunk)
+                response.cutAfter = half + std::min(kChunkBytes, sound.bytes.size() - half) / 2;
+            response.cutEnding = Ending::Held;
+            Server peer;
+            peer.setDefaultResponse(response);
             MediaEngine engine(MediaStreams::Audio);
             QSignalSpy ready(&engine, &MediaEngine::readyToPlay);
             QSignalSpy finished(&engine, &MediaEngine::finished);
             QSignalSpy failed(&engine, &MediaEngine::openFailed);
             ASSERT_TRUE(engine.open(peer.url(QLatin1Char('/') + sound.name)));
             engine.play();
-            if (a.cut) {
+            if (a.ending) {
                 ASSERT_TRUE(QTest::qWaitFor([&] { return ready.size() == 1; }, kComesWithinMs));
-                peer.cut(*a.cut);
+                peer.endCutConnections(*a.ending);
             }
             ASSERT_TRUE(QTest::qWaitFor([&] { return finished.size() + failed.size() > 0; }, kComesWithinMs));
             EXPECT_EQ(ready.size(), 1);
             EXPECT_EQ(finished.size() + failed.size(), 1);
             const std::string outcome = failed.isEmpty() ? "ended" : "failed";
-            EXPECT_EQ(outcome, a.cut ? "failed" : "ended");
+            EXPECT_EQ(outcome, a.ending ? "failed" : "ended");
         }
     }
 }
@@ -405,7 +433,26 @@ TEST_F(MediaEngineTest, AStreamEndsOnlyWhenItsBodyIsWhole)
 // ends, though the chunked answer before it never came to its closing chunk.
 TEST_F(MediaEngineTest, AMoveFromAChunkedAnswerToOneWithALengthEnds)
 {
-    CuttingHttpPeer peer(MediaFiles::bytes(MediaFiles::tune(20)), "audio/mpeg", CuttingHttpPeer::Answer::ChunkedThenRanges);
+    const QByteArray tune = MediaFiles::bytes(MediaFiles::tune(20));
+    Server peer;
+    // The first request: the whole tune in chunks, with "Accept-Ranges: bytes".
+    // Each later one: the range it asks for ("bytes=<from>-"), with a length.
+    peer.setHandler([&peer, tune](const Server::Request& request) {
+        if (peer.requestCount() == 1) {
+            Server::Response whole = streamed(tune, "audio/mpeg", Server::Behaviour::AnswerChunked);
+            whole.headers.append(qMakePair(QByteArray("Accept-Ranges"), QByteArray("bytes")));
+            return whole;
+        }
+        const QByteArray range = request.header("Range");
+        const qsizetype from = range.startsWith("bytes=") ? range.mid(6, range.indexOf('-') - 6).toLongLong() : 0;
+        Server::Response part = streamed(tune.mid(from), "audio/mpeg", Server::Behaviour::Answer);
+        part.status = 206;
+        part.reason = "Partial Content";
+        const QByteArray partRange = "bytes " + QByteArray::number(from) + '-' + QByteArray::number(tune.size() - 1)
+            + '/' + QByteArray::number(tune.size());
+        part.headers.append(qMakePair(QByteArray("Content-Range"), partRange));
+        return part;
+    });
     const std::optional<MediaSource> source = MediaSource::resolve(peer.url(QStringLiteral("/tune.mp3")));
     ASSERT_TRUE(source);
     enum Outcome { Running, Ended, ReadFailed, Broken };

@@ -2,12 +2,15 @@
 
 #include <QHostAddress>
 #include <QMutexLocker>
+#include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtCore/qtestsupport_core.h>
 #include <QThread>
 #include <QTimer>
 
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -18,6 +21,7 @@ struct LoopbackHttpServer::Connection {
     QByteArray buffer;
     QByteArray heldBody;      // the rest of a body held back by holdAfter
     bool closeAfterHeld = false;
+    bool cutHeld = false;     // a cut answer went out; the test ends the connection
 };
 
 namespace {
@@ -244,6 +248,37 @@ void LoopbackHttpServer::closeAllConnections()
     onServerThread([this] { closeConnections(); });
 }
 
+void LoopbackHttpServer::endCutConnections(Ending ending)
+{
+    if (ending == Ending::Held)
+        return;
+    QList<QPointer<QTcpSocket>> sockets;
+    onServerThread([this, &sockets] {
+        for (const auto& connection : m_connections) {
+            if (connection->cutHeld)
+                sockets.append(connection->socket);
+            connection->cutHeld = false;
+        }
+    });
+    // A socket the reader closed meanwhile is gone, or no longer connected.
+    const auto isOpen = [](const QPointer<QTcpSocket>& socket) {
+        return socket && socket->state() == QAbstractSocket::ConnectedState;
+    };
+    for (const QPointer<QTcpSocket>& socket : sockets) {
+        const auto ready = [&] {
+            bool done = false;
+            onServerThread([&] { done = !isOpen(socket) || taken(socket); });
+            return done;
+        };
+        if (ending == Ending::Reset && !QTest::qWaitFor(ready, kComesWithinMs))
+            continue;
+        onServerThread([&] {
+            if (isOpen(socket))
+                endWhenWritten(socket, ending);
+        });
+    }
+}
+
 void LoopbackHttpServer::closeConnections()
 {
     const auto connections = m_connections;
@@ -370,6 +405,11 @@ void LoopbackHttpServer::answer(Connection& connection, const Response& response
         QTcpSocket* socket = connection.socket;
         socket->write(head + sent);
         const Ending ending = response.cutEnding;
+        if (ending == Ending::Held) {
+            socket->flush();
+            connection.cutHeld = true;
+            return;
+        }
         if (response.cutEndsAfterMs > 0)
             QTimer::singleShot(response.cutEndsAfterMs, socket, [socket, ending] { endWhenWritten(socket, ending); });
         else
@@ -415,6 +455,14 @@ void LoopbackHttpServer::endWhenWritten(QTcpSocket* socket, Ending ending)
         if (socket->bytesToWrite() == 0)
             reset();
     });
+}
+
+bool LoopbackHttpServer::taken(const QTcpSocket* socket)
+{
+    if (socket->bytesToWrite() > 0)
+        return false;
+    int unacknowledged = 0;
+    return ::ioctl(int(socket->socketDescriptor()), SIOCOUTQ, &unacknowledged) == 0 && unacknowledged == 0;
 }
 
 void LoopbackHttpServer::forget(QTcpSocket* socket)

@@ -7,7 +7,8 @@
 // A canned response can also misbehave on purpose: come late, hold part of
 // its body until the test releases it, announce no length and close, close without
 // answering, never answer at all, or be cut: only its first bytes go out and
-// the connection then ends, closed (FIN) or reset (RST).
+// the connection then ends, closed (FIN) or reset (RST), at once, a moment
+// later, or only when the test ends it.
 //
 // By default the server lives on the calling thread's loop. A server made
 // with OwnThread answers from a thread of its own, for code under test that
@@ -60,6 +61,7 @@ public:
     enum class Ending {
         Close,  // an orderly close (FIN)
         Reset,  // a reset (RST): SO_LINGER 0, then abort
+        Held,   // not yet: it stays open until endCutConnections() closes or resets it
     };
 
     struct Response {
@@ -85,7 +87,8 @@ public:
         qsizetype cutAfter = -1;
         Ending cutEnding = Ending::Close;
         // When > 0: a cut answer's connection ends this long after its bytes
-        // went out (a server that stalls, then dies), not at once.
+        // went out (a server that stalls, then dies), not at once. A held one
+        // waits for the test all the same.
         int cutEndsAfterMs = 0;
 
         static Response text(const QByteArray& body, int status = 200,
@@ -129,6 +132,12 @@ public:
     int heldBodyCount() const;
     // Drops every open connection (silent ones included).
     void closeAllConnections();
+    // Ends, with `ending` (Close or Reset), every connection whose cut answer
+    // is held open. A reset first waits, on the caller's loop, until the
+    // reader's side has taken all the server wrote (a connection where it
+    // never does stays open), so that the reset cuts where the answer was cut
+    // rather than dropping bytes still on their way.
+    void endCutConnections(Ending ending);
 
 private:
     struct Connection;
@@ -143,6 +152,8 @@ private:
     void answer(Connection& connection, const Response& response);
     // Ends the connection once everything written to it has gone out.
     static void endWhenWritten(QTcpSocket* socket, Ending ending);
+    // Everything written has left the server and reached the reader's side.
+    static bool taken(const QTcpSocket* socket);
     void forget(QTcpSocket* socket);
 
     std::unique_ptr<QThread> m_thread;

@@ -28,6 +28,8 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -86,6 +88,19 @@ protected:
     {
         return NorvikModuleRuntime::dataSourceManager(item.get())->selectDataSourceByName(nullptr, QStringLiteral("Notes"));
     }
+    // Shows `window` on a run whose store then stays held by another process
+    // (`heldStore`) while the run adds two rows, and closes the window: the
+    // alert that holds the quit back is returned.
+    AlertView* quitWhileTheStoreHoldsAnAddBack(PageHostWindow& window);
+    void TearDown() override
+    {
+        heldStore.reset();
+        state.reset();
+        EngineTest::TearDown();
+    }
+
+    std::shared_ptr<NorvikWorkflowAction> state;
+    std::optional<StoreLockHolder> heldStore;
 };
 
 // State 0 saves one note; the signal "add" inserts two more; the signal
@@ -282,23 +297,27 @@ TEST_F(DataSourceSavingTest, ATableTheStoreRefusesWaitsForTheNextSavePointAndThe
     EXPECT_EQ(rowsInStoreFile(store), 3);
 }
 
+AlertView* DataSourceSavingTest::quitWhileTheStoreHoldsAnAddBack(PageHostWindow& window)
+{
+    window.show();
+    state = start(twoListsWorkflow(), QStringLiteral("<pages/>"), notesDefinition());
+    heldStore.emplace(QStringLiteral(BRINDLE_STORE_LOCKER_PATH), DatabaseHelper::storePath());
+    EXPECT_TRUE(heldStore->isHolding()) << heldStore->failure().toStdString();
+    state->doSignal(QStringLiteral("add"));
+    closeMessages();
+    window.close();
+    return persianAlertIn(window);
+}
+
 TEST_F(DataSourceSavingTest, AQuitWaitsUntilATableTheStoreRefusedIsWritten)
 {
     RecordedQuits quits;
     PageHostWindow window(QSize(320, 480));
-    window.show();
-    const auto state = start(twoListsWorkflow(), QStringLiteral("<pages/>"), notesDefinition());
-    const QString store = DatabaseHelper::storePath();
-    StoreLockHolder lock(QStringLiteral(BRINDLE_STORE_LOCKER_PATH), store);
-    ASSERT_TRUE(lock.isHolding()) << lock.failure().toStdString();
-    state->doSignal(QStringLiteral("add"));
-    closeMessages();
 
     // The user quits while the store is still held: the window stays and says why.
-    window.close();
+    AlertView* alert = quitWhileTheStoreHoldsAnAddBack(window);
     EXPECT_EQ(quits.count, 0);
     EXPECT_TRUE(window.isVisible());
-    AlertView* alert = persianAlertIn(window);
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->message(), NorvikDataSourceSaver::kQuitNotSavedMessage);
     ASSERT_EQ(alert->numberOfButtons(), 2);
@@ -307,32 +326,24 @@ TEST_F(DataSourceSavingTest, AQuitWaitsUntilATableTheStoreRefusedIsWritten)
     EXPECT_EQ(quits.count, 0);
 
     // Once the lock has gone, the quit writes the table and goes ahead.
-    ASSERT_TRUE(lock.release());
+    ASSERT_TRUE(heldStore->release());
     window.close();
     EXPECT_EQ(quits.count, 1);
     EXPECT_FALSE(NorvikDataSourceSaver::hasWaiting());
     StoreConnection::close();
-    EXPECT_EQ(rowsInStoreFile(store), 3);
+    EXPECT_EQ(rowsInStoreFile(DatabaseHelper::storePath()), 3);
 }
 
 TEST_F(DataSourceSavingTest, AUserWhoLeavesWithoutSavingQuits)
 {
     RecordedQuits quits;
     PageHostWindow window(QSize(320, 480));
-    window.show();
-    const auto state = start(twoListsWorkflow(), QStringLiteral("<pages/>"), notesDefinition());
-    const QString store = DatabaseHelper::storePath();
-    StoreLockHolder lock(QStringLiteral(BRINDLE_STORE_LOCKER_PATH), store);
-    ASSERT_TRUE(lock.isHolding()) << lock.failure().toStdString();
-    state->doSignal(QStringLiteral("add"));
-    closeMessages();
-    window.close();
-    AlertView* alert = persianAlertIn(window);
+    AlertView* alert = quitWhileTheStoreHoldsAnAddBack(window);
     ASSERT_TRUE(alert);
     ASSERT_EQ(alert->numberOfButtons(), 2);
     QTest::mouseClick(alert->buttonAtIndex(1), Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor([&] { return quits.count == 1; }, kComesWithinMs));
     EXPECT_FALSE(NorvikDataSourceSaver::hasWaiting());
-    ASSERT_TRUE(lock.release());
-    EXPECT_EQ(rowsInStoreFile(store), 1);
+    ASSERT_TRUE(heldStore->release());
+    EXPECT_EQ(rowsInStoreFile(DatabaseHelper::storePath()), 1);
 }

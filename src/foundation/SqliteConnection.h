@@ -40,9 +40,8 @@ public:
     // Whether the store's content can be read: its schema is read once. A
     // store that another process holds past the busy wait counts as readable:
     // it can be read once that process lets it go.
-    sqlite3* handle() const { return db; }
-
     bool canRead() const;
+    sqlite3* handle() const { return db; }
 
     // Runs SQL without results (statements without parameters only).
     bool exec(const char* sql);

@@ -1,21 +1,42 @@
 #include "engine/ApplicationNetwork.h"
 
+#include "engine/EnvironmentProxy.h"
+
 #include <QCoreApplication>
 #include <QList>
 #include <QNetworkAccessManager>
 #include <QNetworkProxyFactory>
 #include <QPointer>
 
+#include <mutex>
 #include <utility>
 
 namespace {
 
-// Every connection by way of the application's proxy setting (see the header).
+// A stack's own factory: the environment's proxy, or else straight by way of
+// the application's proxy setting (see the header).
 class ApplicationProxyFactory : public QNetworkProxyFactory {
 public:
-    QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery&) override
+    QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery& query) override
     {
+        const QNetworkProxy proxy = EnvironmentProxy::forUrl(query.url());
+        if (proxy.type() != QNetworkProxy::NoProxy)
+            return { proxy };
         return { QNetworkProxy(QNetworkProxy::DefaultProxy) };
+    }
+};
+
+// The process's factory, which a socket asks when its proxy is the
+// application's setting: a request goes as the environment says, and a plain
+// socket (a straight connection of a stack among them) goes straight. Qt
+// itself answers for loopback hosts before it asks.
+class ProcessProxyFactory : public QNetworkProxyFactory {
+public:
+    QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery& query) override
+    {
+        if (query.queryType() == QNetworkProxyQuery::UrlRequest)
+            return { EnvironmentProxy::forUrl(query.url()) };
+        return { QNetworkProxy(QNetworkProxy::NoProxy) };
     }
 };
 
@@ -49,5 +70,8 @@ QNetworkAccessManager* ApplicationNetwork::create()
 
 void ApplicationNetwork::setUp(QNetworkAccessManager& stack)
 {
+    // The image fetch sets its stack up on a thread of its own.
+    static std::once_flag processFactorySet;
+    std::call_once(processFactorySet, [] { QNetworkProxyFactory::setApplicationProxyFactory(new ProcessProxyFactory); });
     stack.setProxyFactory(new ApplicationProxyFactory);
 }

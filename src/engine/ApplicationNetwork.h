@@ -5,16 +5,20 @@
 // once the application has cleared itself, could hand an event to an
 // application that is gone.
 //
-// Every stack of the app, these and the image fetch's private one, reaches
-// its servers by way of the application's proxy setting (straight to the
-// server, as nothing here sets a proxy) rather than as "no proxy". For "no
-// proxy" Qt's HTTP stack reads its socket unbuffered, and an answer that
-// arrives while the request is still being written is read before the
-// connection counts as reading it; when that answer is then cut, Qt takes the
-// close for a kept-alive connection that closed before answering, sends the
-// request again and finishes the cut answer as whole, chunked or not (Qt 6.4).
-// By way of a proxy setting it reads a buffered socket and reports every cut
-// as an error.
+// Every stack of the app, these and the image fetch's private one, goes where
+// the environment's proxy variables say (see EnvironmentProxy): plain http
+// through http_proxy with absolute-form requests, https tunnelled through
+// https_proxy, no_proxy hosts and loopback straight. A straight connection
+// goes by way of a proxy setting that resolves to no proxy, never as "no
+// proxy": for "no proxy" Qt's HTTP stack reads its socket unbuffered, and an
+// answer that arrives while the request is still being written is read before
+// the connection counts as reading it; when that answer is then cut, Qt takes
+// the close for a kept-alive connection that closed before answering, sends
+// the request again and finishes the cut answer as whole, chunked or not (Qt
+// 6.4). By way of a proxy setting it reads a buffered socket and reports every
+// cut as an error. That setting is resolved again by the socket itself, from
+// the process's proxy factory; so the process's factory is set too, once,
+// to the same reading of the environment, with a plain socket going straight.
 
 class QNetworkAccessManager;
 

@@ -5,7 +5,8 @@
 // Persian reason and leave nothing under the final name; the progress box
 // (or the wait box in its place) is up from the start, follows the bytes,
 // and its cancel button stops the download without a signal. An answer cut
-// short fails the download however it is cut and whatever its framing.
+// short fails the download however it is cut and whatever its framing, and
+// so does one relayed by the proxy that the environment names.
 #include "WebServiceFixture.h"
 
 #include "engine/NorvikRequestReceiver.h"
@@ -14,7 +15,9 @@
 #include "foundation/ZeltoUtils.h"
 #include "platform/AlertView.h"
 #include "support/FileSizeLimit.h"
+#include "support/LoopbackForwardProxy.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/ProxyEnvironment.h"
 
 #include "portal/DownloadManager.h"
 #include "support/Waits.h"
@@ -463,4 +466,35 @@ TEST_F(DownloadTest, TheWaitBoxStandsInAndCancels)
     QCoreApplication::processEvents();
     EXPECT_EQ(log(), QStringLiteral("[ok]"));
     EXPECT_EQ(downloadedFiles(), QStringList { "small.txt" });
+}
+
+// With http_proxy naming a forward proxy, a download from a host that only
+// the proxy resolves arrives through it, whole, in an absolute-form request;
+// one cut short on its way fails and leaves no file, as a straight one does.
+TEST_F(DownloadCutTest, ADownloadGoesThroughTheProxyTheEnvironmentNames)
+{
+    Server files(Server::Threading::OwnThread);
+    files.setResponse("/file", answer(Server::Behaviour::Answer));
+    Server::Response cut = answer(Server::Behaviour::AnswerChunked);
+    cut.cutAfter = 5 * 4096;
+    files.setResponse("/cut", cut);
+    LoopbackForwardProxy proxy;
+    proxy.addHost(QStringLiteral("files.brindle.test"), files.port());
+    const ProxyEnvironment environment({ { "http_proxy", proxy.url() } });
+    const QString host = QStringLiteral("http://files.brindle.test:%1").arg(files.port());
+
+    download(host + QStringLiteral("/file"), QStringLiteral("file.bin"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !log().isEmpty(); }, kComesWithinMs));
+    EXPECT_EQ(log(), QStringLiteral("[ok]")) << path().toStdString();
+    EXPECT_TRUE(contentOf(downloads() + QStringLiteral("/file.bin")) == body());
+
+    clearDownloadsAndLog();
+    download(host + QStringLiteral("/cut"), QStringLiteral("cut.bin"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !log().isEmpty(); }, kComesWithinMs));
+    EXPECT_EQ(log(), QStringLiteral("[no]"));
+    EXPECT_TRUE(downloadedFiles().isEmpty()) << downloadedFiles().join(u' ').toStdString();
+
+    EXPECT_EQ(proxy.relayed().join('\n').toStdString(),
+        ("GET " + host + "/file HTTP/1.1\nGET " + host + "/cut HTTP/1.1").toStdString());
+    EXPECT_EQ(proxy.refused().join('\n').toStdString(), "");
 }

@@ -103,6 +103,12 @@ LoopbackHttpServer::Response LoopbackHttpServer::Response::bytes(const QByteArra
 }
 
 LoopbackHttpServer::LoopbackHttpServer(Threading threading)
+    : LoopbackHttpServer(threading, QStringLiteral("127.0.0.1"))
+{
+}
+
+LoopbackHttpServer::LoopbackHttpServer(Threading threading, const QString& address)
+    : m_address(address)
 {
     m_context = new QObject;
     if (threading == Threading::OwnThread) {
@@ -142,7 +148,7 @@ void LoopbackHttpServer::startListening()
 {
     m_server = new QTcpServer;
     QObject::connect(m_server, &QTcpServer::newConnection, m_server, [this] { accept(); });
-    m_server->listen(QHostAddress::LocalHost, 0);
+    m_server->listen(QHostAddress(m_address), 0);
     m_port = m_server->serverPort();
 }
 
@@ -158,7 +164,7 @@ quint16 LoopbackHttpServer::port() const
 
 QString LoopbackHttpServer::url(const QString& pathAndQuery) const
 {
-    return QStringLiteral("http://127.0.0.1:%1%2").arg(port()).arg(pathAndQuery);
+    return QStringLiteral("http://%1:%2%3").arg(m_address).arg(port()).arg(pathAndQuery);
 }
 
 QString LoopbackHttpServer::refusingUrl(const QString& pathAndQuery)

@@ -99,13 +99,17 @@ public:
     enum class Threading { CallerThread, OwnThread };
 
     explicit LoopbackHttpServer(Threading threading = Threading::CallerThread);
+    // A server on another address of this machine than 127.0.0.1 (given as
+    // text, "192.0.2.7"), for a client that must not take it for loopback.
+    LoopbackHttpServer(Threading threading, const QString& address);
     ~LoopbackHttpServer();
     LoopbackHttpServer(const LoopbackHttpServer&) = delete;
     LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
 
     bool isListening() const;
     quint16 port() const;
-    // "http://127.0.0.1:<port>" followed by the path (which may carry a query).
+    // "http://127.0.0.1:<port>" (or the address it listens on) followed by the
+    // path (which may carry a query).
     QString url(const QString& pathAndQuery = QStringLiteral("/")) const;
     // A URL on 127.0.0.1 at a port that nobody listens on.
     static QString refusingUrl(const QString& pathAndQuery = QStringLiteral("/"));
@@ -159,6 +163,7 @@ private:
     std::unique_ptr<QThread> m_thread;
     QObject* m_context = nullptr;     // lives on the server's thread
     QTcpServer* m_server = nullptr;   // made and destroyed on the server's thread
+    QString m_address = QStringLiteral("127.0.0.1");
     quint16 m_port = 0;
     mutable QMutex m_lock;            // guards the table, the handler and the record
     QHash<QByteArray, Response> m_responses;

@@ -13,7 +13,8 @@
 // is told at once, in the app's window. A run waits on a held store once in
 // all (NorvikCommandBudget::StoreWait), not at each of its save points. A
 // quit that would lose such a table is held back (QuitGuard) until it is
-// written or the user chooses to leave without it.
+// written or the user chooses to leave without it; while the user has yet to
+// choose, a further quit changes nothing.
 
 #include <QString>
 

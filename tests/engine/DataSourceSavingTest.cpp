@@ -456,3 +456,26 @@ TEST_F(DataSourceSavingTest, ARunOfSeveralSavePointsWaitsOnAHeldStoreOnceAndItsT
     EXPECT_EQ(rowsInStoreFile(store, QStringLiteral("Tags")), 1);
     EXPECT_EQ(rowsInStoreFile(store, QStringLiteral("Log")), 1);
 }
+
+TEST_F(DataSourceSavingTest, AQuitAskedAgainWhileTheQuitAlertIsUpNeitherWaitsNorShowsAnotherAlert)
+{
+    RecordedQuits quits;
+    PageHostWindow window(QSize(320, 480));
+    AlertView* alert = quitWhileTheStoreHoldsAnAddBack(window);
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->message(), NorvikDataSourceSaver::kQuitNotSavedMessage);
+
+    QElapsedTimer quitsAgain;
+    quitsAgain.start();
+    window.close();
+    window.close();
+    // A busy wait is 5 s.
+    EXPECT_LT(quitsAgain.elapsed(), 2500);
+    EXPECT_EQ(persianAlertIn(window), alert);
+    EXPECT_EQ(quits.count, 0);
+
+    // The one alert still carries the quit out.
+    QTest::mouseClick(alert->buttonAtIndex(1), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return quits.count == 1; }, kComesWithinMs));
+    EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+}

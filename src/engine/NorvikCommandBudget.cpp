@@ -4,6 +4,7 @@
 #include "engine/NorvikCommandBudget.h"
 
 #include "engine/NorvikException.h"
+#include "foundation/SqliteConnection.h"
 
 #include <algorithm>
 #include <chrono>
@@ -21,6 +22,7 @@ int s_depth = 0;
 Clock::time_point s_deadline;
 qint64 s_commands = 0;
 Clock::duration s_networkWaited {};
+Clock::duration s_storeWaited {};
 bool s_exceeded = false;
 bool s_reported = false;
 
@@ -37,6 +39,11 @@ bool s_reported = false;
 Clock::duration networkWaitLeft()
 {
     return std::chrono::milliseconds(s_networkWaitLimitMs) - s_networkWaited;
+}
+
+Clock::duration storeWaitLeft()
+{
+    return std::max(Clock::duration::zero(), std::chrono::milliseconds(SqliteConnection::kBusyWaitMs) - s_storeWaited);
 }
 
 }
@@ -57,6 +64,7 @@ NorvikCommandBudget::ListRun::ListRun()
     s_deadline = Clock::now() + std::chrono::milliseconds(s_timeLimitMs);
     s_commands = 0;
     s_networkWaited = {};
+    s_storeWaited = {};
     s_exceeded = false;
     s_reported = false;
 }
@@ -95,6 +103,32 @@ int NorvikCommandBudget::NetworkWait::timeoutMs(int ownTimeoutMs) const
     if (leftMs >= ownTimeoutMs)
         return ownTimeoutMs;
     return int(std::max<qint64>(1, leftMs));
+}
+
+NorvikCommandBudget::StoreWait::StoreWait()
+    : m_inRun(s_depth > 0)
+{
+    if (m_inRun)
+        m_start = Clock::now();
+}
+
+NorvikCommandBudget::StoreWait::~StoreWait()
+{
+    if (!m_inRun || s_depth == 0)
+        return;
+    // The write itself is short beside a wait; what goes past the store wait
+    // (writes of a run that has waited it out) is the run's own time.
+    const Clock::duration waited = Clock::now() - m_start;
+    s_deadline += std::min(waited, storeWaitLeft());
+    s_storeWaited += waited;
+}
+
+int NorvikCommandBudget::StoreWait::timeoutMs(int ownTimeoutMs) const
+{
+    if (!m_inRun)
+        return ownTimeoutMs;
+    const qint64 leftMs = std::chrono::floor<std::chrono::milliseconds>(storeWaitLeft()).count();
+    return int(std::min<qint64>(leftMs, ownTimeoutMs));
 }
 
 void NorvikCommandBudget::spend()

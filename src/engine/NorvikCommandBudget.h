@@ -19,6 +19,15 @@
 // spends next to nothing of the run's time, yet keeps the window frozen. Once
 // a run's waits come to the network limit in all, the run is past its budget;
 // a wait that starts is given no more than what is left of that limit.
+//
+// Time spent writing to a store that another process holds is not the run's
+// work either, and a run waits on such a store once: for the store's busy
+// wait (5 s) in all. A table write that starts is given what is left of that;
+// once it is spent, the run's writes no longer wait but go through or fail at
+// once, and a table they fail goes on waiting for the next save point. A run
+// has several save points (each first read of a table, that table's default
+// rows, its end): each waiting the whole 5 s would freeze the window for as
+// many times 5 s, and cut the run for time it spent only waiting.
 
 #include <QtGlobal>
 
@@ -64,6 +73,26 @@ public:
 
         // How long this wait may last: `ownTimeoutMs`, or less when the run has
         // less than that left of its network limit (at least 1 ms).
+        int timeoutMs(int ownTimeoutMs) const;
+
+    private:
+        std::chrono::steady_clock::time_point m_start {};
+        bool m_inRun = false;
+    };
+
+    // Held while the running list's run writes a table to the store: the
+    // write is added to the run's time limit, as far as it fits in the run's
+    // store wait, and spent from that wait. Outside any list it does nothing.
+    class StoreWait {
+    public:
+        StoreWait();
+        ~StoreWait();
+        StoreWait(const StoreWait&) = delete;
+        StoreWait& operator=(const StoreWait&) = delete;
+
+        // How long this write may wait for a store that another process
+        // holds: `ownTimeoutMs`, or what is left of the run's store wait when
+        // that is less (0: not at all).
         int timeoutMs(int ownTimeoutMs) const;
 
     private:

@@ -165,9 +165,10 @@ void NorvikCommandRunner::run()
     // Keeps this runner alive while its own commands run, whoever else lets go.
     const auto self = weak_from_this().lock();
     // The tables this list changes are written when the outermost list ends,
-    // whether or not it ran to its end.
-    const NorvikDataSourceSaver::ListRun listRun;
+    // whether or not it ran to its end: still within the run's budget, whose
+    // store wait that write shares with the run's other writes.
     const NorvikCommandBudget::ListRun budgetRun;
+    const NorvikDataSourceSaver::ListRun listRun;
     const auto children = m_xmlCommand->children();
     try {
         if (s_nesting >= kMaxNesting)

@@ -1,10 +1,13 @@
 #include "engine/NorvikDataSource.h"
 
+#include "engine/NorvikCommandBudget.h"
 #include "engine/NorvikDataSourceManager.h"
 #include "engine/NorvikDataSourceSaver.h"
 #include "foundation/DataScanException.h"
 #include "foundation/IO.h"
 #include "foundation/IOIndexReader.h"
+#include "foundation/SqliteConnection.h"
+#include "foundation/StoreConnection.h"
 #include "foundation/TobrinDatabaseHelper.h"
 
 #include <QtGlobal>
@@ -19,6 +22,25 @@ namespace {
 qint64 minimumSavedRowBytes(int fieldCount)
 {
     return 4 + 4 * qint64(fieldCount);
+}
+
+// Writes a table's bytes under its stored name. Within a run, a store that
+// another process holds is waited on no longer than the run has left of its
+// store wait: once a run has waited it out in vain, its later writes no
+// longer wait but go through or fail at once. The time waited is not the
+// run's.
+bool writeToStore(const QString& storedName, const QByteArray& bytes)
+{
+    const NorvikCommandBudget::StoreWait wait;
+    const int busyWaitMs = wait.timeoutMs(SqliteConnection::kBusyWaitMs);
+    if (busyWaitMs == SqliteConnection::kBusyWaitMs)
+        return TobrinDatabaseHelper::getInstance().saveTobrinTable(storedName, bytes);
+    StoreConnection::get().setBusyWaitMs(busyWaitMs);
+    const bool written = TobrinDatabaseHelper::getInstance().saveTobrinTable(storedName, bytes);
+    // Looked up again: the write may have opened the store afresh, and the
+    // connection there before is then gone.
+    StoreConnection::get().setBusyWaitMs(SqliteConnection::kBusyWaitMs);
+    return written;
 }
 
 } // namespace
@@ -309,7 +331,7 @@ bool NorvikDataSource::saveStoredTable(const QString& storedName) const
     try {
         bytes.resize(0);
         saveToStream(bytes);
-        return TobrinDatabaseHelper::getInstance().saveTobrinTable(storedName, bytes);
+        return writeToStore(storedName, bytes);
     } catch (const std::exception&) {
         // A save that fails leaves the store with its earlier blob.
         return false;

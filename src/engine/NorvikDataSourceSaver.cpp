@@ -33,6 +33,20 @@ QPointer<AlertView>& notSavedAlert()
     return alert;
 }
 
+// The alert that holds a quit back, while it is up: one at a time, for the
+// user's answer to it carries the quit out or lets it go.
+QPointer<AlertView>& quitAlert()
+{
+    static QPointer<AlertView> alert;
+    return alert;
+}
+
+// Up, not merely waiting to be deleted after its answer.
+bool isUp(const QPointer<AlertView>& alert)
+{
+    return alert && !alert->isHidden();
+}
+
 } // namespace
 
 NorvikDataSourceSaver::ListRun::ListRun()
@@ -81,8 +95,10 @@ bool NorvikDataSourceSaver::hasWaiting()
 void NorvikDataSourceSaver::resetForTesting()
 {
     waiting().clear();
-    if (notSavedAlert())
-        notSavedAlert()->dismissWithClickedButtonIndex(0, false);
+    for (QPointer<AlertView>* alert : { &notSavedAlert(), &quitAlert() }) {
+        if (*alert)
+            (*alert)->dismissWithClickedButtonIndex(0, false);
+    }
 }
 
 bool NorvikDataSourceSaver::writeWaiting()
@@ -111,6 +127,10 @@ void NorvikDataSourceSaver::tellNotSaved()
 
 bool NorvikDataSourceSaver::mayQuit(const std::function<void()>& quit)
 {
+    // Asked again while the user has yet to answer: the store is not waited
+    // on once more, nor the question put twice.
+    if (isUp(quitAlert()))
+        return false;
     if (writeWaiting())
         return true;
     if (notSavedAlert())
@@ -125,6 +145,7 @@ bool NorvikDataSourceSaver::mayQuit(const std::function<void()>& quit)
         waiting().clear();
         QTimer::singleShot(0, QCoreApplication::instance(), quit);
     });
+    quitAlert() = alert;
     alert->showAlert();
     return false;
 }

@@ -10,9 +10,11 @@
 // A table that cannot be written (another process holds the store's write
 // lock past the store's busy wait, or the store cannot be written at all)
 // goes on waiting and is tried again at the next of those moments; the user
-// is told at once, in the app's window. A quit that would lose such a table
-// is held back (QuitGuard) until it is written or the user chooses to leave
-// without it.
+// is told at once, in the app's window. A run waits on a held store once in
+// all (NorvikCommandBudget::StoreWait), not at each of its save points. A
+// quit that would lose such a table is held back (QuitGuard) until it is
+// written or the user chooses to leave without it; while the user has yet to
+// choose, a further quit changes nothing.
 
 #include <QString>
 

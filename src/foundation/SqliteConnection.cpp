@@ -54,3 +54,9 @@ bool SqliteConnection::canRead() const
     const int result = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) & 0xFF;
     return result == SQLITE_OK || result == SQLITE_BUSY || result == SQLITE_LOCKED;
 }
+
+void SqliteConnection::setBusyWaitMs(int ms)
+{
+    if (db)
+        sqlite3_busy_timeout(db, ms);
+}

@@ -42,6 +42,9 @@ public:
     // it can be read once that process lets it go.
     bool canRead() const;
     sqlite3* handle() const { return db; }
+    // How long the next statements wait for a store that another process
+    // holds (kBusyWaitMs until changed); 0 fails them at once.
+    void setBusyWaitMs(int ms);
 
     // Runs SQL without results (statements without parameters only).
     bool exec(const char* sql);

@@ -18,6 +18,7 @@
 #include "support/Waits.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -92,6 +93,11 @@ protected:
     // (`heldStore`) while the run adds two rows, and closes the window: the
     // alert that holds the quit back is returned.
     AlertView* quitWhileTheStoreHoldsAnAddBack(PageHostWindow& window);
+    // Shows `window` on a run of threeTablesWorkflow, then raises `signal`
+    // while the store is held by another process (`heldStore`) and checks
+    // that the run went to its end, waiting on the store once, its changes
+    // kept waiting and the user told once.
+    void runWhileTheStoreIsHeld(PageHostWindow& window, const QString& signal);
     void TearDown() override
     {
         heldStore.reset();
@@ -116,20 +122,64 @@ QString twoListsWorkflow()
         "</action></workflowActions></w>");
 }
 
-// The rows of the saved notes as the store file holds them, read by a
-// connection of the test's own; -1 when nothing is saved.
-int rowsInStoreFile(const QString& store)
+// The rows of a saved table of the service (the notes unless named) as the
+// store file holds them, read by a connection of the test's own; -1 when
+// nothing is saved.
+int rowsInStoreFile(const QString& store, const QString& table = QStringLiteral("Notes"))
 {
     sqlite3* db = nullptr;
     sqlite3_stmt* select = nullptr;
     int rows = -1;
+    const QByteArray name = "77_" + table.toUtf8();
     if (sqlite3_open_v2(QFile::encodeName(store).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
-        && sqlite3_prepare_v2(db, "SELECT value FROM tobrinTable WHERE name = '77_Notes'", -1, &select, nullptr) == SQLITE_OK
+        && sqlite3_prepare_v2(db, "SELECT value FROM tobrinTable WHERE name = ?", -1, &select, nullptr) == SQLITE_OK
+        && sqlite3_bind_text(select, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT) == SQLITE_OK
         && sqlite3_step(select) == SQLITE_ROW && sqlite3_column_bytes(select, 0) >= 8)
         rows = qFromLittleEndian<qint32>(static_cast<const char*>(sqlite3_column_blob(select, 0)) + 4);
     sqlite3_finalize(select);
     sqlite3_close(db);
     return rows;
+}
+
+// Three tables of one int field: Notes, Tags and Log.
+QByteArray threeTablesDefinition()
+{
+    QList<DataSourceDefinition> tables;
+    for (const char* name : { "Notes", "Tags", "Log" }) {
+        DataSourceDefinition table;
+        table.name = QLatin1String(name);
+        table.fields = { { QStringLiteral("i"), QStringLiteral("System.Int32") } };
+        tables.append(table);
+    }
+    return writeDataSourceDefinitions(tables);
+}
+
+// State 0 saves a note. The signal "writeThenRead" adds a note, then reads
+// the tags for the first time; "spread" adds a note, reads the tags for the
+// first time, adds a tag, reads the log for the first time and adds to it:
+// a save point before each first read and one at the end. Both then run
+// enough commands for the run's clock to be read, and count them in $done.
+// The signal "other" changes no table.
+QString threeTablesWorkflow()
+{
+    const auto insert = [](const char* table) {
+        return QStringLiteral("<dataSourceInsert dataSourceName='%1'><r><f name='i' value='2'/></r></dataSourceInsert>")
+            .arg(QLatin1String(table));
+    };
+    const auto read = [](const char* table) {
+        return QStringLiteral("<dataSourceSelect fromDataSourceName='%1' toDataSourceName='$sel'/>").arg(QLatin1String(table));
+    };
+    const QString count = QStringLiteral(
+        "<for variable='$n' from='0' to='40'><doCommand><set variable='$done' expression='$done+1'/></doCommand></for>");
+    return QStringLiteral(
+        "<w><globalVars><v name='$n' type='int'/><v name='$done' type='int'/><v name='$sel' type='datasource'/></globalVars>"
+        "<workflowActions><action stateId='0'>"
+        "<doCommand><dataSourceInsert dataSourceName='Notes'><r><f name='i' value='1'/></r></dataSourceInsert></doCommand>"
+        "<onSignals><s name='writeThenRead'><doCommand>%1</doCommand></s><s name='spread'><doCommand>%2</doCommand></s>"
+        "<s name='other'><doCommand><set variable='$n' expression='$n+1'/></doCommand></s></onSignals>"
+        "</action></workflowActions></w>")
+        .arg(insert("Notes") + read("Tags") + count,
+            insert("Notes") + read("Tags") + insert("Tags") + read("Log") + insert("Log") + count);
 }
 
 // The one alert on screen, which must be drawn in the window and read as
@@ -346,4 +396,86 @@ TEST_F(DataSourceSavingTest, AUserWhoLeavesWithoutSavingQuits)
     EXPECT_FALSE(NorvikDataSourceSaver::hasWaiting());
     ASSERT_TRUE(heldStore->release());
     EXPECT_EQ(rowsInStoreFile(DatabaseHelper::storePath()), 1);
+}
+
+void DataSourceSavingTest::runWhileTheStoreIsHeld(PageHostWindow& window, const QString& signal)
+{
+    window.show();
+    state = start(threeTablesWorkflow(), QStringLiteral("<pages/>"), threeTablesDefinition());
+    const QString store = DatabaseHelper::storePath();
+    ASSERT_EQ(rowsInStoreFile(store), 1);
+    heldStore.emplace(QStringLiteral(BRINDLE_STORE_LOCKER_PATH), store);
+    ASSERT_TRUE(heldStore->isHolding()) << heldStore->failure().toStdString();
+
+    QElapsedTimer run;
+    run.start();
+    state->doSignal(signal);
+    // One busy wait is 5 s; a second would make it 10.
+    EXPECT_LT(run.elapsed(), 8500);
+    EXPECT_EQ(failureMessages(), 0);
+    EXPECT_EQ(textOf(globals(), QStringLiteral("$done")), QStringLiteral("40"));
+    AlertView* alert = persianAlertIn(window);
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->message(), NorvikDataSourceSaver::kNotSavedMessage);
+    EXPECT_TRUE(NorvikDataSourceSaver::hasWaiting());
+    EXPECT_EQ(rowsInStoreFile(store), 1);
+    EXPECT_EQ(rowsInStoreFile(store, QStringLiteral("Tags")), -1);
+    EXPECT_EQ(rowsInStoreFile(store, QStringLiteral("Log")), -1);
+}
+
+TEST_F(DataSourceSavingTest, ARunThatWritesThenReadsWaitsOnAHeldStoreOnceAndItsTableIsWrittenAtTheNextSavePoint)
+{
+    PageHostWindow window(QSize(320, 480));
+    runWhileTheStoreIsHeld(window, QStringLiteral("writeThenRead"));
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(heldStore->release());
+    closeMessages();
+
+    state->doSignal(QStringLiteral("other"));
+    EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+    EXPECT_FALSE(NorvikDataSourceSaver::hasWaiting());
+    StoreConnection::close();
+    EXPECT_EQ(rowsInStoreFile(DatabaseHelper::storePath()), 2);
+}
+
+TEST_F(DataSourceSavingTest, ARunOfSeveralSavePointsWaitsOnAHeldStoreOnceAndItsTablesAreWrittenAtQuit)
+{
+    RecordedQuits quits;
+    PageHostWindow window(QSize(320, 480));
+    runWhileTheStoreIsHeld(window, QStringLiteral("spread"));
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(heldStore->release());
+    closeMessages();
+
+    window.close();
+    EXPECT_EQ(quits.count, 1);
+    EXPECT_FALSE(NorvikDataSourceSaver::hasWaiting());
+    StoreConnection::close();
+    const QString store = DatabaseHelper::storePath();
+    EXPECT_EQ(rowsInStoreFile(store), 2);
+    EXPECT_EQ(rowsInStoreFile(store, QStringLiteral("Tags")), 1);
+    EXPECT_EQ(rowsInStoreFile(store, QStringLiteral("Log")), 1);
+}
+
+TEST_F(DataSourceSavingTest, AQuitAskedAgainWhileTheQuitAlertIsUpNeitherWaitsNorShowsAnotherAlert)
+{
+    RecordedQuits quits;
+    PageHostWindow window(QSize(320, 480));
+    AlertView* alert = quitWhileTheStoreHoldsAnAddBack(window);
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->message(), NorvikDataSourceSaver::kQuitNotSavedMessage);
+
+    QElapsedTimer quitsAgain;
+    quitsAgain.start();
+    window.close();
+    window.close();
+    // A busy wait is 5 s.
+    EXPECT_LT(quitsAgain.elapsed(), 2500);
+    EXPECT_EQ(persianAlertIn(window), alert);
+    EXPECT_EQ(quits.count, 0);
+
+    // The one alert still carries the quit out.
+    QTest::mouseClick(alert->buttonAtIndex(1), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return quits.count == 1; }, kComesWithinMs));
+    EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
 }

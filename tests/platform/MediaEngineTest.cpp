@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -425,6 +426,117 @@ TEST_F(MediaEngineTest, AStreamEndsOnlyWhenItsBodyIsWhole)
             const std::string outcome = failed.isEmpty() ? "ended" : "failed";
             EXPECT_EQ(outcome, a.ending ? "failed" : "ended");
         }
+    }
+}
+
+// This program's own decoder reading a source to its end on a thread of its
+// own, as the engine's worker does; it gives up when it is destroyed.
+class DecodingThread {
+public:
+    enum class Outcome { Running, Ended, ReadFailed, Broken };
+
+    explicit DecodingThread(MediaSource source)
+        : m_thread([this, source = std::move(source)] { m_outcome = decode(source); })
+    {
+    }
+    ~DecodingThread()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    DecodingThread(const DecodingThread&) = delete;
+    DecodingThread& operator=(const DecodingThread&) = delete;
+
+    Outcome outcome() const { return m_outcome.load(); }
+
+private:
+    Outcome decode(const MediaSource& source)
+    {
+        MediaDecoder decoder([this] { return m_stop.load(); });
+        if (!decoder.open(source, MediaStreams::Audio))
+            return Outcome::Broken;
+        while (decoder.next()) {
+        }
+        return decoder.readFailed() ? Outcome::ReadFailed : Outcome::Ended;
+    }
+
+    std::atomic<bool> m_stop { false };
+    std::atomic<Outcome> m_outcome { Outcome::Running };
+    std::thread m_thread;   // last: it uses the members above
+};
+
+// FFmpeg tells the chunk heads it reads only in its log, which is one for the
+// process and written on the thread that reads; and this program holds the
+// decoder twice, the engine's plugin beside its own copy. Decoders of both
+// copies reading chunked streams at once must each still hear their own
+// heads, however their lines interleave: those cut between chunks fail and
+// the whole ones end, round after round.
+TEST_F(MediaEngineTest, DecodersReadingAtOnceEachHearTheirOwnChunkHeads)
+{
+    const QByteArray tune = MediaFiles::bytes(MediaFiles::tune(1));
+    // Small chunks: many heads, and many lines of the decoders between them.
+    Server::Response whole = streamed(tune, "audio/mpeg", Server::Behaviour::AnswerChunked);
+    whole.chunkSize = 100;
+    Server::Response cut = whole;
+    cut.cutAfter = tune.size() / 2 / whole.chunkSize * whole.chunkSize;
+    cut.cutEnding = Server::Ending::Close;
+
+    using Outcomes = std::map<std::string, std::string>;
+    const Outcomes expected = {
+        { "engine, cut", "failed" },
+        { "engine, whole", "ended" },
+        { "own decoder, cut", "failed" },
+        { "own decoder, whole", "ended" },
+    };
+    const auto ownOutcome = [](const DecodingThread& decoding) -> std::string {
+        switch (decoding.outcome()) {
+        case DecodingThread::Outcome::Running: return "running";
+        case DecodingThread::Outcome::Ended: return "ended";
+        case DecodingThread::Outcome::ReadFailed: return "failed";
+        case DecodingThread::Outcome::Broken: return "did not open";
+        }
+        return {};
+    };
+    for (int round = 1; round <= 20; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        Server peer;
+        peer.setResponse("/whole.mp3", whole);
+        peer.setResponse("/cut.mp3", cut);
+        const QString cutUrl = peer.url(QStringLiteral("/cut.mp3"));
+        const QString wholeUrl = peer.url(QStringLiteral("/whole.mp3"));
+
+        MediaEngine cutEngine(MediaStreams::Audio);
+        MediaEngine wholeEngine(MediaStreams::Audio);
+        QSignalSpy cutFailed(&cutEngine, &MediaEngine::openFailed);
+        QSignalSpy cutFinished(&cutEngine, &MediaEngine::finished);
+        QSignalSpy wholeFailed(&wholeEngine, &MediaEngine::openFailed);
+        QSignalSpy wholeFinished(&wholeEngine, &MediaEngine::finished);
+        ASSERT_TRUE(cutEngine.open(cutUrl));
+        ASSERT_TRUE(wholeEngine.open(wholeUrl));
+        cutEngine.play();
+        wholeEngine.play();
+        DecodingThread ownCut(*MediaSource::resolve(cutUrl));
+        DecodingThread ownWhole(*MediaSource::resolve(wholeUrl));
+
+        const auto engineOutcome = [](const QSignalSpy& failed, const QSignalSpy& finished) -> std::string {
+            if (failed.size() + finished.size() > 1)
+                return "reported twice";
+            return failed.size() ? "failed" : finished.size() ? "ended" : "running";
+        };
+        const auto outcomes = [&] {
+            return Outcomes {
+                { "engine, cut", engineOutcome(cutFailed, cutFinished) },
+                { "engine, whole", engineOutcome(wholeFailed, wholeFinished) },
+                { "own decoder, cut", ownOutcome(ownCut) },
+                { "own decoder, whole", ownOutcome(ownWhole) },
+            };
+        };
+        const auto done = [&] {
+            const Outcomes now = outcomes();
+            return std::none_of(now.begin(), now.end(), [](const auto& entry) { return entry.second == "running"; });
+        };
+        ASSERT_TRUE(QTest::qWaitFor(done, kComesWithinMs));
+        EXPECT_EQ(outcomes(), expected);
     }
 }
 

@@ -1,9 +1,10 @@
 #include "platform/media/MediaDecoder.h"
 
+#include "platform/media/FfmpegLogReading.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
-#include <mutex>
 #include <string_view>
 
 extern "C" {
@@ -24,9 +25,6 @@ constexpr int kFallbackSampleRate = 44100;
 // answer, with the chunk's size (0 for the closing chunk).
 constexpr std::string_view kChunkHeadLine = "Chunked encoding data size: ";
 
-// The decoder whose FFmpeg calls run on this thread now, if any.
-thread_local MediaDecoder* t_reading = nullptr;
-
 qint64 toMicroseconds(int64_t value, AVRational timeBase)
 {
     return av_rescale_q(value, timeBase, AV_TIME_BASE_Q);
@@ -34,35 +32,9 @@ qint64 toMicroseconds(int64_t value, AVRational timeBase)
 
 } // namespace
 
-// While it lives, what FFmpeg logs on this thread is the decoder's. FFmpeg
-// has one log callback for the process, and a process may hold this code
-// twice (the tests link it beside the plugin), each copy with its own
-// decoder of the thread: so a decoder makes its own copy's callback FFmpeg's
-// each time it reads.
-class MediaDecoder::Reading {
-public:
-    explicit Reading(MediaDecoder* decoder)
-        : m_previous(t_reading)
-    {
-        t_reading = decoder;
-        av_log_set_callback(&logLine);
-    }
-    ~Reading() { t_reading = m_previous; }
-    Reading(const Reading&) = delete;
-    Reading& operator=(const Reading&) = delete;
-
-private:
-    MediaDecoder* const m_previous;
-};
-
 MediaDecoder::MediaDecoder(std::function<bool()> interrupted)
     : m_interrupted(std::move(interrupted))
 {
-    // The app keeps no log: what fails reaches the user through the players'
-    // reports. FFmpeg's lines are read for what they alone tell (see
-    // Reading), and dropped.
-    static std::once_flag quiet;
-    std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });
 }
 
 MediaDecoder::~MediaDecoder()
@@ -82,11 +54,12 @@ int MediaDecoder::interruptCallback(void* decoder)
     return self->m_interrupted && self->m_interrupted() ? 1 : 0;
 }
 
-// FFmpeg calls this for every line it logs, on whatever thread logs it.
-void MediaDecoder::logLine(void* context, int, const char* format, va_list arguments)
+// A line FFmpeg logged on the decoder's thread while the decoder was at work
+// (open, next and seek name it the reader of their thread).
+void MediaDecoder::logLine(void* decoder, void* context, const char* format, va_list arguments)
 {
-    if (t_reading && context && format)
-        t_reading->readLogLine(context, format, arguments);
+    if (context && format)
+        static_cast<MediaDecoder*>(decoder)->readLogLine(context, format, arguments);
 }
 
 // Only the lines of the source's own connection count: the source's byte
@@ -134,7 +107,7 @@ bool MediaDecoder::open(const MediaSource& source, MediaStreams streams)
 {
     if (m_format)
         return false;
-    const Reading reading(this);
+    const FfmpegLogReading reading(&logLine, this);
     m_format = avformat_alloc_context();
     if (!m_format)
         return false;
@@ -212,7 +185,7 @@ QSize MediaDecoder::videoSize() const
 
 std::optional<MediaDecoder::Piece> MediaDecoder::next()
 {
-    const Reading reading(this);
+    const FfmpegLogReading reading(&logLine, this);
     while (m_format && m_packet && !(m_interrupted && m_interrupted())) {
         if (m_receiving) {
             Decoder& decoder = *m_receiving;
@@ -384,7 +357,7 @@ std::optional<MediaDecoder::Piece> MediaDecoder::videoPiece(Decoder& decoder)
 
 bool MediaDecoder::seek(qint64 us)
 {
-    const Reading reading(this);
+    const FfmpegLogReading reading(&logLine, this);
     if (!m_format || av_seek_frame(m_format, -1, us + m_startUs, AVSEEK_FLAG_BACKWARD) < 0)
         return false;
     for (Decoder* decoder : { &m_audio, &m_video }) {

@@ -102,10 +102,8 @@ private:
         bool operator==(const ResamplerInput&) const = default;
     };
 
-    class Reading;
-
     static int interruptCallback(void* decoder);
-    static void logLine(void* context, int level, const char* format, va_list arguments);
+    static void logLine(void* decoder, void* context, const char* format, va_list arguments);
     void readLogLine(void* context, const char* format, va_list arguments);
     static int openNested(AVFormatContext* format, struct AVIOContext** io, const char* url, int flags,
         struct AVDictionary** options);

@@ -23,6 +23,8 @@ const QString DatabaseHelper::kCopyFailedMessage = QStringLiteral(
     "اطلاعات برنامه در پوشه اسناد کپی نشد؛ اطلاعاتی که در برنامه وارد می‌کنید ذخیره نخواهد شد.");
 const QString DatabaseHelper::kStoreReadOnlyMessage
     = QStringLiteral("پوشه اسناد برنامه قابل نوشتن نیست؛ اطلاعاتی که در برنامه وارد می‌کنید ذخیره نخواهد شد.");
+const QString DatabaseHelper::kStoreFileReadOnlyMessage = QStringLiteral(
+    "پرونده اطلاعات برنامه در پوشه اسناد قابل نوشتن نیست؛ اطلاعاتی که در برنامه وارد می‌کنید ذخیره نخواهد شد.");
 const QString DatabaseHelper::kStoreUnreadableMessage = QStringLiteral(
     "پرونده اطلاعات برنامه در پوشه اسناد خوانده نمی‌شود؛ اطلاعاتی که در برنامه وارد می‌کنید ذخیره نخواهد شد.");
 
@@ -209,8 +211,11 @@ void DatabaseHelper::CopyDbToDocumentsFolder()
     switch (StoreConnection::access()) {
     case StoreConnection::Access::ReadWrite:
         return;
-    case StoreConnection::Access::ReadOnly:
+    case StoreConnection::Access::ReadOnlyFolder:
         showStoreAlert(kStoreReadOnlyMessage);
+        return;
+    case StoreConnection::Access::ReadOnlyFile:
+        showStoreAlert(kStoreFileReadOnlyMessage);
         return;
     case StoreConnection::Access::None:
         showStoreAlert(kStoreUnreadableMessage);

@@ -40,6 +40,7 @@ public:
     // made, or that takes no write.
     static const QString kCopyFailedMessage;
     static const QString kStoreReadOnlyMessage;
+    static const QString kStoreFileReadOnlyMessage;
     static const QString kStoreUnreadableMessage;
     // What the sign-up tells the user when its row could not be stored.
     static const QString kActivationFailedMessage;
@@ -59,7 +60,8 @@ public:
     QString GetDocumentDirectory();
     // Copies the shipped store into Documents when no working copy exists;
     // an alert tells the user when that copy fails, and when the working store
-    // can be read only (its folder cannot be written) or not at all.
+    // can be read only (its folder or the file itself cannot be written) or
+    // not at all.
     void CopyDbToDocumentsFolder();
 
     // Seeds services from the list while the table has no row.

@@ -25,7 +25,9 @@
 #include <QJsonArray>
 #include <QRegularExpression>
 #include <QJsonObject>
+
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -177,27 +179,46 @@ TEST_F(LaunchTest, SeedListReaderKeepsFileOrderAndRaisesOnAShortFile)
     EXPECT_EQ(ListOfServices::getSystemsArray().size(), sampleIds().size() - 1);
 }
 
-// The Documents folder of a signed-up user turns read-only between two
-// launches: the store is there, in write-ahead-log mode, but its log and the
-// log's index cannot be made beside it.
-TEST_F(LaunchTest, ASignedUpUserWhoseDocumentsFolderCannotBeWrittenIsToldAndNotAskedToSignUp)
+// A signed-up user's store takes no write between two launches, either
+// because its folder takes no file (the store's log and the log's index
+// cannot be made beside it) or because the file itself is write-protected.
+// Each is told as what it is; the sign-up is still read.
+TEST_F(LaunchTest, AStoreThatTakesNoWriteIsToldWhetherItsFolderOrTheFileRefuses)
 {
-    signUpInStore();
-    // The launch that signed up has quit: its log and the log's index went with it.
-    StoreConnection::close();
-    ASSERT_EQ(QDir(documents()).entryList(QDir::Files), QStringList { QStringLiteral("portalDB.sqlite") });
-    UnwritableFolder folder(documents());
-    if (!folder.isUnwritable())
-        GTEST_SKIP() << "the Documents folder cannot be made unwritable here";
+    const struct {
+        const char* name;
+        bool folder;
+        const QString& message;
+    } cases[] = {
+        { "the folder takes no file", true, DatabaseHelper::kStoreReadOnlyMessage },
+        { "the file takes no write", false, DatabaseHelper::kStoreFileReadOnlyMessage },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetProcessState();
+        QFile::remove(documents() + "/portalDB.sqlite");
+        signUpInStore();
+        // The launch that signed up has quit: its log and the log's index went with it.
+        StoreConnection::close();
+        ASSERT_EQ(QDir(documents()).entryList(QDir::Files), QStringList { QStringLiteral("portalDB.sqlite") });
+        std::optional<UnwritableFolder> folder;
+        std::optional<UnwritableFile> file;
+        if (c.folder)
+            folder.emplace(documents());
+        else
+            file.emplace(documents() + "/portalDB.sqlite");
+        if (folder ? !folder->isUnwritable() : !file->isUnwritable())
+            GTEST_SKIP() << "the store cannot be made unwritable here";
 
-    BrindleViewController* home = launch();
-    ASSERT_TRUE(home);
-    EXPECT_TRUE(home->findChildren<ZeltoMembership*>().isEmpty()) << "the sign-up screen is up";
-    EXPECT_TRUE(MobileSettings::getInstance().activate());
-    EXPECT_EQ(MobileSettings::getInstance().mobileNo(), QStringLiteral("09131234567"));
-    EXPECT_EQ(persianAlertMessage(window.get()), DatabaseHelper::kStoreReadOnlyMessage)
-        << alertMessages().join(" | ").toStdString();
-    StoreConnection::close();
+        BrindleViewController* home = launch();
+        ASSERT_TRUE(home);
+        EXPECT_TRUE(home->findChildren<ZeltoMembership*>().isEmpty()) << "the sign-up screen is up";
+        EXPECT_TRUE(MobileSettings::getInstance().activate());
+        EXPECT_EQ(MobileSettings::getInstance().mobileNo(), QStringLiteral("09131234567"));
+        EXPECT_EQ(persianAlertMessage(window.get()), c.message) << alertMessages().join(" | ").toStdString();
+        resetProcessState();
+        StoreConnection::close();
+    }
 }
 
 TEST_F(LaunchTest, AStoreThatCannotBeReadIsToldAndDoesNotMakeTheUserNew)

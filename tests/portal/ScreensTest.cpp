@@ -48,6 +48,7 @@
 #include "portal/ZeltoMembership.h"
 #include "server/PortalServer.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/UnwritableFolder.h"
 #include "support/Waits.h"
 
 #include <QApplication>
@@ -107,6 +108,38 @@ public:
     {
         removeResource(QStringLiteral("portalDB.sqlite"));
         return signedOutLaunch();
+    }
+
+    // A signed-up user's second launch, on a store that has taken no write
+    // since the first, because its folder takes no file or because the file
+    // itself is write-protected.
+    enum class Refuses { Folder, File };
+    bool launchOnReadOnlyStore(Refuses refuses)
+    {
+        if (!signedUpLaunch())
+            return false;
+        // The first launch quits: its log and the log's index go with it.
+        resetProcessState();
+        StoreConnection::close();
+        bool unwritable = false;
+        if (refuses == Refuses::Folder) {
+            lockedFolder = std::make_unique<UnwritableFolder>(documents());
+            unwritable = lockedFolder->isUnwritable();
+        } else {
+            lockedFile = std::make_unique<UnwritableFile>(documents() + QStringLiteral("/portalDB.sqlite"));
+            unwritable = lockedFile->isUnwritable();
+        }
+        if (!unwritable)
+            return cannotHappenHere("the store cannot be made unwritable here");
+        home = launch(GetParam().device == Device::Tablet);
+        return home != nullptr;
+    }
+
+    // A row whose screen this machine cannot bring about is skipped, not failed.
+    bool cannotHappenHere(const char* why)
+    {
+        skipped = QString::fromLatin1(why);
+        return false;
     }
 
     // A real click on the group's button, after scrolling the strip to it.
@@ -460,9 +493,11 @@ public:
     }
 
     // A call still held by the slow server is cancelled as its user would,
-    // with the box's button, so that it ends within this test.
+    // with the box's button, so that it ends within this test. A store made
+    // unwritable is let go before its folder is made writable again.
     void TearDown() override
     {
+        StoreConnection::close();
         if (slowServer) {
             for (AlertView* box : { ZeltoUtils::waitBox(), ZeltoUtils::progressBox() }) {
                 if (box && box->isVisible() && box->buttonAtIndex(0))
@@ -481,6 +516,9 @@ public:
     std::unique_ptr<LoopbackHttpServer> slowServer;
     std::unique_ptr<ServiceCatalogue> catalogue;
     std::unique_ptr<LoopbackHttpServer> groupsDown;
+    std::unique_ptr<UnwritableFolder> lockedFolder;
+    std::unique_ptr<UnwritableFile> lockedFile;
+    QString skipped;
 };
 
 QString screensFolder()
@@ -523,6 +561,19 @@ const Screen kScreens[] = {
         false, true},
     {"alert-store-not-copied", Device::Phone,
         [](ScreensTest& t) { return t.launchWithoutShippedStore() && t.alertShowing(DatabaseHelper::kCopyFailedMessage); },
+        false, true},
+    // A store whose folder or whose file takes no write.
+    {"alert-store-folder-read-only", Device::Phone,
+        [](ScreensTest& t) {
+            return t.launchOnReadOnlyStore(ScreensTest::Refuses::Folder)
+                && t.alertShowing(DatabaseHelper::kStoreReadOnlyMessage);
+        },
+        false, true},
+    {"alert-store-file-read-only", Device::Phone,
+        [](ScreensTest& t) {
+            return t.launchOnReadOnlyStore(ScreensTest::Refuses::File)
+                && t.alertShowing(DatabaseHelper::kStoreFileReadOnlyMessage);
+        },
         false, true},
     // Group lists.
     {"group-1", Device::Phone, [](ScreensTest& t) { return t.signedUpLaunch() && t.openGroup(1); }},
@@ -743,7 +794,10 @@ std::string screenName(const ::testing::TestParamInfo<Screen>& info)
 TEST_P(ScreensTest, DrawsWholePersianScreens)
 {
     const Screen& screen = GetParam();
-    ASSERT_TRUE(screen.open(*this)) << "the screen " << screen.name << " did not come up";
+    const bool opened = screen.open(*this);
+    if (!opened && !skipped.isEmpty())
+        GTEST_SKIP() << skipped.toStdString();
+    ASSERT_TRUE(opened) << "the screen " << screen.name << " did not come up";
     settle();
     const ScreenInspector inspector(window.get());
     // Waits for the web pages, so the picture shows their tables.

@@ -37,7 +37,9 @@ public:
     static const QString kOrderByDescriptionLength;  // " Order BY length(description)"
 
     // What the launch tells the user of a working store that could not be
-    // made, or that takes no write.
+    // made, or that takes no write. Without a store no group lists a
+    // service, and the messages of those cases say so.
+    static const QString kDocumentsUnwritableMessage;
     static const QString kCopyFailedMessage;
     static const QString kStoreReadOnlyMessage;
     static const QString kStoreFileReadOnlyMessage;
@@ -63,6 +65,10 @@ public:
     // can be read only (its folder or the file itself cannot be written) or
     // not at all.
     void CopyDbToDocumentsFolder();
+    // Tells the user in an alert why the working store is missing, read only
+    // or unreadable, as the launch does; false, with nothing shown, when it
+    // reads and writes.
+    static bool tellStoreTrouble();
 
     // Seeds services from the list while the table has no row.
     void insertWithArray(const QList<MobileServiceItemPtr>& list);

@@ -110,6 +110,15 @@ public:
         return signedOutLaunch();
     }
 
+    // A launch on an empty Documents folder that takes no file: no store can be put there.
+    bool launchOnUnwritableDocuments()
+    {
+        lockedFolder = std::make_unique<UnwritableFolder>(documents());
+        if (!lockedFolder->isUnwritable())
+            return cannotHappenHere("the Documents folder cannot be made unwritable here");
+        return signedOutLaunch();
+    }
+
     // A signed-up user's second launch, on a store that has taken no write
     // since the first, because its folder takes no file or because the file
     // itself is write-protected.
@@ -133,6 +142,24 @@ public:
             return cannotHappenHere("the store cannot be made unwritable here");
         home = launch(GetParam().device == Device::Tablet);
         return home != nullptr;
+    }
+
+    // A launch on a store file that cannot be read.
+    bool launchOnUnreadableStore()
+    {
+        QFile store(documents() + QStringLiteral("/portalDB.sqlite"));
+        if (!store.open(QIODevice::WriteOnly) || store.write(QByteArray(8192, '\x5a')) != 8192)
+            return false;
+        store.close();
+        return signedOutLaunch();
+    }
+
+    // The user closes the alert on top with a real click on its button.
+    bool closeAlert()
+    {
+        AlertView* alert = AlertView::visibleAlerts().value(0);
+        return alert && alert->numberOfButtons() > 0 && clickOnScreen(alert->buttonAtIndex(0))
+            && QTest::qWaitFor([] { return AlertView::visibleAlerts().isEmpty(); }, kDeadline);
     }
 
     // A row whose screen this machine cannot bring about is skipped, not failed.
@@ -562,7 +589,21 @@ const Screen kScreens[] = {
     {"alert-store-not-copied", Device::Phone,
         [](ScreensTest& t) { return t.launchWithoutShippedStore() && t.alertShowing(DatabaseHelper::kCopyFailedMessage); },
         false, true},
-    // A store whose folder or whose file takes no write.
+    // The store and what is wrong with it: a Documents folder that takes no
+    // file, where no store could be put (at the launch, and again on a
+    // group's button); a store whose folder or whose file takes no write; a
+    // store that cannot be read.
+    {"alert-documents-unwritable", Device::Phone,
+        [](ScreensTest& t) {
+            return t.launchOnUnwritableDocuments() && t.alertShowing(DatabaseHelper::kDocumentsUnwritableMessage);
+        },
+        false, true},
+    {"alert-documents-unwritable-group", Device::Phone,
+        [](ScreensTest& t) {
+            return t.launchOnUnwritableDocuments() && t.alertShowing(DatabaseHelper::kDocumentsUnwritableMessage)
+                && t.closeAlert() && t.openGroup(1) && t.alertShowing(DatabaseHelper::kDocumentsUnwritableMessage);
+        },
+        false, true},
     {"alert-store-folder-read-only", Device::Phone,
         [](ScreensTest& t) {
             return t.launchOnReadOnlyStore(ScreensTest::Refuses::Folder)
@@ -574,6 +615,9 @@ const Screen kScreens[] = {
             return t.launchOnReadOnlyStore(ScreensTest::Refuses::File)
                 && t.alertShowing(DatabaseHelper::kStoreFileReadOnlyMessage);
         },
+        false, true},
+    {"alert-store-unreadable", Device::Phone,
+        [](ScreensTest& t) { return t.launchOnUnreadableStore() && t.alertShowing(DatabaseHelper::kStoreUnreadableMessage); },
         false, true},
     // Group lists.
     {"group-1", Device::Phone, [](ScreensTest& t) { return t.signedUpLaunch() && t.openGroup(1); }},

@@ -16,15 +16,22 @@
 #include <QTimer>
 #include <optional>
 
+#include <unistd.h>
+
 const QString DatabaseHelper::kStoreFileName = QStringLiteral("portalDB.sqlite");
 const QString DatabaseHelper::kOrderByDescription = QStringLiteral(" ORDER BY description ");
 const QString DatabaseHelper::kOrderByDescriptionLength = QStringLiteral(" Order BY length(description)");
-const QString DatabaseHelper::kCopyFailedMessage = QStringLiteral(
-    "اطلاعات برنامه در پوشه اسناد کپی نشد؛ اطلاعاتی که در برنامه وارد می‌کنید ذخیره نخواهد شد.");
+const QString DatabaseHelper::kDocumentsUnwritableMessage = QStringLiteral(
+    "پوشه اسناد برنامه قابل نوشتن نیست و اطلاعات برنامه در آن کپی نشد؛ "
+    "تا این پوشه قابل نوشتن نشود، سرویس‌های برنامه باز نمی‌شوند.");
+const QString DatabaseHelper::kCopyFailedMessage
+    = QStringLiteral("اطلاعات برنامه در پوشه اسناد کپی نشد؛ سرویس‌های برنامه باز نمی‌شوند.");
 const QString DatabaseHelper::kStoreReadOnlyMessage
     = QStringLiteral("پوشه اسناد برنامه قابل نوشتن نیست؛ اطلاعاتی که در برنامه وارد می‌کنید ذخیره نخواهد شد.");
+const QString DatabaseHelper::kStoreFileReadOnlyMessage = QStringLiteral(
+    "پرونده اطلاعات برنامه در پوشه اسناد قابل نوشتن نیست؛ اطلاعاتی که در برنامه وارد می‌کنید ذخیره نخواهد شد.");
 const QString DatabaseHelper::kStoreUnreadableMessage = QStringLiteral(
-    "پرونده اطلاعات برنامه در پوشه اسناد خوانده نمی‌شود؛ اطلاعاتی که در برنامه وارد می‌کنید ذخیره نخواهد شد.");
+    "پرونده اطلاعات برنامه در پوشه اسناد خوانده نمی‌شود؛ سرویس‌های برنامه باز نمی‌شوند.");
 
 const QString DatabaseHelper::kActivationFailedMessage
     = QStringLiteral("فعال‌سازی انجام نشد؛ لطفا دوباره تلاش نمایید.");
@@ -149,6 +156,32 @@ void showStoreAlert(const QString& message)
     alert->showAlert();
 }
 
+// What is wrong with the working store as it is now; null when nothing is.
+QString storeTrouble()
+{
+    const QString working = DatabaseHelper::storePath();
+    if (working.isEmpty())
+        return DatabaseHelper::kCopyFailedMessage;
+    if (!QFileInfo::exists(working)) {
+        // The user can mend a folder that takes no file; anything else that
+        // kept the copy out is only reported.
+        const QByteArray folder = QFile::encodeName(QFileInfo(working).absolutePath());
+        return ::access(folder.constData(), W_OK) == 0 ? DatabaseHelper::kCopyFailedMessage
+                                                       : DatabaseHelper::kDocumentsUnwritableMessage;
+    }
+    switch (StoreConnection::access()) {
+    case StoreConnection::Access::ReadWrite:
+        return QString();
+    case StoreConnection::Access::ReadOnlyFolder:
+        return DatabaseHelper::kStoreReadOnlyMessage;
+    case StoreConnection::Access::ReadOnlyFile:
+        return DatabaseHelper::kStoreFileReadOnlyMessage;
+    case StoreConnection::Access::None:
+        return DatabaseHelper::kStoreUnreadableMessage;
+    }
+    return QString();
+}
+
 } // namespace
 
 DatabaseHelper::DatabaseHelper()
@@ -200,22 +233,19 @@ QString DatabaseHelper::GetDocumentDirectory()
 
 void DatabaseHelper::CopyDbToDocumentsFolder()
 {
-    if (!ensureWorkingStore()) {
-        showStoreAlert(kCopyFailedMessage);
-        return;
-    }
+    ensureWorkingStore();
     // A store that takes no write would lose every change the user makes
-    // without a word.
-    switch (StoreConnection::access()) {
-    case StoreConnection::Access::ReadWrite:
-        return;
-    case StoreConnection::Access::ReadOnly:
-        showStoreAlert(kStoreReadOnlyMessage);
-        return;
-    case StoreConnection::Access::None:
-        showStoreAlert(kStoreUnreadableMessage);
-        return;
-    }
+    // without a word, and one that is missing would leave every group empty.
+    tellStoreTrouble();
+}
+
+bool DatabaseHelper::tellStoreTrouble()
+{
+    const QString trouble = storeTrouble();
+    if (trouble.isNull())
+        return false;
+    showStoreAlert(trouble);
+    return true;
 }
 
 void DatabaseHelper::insertWithArray(const QList<MobileServiceItemPtr>& list)

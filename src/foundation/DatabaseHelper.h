@@ -37,9 +37,12 @@ public:
     static const QString kOrderByDescriptionLength;  // " Order BY length(description)"
 
     // What the launch tells the user of a working store that could not be
-    // made, or that takes no write.
+    // made, or that takes no write. Without a store no group lists a
+    // service, and the messages of those cases say so.
+    static const QString kDocumentsUnwritableMessage;
     static const QString kCopyFailedMessage;
     static const QString kStoreReadOnlyMessage;
+    static const QString kStoreFileReadOnlyMessage;
     static const QString kStoreUnreadableMessage;
     // What the sign-up tells the user when its row could not be stored.
     static const QString kActivationFailedMessage;
@@ -59,8 +62,13 @@ public:
     QString GetDocumentDirectory();
     // Copies the shipped store into Documents when no working copy exists;
     // an alert tells the user when that copy fails, and when the working store
-    // can be read only (its folder cannot be written) or not at all.
+    // can be read only (its folder or the file itself cannot be written) or
+    // not at all.
     void CopyDbToDocumentsFolder();
+    // Tells the user in an alert why the working store is missing, read only
+    // or unreadable, as the launch does; false, with nothing shown, when it
+    // reads and writes.
+    static bool tellStoreTrouble();
 
     // Seeds services from the list while the table has no row.
     void insertWithArray(const QList<MobileServiceItemPtr>& list);

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -78,6 +79,16 @@ std::unique_ptr<SqliteConnection> openToRead(const QString& path)
     return nullptr;
 }
 
+// Why a store is read only. A file that takes writes is read only because
+// its folder takes no log beside it. Asked of the system rather than read from
+// the file's mode: root writes through any mode, but not through the
+// immutable attribute.
+StoreConnection::Access readOnlyAccess(const QString& path)
+{
+    const bool fileTakesWrites = ::access(QFile::encodeName(path).constData(), W_OK) == 0;
+    return fileTakesWrites ? StoreConnection::Access::ReadOnlyFolder : StoreConnection::Access::ReadOnlyFile;
+}
+
 SqliteConnection& notOpen()
 {
     static SqliteConnection none { QString() };
@@ -105,7 +116,7 @@ SqliteConnection& StoreConnection::get()
             connection = openToRead(path);
         if (!connection)
             return notOpen();
-        const Access access = connection->isReadOnly() ? Access::ReadOnly : Access::ReadWrite;
+        const Access access = connection->isReadOnly() ? readOnlyAccess(path) : Access::ReadWrite;
         store = Kept { path, *identity, std::move(connection), access };
     }
     // Operations do not nest, so a transaction open here is one an operation

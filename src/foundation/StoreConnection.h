@@ -13,15 +13,18 @@
 // A store in a folder that cannot be written (the log and its index cannot
 // be made beside it) cannot be opened in write-ahead-log mode; it is then
 // opened to be read only, so that what it holds (the user's sign-up among it)
-// is still read, and every write fails.
+// is still read, and every write fails. A store file that is itself
+// write-protected is read the same way. The two are told apart, since the
+// user mends them in different places.
 
 class SqliteConnection;
 
 class StoreConnection {
 public:
     enum class Access {
-        None,      // no store, or one that cannot be read
-        ReadOnly,  // read, but every write fails
+        None,            // no store, or one that cannot be read
+        ReadOnlyFolder,  // read, but every write fails: its folder takes no new file
+        ReadOnlyFile,    // read, but every write fails: the file itself takes no write
         ReadWrite,
     };
 

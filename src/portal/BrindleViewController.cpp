@@ -9,6 +9,7 @@
 #include "foundation/HomeScreenHook.h"
 #include "foundation/MobileSettings.h"
 #include "foundation/PersianCalendar.h"
+#include "foundation/StoreConnection.h"
 #include "foundation/ZeltoUtils.h"
 #include "pages/PageHost.h"
 #include "platform/DeviceInfo.h"
@@ -484,6 +485,12 @@ void BrindleViewController::gotoServiceListPage(UIButton* button)
     if (!button)
         return;
     m_nameOfService->setText(button->accessibleName());
+    // Without a store no group lists a service: the tap says why rather than
+    // doing nothing.
+    if (StoreConnection::access() == StoreConnection::Access::None) {
+        DatabaseHelper::tellStoreTrouble();
+        return;
+    }
     gotoServiceListPageNumber(button->tag(), button->accessibleName());
 }
 

@@ -3,6 +3,7 @@
 #include "engine/NorvikRequestSender.h"
 #include "foundation/DatabaseHelper.h"
 #include "foundation/HomeScreenHook.h"
+#include "foundation/StoreConnection.h"
 #include "foundation/StringUtils.h"
 #include "foundation/ZeltoUtils.h"
 #include "platform/DeviceInfo.h"
@@ -233,8 +234,9 @@ void NewServices::readListStep()
     m_listReading.reset();
     comparison.newServices.squeeze();
     analyzeServicesXMLNode(std::move(comparison));
-    // The launch check announces what it found.
-    if (m_silentCheck)
+    // The launch check announces what it found, but no install that the
+    // store would refuse.
+    if (m_silentCheck && StoreConnection::access() == StoreConnection::Access::ReadWrite)
         createNotification(s_comparison.newCount, s_comparison.updateCount);
     requestEnded();
 }

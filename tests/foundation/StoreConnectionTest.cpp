@@ -1,7 +1,8 @@
 // The app's one connection to its store: kept from operation to operation in
 // write-ahead-log mode, following the store when its path changes or its
 // file is deleted or replaced, waiting on a store that another process
-// holds for a moment, and reading a store whose folder cannot be written.
+// holds for a moment, and reading a store whose folder or file cannot be
+// written.
 #include "StoreTestFolder.h"
 #include "support/StoreLockHolder.h"
 #include "support/UnwritableFolder.h"
@@ -13,6 +14,8 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -85,20 +88,42 @@ TEST_F(StoreConnectionTest, ASaveWaitsForAnotherProcessThatHoldsTheStoreForAMome
     EXPECT_EQ(folder.countRows("SELECT COUNT(*) FROM tobrinTable WHERE name = '1_a' AND value = CAST('during' AS BLOB)"), 1);
 }
 
-TEST_F(StoreConnectionTest, AStoreWhoseFolderCannotBeWrittenIsReadAndRefusesWrites)
+// A store whose folder takes no file (its log and the log's index cannot be
+// made beside it), and one whose file itself is write-protected: both are
+// read and refuse writes, and the connection tells which refused.
+TEST_F(StoreConnectionTest, AStoreThatTakesNoWriteIsReadAndSaysWhetherItsFolderOrTheFileRefuses)
 {
-    ASSERT_TRUE(DatabaseHelper::ensureWorkingStore());
-    ASSERT_TRUE(tables.saveTobrinTable(QStringLiteral("1_a"), QByteArray("saved before")));
-    // The app quits: its log and the log's index go with its connection.
-    StoreConnection::close();
-    ASSERT_FALSE(QFile::exists(folder.workingStore() + QStringLiteral("-wal")));
-    ASSERT_FALSE(QFile::exists(folder.workingStore() + QStringLiteral("-shm")));
+    const struct {
+        const char* name;
+        bool folder;
+        StoreConnection::Access access;
+    } cases[] = {
+        { "the folder takes no file", true, StoreConnection::Access::ReadOnlyFolder },
+        { "the file takes no write", false, StoreConnection::Access::ReadOnlyFile },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreConnection::close();
+        QFile::remove(folder.workingStore());
+        ASSERT_TRUE(DatabaseHelper::ensureWorkingStore());
+        ASSERT_TRUE(tables.saveTobrinTable(QStringLiteral("1_a"), QByteArray("saved before")));
+        // The app quits: its log and the log's index go with its connection.
+        StoreConnection::close();
+        ASSERT_FALSE(QFile::exists(folder.workingStore() + QStringLiteral("-wal")));
+        ASSERT_FALSE(QFile::exists(folder.workingStore() + QStringLiteral("-shm")));
 
-    UnwritableFolder documents(folder.documents());
-    if (!documents.isUnwritable())
-        GTEST_SKIP() << "the Documents folder cannot be made unwritable here";
-    EXPECT_EQ(tables.loadTobrinTable(QStringLiteral("1_a")), QByteArray("saved before"));
-    EXPECT_EQ(StoreConnection::access(), StoreConnection::Access::ReadOnly);
-    EXPECT_FALSE(tables.saveTobrinTable(QStringLiteral("1_b"), QByteArray("refused")));
-    EXPECT_TRUE(tables.loadTobrinTable(QStringLiteral("1_b")).isNull());
+        std::optional<UnwritableFolder> documents;
+        std::optional<UnwritableFile> store;
+        if (c.folder)
+            documents.emplace(folder.documents());
+        else
+            store.emplace(folder.workingStore());
+        if (documents ? !documents->isUnwritable() : !store->isUnwritable())
+            GTEST_SKIP() << "the store cannot be made unwritable here";
+        EXPECT_EQ(tables.loadTobrinTable(QStringLiteral("1_a")), QByteArray("saved before"));
+        EXPECT_EQ(StoreConnection::access(), c.access);
+        EXPECT_FALSE(tables.saveTobrinTable(QStringLiteral("1_b"), QByteArray("refused")));
+        EXPECT_TRUE(tables.loadTobrinTable(QStringLiteral("1_b")).isNull());
+        StoreConnection::close();
+    }
 }

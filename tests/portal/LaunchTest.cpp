@@ -1,6 +1,7 @@
 // The launch order on a temporary Documents folder: the wait, the options,
 // the seeding of a first launch, a restart that keeps the store, the home
-// layout by menu type and device, and launches that go on past bad files.
+// layout by menu type and device, launches that go on past bad files, and
+// what the user is told of a store that cannot be made, written or read.
 #include "PortalFixture.h"
 
 #include "foundation/DatabaseHelper.h"
@@ -9,6 +10,8 @@
 #include "foundation/StoreConnection.h"
 #include "platform/AlertView.h"
 #include "platform/PageHostWindow.h"
+#include "platform/UIButton.h"
+#include "platform/UITextView.h"
 #include "platform/UIView.h"
 #include "portal/BrindleAppDelegate.h"
 #include "portal/BrindleViewController.h"
@@ -18,6 +21,7 @@
 #include "gen/JsonSource.h"
 #include "gen/ServicesBinGenerator.h"
 
+#include "support/LoopbackHttpServer.h"
 #include "support/UnwritableFolder.h"
 
 #include <QDir>
@@ -25,7 +29,11 @@
 #include <QJsonArray>
 #include <QRegularExpression>
 #include <QJsonObject>
+#include <QPushButton>
+#include <QTest>
+
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -177,27 +185,87 @@ TEST_F(LaunchTest, SeedListReaderKeepsFileOrderAndRaisesOnAShortFile)
     EXPECT_EQ(ListOfServices::getSystemsArray().size(), sampleIds().size() - 1);
 }
 
-// The Documents folder of a signed-up user turns read-only between two
-// launches: the store is there, in write-ahead-log mode, but its log and the
-// log's index cannot be made beside it.
-TEST_F(LaunchTest, ASignedUpUserWhoseDocumentsFolderCannotBeWrittenIsToldAndNotAskedToSignUp)
+// A first launch on a Documents folder that takes no file: the shipped store
+// cannot be put there, so no group lists a service and nothing the catalogue
+// offers could be installed. The user is told so at the launch and again on a
+// group's button, and the catalogue's news are not announced.
+TEST_F(LaunchTest, AFirstLaunchOnADocumentsFolderThatCannotBeWrittenSaysTheServicesCannotOpen)
 {
-    signUpInStore();
-    // The launch that signed up has quit: its log and the log's index went with it.
-    StoreConnection::close();
-    ASSERT_EQ(QDir(documents()).entryList(QDir::Files), QStringList { QStringLiteral("portalDB.sqlite") });
+    LoopbackHttpServer catalogue;
+    ASSERT_TRUE(catalogue.isListening());
+    catalogue.setResponse("/Systems/ServiceList.aspx",
+        LoopbackHttpServer::Response::text(QStringLiteral(
+            "<Services><Service><id>1001</id><version>1.0</version><runningKernel>3</runningKernel>"
+            "<description>پرداخت قبوض</description></Service><Service><id>2001</id><version>1.0</version>"
+            "<runningKernel>3</runningKernel><description>پارک‌های شهر</description></Service></Services>").toUtf8(),
+            200, "text/xml"));
+    writeSettings([&](QJsonObject& s) { s.insert("defURL", catalogue.url(QStringLiteral("/Systems/ServiceList.aspx"))); });
     UnwritableFolder folder(documents());
     if (!folder.isUnwritable())
         GTEST_SKIP() << "the Documents folder cannot be made unwritable here";
 
     BrindleViewController* home = launch();
     ASSERT_TRUE(home);
-    EXPECT_TRUE(home->findChildren<ZeltoMembership*>().isEmpty()) << "the sign-up screen is up";
-    EXPECT_TRUE(MobileSettings::getInstance().activate());
-    EXPECT_EQ(MobileSettings::getInstance().mobileNo(), QStringLiteral("09131234567"));
-    EXPECT_EQ(persianAlertMessage(window.get()), DatabaseHelper::kStoreReadOnlyMessage)
+    EXPECT_EQ(persianAlertMessage(window.get()), DatabaseHelper::kDocumentsUnwritableMessage)
         << alertMessages().join(" | ").toStdString();
-    StoreConnection::close();
+    ASSERT_TRUE(catalogue.waitForRequests(1));
+    ASSERT_TRUE(waitForHiddenChecks());
+    EXPECT_EQ(alertMessages().join(" | ").toStdString(), DatabaseHelper::kDocumentsUnwritableMessage.toStdString())
+        << "an install that cannot be made is announced";
+
+    AlertView* told = AlertView::visibleAlerts().value(0);
+    ASSERT_TRUE(told);
+    ASSERT_TRUE(clickOnScreen(told->buttonAtIndex(0)));
+    ASSERT_TRUE(QTest::qWaitFor([] { return AlertView::visibleAlerts().isEmpty(); }, kComesWithinMs));
+    ASSERT_FALSE(home->groupItemButtons().isEmpty());
+    ASSERT_TRUE(clickOnScreen(home->groupItemButtons().first()));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !AlertView::visibleAlerts().isEmpty(); }, kComesWithinMs))
+        << "a group's button does nothing";
+    EXPECT_EQ(persianAlertMessage(window.get()), DatabaseHelper::kDocumentsUnwritableMessage)
+        << alertMessages().join(" | ").toStdString();
+    EXPECT_EQ(home->nameOfService()->text(), home->groupItemButtons().first()->accessibleName());
+}
+
+// A signed-up user's store takes no write between two launches, either
+// because its folder takes no file (the store's log and the log's index
+// cannot be made beside it) or because the file itself is write-protected.
+// Each is told as what it is; the sign-up is still read.
+TEST_F(LaunchTest, AStoreThatTakesNoWriteIsToldWhetherItsFolderOrTheFileRefuses)
+{
+    const struct {
+        const char* name;
+        bool folder;
+        const QString& message;
+    } cases[] = {
+        { "the folder takes no file", true, DatabaseHelper::kStoreReadOnlyMessage },
+        { "the file takes no write", false, DatabaseHelper::kStoreFileReadOnlyMessage },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetProcessState();
+        QFile::remove(documents() + "/portalDB.sqlite");
+        signUpInStore();
+        // The launch that signed up has quit: its log and the log's index went with it.
+        StoreConnection::close();
+        ASSERT_EQ(QDir(documents()).entryList(QDir::Files), QStringList { QStringLiteral("portalDB.sqlite") });
+        std::optional<UnwritableFolder> folder;
+        std::optional<UnwritableFile> file;
+        if (c.folder)
+            folder.emplace(documents());
+        else
+            file.emplace(documents() + "/portalDB.sqlite");
+        if (folder ? !folder->isUnwritable() : !file->isUnwritable())
+            GTEST_SKIP() << "the store cannot be made unwritable here";
+
+        BrindleViewController* home = launch();
+        ASSERT_TRUE(home);
+        EXPECT_TRUE(home->findChildren<ZeltoMembership*>().isEmpty()) << "the sign-up screen is up";
+        EXPECT_TRUE(MobileSettings::getInstance().activate());
+        EXPECT_EQ(MobileSettings::getInstance().mobileNo(), QStringLiteral("09131234567"));
+        EXPECT_EQ(persianAlertMessage(window.get()), c.message) << alertMessages().join(" | ").toStdString();
+        resetProcessState();
+        StoreConnection::close();
+    }
 }
 
 TEST_F(LaunchTest, AStoreThatCannotBeReadIsToldAndDoesNotMakeTheUserNew)

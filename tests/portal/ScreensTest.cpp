@@ -48,6 +48,7 @@
 #include "portal/ZeltoMembership.h"
 #include "server/PortalServer.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/UnwritableFolder.h"
 #include "support/Waits.h"
 
 #include <QApplication>
@@ -107,6 +108,65 @@ public:
     {
         removeResource(QStringLiteral("portalDB.sqlite"));
         return signedOutLaunch();
+    }
+
+    // A launch on an empty Documents folder that takes no file: no store can be put there.
+    bool launchOnUnwritableDocuments()
+    {
+        lockedFolder = std::make_unique<UnwritableFolder>(documents());
+        if (!lockedFolder->isUnwritable())
+            return cannotHappenHere("the Documents folder cannot be made unwritable here");
+        return signedOutLaunch();
+    }
+
+    // A signed-up user's second launch, on a store that has taken no write
+    // since the first, because its folder takes no file or because the file
+    // itself is write-protected.
+    enum class Refuses { Folder, File };
+    bool launchOnReadOnlyStore(Refuses refuses)
+    {
+        if (!signedUpLaunch())
+            return false;
+        // The first launch quits: its log and the log's index go with it.
+        resetProcessState();
+        StoreConnection::close();
+        bool unwritable = false;
+        if (refuses == Refuses::Folder) {
+            lockedFolder = std::make_unique<UnwritableFolder>(documents());
+            unwritable = lockedFolder->isUnwritable();
+        } else {
+            lockedFile = std::make_unique<UnwritableFile>(documents() + QStringLiteral("/portalDB.sqlite"));
+            unwritable = lockedFile->isUnwritable();
+        }
+        if (!unwritable)
+            return cannotHappenHere("the store cannot be made unwritable here");
+        home = launch(GetParam().device == Device::Tablet);
+        return home != nullptr;
+    }
+
+    // A launch on a store file that cannot be read.
+    bool launchOnUnreadableStore()
+    {
+        QFile store(documents() + QStringLiteral("/portalDB.sqlite"));
+        if (!store.open(QIODevice::WriteOnly) || store.write(QByteArray(8192, '\x5a')) != 8192)
+            return false;
+        store.close();
+        return signedOutLaunch();
+    }
+
+    // The user closes the alert on top with a real click on its button.
+    bool closeAlert()
+    {
+        AlertView* alert = AlertView::visibleAlerts().value(0);
+        return alert && alert->numberOfButtons() > 0 && clickOnScreen(alert->buttonAtIndex(0))
+            && QTest::qWaitFor([] { return AlertView::visibleAlerts().isEmpty(); }, kDeadline);
+    }
+
+    // A row whose screen this machine cannot bring about is skipped, not failed.
+    bool cannotHappenHere(const char* why)
+    {
+        skipped = QString::fromLatin1(why);
+        return false;
     }
 
     // A real click on the group's button, after scrolling the strip to it.
@@ -460,9 +520,11 @@ public:
     }
 
     // A call still held by the slow server is cancelled as its user would,
-    // with the box's button, so that it ends within this test.
+    // with the box's button, so that it ends within this test. A store made
+    // unwritable is let go before its folder is made writable again.
     void TearDown() override
     {
+        StoreConnection::close();
         if (slowServer) {
             for (AlertView* box : { ZeltoUtils::waitBox(), ZeltoUtils::progressBox() }) {
                 if (box && box->isVisible() && box->buttonAtIndex(0))
@@ -481,6 +543,9 @@ public:
     std::unique_ptr<LoopbackHttpServer> slowServer;
     std::unique_ptr<ServiceCatalogue> catalogue;
     std::unique_ptr<LoopbackHttpServer> groupsDown;
+    std::unique_ptr<UnwritableFolder> lockedFolder;
+    std::unique_ptr<UnwritableFile> lockedFile;
+    QString skipped;
 };
 
 QString screensFolder()
@@ -523,6 +588,36 @@ const Screen kScreens[] = {
         false, true},
     {"alert-store-not-copied", Device::Phone,
         [](ScreensTest& t) { return t.launchWithoutShippedStore() && t.alertShowing(DatabaseHelper::kCopyFailedMessage); },
+        false, true},
+    // The store and what is wrong with it: a Documents folder that takes no
+    // file, where no store could be put (at the launch, and again on a
+    // group's button); a store whose folder or whose file takes no write; a
+    // store that cannot be read.
+    {"alert-documents-unwritable", Device::Phone,
+        [](ScreensTest& t) {
+            return t.launchOnUnwritableDocuments() && t.alertShowing(DatabaseHelper::kDocumentsUnwritableMessage);
+        },
+        false, true},
+    {"alert-documents-unwritable-group", Device::Phone,
+        [](ScreensTest& t) {
+            return t.launchOnUnwritableDocuments() && t.alertShowing(DatabaseHelper::kDocumentsUnwritableMessage)
+                && t.closeAlert() && t.openGroup(1) && t.alertShowing(DatabaseHelper::kDocumentsUnwritableMessage);
+        },
+        false, true},
+    {"alert-store-folder-read-only", Device::Phone,
+        [](ScreensTest& t) {
+            return t.launchOnReadOnlyStore(ScreensTest::Refuses::Folder)
+                && t.alertShowing(DatabaseHelper::kStoreReadOnlyMessage);
+        },
+        false, true},
+    {"alert-store-file-read-only", Device::Phone,
+        [](ScreensTest& t) {
+            return t.launchOnReadOnlyStore(ScreensTest::Refuses::File)
+                && t.alertShowing(DatabaseHelper::kStoreFileReadOnlyMessage);
+        },
+        false, true},
+    {"alert-store-unreadable", Device::Phone,
+        [](ScreensTest& t) { return t.launchOnUnreadableStore() && t.alertShowing(DatabaseHelper::kStoreUnreadableMessage); },
         false, true},
     // Group lists.
     {"group-1", Device::Phone, [](ScreensTest& t) { return t.signedUpLaunch() && t.openGroup(1); }},
@@ -743,7 +838,10 @@ std::string screenName(const ::testing::TestParamInfo<Screen>& info)
 TEST_P(ScreensTest, DrawsWholePersianScreens)
 {
     const Screen& screen = GetParam();
-    ASSERT_TRUE(screen.open(*this)) << "the screen " << screen.name << " did not come up";
+    const bool opened = screen.open(*this);
+    if (!opened && !skipped.isEmpty())
+        GTEST_SKIP() << skipped.toStdString();
+    ASSERT_TRUE(opened) << "the screen " << screen.name << " did not come up";
     settle();
     const ScreenInspector inspector(window.get());
     // Waits for the web pages, so the picture shows their tables.

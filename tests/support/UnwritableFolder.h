@@ -7,6 +7,9 @@
 // worked; where neither can be set (a file system without the attribute, a
 // user without the right to set it) the folder stays writable and the test
 // says so. Writable again when it goes.
+//
+// UnwritableFile does the same to one file, whose folder stays writable: a
+// write-protected store file.
 #pragma once
 
 #include <QByteArray>
@@ -19,6 +22,23 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace unwritable {
+
+inline void setImmutable(const QByteArray& path, bool on)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK);
+    if (fd < 0)
+        return;
+    int flags = 0;
+    if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+    }
+    ::close(fd);
+}
+
+} // namespace unwritable
+
 class UnwritableFolder {
 public:
     explicit UnwritableFolder(const QString& path)
@@ -26,11 +46,11 @@ public:
     {
         ::chmod(m_path.constData(), 0555);
         if (canMakeFile())
-            setImmutable(true);
+            unwritable::setImmutable(m_path, true);
     }
     ~UnwritableFolder()
     {
-        setImmutable(false);
+        unwritable::setImmutable(m_path, false);
         ::chmod(m_path.constData(), 0700);
     }
     UnwritableFolder(const UnwritableFolder&) = delete;
@@ -50,17 +70,37 @@ private:
         return true;
     }
 
-    void setImmutable(bool on) const
+    QByteArray m_path;
+};
+
+class UnwritableFile {
+public:
+    explicit UnwritableFile(const QString& path)
+        : m_path(QFile::encodeName(path))
     {
-        const int fd = ::open(m_path.constData(), O_RDONLY | O_DIRECTORY);
+        ::chmod(m_path.constData(), 0444);
+        if (canWrite())
+            unwritable::setImmutable(m_path, true);
+    }
+    ~UnwritableFile()
+    {
+        unwritable::setImmutable(m_path, false);
+        ::chmod(m_path.constData(), 0600);
+    }
+    UnwritableFile(const UnwritableFile&) = delete;
+    UnwritableFile& operator=(const UnwritableFile&) = delete;
+
+    bool isUnwritable() const { return !canWrite(); }
+
+private:
+    // Opening to write changes nothing in the file.
+    bool canWrite() const
+    {
+        const int fd = ::open(m_path.constData(), O_WRONLY);
         if (fd < 0)
-            return;
-        int flags = 0;
-        if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
-            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-            ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
-        }
+            return false;
         ::close(fd);
+        return true;
     }
 
     QByteArray m_path;

@@ -1,6 +1,7 @@
 #include "engine/ApplicationNetwork.h"
 
 #include "engine/EnvironmentProxy.h"
+#include "engine/PlainAnswerNetwork.h"
 
 #include <QCoreApplication>
 #include <QList>
@@ -62,7 +63,7 @@ QNetworkAccessManager* ApplicationNetwork::create()
     // each application that has stacks.
     if (stacks().isEmpty())
         qAddPostRoutine(deleteStacks);
-    auto* stack = new QNetworkAccessManager(QCoreApplication::instance());
+    auto* stack = new PlainAnswerNetwork(QCoreApplication::instance());
     setUp(*stack);
     stacks().append(stack);
     return stack;

@@ -24,7 +24,8 @@ class QNetworkAccessManager;
 
 class ApplicationNetwork {
 public:
-    // A new network stack, set up as below and deleted with the application.
+    // A new network stack that asks for plain answers (PlainAnswerNetwork),
+    // set up as below and deleted with the application.
     static QNetworkAccessManager* create();
     // Sets a stack up so that an answer cut short is never taken for a whole one.
     static void setUp(QNetworkAccessManager& stack);

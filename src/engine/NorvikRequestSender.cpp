@@ -1,11 +1,13 @@
 #include "engine/NorvikRequestSender.h"
 
 #include "engine/ApplicationNetwork.h"
+#include "engine/ContentDecoder.h"
 #include "engine/NorvikCommandBudget.h"
 #include "engine/NorvikCommandRunner.h"
 #include "engine/NorvikRequestDataReceiver.h"
 #include "engine/NorvikRequestReceiver.h"
 #include "engine/NorvikWebRequestManager.h"
+#include "engine/PlainAnswerNetwork.h"
 #include "foundation/DataScanException.h"
 #include "foundation/IOReader.h"
 #include "foundation/ZeltoUtils.h"
@@ -102,7 +104,7 @@ QByteArray fetchBlocking(const QUrl& url, int timeoutMs, qint64 sizeLimit)
 {
     auto result = std::make_shared<FetchedBytes>();
     QThread* helper = QThread::create([url, timeoutMs, sizeLimit, result] {
-        QNetworkAccessManager network;
+        PlainAnswerNetwork network;
         ApplicationNetwork::setUp(network);
         QNetworkRequest request(url);
         request.setTransferTimeout(timeoutMs);
@@ -120,8 +122,10 @@ QByteArray fetchBlocking(const QUrl& url, int timeoutMs, qint64 sizeLimit)
         if (!reply->isFinished())
             loop.exec();
         if (isHttpStatusOnly(*reply) && reply->bytesAvailable() <= sizeLimit) {
-            result->bytes = reply->readAll();
-            result->answered = true;
+            // A picture the server compressed all the same, cut or not, is read here.
+            const auto bytes = ContentDecoder::decodeWhole(reply->rawHeader("Content-Encoding"), reply->readAll(), sizeLimit);
+            result->bytes = bytes.value_or(QByteArray());
+            result->answered = bytes.has_value();
         }
         delete reply;
     });
@@ -407,6 +411,8 @@ void NorvikRequestSender::didFinish()
     if (failsPastTheLimit(reply->bytesAvailable()))
         return;
     m_webData.append(reply->readAll());
+    if (!decodedWhole(*reply))
+        return;
     if (m_waitedOn)
         releaseBoxes();
     try {
@@ -418,6 +424,21 @@ void NorvikRequestSender::didFinish()
         NorvikCommandRunner::reportFailure();
     }
     end();
+}
+
+// A server may compress its answer though it was asked for it as it is: the
+// body is decoded here, and one whose coded stream does not end with it (cut
+// short, corrupt) or that decodes past the size limit fails as a cut does.
+bool NorvikRequestSender::decodedWhole(const QNetworkReply& reply)
+{
+    QString error;
+    auto decoded = ContentDecoder::decodeWhole(reply.rawHeader("Content-Encoding"), m_webData, s_responseSizeLimit, &error);
+    if (!decoded) {
+        didFail(error);
+        return false;
+    }
+    m_webData = std::move(*decoded);
+    return true;
 }
 
 // A redirect status with a place to go is followed as the platform's URL

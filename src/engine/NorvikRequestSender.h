@@ -31,9 +31,16 @@
 // its own body. A sender deletes itself once its request has ended; a sender
 // that is never started belongs to its creator.
 //
+// An answer is whole only when its body came whole as sent: every byte of
+// its length, or its closing chunk. Every request asks for the answer
+// uncompressed (PlainAnswerNetwork), so the network stack can tell; one that
+// comes compressed all the same is decoded, and a coded stream that does not
+// end with the body fails the request as a cut does (an image request: no
+// image).
+//
 // An answer is gathered whole in memory, so its size is bounded: one that
-// announces or brings more than the limit fails the request as a failed
-// connection does (an image request: no image).
+// announces, brings or decodes to more than the limit fails the request as a
+// failed connection does (an image request: no image).
 
 #include "platform/AlertViewDelegate.h"
 
@@ -167,6 +174,8 @@ private:
     void didReceiveData();
     void didFinish();
     bool followRedirect(QNetworkReply& reply);
+    // Whether the answer's body decodes whole; if not, the request fails.
+    bool decodedWhole(const QNetworkReply& reply);
     void didFail(const QString& reason);
     // Whether `more` bytes would take the answer past the limit; if so the
     // connection is dropped and the request fails.

@@ -1,6 +1,7 @@
 #include "portal/DownloadManager.h"
 
 #include "engine/ApplicationNetwork.h"
+#include "engine/ContentDecoder.h"
 #include "engine/NorvikCommandRunner.h"
 #include "engine/NorvikRequestSender.h"
 #include "engine/NorvikWorkflowAction.h"
@@ -103,6 +104,7 @@ void DownloadManager::didReceiveResponse()
     // Each answer starts the file anew: the bytes of an earlier answer to the
     // same request (one the network stack sent again) go with their
     // uncommitted temporary file.
+    m_decoder = std::make_unique<ContentDecoder>(m_connection->rawHeader("Content-Encoding"));
     m_file = std::make_unique<QSaveFile>(targetPath());
     if (!m_file->open(QIODevice::WriteOnly)) {
         didFail(kNotWrittenMessage.arg(targetPath()));
@@ -118,11 +120,18 @@ void DownloadManager::didReceiveData()
     if (!m_connection || !m_file)
         return;
     const QByteArray bytes = m_connection->readAll();
-    if (m_file->write(bytes) != bytes.size()) {
+    // The length and the progress count the body as sent; the file gets it decoded.
+    m_receivedBytes += bytes.size();
+    const QByteArray decoded = m_decoder->decode(bytes);
+    if (m_decoder->hasFailed()) {
+        qInfo("DownloadManager: the answer could not be read: %s", qPrintable(m_decoder->errorString()));
+        didFail(NorvikRequestSender::kUnreachableMessage);
+        return;
+    }
+    if (m_file->write(decoded) != decoded.size()) {
         didFail(kNotWrittenMessage.arg(targetPath()));
         return;
     }
-    m_receivedBytes += bytes.size();
     // No length, or a length of 0, leaves the bar where it is.
     if (m_expectedBytes > 0)
         ZeltoUtils::setProgressBar(int(std::min<qint64>(m_receivedBytes * 100 / m_expectedBytes, 100)));
@@ -151,6 +160,12 @@ void DownloadManager::didFinishLoading()
         return;
     if (!cameWhole()) {
         qInfo("DownloadManager: the answer ended after %lld of its %lld bytes", m_receivedBytes, m_expectedBytes);
+        didFail(NorvikRequestSender::kUnreachableMessage);
+        return;
+    }
+    // A body that came compressed is whole only with the end of its coded stream.
+    if (!m_decoder->finish()) {
+        qInfo("DownloadManager: the answer could not be read: %s", qPrintable(m_decoder->errorString()));
         didFail(NorvikRequestSender::kUnreachableMessage);
         return;
     }

@@ -11,7 +11,9 @@
 // cancelled download never leaves a partial file under that name. A final
 // answer that is not 2xx (an error status, or a 3xx that names no place to
 // go), a failed connection, an answer cut short (a body short of its length,
-// a chunked body without its closing chunk), a time-out, a failed write, an
+// a chunked body without its closing chunk, a body that the server
+// compressed though asked not to whose coded stream does not end with it, or
+// one in a coding the app cannot read), a time-out, a failed write, an
 // address that is not http or https, and a name that is not one plain file
 // name are failures; the reason is in Persian, for the service to show. The
 // progress box is up from the start, so a server that never answers can be
@@ -33,6 +35,7 @@
 
 #include <memory>
 
+class ContentDecoder;
 class NorvikCommandRunner;
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -86,6 +89,8 @@ private:
 
     QPointer<QNetworkReply> m_connection;
     std::unique_ptr<QSaveFile> m_file;
+    // Undoes a coding the server applied though asked for the plain body.
+    std::unique_ptr<ContentDecoder> m_decoder;
     qint64 m_receivedBytes = 0;
     qint64 m_expectedBytes = -1;
     std::shared_ptr<NorvikCommandRunner> m_commandRunner;

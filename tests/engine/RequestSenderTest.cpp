@@ -490,6 +490,7 @@ TEST_F(RequestSenderTest, AnAnswerPastTheSizeLimitIsAFailedConnection)
         int bytes;
         qsizetype holdAfter;  // >= 0: the rest comes in a later chunk
         bool delivered;
+        Server::Compression compression = Server::Compression::None;
     };
     const Case cases[] = {
         { "announced past the limit", Server::Behaviour::Answer, 1001, -1, false },
@@ -498,6 +499,9 @@ TEST_F(RequestSenderTest, AnAnswerPastTheSizeLimitIsAFailedConnection)
         { "a large answer", Server::Behaviour::Answer, 4 * 1024 * 1024, -1, false },
         { "the limit itself", Server::Behaviour::Answer, 1000, -1, true },
         { "the limit itself, no length announced", Server::Behaviour::AnswerWithoutLength, 1000, 600, true },
+        // A few dozen bytes that a server compressed though asked not to.
+        { "decompressed past the limit", Server::Behaviour::Answer, 1001, -1, false, Server::Compression::Always },
+        { "decompressed to the limit itself", Server::Behaviour::Answer, 1000, -1, true, Server::Compression::Always },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -505,6 +509,7 @@ TEST_F(RequestSenderTest, AnAnswerPastTheSizeLimitIsAFailedConnection)
         Server::Response response = Server::Response::text(QByteArray(c.bytes, 'a'));
         response.behaviour = c.behaviour;
         response.holdAfter = c.holdAfter;
+        response.compression = c.compression;
         server.setDefaultResponse(response);
         server.clearRequests();
         showBoxesFirst();
@@ -775,6 +780,17 @@ TEST_F(ImageFetchTest, AnUnreadableImageGivesNone)
     silent.behaviour = Server::Behaviour::NeverAnswer;
     server.setResponse("/silent", silent);
     server.setResponse("/html", Server::Response::text("<html>no</html>"));
+    // A bitmap of one colour, far past the limit, that gzip makes smaller than it.
+    QImage plain(64, 64, QImage::Format_RGB32);
+    plain.fill(Qt::blue);
+    QByteArray bitmap;
+    QBuffer into(&bitmap);
+    into.open(QIODevice::WriteOnly);
+    plain.save(&into, "BMP");
+    Server::Response compressed = Server::Response::bytes(bitmap, "image/bmp");
+    compressed.compression = Server::Compression::Always;
+    server.setResponse("/bitmap", compressed);
+    ASSERT_LT(Server::gzip(bitmap).size(), pngBytes(3, 2).size() - 1);
     server.setDefaultResponse(Server::Response::text("missing", 404));
     struct Case {
         const char* name;
@@ -787,6 +803,7 @@ TEST_F(ImageFetchTest, AnUnreadableImageGivesNone)
         { "refused", Server::refusingUrl("/img") },
         { "not http", QStringLiteral("file:///etc/hostname") },
         { "past the size limit", server.url("/large") },
+        { "decompressed past the size limit", server.url("/bitmap") },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -10,6 +10,8 @@
 #include "engine/NorvikXMLUtils.h"
 #include "engine/ZezoruZoradaWorkflowEngine.h"
 #include "foundation/MobileServiceItem.h"
+#include "platform/ImageDecoder.h"
+#include "support/CompressedCuts.h"
 #include "support/Waits.h"
 
 #include <QCoreApplication>
@@ -51,6 +53,31 @@ QString appendToLog(const QString& mark)
 QString xmlAttribute(const QString& text)
 {
     return text.toHtmlEscaped().replace(QLatin1Char('\''), QStringLiteral("&apos;"));
+}
+
+// A photo of noise, as JPEG bytes: a cut one still decodes, grey below the cut.
+QByteArray noisyJpeg()
+{
+    QImage image(160, 120, QImage::Format_RGB32);
+    quint32 state = 3;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            state = state * 1103515245u + 12345u;
+            image.setPixel(x, y, state >> 8);
+        }
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 90);
+    return bytes;
+}
+
+Server::Response redirectTo(const QByteArray& path)
+{
+    Server::Response moved = Server::Response::text("", 302);
+    moved.headers.append({ QByteArray("Location"), path });
+    return moved;
 }
 
 class WebCommandsTest : public WebTestFixture {
@@ -378,6 +405,75 @@ TEST_F(WebCommandsTest, AFailedImageFetchSetsNothingAndRaisesNoSignal)
     EXPECT_EQ(variable("$img"), QStringLiteral("untouched"));
     EXPECT_EQ(server.lastRequest().target, "/nothing?size=big");  // a fetch, whatever the method
     EXPECT_FALSE(boxesShown());
+}
+
+// A compressed answer cut short is a failed connection, as a cut plain one
+// is, whether the server gzips when the request allows it or whatever it
+// asks, and after a redirect too: the user hears that the server could not
+// be reached, the result variable keeps its value and no signal runs. A cut
+// picture is no picture: nothing is set and no signal runs.
+TEST_F(WebCommandsTest, ACutCompressedAnswerIsAFailedConnection)
+{
+    const Server::Response text = Server::Response::text(CompressedCut::letters(20000));
+    const Server::Response photo = Server::Response::bytes(noisyJpeg(), "image/jpeg");
+    server.setResponse("/moved", redirectTo("/cut"));
+    server.setResponse("/moved-photo", redirectTo("/photo"));
+    for (const CompressedCut& cut : CompressedCut::all()) {
+        server.setResponse("/cut", cut.cut(text));
+        server.setResponse("/photo", cut.cut(photo));
+        for (const QString& start : { QStringLiteral("/cut"), QStringLiteral("/moved") }) {
+            SCOPED_TRACE(cut.name() + ", text asked at " + start.toStdString());
+            run(webRequest(start, QString()), [&](NorvikWorkflowAction& action) { setVariable(action, "$answer", "before"); });
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !alertTexts().isEmpty() || !variable("$log").isEmpty(); }, kComesWithinMs));
+            EXPECT_EQ(alertTexts(), QStringList { kUnreachable });
+            EXPECT_EQ(variable("$answer"), QStringLiteral("before"));
+            EXPECT_EQ(variable("$log"), QString());
+            EXPECT_FALSE(ZeltoUtils::boxesShownOrDue());
+            dismissAlerts();
+        }
+        for (const QString& start : { QStringLiteral("/photo"), QStringLiteral("/moved-photo") }) {
+            SCOPED_TRACE(cut.name() + ", picture asked at " + start.toStdString());
+            run("<webRequestImageCall url='" + url(start) + "' resultVariable='$img' resultSignalName='picture'/>"
+                + appendToLog("[after]"));
+            EXPECT_EQ(variable("$log"), QStringLiteral("[after]"));
+            EXPECT_TRUE(state->getLocalVariableProvidor()->getVariable("$img")->getImageValue().isNull());
+        }
+    }
+}
+
+// Whole compressed answers arrive readable, with their length or chunked,
+// from a server that gzips whatever the request asks as from one that gzips
+// only when allowed: the text as it was written, the picture as it was
+// drawn. Every request asks for the answer uncompressed.
+TEST_F(WebCommandsTest, AWholeCompressedAnswerArrivesReadable)
+{
+    const QByteArray letters = CompressedCut::letters(20000);
+    const QByteArray jpeg = noisyJpeg();
+    for (const Server::Behaviour framing : { Server::Behaviour::Answer, Server::Behaviour::AnswerChunked }) {
+        for (const Server::Compression compression : { Server::Compression::Always, Server::Compression::WhenAllowed }) {
+            SCOPED_TRACE(std::string(framing == Server::Behaviour::Answer ? "with its length" : "chunked")
+                + (compression == Server::Compression::Always ? ", gzipped whatever was asked" : ", gzipped when allowed"));
+            Server::Response text = Server::Response::text(letters);
+            Server::Response photo = Server::Response::bytes(jpeg, "image/jpeg");
+            for (Server::Response* response : { &text, &photo }) {
+                response->behaviour = framing;
+                response->compression = compression;
+            }
+            server.setResponse("/text", text);
+            server.setResponse("/photo", photo);
+            server.clearRequests();
+            run(webRequest("/text", QString()) + "<webRequestImageCall url='" + url("/photo")
+                + "' resultVariable='$img' resultSignalName='picture'/>");
+            ASSERT_TRUE(QTest::qWaitFor([&] { return variable("$log") == u"[picture][done]"; }, kComesWithinMs))
+                << variable("$log").toStdString() << " " << alertTexts().join(u'|').toStdString();
+            EXPECT_TRUE(variable("$answer") == QString::fromLatin1(letters));
+            const QImage picture = state->getLocalVariableProvidor()->getVariable("$img")->getImageValue();
+            EXPECT_EQ(picture.size(), QSize(160, 120));
+            EXPECT_EQ(picture.pixelColor(0, 0), ImageDecoder::fromData(jpeg).pixelColor(0, 0));
+            for (const Server::Request& request : server.requests())
+                EXPECT_EQ(request.header("Accept-Encoding"), "identity") << request.target.toStdString();
+        }
+    }
 }
 
 TEST_F(WebCommandsTest, AnAnswerWithoutItsVariableStillRaisesTheSignal)

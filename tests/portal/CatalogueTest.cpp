@@ -30,6 +30,7 @@
 #include "portal/NewServices.h"
 #include "portal/OldServicesListPage.h"
 #include "portal/ZeltoNotificationManager.h"
+#include "support/CompressedCuts.h"
 #include "support/FakeNotificationServer.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/PrivateSessionBus.h"
@@ -748,6 +749,58 @@ TEST_F(CatalogueTest, AFailedPartLeavesTheStoreAsItWas)
         ASSERT_TRUE(DatabaseHelper().deleteService(2001));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// A part that comes compressed and cut short fails the install as a cut
+// plain part does, however it is framed and cut, from a server that gzips
+// when the request allows it or whatever it asks: the server named
+// unreachable, the box closed, the store as it was. From a server that gzips
+// every part, whole, the service goes in as it was written; every request
+// asks for its answer uncompressed.
+TEST_F(CatalogueTest, ACutCompressedPartFailsTheInstall)
+{
+    launchQuietly();
+    answerList({ kParks });
+    answerGroups(kCityGroupsWithParks);
+    const QStringList before = storeRows();
+    const struct {
+        int contentType;
+        Server::Response whole;
+    } parts[] = {
+        { 0, Server::Response::text(attributesOf(kParks, kParks.id), 200, "text/xml") },
+        { 1, Server::Response::bytes(definitionBytes(kParks.dataSources), "application/octet-stream") },
+    };
+    NewServices* screen = openCheck(1);
+    ASSERT_TRUE(screen);
+    for (const auto& part : parts) {
+        for (const CompressedCut& cut : CompressedCut::all()) {
+            SCOPED_TRACE("part " + std::to_string(part.contentType) + ", " + cut.name());
+            offer(kParks);
+            answer(partTarget(part.contentType, kParks.id), cut.cut(part.whole));
+            tapRow(screen, 0);
+            ASSERT_TRUE(waitForAlert(kNoAccess));
+            EXPECT_TRUE(waitForNoProgressBox());
+            EXPECT_EQ(storeRows(), before);
+            dismissAlerts();
+        }
+    }
+
+    offer(kParks);
+    for (const int contentType : { 0, 1, 2, 3 })
+        answers[partTarget(contentType, kParks.id)].compression = Server::Compression::Always;
+    server.clearRequests();
+    tapRow(screen, 0);
+    ASSERT_TRUE(waitForAlert(kInstalled));
+    const MobileServiceItemPtr stored = DatabaseHelper().getServiceItem(kParks.id);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->description(), arabicYeh(kParks.title));
+    EXPECT_EQ(stored->pageContent(), arabicYeh(dataFile(kParks.pages)));
+    EXPECT_EQ(stored->workflowContent(), arabicYeh(dataFile(kParks.workflow)));
+    EXPECT_EQ(stored->dataSContent(), definitionBytes(kParks.dataSources));
+    for (const Server::Request& request : server.requests())
+        EXPECT_EQ(request.header("Accept-Encoding"), "identity") << request.target.toStdString();
+    dismissAlerts();
+    ASSERT_TRUE(waitForHiddenChecks());
 }
 
 // An install or an update whose server cannot be reached says so; one

@@ -5,8 +5,9 @@
 // Persian reason and leave nothing under the final name; the progress box
 // (or the wait box in its place) is up from the start, follows the bytes,
 // and its cancel button stops the download without a signal. An answer cut
-// short fails the download however it is cut and whatever its framing, and
-// so does one relayed by the proxy that the environment names.
+// short fails the download however it is cut, whatever its framing, and
+// compressed or not, and so does one relayed by the proxy that the
+// environment names; a whole compressed one lands decoded.
 #include "WebServiceFixture.h"
 
 #include "engine/NorvikRequestReceiver.h"
@@ -14,6 +15,7 @@
 #include "foundation/MobileSettings.h"
 #include "foundation/ZeltoUtils.h"
 #include "platform/AlertView.h"
+#include "support/CompressedCuts.h"
 #include "support/FileSizeLimit.h"
 #include "support/LoopbackForwardProxy.h"
 #include "support/LoopbackHttpServer.h"
@@ -396,6 +398,66 @@ TEST_F(DownloadCutTest, AWholeAnswerComesExactly)
             EXPECT_EQ(path(), downloads() + QStringLiteral("/file.bin"));
             EXPECT_TRUE(contentOf(downloads() + QStringLiteral("/file.bin")) == body());
             EXPECT_EQ(downloadedFiles(), leftBy(connection, { "file.bin" }));
+        }
+    }
+}
+
+// A compressed answer cut short fails the download as a cut plain one does,
+// whether the server gzips when the request allows it or whatever it asks,
+// however the answer is framed and cut, and after a redirect too: the
+// Persian reason in the variable, nothing under the name, not even a
+// temporary file.
+TEST_F(DownloadCutTest, ACutCompressedAnswerFailsAndLeavesNoFile)
+{
+    const Server::Response whole = Server::Response::bytes(CompressedCut::letters(40000), "application/octet-stream");
+    Server::Response moved = Server::Response::text("", 302);
+    moved.headers.append({ QByteArray("Location"), QByteArray("/cut") });
+    for (const CompressedCut& cut : CompressedCut::all()) {
+        for (const char* asked : { "/cut", "/moved" }) {
+            SCOPED_TRACE(cut.name() + (asked == std::string("/moved") ? ", after a redirect" : ""));
+            clearDownloadsAndLog();
+            Server files(Server::Threading::OwnThread);
+            files.setResponse("/cut", cut.cut(whole));
+            files.setResponse("/moved", moved);
+            download(files.url(QString::fromLatin1(asked)), QStringLiteral("cut.bin"));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !log().isEmpty(); }, kComesWithinMs));
+            EXPECT_EQ(log(), QStringLiteral("[no]"));
+            EXPECT_EQ(path(), NorvikRequestSender::kUnreachableMessage);
+            EXPECT_EQ(downloadedFiles(), QStringList {});
+        }
+    }
+}
+
+// A whole compressed answer comes decoded, byte for byte, with its length or
+// chunked, from a server that gzips whatever the request asks as from one
+// that gzips only when allowed; every request, a redirect's too, asks for
+// the answer uncompressed.
+TEST_F(DownloadCutTest, AWholeCompressedAnswerComesDecoded)
+{
+    const QByteArray letters = CompressedCut::letters(40000);
+    Server::Response moved = Server::Response::text("", 302);
+    moved.headers.append({ QByteArray("Location"), QByteArray("/file") });
+    for (const Server::Behaviour framing : { Server::Behaviour::Answer, Server::Behaviour::AnswerChunked }) {
+        for (const Server::Compression compression : { Server::Compression::Always, Server::Compression::WhenAllowed }) {
+            for (const char* asked : { "/file", "/moved" }) {
+                SCOPED_TRACE(std::string(framing == Server::Behaviour::Answer ? "with its length" : "chunked")
+                    + (compression == Server::Compression::Always ? ", gzipped whatever was asked" : ", gzipped when allowed")
+                    + ", asked at " + asked);
+                clearDownloadsAndLog();
+                Server files(Server::Threading::OwnThread);
+                Server::Response response = Server::Response::bytes(letters, "text/plain");
+                response.behaviour = framing;
+                response.compression = compression;
+                files.setResponse("/file", response);
+                files.setResponse("/moved", moved);
+                download(files.url(QString::fromLatin1(asked)), QStringLiteral("file.txt"));
+                ASSERT_TRUE(QTest::qWaitFor([&] { return !log().isEmpty(); }, kComesWithinMs));
+                EXPECT_EQ(log(), QStringLiteral("[ok]"));
+                EXPECT_TRUE(contentOf(downloads() + QStringLiteral("/file.txt")) == letters);
+                EXPECT_EQ(downloadedFiles(), QStringList { "file.txt" });
+                for (const Server::Request& request : files.requests())
+                    EXPECT_EQ(request.header("Accept-Encoding"), "identity") << request.target.toStdString();
+            }
         }
     }
 }

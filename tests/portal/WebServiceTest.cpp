@@ -15,6 +15,7 @@
 #include "portal/CaptchaPageViewController.h"
 #include "portal/Corvel0WebRequestManager.h"
 #include "server/PortalWebService.h"
+#include "support/CompressedCuts.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/Waits.h"
 
@@ -466,6 +467,48 @@ TEST_F(WebServiceTest, AServerThatCannotBeReachedIsToldInPersian)
     EXPECT_FALSE(ZeltoUtils::boxesShownOrDue());
     EXPECT_TRUE(textIn(action, "$log").isEmpty());
     EXPECT_EQ(textIn(action, "$answer"), QStringLiteral("before"));
+}
+
+// A compressed answer cut short is a failed connection, as a cut plain one
+// is, however it is framed and cut, from a server that gzips when the
+// request allows it or whatever it asks: the user hears in Persian that the
+// server could not be reached, the box goes, and the call's variable and
+// signal stay untouched. A whole compressed answer is read as it was written.
+TEST_F(WebServiceTest, ACutCompressedAnswerIsAFailedConnection)
+{
+    const QByteArray bill = "<r><ErrorMessage /><Bill>" + CompressedCut::letters(20000) + "</Bill></r>";
+    const auto callThe = [&](Server& portal, const std::shared_ptr<NorvikWorkflowAction>& action) {
+        runIn(action, QStringLiteral("webServiceCall"),
+            { { "url", portal.url(QStringLiteral("/Svc.asmx")) }, { "SOAPAction", call("GetBillInfo") },
+                { "methodName", "GetBillInfo" }, { "resultVariable", "$answer" }, { "resultSignalName", "done" } });
+        return QTest::qWaitFor([&] { return !messages().isEmpty() || !textIn(action, "$log").isEmpty(); }, kComesWithinMs);
+    };
+    for (const CompressedCut& cut : CompressedCut::all()) {
+        SCOPED_TRACE(cut.name());
+        Server portal(Server::Threading::OwnThread);
+        portal.setDefaultResponse(cut.cut(Server::Response::text(bill, 200, "text/xml; charset=utf-8")));
+        const auto action = state();
+        ASSERT_TRUE(callThe(portal, action));
+        EXPECT_EQ(messages(), QStringList { NorvikRequestSender::kUnreachableMessage });
+        EXPECT_FALSE(ZeltoUtils::boxesShownOrDue());
+        EXPECT_TRUE(textIn(action, "$log").isEmpty());
+        EXPECT_EQ(textIn(action, "$answer"), QStringLiteral("before"));
+        closeAlertsAndComposers();
+    }
+    for (const Server::Behaviour framing : { Server::Behaviour::Answer, Server::Behaviour::AnswerChunked }) {
+        SCOPED_TRACE(framing == Server::Behaviour::Answer ? "whole, with its length" : "whole, chunked");
+        Server portal(Server::Threading::OwnThread);
+        Server::Response whole = Server::Response::text(bill, 200, "text/xml; charset=utf-8");
+        whole.behaviour = framing;
+        whole.compression = Server::Compression::Always;
+        portal.setDefaultResponse(whole);
+        const auto action = state();
+        ASSERT_TRUE(callThe(portal, action));
+        EXPECT_EQ(textIn(action, "$log"), QStringLiteral("[done]"));
+        EXPECT_TRUE(textIn(action, "$answer") == QString::fromLatin1(bill));
+        EXPECT_EQ(portal.lastRequest().header("Accept-Encoding"), "identity");
+        closeAlertsAndComposers();
+    }
 }
 
 // "انصراف" on the box of a call whose server hangs ends the call: when the

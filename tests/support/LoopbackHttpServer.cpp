@@ -12,6 +12,7 @@
 #include <linux/sockios.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <zlib.h>
 
 #include <algorithm>
 
@@ -37,6 +38,21 @@ QByteArray reasonFor(int status)
     }
 }
 
+// Whether an Accept-Encoding value lets the answer come gzipped: gzip or "*"
+// named without a weight of 0 (Qt's own value is "gzip, deflate").
+bool allowsGzip(const QByteArray& acceptEncoding)
+{
+    for (const QByteArray& item : acceptEncoding.split(',')) {
+        const QList<QByteArray> parts = item.split(';');
+        const QByteArray coding = parts.value(0).trimmed().toLower();
+        const QByteArray weight = parts.value(1).trimmed().toLower();
+        const bool refused = weight.startsWith("q=") && weight.mid(2).toDouble() == 0.0;
+        if ((coding == "gzip" || coding == "*") && !refused)
+            return true;
+    }
+    return false;
+}
+
 // The body in chunks of `chunkSize`: whole, with the closing zero-size chunk,
 // or only its first `cutAfter` bytes, with no closing chunk.
 QByteArray chunked(const QByteArray& body, qsizetype chunkSize, qsizetype cutAfter)
@@ -55,6 +71,21 @@ QByteArray chunked(const QByteArray& body, qsizetype chunkSize, qsizetype cutAft
 }
 
 } // namespace
+
+QByteArray LoopbackHttpServer::gzip(const QByteArray& bytes)
+{
+    z_stream stream {};
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    QByteArray out(qsizetype(deflateBound(&stream, uLong(bytes.size()))), Qt::Uninitialized);
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    stream.avail_in = uInt(bytes.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = uInt(out.size());
+    deflate(&stream, Z_FINISH);
+    out.truncate(qsizetype(stream.total_out));
+    deflateEnd(&stream);
+    return out;
+}
 
 QByteArray LoopbackHttpServer::Request::path() const
 {
@@ -352,7 +383,7 @@ bool LoopbackHttpServer::takeRequest(Connection& connection)
         QMutexLocker locker(&m_lock);
         m_requests.append(request);
     }
-    answer(connection, responseFor(request));
+    answer(connection, compressedFor(responseFor(request), request));
     return true;
 }
 
@@ -366,6 +397,17 @@ LoopbackHttpServer::Response LoopbackHttpServer::responseFor(const Request& requ
         handler = m_handler;
     }
     return handler(request);
+}
+
+LoopbackHttpServer::Response LoopbackHttpServer::compressedFor(Response response, const Request& request)
+{
+    const bool gzipped = response.compression == Compression::Always
+        || (response.compression == Compression::WhenAllowed && allowsGzip(request.header("Accept-Encoding")));
+    if (gzipped) {
+        response.body = gzip(response.body);
+        response.headers.append({ QByteArray("Content-Encoding"), QByteArray("gzip") });
+    }
+    return response;
 }
 
 void LoopbackHttpServer::answer(Connection& connection, const Response& response)

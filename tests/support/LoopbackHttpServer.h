@@ -8,7 +8,8 @@
 // its body until the test releases it, announce no length and close, close without
 // answering, never answer at all, or be cut: only its first bytes go out and
 // the connection then ends, closed (FIN) or reset (RST), at once, a moment
-// later, or only when the test ends it.
+// later, or only when the test ends it. Its body can go gzipped, as a web
+// server sends it when the request allows it, or whatever the request says.
 //
 // By default the server lives on the calling thread's loop. A server made
 // with OwnThread answers from a thread of its own, for code under test that
@@ -57,6 +58,13 @@ public:
         NeverAnswer,        // read the request and keep the connection open, silent
     };
 
+    // Whether the body goes gzipped, with "Content-Encoding: gzip".
+    enum class Compression {
+        None,
+        WhenAllowed,  // when the request's Accept-Encoding allows gzip, as web servers do
+        Always,       // whatever the request asks for, "identity" included
+    };
+
     // How a cut answer's connection ends once its bytes are out.
     enum class Ending {
         Close,  // an orderly close (FIN)
@@ -90,11 +98,17 @@ public:
         // went out (a server that stalls, then dies), not at once. A held one
         // waits for the test all the same.
         int cutEndsAfterMs = 0;
+        // The body's length, its chunks, holdAfter and cutAfter count the
+        // bytes as sent, gzipped when this gzips them.
+        Compression compression = Compression::None;
 
         static Response text(const QByteArray& body, int status = 200,
                              const QByteArray& contentType = "text/plain; charset=utf-8");
         static Response bytes(const QByteArray& body, const QByteArray& contentType);
     };
+
+    // The bytes as one gzip member.
+    static QByteArray gzip(const QByteArray& bytes);
 
     enum class Threading { CallerThread, OwnThread };
 
@@ -153,6 +167,8 @@ private:
     void readFrom(const std::shared_ptr<Connection>& connection);
     bool takeRequest(Connection& connection);
     Response responseFor(const Request& request) const;
+    // The response as it goes out for the request: gzipped or not.
+    static Response compressedFor(Response response, const Request& request);
     void answer(Connection& connection, const Response& response);
     // Ends the connection once everything written to it has gone out.
     static void endWhenWritten(QTcpSocket* socket, Ending ending);

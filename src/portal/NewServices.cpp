@@ -310,8 +310,13 @@ void NewServices::afterRecieveServiceData(bool)
     item.setWorkflowContent(parts.getWorkflow());
     item.setDataSContent(parts.getDataContent());
     item.setDataSLen(int(parts.getDataContent().size()));
-    if (!DatabaseHelper().installDownloadedService(item))
+    // Another process holding the store past its wait, or a Documents folder
+    // that takes no write: nothing of the service is stored, and it stays on
+    // the list for a later tap.
+    if (!DatabaseHelper().installDownloadedService(item)) {
+        showMessageDialog(kNotStored);
         return;
+    }
     // A group whose services had all gone gets its button back.
     HomeScreenHook::refreshGroupItemsButtons();
     // The list also brings the group of an earlier install whose list never came.

@@ -60,6 +60,8 @@ public:
     static inline const QString kNeedsNewerKernel = QStringLiteral(
         "نسخه نصب شده بر روی تلفن همراه قابلیت اجرای این نسخه را ندارد. لطفا جدیدترین نسخه را دریافت کنید");
     static inline const QString kInstalled = QStringLiteral("دریافت انجام شد");
+    static inline const QString kNotStored =
+        QStringLiteral("نصب سرویس انجام نشد؛ اطلاعات برنامه اکنون قابل نوشتن نیست. لطفا بعدا دوباره تلاش نمایید.");
     static inline const QString kGroupNotReceived =
         QStringLiteral("گروه سرویس دریافت نشد؛ در اجرای بعدی برنامه دوباره درخواست می‌شود.");
     static inline const QString kUpdatedRow = QStringLiteral("(به‌روز شده)%1 - %2");

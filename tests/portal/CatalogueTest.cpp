@@ -33,9 +33,12 @@
 #include "support/FakeNotificationServer.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/PrivateSessionBus.h"
+#include "support/StoreLockHolder.h"
+#include "support/UnwritableFolder.h"
 
 #include <QCoreApplication>
 #include <QDBusPendingCallWatcher>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
@@ -47,6 +50,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -747,6 +751,89 @@ TEST_F(CatalogueTest, AFailedPartLeavesTheStoreAsItWas)
         ASSERT_TRUE(waitForHiddenChecks());
         ASSERT_TRUE(DatabaseHelper().deleteService(2001));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// An install or an update that the store refuses (another process holds it
+// past its wait, or the Documents folder takes no write) is told as the
+// catalogue's other failures are, and leaves nothing behind: the store as it
+// was (an updated service keeps its old version), no groups list asked for,
+// the screen still offering the service. Once the store is free, a tap on it
+// installs it.
+TEST_F(CatalogueTest, AnInstallTheStoreRefusesIsToldAndStaysOffered)
+{
+    const struct {
+        const char* name;
+        Offer service;
+        // Else another process holds the store while the install runs.
+        bool readOnlyFolder;
+    } cases[] = {
+        { "a new service, the store held", kParks, false },
+        { "an update, the store held", kNews, false },
+        // The last: the folder stays unwritable to the end of the test.
+        { "a new service, the folder read only", kParks, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each case on a store fresh from the shipped one.
+        resetProcessState();
+        StoreConnection::close();
+        for (const QString& name : QDir(documents()).entryList({ QStringLiteral("portalDB.sqlite*") }, QDir::Files))
+            ASSERT_TRUE(QFile::remove(QDir(documents()).filePath(name)));
+        answer(kListPath, Server::Response::text("<Services/>"));
+        std::optional<UnwritableFolder> readOnly;
+        if (c.readOnlyFolder) {
+            ASSERT_TRUE(DatabaseHelper::ensureWorkingStore());
+            readOnly.emplace(documents());
+            if (!readOnly->isUnwritable())
+                GTEST_SKIP() << "the Documents folder cannot be made unwritable here";
+        }
+        ASSERT_TRUE(launch());
+        // What the launch says of the store is not this test's; its check ends first.
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(waitForHiddenChecks());
+        dismissAlerts();
+        answerList({ c.service });
+        offer(c.service);
+        answerGroups(kCityGroupsWithParks);
+        const QStringList before = storeRows();
+        NewServices* screen = openCheck(1);
+        ASSERT_TRUE(screen);
+        server.clearRequests();
+
+        std::optional<StoreLockHolder> lock;
+        if (!c.readOnlyFolder) {
+            lock.emplace(QStringLiteral(BRINDLE_STORE_LOCKER_PATH), DatabaseHelper::storePath());
+            ASSERT_TRUE(lock->isHolding()) << lock->failure().toStdString();
+        }
+        tapRow(screen, 0);
+        AlertView* refusal = waitForAlert(NewServices::kNotStored);
+        ASSERT_TRUE(refusal);
+        EXPECT_EQ(refusal->title(), QStringLiteral(""));
+        ASSERT_EQ(refusal->numberOfButtons(), 1);
+        EXPECT_EQ(refusal->buttonTitleAtIndex(0), QStringLiteral("تایید"));
+        EXPECT_EQ(alertMessages(), QStringList { NewServices::kNotStored });
+        EXPECT_TRUE(waitForNoProgressBox());
+        EXPECT_EQ(targets(), QList<QByteArray>({ "GET " + partTarget(0, c.service.id), "GET " + partTarget(2, c.service.id),
+                                 "GET " + partTarget(3, c.service.id), "GET " + partTarget(1, c.service.id) }));
+        EXPECT_EQ(shown<NewServices>(), QList<NewServices*> { screen });
+        EXPECT_EQ(screen->rows().size(), 1);
+        tapButton(refusal, 0);
+        if (lock) {
+            EXPECT_TRUE(lock->release());
+        }
+        EXPECT_EQ(storeRows(), before);
+        if (c.readOnlyFolder) {
+            StoreConnection::close();
+            continue;
+        }
+
+        server.clearRequests();
+        tapRow(screen, 0);
+        ASSERT_TRUE(waitForAlert(kInstalled));
+        EXPECT_EQ(DatabaseHelper().checkNewServices(c.service.id).value(0), c.service.version);
+        dismissAlerts();
+        ASSERT_TRUE(waitForHiddenChecks());
     }
 }
 

@@ -9,8 +9,9 @@
 //   comparison finds something it announces it (ZeltoNotificationManager),
 //   and it shows nothing else, not even when the server cannot be reached;
 // - the user's check ("ShowUpdatedServices", "ShowNewServices"): presented
-//   on the page host, it asks for the list as its view loads, and says so
-//   when the server could not be reached;
+//   on the page host, it asks for the list as its view loads, under the
+//   progress box (whose "انصراف" ends the request), and says so when the
+//   server could not be reached;
 // - the groups refresh (refreshGroups): never shown, it replaces the stored
 //   groups and the home screen's buttons. It runs after an install while a
 //   service installed from the catalogue names a group the home screen lacks,

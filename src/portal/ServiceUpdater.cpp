@@ -67,8 +67,9 @@ void ServiceUpdater::send(int contentType, Step step, bool asBytes)
     });
     m_request = sender;
     sender->start();
-    // The sender shows the box with no one behind its cancel button: the
-    // button is this download's to end, with any other request the user waits on.
+    // The sender waits on its own part; the download stays on the list of the
+    // boxes from its first part to its end, so the box does not close between
+    // two parts, and its cancel button ends the download, not just a part.
     ZeltoUtils::waitOn(this);
 }
 

@@ -43,6 +43,7 @@
 #include <QFile>
 #include <QHash>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -1095,6 +1096,53 @@ TEST_F(CatalogueTest, TheUsersCheckSaysWhenTheListCouldNotBeHad)
         if (c.refused)
             saveScreen("catalogue-no-list.png");
         tapButton(message, 0);
+        screen->prevPage();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The list's request shows the box, and stands behind it with the other
+// requests the user waits on: a silent request that fails meanwhile (a
+// groups refresh whose connection closes) leaves the box up, and the box
+// goes with the list. Its "انصراف" ends the list's request: the server's
+// later answer lists nothing, and the screen's spinner stops.
+TEST_F(CatalogueTest, TheListsBoxStandsForTheListAlone)
+{
+    launchQuietly();
+    Server::Response held = Server::Response::text(listOf({ kParks }), 200, "text/xml");
+    held.holdAfter = 0;
+    answer(kListPath, held);
+    answer(kGroupsPath, { 200, "OK", {}, {}, Server::Behaviour::CloseWithoutAnswer });
+    for (const bool cancelled : { false, true }) {
+        SCOPED_TRACE(cancelled ? "cancelled" : "answered");
+        server.clearRequests();
+        NewServices::present(false);
+        NewServices* screen = waitForScreen<NewServices>();
+        ASSERT_TRUE(screen);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server.heldBodyCount() == 1; }, kDeadline));
+        ASSERT_TRUE(QTest::qWaitFor([] { return ZeltoUtils::progressBox() && ZeltoUtils::progressBox()->isVisible(); }, kDeadline));
+
+        NewServices::refreshGroups();
+        ASSERT_TRUE(server.waitForRequests(2));
+        ASSERT_TRUE(waitForHiddenChecks());
+        EXPECT_TRUE(ZeltoUtils::progressBox()->isVisible()) << "a silent failure closed the list's box";
+        EXPECT_TRUE(screen->spinner()->isAnimating());
+
+        if (!cancelled) {
+            server.releaseHeldBodies();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return screen->rows().size() == 1; }, kDeadline));
+            EXPECT_TRUE(waitForNoProgressBox());
+            EXPECT_FALSE(ZeltoUtils::boxesShownOrDue());
+        } else {
+            ASSERT_TRUE(clickOnScreen(ZeltoUtils::progressBox()->buttonAtIndex(0)));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return server.heldBodyCount() == 0; }, kDeadline)) << "the list is still asked for";
+            server.releaseHeldBodies();
+            EXPECT_FALSE(QTest::qWaitFor([&] { return !screen->rows().isEmpty(); }, 1000));
+            EXPECT_FALSE(screen->spinner()->isAnimating());
+            EXPECT_FALSE(ZeltoUtils::boxesShownOrDue());
+            EXPECT_EQ(shown<NewServices>(), QList<NewServices*> { screen });
+        }
+        EXPECT_EQ(visibleAlertCount(), 0) << alertMessages().join(" | ").toStdString();
         screen->prevPage();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

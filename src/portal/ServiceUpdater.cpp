@@ -33,7 +33,8 @@ void ServiceUpdater::getServiceData(NewServices* page, int serviceId, bool isUpd
 void ServiceUpdater::cancel()
 {
     m_isCanceled = true;
-    if (m_request)
+    // Whether a part is on its way or the next is about to be asked for.
+    if (m_request || m_step != Step::Idle)
         stop();
 }
 
@@ -75,7 +76,7 @@ void ServiceUpdater::send(int contentType, Step step, bool asBytes)
 
 void ServiceUpdater::alertViewClickedButtonAtIndex(AlertView*, int buttonIndex)
 {
-    if (buttonIndex == 0 && m_request)
+    if (buttonIndex == 0)
         cancel();
 }
 

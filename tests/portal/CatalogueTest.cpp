@@ -897,6 +897,85 @@ TEST_F(CatalogueTest, ADownloadThatFailsOrIsCancelledStoresNothing)
     }
 }
 
+// The user's cancel ends an install whatever came before it: here a first
+// attempt that failed (its server refused, or closed without an answer),
+// then the server up again with one part held back. On a tablet, where the
+// box comes a second after each part is asked for, a real click on the box's
+// "انصراف" is the last thing the server hears of the install: no later part,
+// no groups list, even once the held answer is let go; nothing is stored, no
+// word is said, and the screen stays. The next tap installs the service whole.
+TEST_F(CatalogueTest, NothingOfACancelledInstallIsFetchedOrStoredAfterAFailedOne)
+{
+    writeSettings([&](QJsonObject& s) {
+        s.insert("defURL", server.url(QString::fromLatin1(kListPath)));
+        s.insert("programType", 0);
+    });
+    signUpInStore();
+    ASSERT_TRUE(launch(true));
+    ASSERT_TRUE(server.waitForRequests(1));
+    ASSERT_TRUE(waitForHiddenChecks());
+    answerGroups(kCityGroupsWithParks);
+    answerList({ kParks });
+    const QString catalogue = MobileSettings::getInstance().defURL();
+    const struct {
+        const char* name;
+        bool refused;  // else the attributes' connection closes without an answer
+        int heldPart;
+    } cases[] = {
+        { "refused, then the attributes held", true, 0 },
+        { "closed, then the pages held", false, 2 },
+        { "refused, then the workflow held", true, 3 },
+        { "closed, then the data held", false, 1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList before = storeRows();
+        NewServices* screen = openCheck(1);
+        ASSERT_TRUE(screen);
+
+        offer(kParks);
+        if (c.refused)
+            MobileSettings::getInstance().setDefURL(Server::refusingUrl(QString::fromLatin1(kListPath)));
+        else
+            answer(partTarget(0, kParks.id), { 200, "OK", {}, {}, Server::Behaviour::CloseWithoutAnswer });
+        tapRow(screen, 0);
+        AlertView* failure = waitForAlert(kNoAccess);
+        ASSERT_TRUE(failure);
+        ASSERT_TRUE(clickOnScreen(failure->buttonAtIndex(0)));
+        MobileSettings::getInstance().setDefURL(catalogue);
+
+        offer(kParks);
+        Server::Response held = answers.value(partTarget(c.heldPart, kParks.id));
+        held.holdAfter = 0;
+        answer(partTarget(c.heldPart, kParks.id), held);
+        server.clearRequests();
+        tapRow(screen, 0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server.heldBodyCount() == 1; }, kDeadline));
+        const int asked = server.requestCount();
+        ASSERT_TRUE(QTest::qWaitFor([] { return ZeltoUtils::progressBox() && ZeltoUtils::progressBox()->isVisible(); }, kDeadline));
+        ASSERT_TRUE(clickOnScreen(ZeltoUtils::progressBox()->buttonAtIndex(0)));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return server.heldBodyCount() == 0; }, kDeadline)) << "the held part is still asked for";
+        server.releaseHeldBodies();
+        EXPECT_FALSE(QTest::qWaitFor([&] { return server.requestCount() > asked; }, 1500)) << targets().join(' ').toStdString();
+        EXPECT_EQ(storeRows(), before);
+        EXPECT_FALSE(ZeltoUtils::boxesShownOrDue());
+        EXPECT_EQ(visibleAlertCount(), 0) << alertMessages().join(" | ").toStdString();
+        EXPECT_EQ(shown<NewServices>(), QList<NewServices*> { screen });
+
+        offer(kParks);
+        server.clearRequests();
+        tapRow(screen, 0);
+        ASSERT_TRUE(waitForAlert(kInstalled));
+        EXPECT_EQ(targets().mid(0, 4), QList<QByteArray>({ "GET " + partTarget(0, kParks.id), "GET " + partTarget(2, kParks.id),
+                                           "GET " + partTarget(3, kParks.id), "GET " + partTarget(1, kParks.id) }));
+        EXPECT_EQ(DatabaseHelper().getServiceItem(kParks.id)->workflowContent(), arabicYeh(dataFile(kParks.workflow)));
+        dismissAlerts();
+        ASSERT_TRUE(waitForHiddenChecks());
+        ASSERT_TRUE(DatabaseHelper().deleteService(kParks.id));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 // The update notice's "تایید" shows the catalogue over what the user sees,
 // also after a list screen was opened and dismissed (which stays the page
 // host, off the window).

@@ -240,7 +240,15 @@ void NorvikRequestSender::start()
     run();
 }
 
+// Every request that shows the boxes is one the user waits on, the catalogue's
+// included: on the list, no other request's end can close the boxes under it,
+// and their cancel button reaches it.
 bool NorvikRequestSender::userWaits() const
+{
+    return m_showWaiting;
+}
+
+bool NorvikRequestSender::saysWhenUnreachable() const
 {
     const bool webClient = m_receiverKind == ReceiverKind::WebServiceClient
         || m_receiverKind == ReceiverKind::WebRequestManager;
@@ -261,8 +269,6 @@ void NorvikRequestSender::run()
     if (userWaits()) {
         m_waitedOn = true;
         ZeltoUtils::waitOn(this);
-    } else if (m_showWaiting) {
-        ZeltoUtils::showProgressBar();
     }
     if (m_responseIsImage) {
         getImageFromUrl(m_url, m_sendData);
@@ -484,7 +490,7 @@ void NorvikRequestSender::didFail(const QString& reason)
     releaseBoxes();
     m_webData.clear();
     // The user who waits hears of it; the network stack's own words (English) are for the log.
-    if (userWaits() && m_receiver) {
+    if (saysWhenUnreachable() && m_receiver) {
         qInfo("NorvikRequestSender: the request failed: %s", qPrintable(reason));
         auto* alert = new AlertView(NorvikWebRequestManager::kAlertTitle, kUnreachableMessage, nullptr,
             NorvikWebRequestManager::kBackButton);
@@ -503,6 +509,7 @@ void NorvikRequestSender::alertViewClickedButtonAtIndex(AlertView*, int buttonIn
     dropReply();
     releaseBoxes();
     end();
+    emit cancelled();
 }
 
 void NorvikRequestSender::deliverAnswer()

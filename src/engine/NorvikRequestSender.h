@@ -7,15 +7,15 @@
 // length-prefixed text, raw bytes, or an image), and it drives the wait or
 // progress box while the request runs.
 //
-// A request the user waits on (the engine's web commands and the portal's
-// web-service client, with the boxes shown) closes its boxes as soon as its
-// answer arrives, whatever the answer and whichever page shows next, unless
-// another request the user waits on still runs: the boxes stand for all of
-// them (ZeltoUtils::waitOn), and their cancel button ends every one; an
-// answer that comes afterwards is dropped. A failed connection tells the
-// user that the server could not be reached. The catalogue's requests leave
-// their boxes to their receivers, but when one of them fails the boxes close
-// on the same terms.
+// Every request that shows the boxes (all but the silent ones) is a request
+// the user waits on: it closes its boxes as soon as its answer arrives,
+// whatever the answer and whichever page shows next, unless another request
+// the user waits on still runs: the boxes stand for all of them
+// (ZeltoUtils::waitOn), and their cancel button ends every one; an answer
+// that comes afterwards is dropped. A failed connection of the engine's web
+// commands and the portal's web-service client tells the user that the
+// server could not be reached; the catalogue's receivers say it themselves.
+// A silent request that fails closes the boxes on the same terms.
 //
 // A text request is asynchronous: start() returns at once and the answer
 // arrives later from the main loop, never inside start(). An image request
@@ -149,6 +149,9 @@ signals:
     // (A URL of which no request can be made shows the connection alert
     // inside start() instead.)
     void failed(const QString& reason);
+    // The boxes' cancel button ended the request: the receiver is not told,
+    // and the sender goes once control is back in the loop.
+    void cancelled();
 
 private:
     friend class NorvikRequestReceiver;
@@ -164,8 +167,10 @@ private:
     void performGETRequest(const QString& url, const QString& data);
     void startConnection(QNetworkReply* reply);
     void showConnectionAlert();
-    // The engine's web commands and the portal's web-service client, with the boxes shown.
+    // Every request with the boxes shown.
     bool userWaits() const;
+    // The engine's web commands and the portal's web-service client, with the boxes shown.
+    bool saysWhenUnreachable() const;
     void releaseBoxes();
     void dropReply();
 

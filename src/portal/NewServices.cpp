@@ -148,6 +148,11 @@ void NewServices::initRequest()
         showMessageDialog(kNoAccess);
         requestEnded();
     });
+    // The user who let it go has said so already.
+    connect(sender, &NorvikRequestSender::cancelled, this, [this] {
+        m_request = nullptr;
+        requestEnded();
+    });
     m_request = sender;
     sender->start();
 }
@@ -164,10 +169,8 @@ void NewServices::gotResponseAsNSData(const QByteArray& bytes)
 
 void NewServices::receive(QByteArray answer)
 {
+    // The sender has let the list's box go before handing the answer over.
     m_request = nullptr;
-    // The list's box, unless a request the user waits on still holds it up.
-    if (!m_silentCheck)
-        ZeltoUtils::stopBoxesUnlessWaitedOn();
     if (answer == kInvalidAnswer.toLatin1()) {
         showMessageDialog(kNoAccess);
     } else if (answer.isEmpty() || !QByteArrayView(answer).isValidUtf8()) {
@@ -312,8 +315,13 @@ void NewServices::afterRecieveServiceData(bool)
     item.setWorkflowContent(parts.getWorkflow());
     item.setDataSContent(parts.getDataContent());
     item.setDataSLen(int(parts.getDataContent().size()));
-    if (!DatabaseHelper().installDownloadedService(item))
+    // Another process holding the store past its wait, or a Documents folder
+    // that takes no write: nothing of the service is stored, and it stays on
+    // the list for a later tap.
+    if (!DatabaseHelper().installDownloadedService(item)) {
+        showMessageDialog(kNotStored);
         return;
+    }
     // A group whose services had all gone gets its button back.
     HomeScreenHook::refreshGroupItemsButtons();
     // The list also brings the group of an earlier install whose list never came.
@@ -380,10 +388,10 @@ void NewServices::requestEnded()
 // request and its box with it.
 void NewServices::closing()
 {
+    // The sender leaves the list of the boxes as it goes.
     if (NorvikRequestSender* sender = m_request.data()) {
         m_request = nullptr;
         delete sender;
-        ZeltoUtils::stopBoxesUnlessWaitedOn();
     }
     m_listReading.reset();
     m_serviceUpdater->cancel();

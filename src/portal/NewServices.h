@@ -9,8 +9,9 @@
 //   comparison finds something it announces it (ZeltoNotificationManager),
 //   and it shows nothing else, not even when the server cannot be reached;
 // - the user's check ("ShowUpdatedServices", "ShowNewServices"): presented
-//   on the page host, it asks for the list as its view loads, and says so
-//   when the server could not be reached;
+//   on the page host, it asks for the list as its view loads, under the
+//   progress box (whose "انصراف" ends the request), and says so when the
+//   server could not be reached;
 // - the groups refresh (refreshGroups): never shown, it replaces the stored
 //   groups and the home screen's buttons. It runs after an install while a
 //   service installed from the catalogue names a group the home screen lacks,
@@ -60,6 +61,8 @@ public:
     static inline const QString kNeedsNewerKernel = QStringLiteral(
         "نسخه نصب شده بر روی تلفن همراه قابلیت اجرای این نسخه را ندارد. لطفا جدیدترین نسخه را دریافت کنید");
     static inline const QString kInstalled = QStringLiteral("دریافت انجام شد");
+    static inline const QString kNotStored =
+        QStringLiteral("نصب سرویس انجام نشد؛ اطلاعات برنامه اکنون قابل نوشتن نیست. لطفا بعدا دوباره تلاش نمایید.");
     static inline const QString kGroupNotReceived =
         QStringLiteral("گروه سرویس دریافت نشد؛ در اجرای بعدی برنامه دوباره درخواست می‌شود.");
     static inline const QString kUpdatedRow = QStringLiteral("(به‌روز شده)%1 - %2");

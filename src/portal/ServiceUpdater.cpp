@@ -33,7 +33,8 @@ void ServiceUpdater::getServiceData(NewServices* page, int serviceId, bool isUpd
 void ServiceUpdater::cancel()
 {
     m_isCanceled = true;
-    if (m_request)
+    // Whether a part is on its way or the next is about to be asked for.
+    if (m_request || m_step != Step::Idle)
         stop();
 }
 
@@ -67,14 +68,15 @@ void ServiceUpdater::send(int contentType, Step step, bool asBytes)
     });
     m_request = sender;
     sender->start();
-    // The sender shows the box with no one behind its cancel button: the
-    // button is this download's to end, with any other request the user waits on.
+    // The sender waits on its own part; the download stays on the list of the
+    // boxes from its first part to its end, so the box does not close between
+    // two parts, and its cancel button ends the download, not just a part.
     ZeltoUtils::waitOn(this);
 }
 
 void ServiceUpdater::alertViewClickedButtonAtIndex(AlertView*, int buttonIndex)
 {
-    if (buttonIndex == 0 && m_request)
+    if (buttonIndex == 0)
         cancel();
 }
 

@@ -692,28 +692,32 @@ TEST_F(RequestSenderTest, ScreensOfThePortalShowNoProgress)
     EXPECT_EQ(ZeltoUtils::progressValue(), 0.0f);
 }
 
+// The catalogue's check shows the box while it runs, as every request the
+// user waits on does, and the box goes with its answer; a silent check opens
+// none, though it has its loop passes to appear.
 TEST_F(RequestSenderTest, ASilentCheckOpensNoBox)
 {
-    server.setDefaultResponse(Server::Response::text("ok"));
+    Server::Response held = Server::Response::text("ok");
+    held.holdAfter = 0;
+    server.setDefaultResponse(held);
     for (const bool showWaiting : { true, false }) {
         SCOPED_TRACE(showWaiting ? "showing" : "silent");
+        server.clearRequests();
         receiver.answers.clear();
         auto* sender = NorvikRequestSender::initNewServices(server.url("/check"), QString(), &receiver,
             NorvikRequestSender::GET, {}, false);
         EXPECT_TRUE(sender->showWaiting());  // every constructor opens the box unless told not to
         sender->setShowWaiting(showWaiting);
         sender->start();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return receiver.calls() == 1; }, kComesWithinMs));
-        QCoreApplication::processEvents();
-        // Closing the box after an answer is the receiver's business, so a
-        // box that was opened is still there; a silent one had its loop
-        // passes to appear and did not.
+        ASSERT_TRUE(server.waitForRequests(1));
         if (showWaiting)
             EXPECT_TRUE(waitForBoxes());
         else
-            EXPECT_FALSE(boxesShown());
-        ZeltoUtils::stopProgressBar();
-        ZeltoUtils::stopWaiting();
+            EXPECT_FALSE(waitForBoxes(200));
+        server.releaseHeldBodies();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return receiver.calls() == 1; }, kComesWithinMs));
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(ZeltoUtils::boxesShownOrDue());
     }
 }
 

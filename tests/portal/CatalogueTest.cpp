@@ -34,13 +34,17 @@
 #include "support/FakeNotificationServer.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/PrivateSessionBus.h"
+#include "support/StoreLockHolder.h"
+#include "support/UnwritableFolder.h"
 
 #include <QCoreApplication>
 #include <QDBusPendingCallWatcher>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -48,6 +52,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -803,6 +808,89 @@ TEST_F(CatalogueTest, ACutCompressedPartFailsTheInstall)
     ASSERT_TRUE(waitForHiddenChecks());
 }
 
+// An install or an update that the store refuses (another process holds it
+// past its wait, or the Documents folder takes no write) is told as the
+// catalogue's other failures are, and leaves nothing behind: the store as it
+// was (an updated service keeps its old version), no groups list asked for,
+// the screen still offering the service. Once the store is free, a tap on it
+// installs it.
+TEST_F(CatalogueTest, AnInstallTheStoreRefusesIsToldAndStaysOffered)
+{
+    const struct {
+        const char* name;
+        Offer service;
+        // Else another process holds the store while the install runs.
+        bool readOnlyFolder;
+    } cases[] = {
+        { "a new service, the store held", kParks, false },
+        { "an update, the store held", kNews, false },
+        // The last: the folder stays unwritable to the end of the test.
+        { "a new service, the folder read only", kParks, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each case on a store fresh from the shipped one.
+        resetProcessState();
+        StoreConnection::close();
+        for (const QString& name : QDir(documents()).entryList({ QStringLiteral("portalDB.sqlite*") }, QDir::Files))
+            ASSERT_TRUE(QFile::remove(QDir(documents()).filePath(name)));
+        answer(kListPath, Server::Response::text("<Services/>"));
+        std::optional<UnwritableFolder> readOnly;
+        if (c.readOnlyFolder) {
+            ASSERT_TRUE(DatabaseHelper::ensureWorkingStore());
+            readOnly.emplace(documents());
+            if (!readOnly->isUnwritable())
+                GTEST_SKIP() << "the Documents folder cannot be made unwritable here";
+        }
+        ASSERT_TRUE(launch());
+        // What the launch says of the store is not this test's; its check ends first.
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(waitForHiddenChecks());
+        dismissAlerts();
+        answerList({ c.service });
+        offer(c.service);
+        answerGroups(kCityGroupsWithParks);
+        const QStringList before = storeRows();
+        NewServices* screen = openCheck(1);
+        ASSERT_TRUE(screen);
+        server.clearRequests();
+
+        std::optional<StoreLockHolder> lock;
+        if (!c.readOnlyFolder) {
+            lock.emplace(QStringLiteral(BRINDLE_STORE_LOCKER_PATH), DatabaseHelper::storePath());
+            ASSERT_TRUE(lock->isHolding()) << lock->failure().toStdString();
+        }
+        tapRow(screen, 0);
+        AlertView* refusal = waitForAlert(NewServices::kNotStored);
+        ASSERT_TRUE(refusal);
+        EXPECT_EQ(refusal->title(), QStringLiteral(""));
+        ASSERT_EQ(refusal->numberOfButtons(), 1);
+        EXPECT_EQ(refusal->buttonTitleAtIndex(0), QStringLiteral("تایید"));
+        EXPECT_EQ(alertMessages(), QStringList { NewServices::kNotStored });
+        EXPECT_TRUE(waitForNoProgressBox());
+        EXPECT_EQ(targets(), QList<QByteArray>({ "GET " + partTarget(0, c.service.id), "GET " + partTarget(2, c.service.id),
+                                 "GET " + partTarget(3, c.service.id), "GET " + partTarget(1, c.service.id) }));
+        EXPECT_EQ(shown<NewServices>(), QList<NewServices*> { screen });
+        EXPECT_EQ(screen->rows().size(), 1);
+        tapButton(refusal, 0);
+        if (lock) {
+            EXPECT_TRUE(lock->release());
+        }
+        EXPECT_EQ(storeRows(), before);
+        if (c.readOnlyFolder) {
+            StoreConnection::close();
+            continue;
+        }
+
+        server.clearRequests();
+        tapRow(screen, 0);
+        ASSERT_TRUE(waitForAlert(kInstalled));
+        EXPECT_EQ(DatabaseHelper().checkNewServices(c.service.id).value(0), c.service.version);
+        dismissAlerts();
+        ASSERT_TRUE(waitForHiddenChecks());
+    }
+}
+
 // An install or an update whose server cannot be reached says so; one
 // cancelled at the progress box while a part is on its way ends there without
 // a word, its request dropped, so the server's later answer installs nothing.
@@ -859,6 +947,85 @@ TEST_F(CatalogueTest, ADownloadThatFailsOrIsCancelledStoresNothing)
         EXPECT_EQ(DatabaseHelper().checkNewServices(service.id).value(0), service.version);
         dismissAlerts();
         ASSERT_TRUE(waitForHiddenChecks());
+    }
+}
+
+// The user's cancel ends an install whatever came before it: here a first
+// attempt that failed (its server refused, or closed without an answer),
+// then the server up again with one part held back. On a tablet, where the
+// box comes a second after each part is asked for, a real click on the box's
+// "انصراف" is the last thing the server hears of the install: no later part,
+// no groups list, even once the held answer is let go; nothing is stored, no
+// word is said, and the screen stays. The next tap installs the service whole.
+TEST_F(CatalogueTest, NothingOfACancelledInstallIsFetchedOrStoredAfterAFailedOne)
+{
+    writeSettings([&](QJsonObject& s) {
+        s.insert("defURL", server.url(QString::fromLatin1(kListPath)));
+        s.insert("programType", 0);
+    });
+    signUpInStore();
+    ASSERT_TRUE(launch(true));
+    ASSERT_TRUE(server.waitForRequests(1));
+    ASSERT_TRUE(waitForHiddenChecks());
+    answerGroups(kCityGroupsWithParks);
+    answerList({ kParks });
+    const QString catalogue = MobileSettings::getInstance().defURL();
+    const struct {
+        const char* name;
+        bool refused;  // else the attributes' connection closes without an answer
+        int heldPart;
+    } cases[] = {
+        { "refused, then the attributes held", true, 0 },
+        { "closed, then the pages held", false, 2 },
+        { "refused, then the workflow held", true, 3 },
+        { "closed, then the data held", false, 1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList before = storeRows();
+        NewServices* screen = openCheck(1);
+        ASSERT_TRUE(screen);
+
+        offer(kParks);
+        if (c.refused)
+            MobileSettings::getInstance().setDefURL(Server::refusingUrl(QString::fromLatin1(kListPath)));
+        else
+            answer(partTarget(0, kParks.id), { 200, "OK", {}, {}, Server::Behaviour::CloseWithoutAnswer });
+        tapRow(screen, 0);
+        AlertView* failure = waitForAlert(kNoAccess);
+        ASSERT_TRUE(failure);
+        ASSERT_TRUE(clickOnScreen(failure->buttonAtIndex(0)));
+        MobileSettings::getInstance().setDefURL(catalogue);
+
+        offer(kParks);
+        Server::Response held = answers.value(partTarget(c.heldPart, kParks.id));
+        held.holdAfter = 0;
+        answer(partTarget(c.heldPart, kParks.id), held);
+        server.clearRequests();
+        tapRow(screen, 0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server.heldBodyCount() == 1; }, kDeadline));
+        const int asked = server.requestCount();
+        ASSERT_TRUE(QTest::qWaitFor([] { return ZeltoUtils::progressBox() && ZeltoUtils::progressBox()->isVisible(); }, kDeadline));
+        ASSERT_TRUE(clickOnScreen(ZeltoUtils::progressBox()->buttonAtIndex(0)));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return server.heldBodyCount() == 0; }, kDeadline)) << "the held part is still asked for";
+        server.releaseHeldBodies();
+        EXPECT_FALSE(QTest::qWaitFor([&] { return server.requestCount() > asked; }, 1500)) << targets().join(' ').toStdString();
+        EXPECT_EQ(storeRows(), before);
+        EXPECT_FALSE(ZeltoUtils::boxesShownOrDue());
+        EXPECT_EQ(visibleAlertCount(), 0) << alertMessages().join(" | ").toStdString();
+        EXPECT_EQ(shown<NewServices>(), QList<NewServices*> { screen });
+
+        offer(kParks);
+        server.clearRequests();
+        tapRow(screen, 0);
+        ASSERT_TRUE(waitForAlert(kInstalled));
+        EXPECT_EQ(targets().mid(0, 4), QList<QByteArray>({ "GET " + partTarget(0, kParks.id), "GET " + partTarget(2, kParks.id),
+                                           "GET " + partTarget(3, kParks.id), "GET " + partTarget(1, kParks.id) }));
+        EXPECT_EQ(DatabaseHelper().getServiceItem(kParks.id)->workflowContent(), arabicYeh(dataFile(kParks.workflow)));
+        dismissAlerts();
+        ASSERT_TRUE(waitForHiddenChecks());
+        ASSERT_TRUE(DatabaseHelper().deleteService(kParks.id));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 
@@ -1061,6 +1228,53 @@ TEST_F(CatalogueTest, TheUsersCheckSaysWhenTheListCouldNotBeHad)
         if (c.refused)
             saveScreen("catalogue-no-list.png");
         tapButton(message, 0);
+        screen->prevPage();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The list's request shows the box, and stands behind it with the other
+// requests the user waits on: a silent request that fails meanwhile (a
+// groups refresh whose connection closes) leaves the box up, and the box
+// goes with the list. Its "انصراف" ends the list's request: the server's
+// later answer lists nothing, and the screen's spinner stops.
+TEST_F(CatalogueTest, TheListsBoxStandsForTheListAlone)
+{
+    launchQuietly();
+    Server::Response held = Server::Response::text(listOf({ kParks }), 200, "text/xml");
+    held.holdAfter = 0;
+    answer(kListPath, held);
+    answer(kGroupsPath, { 200, "OK", {}, {}, Server::Behaviour::CloseWithoutAnswer });
+    for (const bool cancelled : { false, true }) {
+        SCOPED_TRACE(cancelled ? "cancelled" : "answered");
+        server.clearRequests();
+        NewServices::present(false);
+        NewServices* screen = waitForScreen<NewServices>();
+        ASSERT_TRUE(screen);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server.heldBodyCount() == 1; }, kDeadline));
+        ASSERT_TRUE(QTest::qWaitFor([] { return ZeltoUtils::progressBox() && ZeltoUtils::progressBox()->isVisible(); }, kDeadline));
+
+        NewServices::refreshGroups();
+        ASSERT_TRUE(server.waitForRequests(2));
+        ASSERT_TRUE(waitForHiddenChecks());
+        EXPECT_TRUE(ZeltoUtils::progressBox()->isVisible()) << "a silent failure closed the list's box";
+        EXPECT_TRUE(screen->spinner()->isAnimating());
+
+        if (!cancelled) {
+            server.releaseHeldBodies();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return screen->rows().size() == 1; }, kDeadline));
+            EXPECT_TRUE(waitForNoProgressBox());
+            EXPECT_FALSE(ZeltoUtils::boxesShownOrDue());
+        } else {
+            ASSERT_TRUE(clickOnScreen(ZeltoUtils::progressBox()->buttonAtIndex(0)));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return server.heldBodyCount() == 0; }, kDeadline)) << "the list is still asked for";
+            server.releaseHeldBodies();
+            EXPECT_FALSE(QTest::qWaitFor([&] { return !screen->rows().isEmpty(); }, 1000));
+            EXPECT_FALSE(screen->spinner()->isAnimating());
+            EXPECT_FALSE(ZeltoUtils::boxesShownOrDue());
+            EXPECT_EQ(shown<NewServices>(), QList<NewServices*> { screen });
+        }
+        EXPECT_EQ(visibleAlertCount(), 0) << alertMessages().join(" | ").toStdString();
         screen->prevPage();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

@@ -48,6 +48,7 @@
 #include "portal/ZeltoMembership.h"
 #include "server/PortalServer.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/StoreLockHolder.h"
 #include "support/UnwritableFolder.h"
 #include "support/Waits.h"
 
@@ -754,6 +755,17 @@ const Screen kScreens[] = {
          t.server.reset();
          return t.installFromCatalogue(catalogue, QStringLiteral("پارک‌های شهر"))
              && t.alertShowing(NewServices::kNoAccess);
+     }, false, true},
+    // Another program holds the store while an install is written: nothing is stored.
+    {"alert-install-not-stored", Device::Phone, [](ScreensTest& t) {
+         if (!t.serveSamplePortal() || !t.signedUpLaunch() || !t.acceptUpdateNotice())
+             return false;
+         NewServices* catalogue = t.catalogueShowing();
+         if (!catalogue)
+             return false;
+         StoreLockHolder lock(QStringLiteral(BRINDLE_STORE_LOCKER_PATH), DatabaseHelper::storePath());
+         return lock.isHolding() && t.installFromCatalogue(catalogue, QStringLiteral("پارک‌های شهر"))
+             && t.alertShowing(NewServices::kNotStored);
      }, false, true},
     // The catalogue's groups list is unavailable after the install of a
     // service in a new group: the group could not be had.

@@ -14,6 +14,7 @@
 #include "platform/UIImageView.h"
 #include "portal/CaptchaPageViewController.h"
 #include "portal/Corvel0WebRequestManager.h"
+#include "portal/NewServices.h"
 #include "server/PortalWebService.h"
 #include "support/CompressedCuts.h"
 #include "support/LoopbackHttpServer.h"
@@ -22,6 +23,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -532,6 +534,51 @@ TEST_F(WebServiceTest, CancelEndsTheCallAndDropsItsAnswer)
     portal.releaseHeldBodies();
     EXPECT_FALSE(QTest::qWaitFor([&] { return !textIn(action, "$log").isEmpty(); }, 1500));
     EXPECT_EQ(textIn(action, "$answer"), QStringLiteral("before"));
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('|')).toStdString();
+}
+
+// The captcha screen's check shows the box, and stands behind it with the
+// other requests the user waits on: the launch's catalogue check failing
+// meanwhile leaves the box up, and the box goes with the check's answer.
+TEST_F(WebServiceTest, TheCaptchaChecksBoxStandsUntilItsAnswer)
+{
+    const QString picture = QString::fromLatin1(QByteArray("not a picture").toBase64());
+    int calls = 0;
+    Server portal;
+    portal.setHandler([&](const Server::Request& request) {
+        if (request.path() == "/Systems/ServiceList.aspx")
+            return Server::Response { 200, "OK", {}, {}, Server::Behaviour::CloseWithoutAnswer };
+        if (request.path() == "/Svc.asmx")
+            return Server::Response::text(++calls == 1 ? ("<r>" + kTokenNeeded + "</r>").toUtf8() : QByteArray("<r><ErrorMessage /></r>"));
+        if (request.body.contains("<CheckCaptcha ")) {
+            Server::Response held = Server::Response::text(
+                "<CheckCaptchaResponse><CheckCaptchaResult>T</CheckCaptchaResult></CheckCaptchaResponse>");
+            held.holdAfter = 0;
+            return held;
+        }
+        return Server::Response::text(("<r><GetCaptchaResult>" + picture + "</GetCaptchaResult><CaptchaKey>k</CaptchaKey></r>").toUtf8());
+    });
+    MobileSettings::getInstance().setDefURL(portal.url(QStringLiteral("/Systems/ServiceList.aspx")));
+    const auto action = state();
+    runIn(action, QStringLiteral("webServiceCall"),
+        { { "url", portal.url(QStringLiteral("/Svc.asmx")) }, { "SOAPAction", call("M") }, { "methodName", "M" },
+            { "resultVariable", "$answer" }, { "resultSignalName", "done" } });
+    answerCaptcha(QStringLiteral("12345"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return portal.heldBodyCount() == 1; }, kComesWithinMs));
+    ASSERT_TRUE(QTest::qWaitFor([] { return ZeltoUtils::progressBox() && ZeltoUtils::progressBox()->isVisible(); }, kComesWithinMs));
+
+    QObject home;
+    QPointer<NewServices> check = NewServices::startSilentCheck(&home);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return check.isNull();
+    }, kComesWithinMs));
+    EXPECT_TRUE(ZeltoUtils::progressBox()->isVisible()) << "a silent failure closed the check's box";
+
+    portal.releaseHeldBodies();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return textIn(action, "$log") == QStringLiteral("[done]"); }, kComesWithinMs))
+        << messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(ZeltoUtils::boxesShownOrDue());
     EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('|')).toStdString();
 }
 

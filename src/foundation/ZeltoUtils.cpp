@@ -21,6 +21,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -42,12 +43,30 @@ struct SharedState {
     // the next one. Dropping the state cancels both.
     std::unique_ptr<QTimer> waitBoxDelay { std::make_unique<QTimer>() };
     std::unique_ptr<QTimer> progressBoxDelay { std::make_unique<QTimer>() };
+    // What waits for the boxes to go (afterBoxes).
+    QList<std::function<void()>> afterBoxes;
 };
 
 SharedState& state()
 {
     static SharedState shared;
     return shared;
+}
+
+// What waits for the boxes runs once both are down, from the loop: a box that
+// goes only to make way for the next request's (a download's next part) is
+// up again by then, and the work waits on.
+void runAfterBoxesOnceDown()
+{
+    if (state().afterBoxes.isEmpty())
+        return;
+    QTimer::singleShot(0, [] {
+        if (ZeltoUtils::boxesShownOrDue())
+            return;
+        const QList<std::function<void()>> waiting = std::exchange(state().afterBoxes, {});
+        for (const std::function<void()>& work : waiting)
+            work();
+    });
 }
 
 constexpr int kProgressSteps = 1000;
@@ -367,6 +386,7 @@ void ZeltoUtils::stopWaiting()
         shared.waitBox->setDelegate(nullptr);
         shared.waitBox->dismissWithClickedButtonIndex(0, true);
     }
+    runAfterBoxesOnceDown();
 }
 
 void ZeltoUtils::showProgressBar(AlertViewDelegate* receiver)
@@ -427,6 +447,7 @@ void ZeltoUtils::stopProgressBar()
         shared.progressBox->setDelegate(nullptr);
         shared.progressBox->dismissWithClickedButtonIndex(0, true);
     }
+    runAfterBoxesOnceDown();
 }
 
 void ZeltoUtils::waitOn(AlertViewDelegate* request)
@@ -455,6 +476,15 @@ void ZeltoUtils::stopBoxesUnlessWaitedOn()
 bool ZeltoUtils::isWaitingOn(AlertViewDelegate* request)
 {
     return state().waitedOn.contains(request);
+}
+
+void ZeltoUtils::afterBoxes(std::function<void()> work)
+{
+    if (!boxesShownOrDue()) {
+        work();
+        return;
+    }
+    state().afterBoxes.append(std::move(work));
 }
 
 AlertView* ZeltoUtils::waitBox()

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class AlertView;
@@ -108,6 +109,11 @@ public:
     // boxes close, unless a request the user waits on still runs.
     static void stopBoxesUnlessWaitedOn();
     static bool isWaitingOn(AlertViewDelegate* request);
+    // Runs `work` once no box stands, at once when none does. An alert that
+    // does not answer what the user waits on (a notice) comes after the
+    // boxes rather than over them, where a tap meant for the box's "انصراف"
+    // would take it instead and leave the request running.
+    static void afterBoxes(std::function<void()> work);
 
     // Test access to the boxes (null until first made) and the bar's value.
     static AlertView* waitBox();

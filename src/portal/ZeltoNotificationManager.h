@@ -2,7 +2,8 @@
 // notifications it is a desktop notification, sent 2 seconds after it was
 // scheduled; opening it does nothing. Without one (no session bus, or the
 // desktop refused it) it is an alert in the app's window, whose "تایید" opens
-// the catalogue screen with the new and updated services.
+// the catalogue screen with the new and updated services. That alert waits
+// while the wait or progress box stands, and shows once it has gone.
 //
 // The texts go out with the Persian yeh and kaf: a desktop draws the Arabic
 // letters as they are.

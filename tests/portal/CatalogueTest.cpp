@@ -1064,6 +1064,52 @@ TEST_F(CatalogueTest, TheNoticeOpensTheCatalogueWhereTheUserSeesIt)
     ASSERT_TRUE(waitForAlert(kInstalled));
 }
 
+// The launch check's notice, when it comes while an install's progress box
+// stands (the check's list came late), waits for the box: the "انصراف" the
+// user taps on screen is the box's, and ends the install there, nothing more
+// fetched or stored. The notice shows once the box has gone.
+TEST_F(CatalogueTest, TheNoticeWaitsForTheBoxSoTheUsersCancelEndsTheInstall)
+{
+    launchQuietly();
+    answerList({ kParks });
+    answerGroups(kCityGroupsWithParks);
+    NewServices* screen = openCheck(1);
+    ASSERT_TRUE(screen);
+    const QStringList before = storeRows();
+    offer(kParks);
+    Server::Response held = answers.value(partTarget(2, kParks.id));
+    held.holdAfter = 0;
+    answer(partTarget(2, kParks.id), held);
+    server.clearRequests();
+    tapRow(screen, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.heldBodyCount() == 1; }, kDeadline));
+    ASSERT_TRUE(QTest::qWaitFor([] { return ZeltoUtils::progressBox() && ZeltoUtils::progressBox()->isVisible(); }, kDeadline));
+    const int asked = server.requestCount();
+
+    const QString noticeText = QStringLiteral("ماژول جدید: پارک‌های شهر");
+    ZeltoNotificationManager::createUpdateNotification(noticeText);
+    QTest::qWait(ZeltoNotificationManager::kFireDelayMs + 200);
+    // What the user sees and taps: the one "انصراف" on screen.
+    QPushButton* cancel = nullptr;
+    for (AlertView* alert : AlertView::visibleAlerts()) {
+        if (uncoveredCentre(alert->buttonAtIndex(0)))
+            cancel = alert->buttonAtIndex(0);
+    }
+    ASSERT_TRUE(cancel);
+    EXPECT_EQ(cancel, ZeltoUtils::progressBox()->buttonAtIndex(0)) << "the notice covers the box: " << alertMessages().join(" | ").toStdString();
+    ASSERT_TRUE(clickOnScreen(cancel));
+
+    // Dropped at once, not when the request times out (60 s).
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.heldBodyCount() == 0; }, 5000)) << "the held part is still asked for";
+    server.releaseHeldBodies();
+    EXPECT_FALSE(QTest::qWaitFor([&] { return server.requestCount() > asked; }, 1500)) << targets().join(' ').toStdString();
+    EXPECT_EQ(storeRows(), before);
+    EXPECT_FALSE(ZeltoUtils::boxesShownOrDue());
+    AlertView* notice = waitForAlert(noticeText);
+    ASSERT_TRUE(notice);
+    EXPECT_TRUE(uncoveredCentre(notice->buttonAtIndex(1)));
+}
+
 TEST_F(CatalogueTest, ServicesComeOnlyFromTheCataloguesHost)
 {
     launchQuietly();

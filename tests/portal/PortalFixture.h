@@ -100,6 +100,8 @@ protected:
     // Page attributes are read with the Persian yeh made Arabic.
     static QString yeh(QString text) { return text.replace(QChar(0x06CC), QChar(0x064A)); }
     void savePng(QWidget* widget, const QString& name) const;
+    // The widget's centre on the window, when the widget itself is on top there.
+    std::optional<QPoint> uncoveredCentre(QWidget* widget) const;
 
     QTemporaryDir root;
     std::unique_ptr<PageHostWindow> window;
@@ -108,8 +110,5 @@ protected:
     bool settingsExistedAtWait = true;
 
 private:
-    // The widget's centre on the window, when the widget itself is on top there.
-    std::optional<QPoint> uncoveredCentre(QWidget* widget) const;
-
     QString m_refusingAddress;
 };

@@ -13,22 +13,6 @@
 
 namespace {
 
-// The bytes compressed with zlib's window bits: 15 a zlib stream, -15 bare deflate.
-QByteArray deflated(const QByteArray& bytes, int windowBits)
-{
-    z_stream stream {};
-    deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
-    QByteArray out(qsizetype(deflateBound(&stream, uLong(bytes.size()))), Qt::Uninitialized);
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-    stream.avail_in = uInt(bytes.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = uInt(out.size());
-    deflate(&stream, Z_FINISH);
-    out.truncate(qsizetype(stream.total_out));
-    deflateEnd(&stream);
-    return out;
-}
-
 QByteArray text()
 {
     return CompressedCut::letters(200000);  // spans several of the decoder's buffers
@@ -49,8 +33,8 @@ TEST(ContentDecoderTest, EachCodingDecodesWholeAndWhatDoesNotEndFails)
     const Case cases[] = {
         { "gzip", "gzip", gzipped, plain },
         { "x-gzip, in capitals", "X-GZIP", gzipped, plain },
-        { "deflate in a zlib stream", "deflate", deflated(plain, MAX_WBITS), plain },
-        { "deflate sent bare", "deflate", deflated(plain, -MAX_WBITS), plain },
+        { "deflate in a zlib stream", "deflate", LoopbackHttpServer::deflated(plain, MAX_WBITS), plain },
+        { "deflate sent bare", "deflate", LoopbackHttpServer::deflated(plain, -MAX_WBITS), plain },
         { "two gzip members", "gzip", LoopbackHttpServer::gzip("one ") + LoopbackHttpServer::gzip("two"), QByteArray("one two") },
         { "no coding", "", plain, plain },
         { "identity", "identity", "as it is", QByteArray("as it is") },
@@ -59,8 +43,8 @@ TEST(ContentDecoderTest, EachCodingDecodesWholeAndWhatDoesNotEndFails)
         { "gzip without its last byte", "gzip", gzipped.chopped(1), std::nullopt },
         { "gzip cut after its header", "gzip", gzipped.left(10), std::nullopt },
         { "gzip cut after one byte", "gzip", gzipped.left(1), std::nullopt },
-        { "deflate cut after one byte", "deflate", deflated(plain, MAX_WBITS).left(1), std::nullopt },
-        { "deflate cut in half", "deflate", deflated(plain, -MAX_WBITS).left(1000), std::nullopt },
+        { "deflate cut after one byte", "deflate", LoopbackHttpServer::deflated(plain, MAX_WBITS).left(1), std::nullopt },
+        { "deflate cut in half", "deflate", LoopbackHttpServer::deflated(plain, -MAX_WBITS).left(1000), std::nullopt },
         { "gzip with a wrong checksum", "gzip", corrupt, std::nullopt },
         { "gzip and stray bytes", "gzip", gzipped + "stray", std::nullopt },
         { "gzip and part of another member", "gzip", gzipped + LoopbackHttpServer::gzip("more").left(12), std::nullopt },
@@ -90,8 +74,8 @@ TEST(ContentDecoderTest, PiecesDecodeAsTheWholeDoes)
         QByteArray body;
     } bodies[] = {
         { "gzip", LoopbackHttpServer::gzip(plain) },
-        { "deflate", deflated(plain, MAX_WBITS) },
-        { "deflate", deflated(plain, -MAX_WBITS) },
+        { "deflate", LoopbackHttpServer::deflated(plain, MAX_WBITS) },
+        { "deflate", LoopbackHttpServer::deflated(plain, -MAX_WBITS) },
     };
     for (const auto& [coding, body] : bodies) {
         for (const qsizetype piece : { qsizetype(1), qsizetype(3), qsizetype(4096) }) {

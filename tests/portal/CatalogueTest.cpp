@@ -97,6 +97,12 @@ QByteArray partTarget(int contentType, int id)
     return kListPath + "?contentType=" + QByteArray::number(contentType) + "&id=" + QByteArray::number(id);
 }
 
+// The four parts of a service's download, as they are asked for in turn.
+QList<QByteArray> partRequests(int id)
+{
+    return { "GET " + partTarget(0, id), "GET " + partTarget(2, id), "GET " + partTarget(3, id), "GET " + partTarget(1, id) };
+}
+
 struct Offer {
     int id = 0;
     QString version;
@@ -210,6 +216,15 @@ protected:
         const bool listed = screen && QTest::qWaitFor([&] { return screen->rows().size() == rows; }, kDeadline);
         EXPECT_TRUE(listed) << (screen ? screen->rows().join(" | ").toStdString() : "no screen");
         return listed ? screen : nullptr;
+    }
+    // The next tap on the screen's row installs `service`, from its four parts.
+    void installAtTheNextTap(NewServices* screen, const Offer& service)
+    {
+        offer(service);
+        server.clearRequests();
+        tapRow(screen, 0);
+        ASSERT_TRUE(waitForAlert(kInstalled));
+        EXPECT_EQ(targets().mid(0, 4), partRequests(service.id));
     }
     QList<QByteArray> targets() const
     {
@@ -868,8 +883,7 @@ TEST_F(CatalogueTest, AnInstallTheStoreRefusesIsToldAndStaysOffered)
         EXPECT_EQ(refusal->buttonTitleAtIndex(0), QStringLiteral("تایید"));
         EXPECT_EQ(alertMessages(), QStringList { NewServices::kNotStored });
         EXPECT_TRUE(waitForNoProgressBox());
-        EXPECT_EQ(targets(), QList<QByteArray>({ "GET " + partTarget(0, c.service.id), "GET " + partTarget(2, c.service.id),
-                                 "GET " + partTarget(3, c.service.id), "GET " + partTarget(1, c.service.id) }));
+        EXPECT_EQ(targets(), partRequests(c.service.id));
         EXPECT_EQ(shown<NewServices>(), QList<NewServices*> { screen });
         EXPECT_EQ(screen->rows().size(), 1);
         tapButton(refusal, 0);
@@ -938,12 +952,7 @@ TEST_F(CatalogueTest, ADownloadThatFailsOrIsCancelledStoresNothing)
         EXPECT_EQ(shown<NewServices>(), QList<NewServices*> { screen });
 
         // Whole at the next tap, from this download's four parts.
-        offer(service);
-        server.clearRequests();
-        tapRow(screen, 0);
-        ASSERT_TRUE(waitForAlert(kInstalled));
-        EXPECT_EQ(targets().mid(0, 4), QList<QByteArray>({ "GET " + partTarget(0, service.id), "GET " + partTarget(2, service.id),
-                                           "GET " + partTarget(3, service.id), "GET " + partTarget(1, service.id) }));
+        ASSERT_NO_FATAL_FAILURE(installAtTheNextTap(screen, service));
         EXPECT_EQ(DatabaseHelper().checkNewServices(service.id).value(0), service.version);
         dismissAlerts();
         ASSERT_TRUE(waitForHiddenChecks());
@@ -1015,12 +1024,7 @@ TEST_F(CatalogueTest, NothingOfACancelledInstallIsFetchedOrStoredAfterAFailedOne
         EXPECT_EQ(visibleAlertCount(), 0) << alertMessages().join(" | ").toStdString();
         EXPECT_EQ(shown<NewServices>(), QList<NewServices*> { screen });
 
-        offer(kParks);
-        server.clearRequests();
-        tapRow(screen, 0);
-        ASSERT_TRUE(waitForAlert(kInstalled));
-        EXPECT_EQ(targets().mid(0, 4), QList<QByteArray>({ "GET " + partTarget(0, kParks.id), "GET " + partTarget(2, kParks.id),
-                                           "GET " + partTarget(3, kParks.id), "GET " + partTarget(1, kParks.id) }));
+        ASSERT_NO_FATAL_FAILURE(installAtTheNextTap(screen, kParks));
         EXPECT_EQ(DatabaseHelper().getServiceItem(kParks.id)->workflowContent(), arabicYeh(dataFile(kParks.workflow)));
         dismissAlerts();
         ASSERT_TRUE(waitForHiddenChecks());

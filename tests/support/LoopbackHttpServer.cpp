@@ -74,8 +74,13 @@ QByteArray chunked(const QByteArray& body, qsizetype chunkSize, qsizetype cutAft
 
 QByteArray LoopbackHttpServer::gzip(const QByteArray& bytes)
 {
+    return deflated(bytes, 16 + MAX_WBITS);
+}
+
+QByteArray LoopbackHttpServer::deflated(const QByteArray& bytes, int windowBits)
+{
     z_stream stream {};
-    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
     QByteArray out(qsizetype(deflateBound(&stream, uLong(bytes.size()))), Qt::Uninitialized);
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
     stream.avail_in = uInt(bytes.size());

@@ -109,6 +109,9 @@ public:
 
     // The bytes as one gzip member.
     static QByteArray gzip(const QByteArray& bytes);
+    // The bytes deflated with zlib's window bits: 15 a zlib stream, -15 bare
+    // deflate, 16 + 15 a gzip member.
+    static QByteArray deflated(const QByteArray& bytes, int windowBits);
 
     enum class Threading { CallerThread, OwnThread };
 

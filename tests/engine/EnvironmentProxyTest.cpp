@@ -3,11 +3,14 @@
 // requests and refuses CONNECT, that the request sender's text, SOAP and
 // picture requests reach a server that only the proxy can resolve, while
 // no_proxy hosts and loopback are reached straight. Either way an answer cut
-// short stays a failed connection.
+// short stays a failed connection. The straight cases need an address of
+// this machine that is not loopback; on a machine that has none they run in
+// a network of their own that has one.
 #include "WebTestFixture.h"
 
 #include "engine/EnvironmentProxy.h"
 #include "support/LoopbackForwardProxy.h"
+#include "support/PrivateNetwork.h"
 #include "support/ProxyEnvironment.h"
 
 #include <QPointer>
@@ -166,7 +169,7 @@ TEST_F(ProxiedRequestTest, NoProxyHostsAndLoopbackAreReachedStraight)
 {
     const QString address = ProxyEnvironment::otherAddressOfThisMachine();
     if (address.isEmpty())
-        GTEST_SKIP() << "this machine has no address but loopback";
+        return PrivateNetwork::runThisTestThere();
     Server elsewhere(Server::Threading::OwnThread, address);
     elsewhere.setResponse("/answer", Server::Response::text("straight"));
     elsewhere.setResponse("/img", Server::Response::bytes(pngBytes(4, 4), "image/png"));
@@ -198,6 +201,9 @@ TEST_F(ProxiedRequestTest, NoProxyHostsAndLoopbackAreReachedStraight)
 
 TEST_F(ProxiedRequestTest, AnAnswerCutShortFailsThroughTheProxyAndStraight)
 {
+    const QString address = ProxyEnvironment::otherAddressOfThisMachine();
+    if (address.isEmpty())
+        return PrivateNetwork::runThisTestThere();
     server.setResponse("/cut", cutChunkedAnswer());
     // A straight connection read unbuffered takes some cuts for whole
     // answers, not all: a few trials of each.
@@ -208,9 +214,6 @@ TEST_F(ProxiedRequestTest, AnAnswerCutShortFailsThroughTheProxyAndStraight)
             EXPECT_TRUE(aCutAnswerFails(proxiedUrl("/cut"))) << "through the proxy, trial " << trial;
         EXPECT_EQ(proxy.relayed().size(), kTrials);
     }
-    const QString address = ProxyEnvironment::otherAddressOfThisMachine();
-    if (address.isEmpty())
-        GTEST_SKIP() << "this machine has no address but loopback";
     Server elsewhere(Server::Threading::OwnThread, address);
     elsewhere.setResponse("/cut", cutChunkedAnswer());
     const ProxyEnvironment environment({ { "http_proxy", proxy.url() }, { "no_proxy", address } });

@@ -3,6 +3,7 @@
 // app's own font, loaded from the generated sample set as the app loads it from
 // its resources folder.
 #include "platform/PersianFonts.h"
+#include "support/PrivateNetwork.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -37,6 +38,7 @@ void usePrivateRuntimeFolder()
 
 int main(int argc, char** argv)
 {
+    PrivateNetwork::enterWhenAsked();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // The web engine's sandbox cannot start for root (tests run as root here and in CI).

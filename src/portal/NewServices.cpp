@@ -31,6 +31,18 @@ namespace {
 const QString kInvalidAnswer = QStringLiteral("invalid");
 constexpr double kSpinnerSide = 40;
 
+// Files a list entry by what the store holds of its service: new when it has
+// none, updated when the entry's version is later; an entry the store holds
+// as it is, or later, is not offered.
+void compareWithStore(CatalogueEntry&& entry, const QHash<int, QString>& stored, NewServices::Comparison& found)
+{
+    const auto version = stored.constFind(entry.id);
+    if (version == stored.constEnd())
+        found.newServices.append(std::move(entry));
+    else if (ServiceVersion::isLater(entry.version, *version))
+        found.updatedServices.append(std::move(entry));
+}
+
 } // namespace
 
 NewServices::Comparison NewServices::s_comparison;
@@ -223,11 +235,7 @@ void NewServices::readListStep()
     Comparison& found = reading->found;
     const QHash<int, QString>& stored = reading->stored;
     const bool more = reading->reader->readSome(kRecordsPerStep, [&](CatalogueEntry&& entry) {
-        const auto version = stored.constFind(entry.id);
-        if (version == stored.constEnd())
-            found.newServices.append(std::move(entry));
-        else if (ServiceVersion::isLater(entry.version, *version))
-            found.updatedServices.append(std::move(entry));
+        compareWithStore(std::move(entry), stored, found);
     });
     if (more) {
         QTimer::singleShot(0, this, &NewServices::readListStep);
@@ -268,8 +276,28 @@ void NewServices::analyzeGroups(const QList<GroupItem>& groups)
 void NewServices::createNotification(int newCount, int updatedCount)
 {
     const QString text = notificationText(newCount, updatedCount, s_comparison);
-    if (!text.isEmpty())
-        ZeltoNotificationManager::createUpdateNotification(text);
+    if (text.isEmpty())
+        return;
+    // The notice waits while a box stands, and the user may install under it
+    // what the notice names: it then counts what is still to be had, as the
+    // catalogue screen its "تایید" opens will.
+    ZeltoNotificationManager::createUpdateNotification(text, [found = s_comparison] {
+        const Comparison left = stillOffered(found);
+        return notificationText(left.newCount, left.updateCount, left);
+    });
+}
+
+NewServices::Comparison NewServices::stillOffered(const Comparison& comparison)
+{
+    const QHash<int, QString> stored = DatabaseHelper().storedVersions();
+    Comparison left;
+    for (CatalogueEntry entry : comparison.newServices.first(comparison.newCount))
+        compareWithStore(std::move(entry), stored, left);
+    for (CatalogueEntry entry : comparison.updatedServices.first(comparison.updateCount))
+        compareWithStore(std::move(entry), stored, left);
+    left.newCount = int(left.newServices.size());
+    left.updateCount = int(left.updatedServices.size());
+    return left;
 }
 
 QString NewServices::notificationText(int newCount, int updatedCount, const Comparison& comparison)

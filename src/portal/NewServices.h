@@ -22,12 +22,14 @@
 // A silent object goes once its request has ended.
 //
 // The last comparison is class state, shared by every object: the notice and
-// every screen read what it left. The answers come as bytes and are read by
-// CatalogueReader; the list is compared with the store in one read, however
-// long it is. A list is read a slice of records at a time, each in its own
-// turn of the event loop, so that a long list never holds the window: the
-// comparison is published, and the request ends, once the whole list has
-// been read. A screen closed meanwhile stops the reading.
+// every screen read what it left. A notice that waits for a box counts the
+// services of its comparison against the store again once the box has gone,
+// since the user may have installed some under it. The answers come as bytes
+// and are read by CatalogueReader; the list is compared with the store in one
+// read, however long it is. A list is read a slice of records at a time, each
+// in its own turn of the event loop, so that a long list never holds the
+// window: the comparison is published, and the request ends, once the whole
+// list has been read. A screen closed meanwhile stops the reading.
 #pragma once
 
 #include "content/ContentListScreen.h"
@@ -145,6 +147,9 @@ private:
     // the others reads and compares the next records; the last publishes.
     void readListStep();
     void analyzeServicesXMLNode(Comparison comparison);
+    // What of the services a comparison counted the store still lacks, or
+    // holds at an earlier version, now.
+    static Comparison stillOffered(const Comparison& comparison);
     void reloadRows();
     // The request is over, answered or not: the spinner stops, and a silent
     // object goes.

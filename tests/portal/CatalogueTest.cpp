@@ -1114,6 +1114,103 @@ TEST_F(CatalogueTest, TheNoticeWaitsForTheBoxSoTheUsersCancelEndsTheInstall)
     EXPECT_TRUE(uncoveredCentre(notice->buttonAtIndex(1)));
 }
 
+// The launch check's list comes while the user installs from the catalogue
+// screen, one part held back under the progress box: the check counts the
+// service on its way as new, and its notice waits for the box. Once the box
+// has gone the notice counts again against the store: an install that took
+// what it named leaves the rest to announce, or nothing at all; one that
+// failed or was cancelled leaves the count as it was. The notice's "تایید"
+// lists what the notice counted.
+TEST_F(CatalogueTest, ANoticeThatWaitedForAnInstallCountsWhatIsLeft)
+{
+    BrindleViewController* home = launchQuietly();
+    ASSERT_TRUE(home);
+    answerGroups(kCityGroupsWithParks);
+    enum class End { Installed, Failed, Cancelled };
+    const QString newsRow = QStringLiteral("(به‌روز شده)اخبار شهری - ۱.۱");
+    const QString parksRow = QStringLiteral("(جدید)پارک‌های شهر - ۱.۰");
+    const QString both = QStringLiteral("۱ ماژول جدید و ۱ ماژول قابل به‌روز شدن موجود می‌باشد.");
+    const struct {
+        const char* name;
+        QList<Offer> listed;
+        Offer taken;
+        int row;  // the catalogue screen lists the updates first
+        End end;
+        QString notice;  // empty: none
+        QStringList rows;
+    } cases[] = {
+        { "the install fails", { kNews, kParks }, kParks, 1, End::Failed, both, { newsRow, parksRow } },
+        { "the install is cancelled", { kNews, kParks }, kParks, 1, End::Cancelled, both, { newsRow, parksRow } },
+        { "the only new service installed, an update left", { kNews, kParks }, kParks, 1, End::Installed,
+            QStringLiteral("ماژول جهت به‌روزرسانی: اخبار شهری"), { newsRow } },
+        { "the only service announced installed", { kParks }, kParks, 0, End::Installed, {}, {} },
+        // Last: the store keeps the update.
+        { "the update installed, a new service left", { kNews, kParks }, kNews, 0, End::Installed,
+            QStringLiteral("ماژول جدید: پارک‌های شهر"), { parksRow } },
+    };
+    const auto noticeOnShow = [] {
+        const QList<AlertView*> alerts = AlertView::visibleAlerts();
+        return std::any_of(alerts.cbegin(), alerts.cend(),
+            [](AlertView* alert) { return alert->title() == ZeltoNotificationManager::kTitle; });
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        answerList(c.listed);
+        QPointer<NewServices> screen = openCheck(int(c.listed.size()));
+        ASSERT_TRUE(screen);
+        offer(c.taken);
+        Server::Response held = c.end == End::Failed ? Server::Response::text("invalid")
+                                                     : answers.value(partTarget(2, c.taken.id));
+        held.holdAfter = 0;
+        answer(partTarget(2, c.taken.id), held);
+        tapRow(screen, c.row);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server.heldBodyCount() == 1; }, kDeadline));
+        ASSERT_TRUE(QTest::qWaitFor([] { return ZeltoUtils::progressBox() && ZeltoUtils::progressBox()->isVisible(); }, kDeadline));
+
+        NewServices::startSilentCheck(home);
+        ASSERT_TRUE(waitForHiddenChecks());
+        const NewServices::Comparison& found = NewServices::lastComparison();
+        ASSERT_EQ(found.newCount + found.updateCount, int(c.listed.size())) << "the service on its way is counted";
+        EXPECT_FALSE(noticeOnShow()) << "the notice covers the box";
+
+        if (c.end == End::Cancelled) {
+            ASSERT_TRUE(clickOnScreen(ZeltoUtils::progressBox()->buttonAtIndex(0)));
+        }
+        server.releaseHeldBodies();
+        if (c.end != End::Cancelled) {
+            ASSERT_TRUE(waitForAlert(c.end == End::Installed ? kInstalled : kNoAccess));
+        }
+        ASSERT_TRUE(waitForNoProgressBox());
+        ASSERT_TRUE(waitForHiddenChecks());
+
+        if (c.notice.isEmpty()) {
+            EXPECT_FALSE(QTest::qWaitFor(noticeOnShow, 1500)) << alertMessages().join(" | ").toStdString();
+        } else {
+            AlertView* notice = waitForAlert(c.notice);
+            ASSERT_TRUE(notice) << alertMessages().join(" | ").toStdString();
+            tapButton(notice, 1);
+            NewServices* opened = nullptr;
+            ASSERT_TRUE(QTest::qWaitFor([&] {
+                for (NewServices* shownScreen : shown<NewServices>()) {
+                    if (shownScreen != screen && !shownScreen->rows().isEmpty())
+                        opened = shownScreen;
+                }
+                return opened != nullptr;
+            }, kDeadline));
+            EXPECT_EQ(shownRows(opened), c.rows) << shownRows(opened).join(" | ").toStdString();
+        }
+
+        dismissAlerts();
+        for (NewServices* shownScreen : shown<NewServices>())
+            shownScreen->prevPage();
+        if (DatabaseHelper().getServiceItem(kParks.id)) {
+            ASSERT_TRUE(DatabaseHelper().deleteService(kParks.id));
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        server.clearRequests();
+    }
+}
+
 TEST_F(CatalogueTest, ServicesComeOnlyFromTheCataloguesHost)
 {
     launchQuietly();

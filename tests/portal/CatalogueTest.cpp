@@ -1203,9 +1203,8 @@ TEST_F(CatalogueTest, ANoticeThatWaitedForAnInstallCountsWhatIsLeft)
         dismissAlerts();
         for (NewServices* shownScreen : shown<NewServices>())
             shownScreen->prevPage();
-        if (DatabaseHelper().getServiceItem(kParks.id)) {
-            ASSERT_TRUE(DatabaseHelper().deleteService(kParks.id));
-        }
+        // The next case starts without the new service, installed or not.
+        ASSERT_TRUE(DatabaseHelper().deleteService(kParks.id));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         server.clearRequests();
     }

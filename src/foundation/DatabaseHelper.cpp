@@ -225,6 +225,25 @@ bool DatabaseHelper::ensureWorkingStore()
     return true;
 }
 
+StoreConnection::Access DatabaseHelper::lookAgainAtStore(const QList<MobileServiceItemPtr>& seeds)
+{
+    if (StoreConnection::access() == StoreConnection::Access::ReadWrite)
+        return StoreConnection::Access::ReadWrite;
+    ensureWorkingStore();
+    const StoreConnection::Access access = StoreConnection::reopenIfReadOnly();
+    if (access != StoreConnection::Access::ReadWrite)
+        return access;
+    // The launch could not seed a store it could not write, and without a
+    // store it showed every group of the options file.
+    DatabaseHelper store;
+    store.insertWithArray(seeds);
+    const QList<GroupItem> groups = store.readGroupsFromDatabase();
+    if (!groups.isEmpty())
+        GroupItem::setList(groups);
+    HomeScreenHook::refreshGroupItemsButtons();
+    return access;
+}
+
 QString DatabaseHelper::GetDocumentDirectory()
 {
     m_homeDir = PlatformPaths::instance().documentsDir();

@@ -64,8 +64,9 @@ public:
     // takes it now, and a store opened to be read only is opened again. A
     // store that then takes writes gets what a launch on it would give it:
     // the seed services (while it has none), its groups, and a home screen
-    // button for each group that lists a service. A store that reads and
-    // writes is left as it is. What the store can do then.
+    // button for each group that lists a service, once: a store that reads
+    // and writes, and did so since the launch or the last look, is left as it
+    // is. What the store can do then.
     static StoreConnection::Access lookAgainAtStore(const QList<MobileServiceItemPtr>& seeds);
 
     // The Documents folder path (null when none is named); also sets homeDir.
@@ -146,6 +147,9 @@ public:
 
 private:
     static QString s_storePath;
+    // The launch found the store missing, read only or unreadable, and has
+    // not seen it take writes since (lookAgainAtStore).
+    static bool s_launchStoreUnwritable;
 
     int m_dataId = 0;
     QString m_coltext;

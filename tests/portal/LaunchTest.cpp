@@ -201,8 +201,14 @@ TEST_F(LaunchTest, SeedListReaderKeepsFileOrderAndRaisesOnAShortFile)
 // takes a file, the next tap on a group's button puts the store there and
 // opens the group, and the home screen shows what a launch on that store
 // shows: a button for each group that lists a service (the seed list here
-// has none in the third group).
-TEST_F(LaunchTest, AFirstLaunchOnADocumentsFolderThatCannotBeWrittenSaysTheServicesCannotOpen)
+// has none in the third group). That holds too when another part of the app
+// (the catalogue screen, say) opened the store before the tap, and so copied
+// it there unseeded.
+enum class BeforeTheTap { Nothing, TheStoreIsOpenedElsewhere };
+
+class UnwritableDocumentsTest : public LaunchTest, public ::testing::WithParamInterface<BeforeTheTap> {};
+
+TEST_P(UnwritableDocumentsTest, AFirstLaunchOnADocumentsFolderThatCannotBeWrittenSaysTheServicesCannotOpen)
 {
     QJsonObject source = readJsonSource(QStringLiteral(BRINDLE_DATA_DIR "/services.json")).object();
     QJsonArray services;
@@ -251,6 +257,10 @@ TEST_F(LaunchTest, AFirstLaunchOnADocumentsFolderThatCannotBeWrittenSaysTheServi
     ASSERT_TRUE(clickOnScreen(AlertView::visibleAlerts().value(0)->buttonAtIndex(0)));
     ASSERT_TRUE(QTest::qWaitFor([] { return AlertView::visibleAlerts().isEmpty(); }, kComesWithinMs));
     folder.reset();
+    if (GetParam() == BeforeTheTap::TheStoreIsOpenedElsewhere) {
+        DatabaseHelper elsewhere;
+        ASSERT_TRUE(QFile::exists(documents() + "/portalDB.sqlite"));
+    }
     ASSERT_TRUE(clickOnScreen(home->groupItemButtons().first()));
     auto* list = qobject_cast<OldServicesListPage*>(BrindleViewController::getInstance());
     ASSERT_TRUE(list) << alertMessages().join(" | ").toStdString();
@@ -263,6 +273,12 @@ TEST_F(LaunchTest, AFirstLaunchOnADocumentsFolderThatCannotBeWrittenSaysTheServi
     EXPECT_EQ(storedIds(), seeded);
     EXPECT_EQ(groupButtonTags(home), QList<int>({ 1, 2, 4, 5, 6 }));
 }
+
+INSTANTIATE_TEST_SUITE_P(Mended, UnwritableDocumentsTest,
+    ::testing::Values(BeforeTheTap::Nothing, BeforeTheTap::TheStoreIsOpenedElsewhere),
+    [](const ::testing::TestParamInfo<BeforeTheTap>& info) {
+        return info.param == BeforeTheTap::Nothing ? "TheTapCopiesTheStore" : "TheStoreWasCopiedElsewhere";
+    });
 
 // A signed-up user's store takes no write between two launches, either
 // because its folder takes no file (the store's log and the log's index

@@ -37,6 +37,7 @@ const QString DatabaseHelper::kActivationFailedMessage
     = QStringLiteral("فعال‌سازی انجام نشد؛ لطفا دوباره تلاش نمایید.");
 
 QString DatabaseHelper::s_storePath;
+bool DatabaseHelper::s_launchStoreUnwritable = false;
 
 namespace {
 
@@ -225,6 +226,28 @@ bool DatabaseHelper::ensureWorkingStore()
     return true;
 }
 
+StoreConnection::Access DatabaseHelper::lookAgainAtStore(const QList<MobileServiceItemPtr>& seeds)
+{
+    // A store that writes needs nothing more, unless the launch had none:
+    // another part of the app may have copied it since, unseeded.
+    if (!s_launchStoreUnwritable && StoreConnection::access() == StoreConnection::Access::ReadWrite)
+        return StoreConnection::Access::ReadWrite;
+    ensureWorkingStore();
+    const StoreConnection::Access access = StoreConnection::reopenIfReadOnly();
+    if (access != StoreConnection::Access::ReadWrite)
+        return access;
+    s_launchStoreUnwritable = false;
+    // The launch could not seed a store it could not write, and without a
+    // store it showed every group of the options file.
+    DatabaseHelper store;
+    store.insertWithArray(seeds);
+    const QList<GroupItem> groups = store.readGroupsFromDatabase();
+    if (!groups.isEmpty())
+        GroupItem::setList(groups);
+    HomeScreenHook::refreshGroupItemsButtons();
+    return access;
+}
+
 QString DatabaseHelper::GetDocumentDirectory()
 {
     m_homeDir = PlatformPaths::instance().documentsDir();
@@ -236,7 +259,7 @@ void DatabaseHelper::CopyDbToDocumentsFolder()
     ensureWorkingStore();
     // A store that takes no write would lose every change the user makes
     // without a word, and one that is missing would leave every group empty.
-    tellStoreTrouble();
+    s_launchStoreUnwritable = tellStoreTrouble();
 }
 
 bool DatabaseHelper::tellStoreTrouble()

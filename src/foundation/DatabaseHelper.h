@@ -13,6 +13,7 @@
 
 #include "foundation/GroupItem.h"
 #include "foundation/MobileServiceItem.h"
+#include "foundation/StoreConnection.h"
 
 #include <QHash>
 #include <QList>
@@ -57,6 +58,16 @@ public:
     // Copies the shipped store to the working path when no file is there yet.
     // False when the copy was needed and failed.
     static bool ensureWorkingStore();
+    // Looks again at a working store that was missing or took no write, since
+    // the user may have mended the Documents folder or the file while the app
+    // runs: the shipped store is copied when none is there and the folder
+    // takes it now, and a store opened to be read only is opened again. A
+    // store that then takes writes gets what a launch on it would give it:
+    // the seed services (while it has none), its groups, and a home screen
+    // button for each group that lists a service, once: a store that reads
+    // and writes, and did so since the launch or the last look, is left as it
+    // is. What the store can do then.
+    static StoreConnection::Access lookAgainAtStore(const QList<MobileServiceItemPtr>& seeds);
 
     // The Documents folder path (null when none is named); also sets homeDir.
     QString GetDocumentDirectory();
@@ -136,6 +147,9 @@ public:
 
 private:
     static QString s_storePath;
+    // The launch found the store missing, read only or unreadable, and has
+    // not seen it take writes since (lookAgainAtStore).
+    static bool s_launchStoreUnwritable;
 
     int m_dataId = 0;
     QString m_coltext;

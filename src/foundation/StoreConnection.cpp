@@ -131,6 +131,15 @@ StoreConnection::Access StoreConnection::access()
     return get().isOpen() ? kept().access : Access::None;
 }
 
+StoreConnection::Access StoreConnection::reopenIfReadOnly()
+{
+    const Access was = access();
+    if (was != Access::ReadOnlyFolder && was != Access::ReadOnlyFile)
+        return was;
+    close();
+    return access();
+}
+
 void StoreConnection::close()
 {
     kept() = Kept {};

@@ -15,7 +15,9 @@
 // opened to be read only, so that what it holds (the user's sign-up among it)
 // is still read, and every write fails. A store file that is itself
 // write-protected is read the same way. The two are told apart, since the
-// user mends them in different places.
+// user mends them in different places. Such a connection stays read only
+// while the file is the same, though the user may mend the folder or the file
+// meanwhile; reopenIfReadOnly looks again.
 
 class SqliteConnection;
 
@@ -33,6 +35,10 @@ public:
     static SqliteConnection& get();
     // What the connection to the store at the path can do; opens it when needed.
     static Access access();
+    // Opens the store again when the kept connection reads only, so that a
+    // folder or a file that takes writes by now is written; what the
+    // connection can do then. A connection that writes is left as it is.
+    static Access reopenIfReadOnly();
     // Closes the kept connection; the next use opens it again.
     static void close();
 };

@@ -21,6 +21,7 @@
 #include "platform/UIScrollView.h"
 #include "platform/UITextView.h"
 #include "portal/CaledarPageViewController.h"
+#include "portal/ListOfServices.h"
 #include "portal/MobileServiceRunner.h"
 #include "portal/NewServices.h"
 #include "portal/OldServicesListPage.h"
@@ -484,14 +485,19 @@ void BrindleViewController::gotoServiceListPage(UIButton* button)
 {
     if (!button)
         return;
-    m_nameOfService->setText(button->accessibleName());
-    // Without a store no group lists a service: the tap says why rather than
-    // doing nothing.
-    if (StoreConnection::access() == StoreConnection::Access::None) {
+    // Taken first: a store found now rebuilds the group buttons, this one too.
+    const int groupId = button->tag();
+    const QString title = button->accessibleName();
+    m_nameOfService->setText(title);
+    // The Documents folder or the store may have been mended since the
+    // launch. Without a store still, no group lists a service: the tap says
+    // why rather than doing nothing.
+    const StoreConnection::Access access = DatabaseHelper::lookAgainAtStore(ListOfServices::getSystemsArray());
+    if (access == StoreConnection::Access::None) {
         DatabaseHelper::tellStoreTrouble();
         return;
     }
-    gotoServiceListPageNumber(button->tag(), button->accessibleName());
+    gotoServiceListPageNumber(groupId, title);
 }
 
 void BrindleViewController::gotoServiceListPageNumber(int groupId, const QString& title)

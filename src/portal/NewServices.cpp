@@ -13,6 +13,7 @@
 #include "portal/BrindleViewController.h"
 #include "portal/CatalogueAddress.h"
 #include "portal/CatalogueReader.h"
+#include "portal/ListOfServices.h"
 #include "portal/ServiceUpdater.h"
 #include "portal/ServiceVersion.h"
 #include "portal/ZeltoNotificationManager.h"
@@ -343,9 +344,11 @@ void NewServices::afterRecieveServiceData(bool)
     item.setWorkflowContent(parts.getWorkflow());
     item.setDataSContent(parts.getDataContent());
     item.setDataSLen(int(parts.getDataContent().size()));
+    // A store that was missing or took no write may take one by now.
+    DatabaseHelper::lookAgainAtStore(ListOfServices::getSystemsArray());
     // Another process holding the store past its wait, or a Documents folder
-    // that takes no write: nothing of the service is stored, and it stays on
-    // the list for a later tap.
+    // that still takes no write: nothing of the service is stored, and it
+    // stays on the list for a later tap.
     if (!DatabaseHelper().installDownloadedService(item)) {
         showMessageDialog(kNotStored);
         return;

@@ -824,23 +824,24 @@ TEST_F(CatalogueTest, ACutCompressedPartFailsTheInstall)
 }
 
 // An install or an update that the store refuses (another process holds it
-// past its wait, or the Documents folder takes no write) is told as the
-// catalogue's other failures are, and leaves nothing behind: the store as it
-// was (an updated service keeps its old version), no groups list asked for,
-// the screen still offering the service. Once the store is free, a tap on it
-// installs it.
+// past its wait, or the Documents folder or the store's file takes no write)
+// is told as the catalogue's other failures are, and leaves nothing behind:
+// the store as it was (an updated service keeps its old version), no groups
+// list asked for, the screen still offering the service. Once the store is
+// free, or its folder or file takes writes again while the app runs, a tap on
+// it installs it.
 TEST_F(CatalogueTest, AnInstallTheStoreRefusesIsToldAndStaysOffered)
 {
+    enum class Refusal { Held, ReadOnlyFolder, ReadOnlyFile };
     const struct {
         const char* name;
         Offer service;
-        // Else another process holds the store while the install runs.
-        bool readOnlyFolder;
+        Refusal refusal;
     } cases[] = {
-        { "a new service, the store held", kParks, false },
-        { "an update, the store held", kNews, false },
-        // The last: the folder stays unwritable to the end of the test.
-        { "a new service, the folder read only", kParks, true },
+        { "a new service, the store held", kParks, Refusal::Held },
+        { "an update, the store held", kNews, Refusal::Held },
+        { "a new service, the folder read only", kParks, Refusal::ReadOnlyFolder },
+        { "a new service, the file read only", kParks, Refusal::ReadOnlyFile },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -850,12 +851,20 @@ TEST_F(CatalogueTest, AnInstallTheStoreRefusesIsToldAndStaysOffered)
         for (const QString& name : QDir(documents()).entryList({ QStringLiteral("portalDB.sqlite*") }, QDir::Files))
             ASSERT_TRUE(QFile::remove(QDir(documents()).filePath(name)));
         answer(kListPath, Server::Response::text("<Services/>"));
-        std::optional<UnwritableFolder> readOnly;
-        if (c.readOnlyFolder) {
+        std::optional<UnwritableFolder> readOnlyFolder;
+        std::optional<UnwritableFile> readOnlyFile;
+        if (c.refusal != Refusal::Held) {
+            // The store of an earlier launch, which put it in write-ahead-log
+            // mode; its log and the log's index went when that launch quit.
             ASSERT_TRUE(DatabaseHelper::ensureWorkingStore());
-            readOnly.emplace(documents());
-            if (!readOnly->isUnwritable())
-                GTEST_SKIP() << "the Documents folder cannot be made unwritable here";
+            ASSERT_TRUE(StoreConnection::get().isOpen());
+            StoreConnection::close();
+            if (c.refusal == Refusal::ReadOnlyFolder)
+                readOnlyFolder.emplace(documents());
+            else
+                readOnlyFile.emplace(DatabaseHelper::storePath());
+            if (readOnlyFolder ? !readOnlyFolder->isUnwritable() : !readOnlyFile->isUnwritable())
+                GTEST_SKIP() << "the store cannot be made unwritable here";
         }
         ASSERT_TRUE(launch());
         // What the launch says of the store is not this test's; its check ends first.
@@ -871,7 +880,7 @@ TEST_F(CatalogueTest, AnInstallTheStoreRefusesIsToldAndStaysOffered)
         server.clearRequests();
 
         std::optional<StoreLockHolder> lock;
-        if (!c.readOnlyFolder) {
+        if (c.refusal == Refusal::Held) {
             lock.emplace(QStringLiteral(BRINDLE_STORE_LOCKER_PATH), DatabaseHelper::storePath());
             ASSERT_TRUE(lock->isHolding()) << lock->failure().toStdString();
         }
@@ -891,17 +900,17 @@ TEST_F(CatalogueTest, AnInstallTheStoreRefusesIsToldAndStaysOffered)
             EXPECT_TRUE(lock->release());
         }
         EXPECT_EQ(storeRows(), before);
-        if (c.readOnlyFolder) {
-            StoreConnection::close();
-            continue;
-        }
+        readOnlyFolder.reset();
+        readOnlyFile.reset();
 
         server.clearRequests();
         tapRow(screen, 0);
-        ASSERT_TRUE(waitForAlert(kInstalled));
-        EXPECT_EQ(DatabaseHelper().checkNewServices(c.service.id).value(0), c.service.version);
+        ASSERT_TRUE(waitForAlert(kInstalled)) << alertMessages().join(" | ").toStdString();
         dismissAlerts();
         ASSERT_TRUE(waitForHiddenChecks());
+        // Read as a restart reads it: from the file.
+        StoreConnection::close();
+        EXPECT_EQ(DatabaseHelper().checkNewServices(c.service.id).value(0), c.service.version);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "portal/BrindleAppDelegate.h"
 #include "portal/BrindleViewController.h"
 #include "portal/ListOfServices.h"
+#include "portal/OldServicesListPage.h"
 #include "portal/ZeltoMembership.h"
 
 #include "gen/JsonSource.h"
@@ -76,6 +77,14 @@ QString persianAlertMessage(const QWidget* window)
             return QString();
     }
     return alert.message();
+}
+
+QList<int> groupButtonTags(const BrindleViewController* home)
+{
+    QList<int> tags;
+    for (const UIButton* button : home->groupItemButtons())
+        tags << button->tag();
+    return tags;
 }
 
 } // namespace
@@ -188,9 +197,27 @@ TEST_F(LaunchTest, SeedListReaderKeepsFileOrderAndRaisesOnAShortFile)
 // A first launch on a Documents folder that takes no file: the shipped store
 // cannot be put there, so no group lists a service and nothing the catalogue
 // offers could be installed. The user is told so at the launch and again on a
-// group's button, and the catalogue's news are not announced.
-TEST_F(LaunchTest, AFirstLaunchOnADocumentsFolderThatCannotBeWrittenSaysTheServicesCannotOpen)
+// group's button, and the catalogue's news are not announced. Once the folder
+// takes a file, the next tap on a group's button puts the store there and
+// opens the group, and the home screen shows what a launch on that store
+// shows: a button for each group that lists a service (the seed list here
+// has none in the third group). That holds too when another part of the app
+// (the catalogue screen, say) opened the store before the tap, and so copied
+// it there unseeded.
+enum class BeforeTheTap { Nothing, TheStoreIsOpenedElsewhere };
+
+class UnwritableDocumentsTest : public LaunchTest, public ::testing::WithParamInterface<BeforeTheTap> {};
+
+TEST_P(UnwritableDocumentsTest, AFirstLaunchOnADocumentsFolderThatCannotBeWrittenSaysTheServicesCannotOpen)
 {
+    QJsonObject source = readJsonSource(QStringLiteral(BRINDLE_DATA_DIR "/services.json")).object();
+    QJsonArray services;
+    for (const auto& service : source.value("services").toArray()) {
+        if (service.toObject()["group"].toInt() != 3)
+            services.append(service);
+    }
+    source.insert("services", services);
+    writeResource("d.bin", buildServicesBin(source));
     LoopbackHttpServer catalogue;
     ASSERT_TRUE(catalogue.isListening());
     catalogue.setResponse("/Systems/ServiceList.aspx",
@@ -200,8 +227,8 @@ TEST_F(LaunchTest, AFirstLaunchOnADocumentsFolderThatCannotBeWrittenSaysTheServi
             "<runningKernel>3</runningKernel><description>پارک‌های شهر</description></Service></Services>").toUtf8(),
             200, "text/xml"));
     writeSettings([&](QJsonObject& s) { s.insert("defURL", catalogue.url(QStringLiteral("/Systems/ServiceList.aspx"))); });
-    UnwritableFolder folder(documents());
-    if (!folder.isUnwritable())
+    std::optional<UnwritableFolder> folder(documents());
+    if (!folder->isUnwritable())
         GTEST_SKIP() << "the Documents folder cannot be made unwritable here";
 
     BrindleViewController* home = launch();
@@ -224,7 +251,34 @@ TEST_F(LaunchTest, AFirstLaunchOnADocumentsFolderThatCannotBeWrittenSaysTheServi
     EXPECT_EQ(persianAlertMessage(window.get()), DatabaseHelper::kDocumentsUnwritableMessage)
         << alertMessages().join(" | ").toStdString();
     EXPECT_EQ(home->nameOfService()->text(), home->groupItemButtons().first()->accessibleName());
+    EXPECT_FALSE(QFile::exists(documents() + "/portalDB.sqlite"));
+    EXPECT_EQ(groupButtonTags(home), QList<int>({ 1, 2, 3, 4, 5, 6 })) << "without a store no group is hidden";
+
+    ASSERT_TRUE(clickOnScreen(AlertView::visibleAlerts().value(0)->buttonAtIndex(0)));
+    ASSERT_TRUE(QTest::qWaitFor([] { return AlertView::visibleAlerts().isEmpty(); }, kComesWithinMs));
+    folder.reset();
+    if (GetParam() == BeforeTheTap::TheStoreIsOpenedElsewhere) {
+        DatabaseHelper elsewhere;
+        ASSERT_TRUE(QFile::exists(documents() + "/portalDB.sqlite"));
+    }
+    ASSERT_TRUE(clickOnScreen(home->groupItemButtons().first()));
+    auto* list = qobject_cast<OldServicesListPage*>(BrindleViewController::getInstance());
+    ASSERT_TRUE(list) << alertMessages().join(" | ").toStdString();
+    EXPECT_EQ(list->showPlace(), 1);
+    EXPECT_EQ(list->rows().size(), 3);
+    EXPECT_EQ(visibleAlertCount(), 0) << alertMessages().join(" | ").toStdString();
+    QList<int> seeded = sampleIds();
+    ASSERT_TRUE(seeded.removeOne(1003));
+    std::sort(seeded.begin(), seeded.end());
+    EXPECT_EQ(storedIds(), seeded);
+    EXPECT_EQ(groupButtonTags(home), QList<int>({ 1, 2, 4, 5, 6 }));
 }
+
+INSTANTIATE_TEST_SUITE_P(Mended, UnwritableDocumentsTest,
+    ::testing::Values(BeforeTheTap::Nothing, BeforeTheTap::TheStoreIsOpenedElsewhere),
+    [](const ::testing::TestParamInfo<BeforeTheTap>& info) {
+        return info.param == BeforeTheTap::Nothing ? "TheTapCopiesTheStore" : "TheStoreWasCopiedElsewhere";
+    });
 
 // A signed-up user's store takes no write between two launches, either
 // because its folder takes no file (the store's log and the log's index

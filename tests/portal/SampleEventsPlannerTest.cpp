@@ -8,7 +8,11 @@
 
 #include "support/LoopbackHttpServer.h"
 
+#include "support/UnwritableFolder.h"
+
 #include "engine/NorvikWebRequestHook.h"
+#include "foundation/DatabaseHelper.h"
+#include "foundation/StoreConnection.h"
 #include "foundation/ZeltoUtils.h"
 #include "pages/NorvikFormPage.h"
 #include "pages/NorvikListviewPage.h"
@@ -28,12 +32,15 @@
 #include <QApplication>
 #include <QFile>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSpontaneKeyEvent>
 #include <QStyleHints>
 #include <QTest>
 #include <QWheelEvent>
+
+#include <optional>
 
 namespace {
 
@@ -70,6 +77,11 @@ protected:
     {
         home = launch();
         ASSERT_TRUE(home);
+        tapPlannersGroup();
+    }
+
+    void tapPlannersGroup()
+    {
         UIButton* button = home->groupItemButtons().value(4);
         ASSERT_TRUE(button);
         home->scrollViewDesk()->setContentOffset(QPointF(button->frame().center().x() - 160, 0));
@@ -217,6 +229,42 @@ TEST_F(SampleEventsPlannerTest, AWeekPlannedFromListSearchDistrictsFeedAndFavour
     tap(3);
     ASSERT_TRUE(showing("نشان‌شده‌ها: 0، می‌روم: 0"));
     EXPECT_TRUE(rows().isEmpty());
+}
+
+// A launch on a store whose folder took no file reads it but writes nothing.
+// Once the folder takes files again, the group's button opens the planner on
+// a store that writes: a favourite marked then is still there after a restart.
+TEST_F(SampleEventsPlannerTest, AFavouriteMarkedOnceTheStoresFolderTakesFilesAgainIsKept)
+{
+    // An earlier launch seeded the store and quit: its log and the log's index went with it.
+    ASSERT_TRUE(launch());
+    resetProcessState();
+    StoreConnection::close();
+    std::optional<UnwritableFolder> folder(documents());
+    if (!folder->isUnwritable())
+        GTEST_SKIP() << "the Documents folder cannot be made unwritable here";
+    home = launch();
+    ASSERT_TRUE(home);
+    ASSERT_EQ(alertMessages(), QStringList { DatabaseHelper::kStoreReadOnlyMessage });
+    ASSERT_TRUE(clickOnScreen(AlertView::visibleAlerts().first()->buttonAtIndex(0)));
+    ASSERT_TRUE(QTest::qWaitFor([] { return AlertView::visibleAlerts().isEmpty(); }, kDeadline));
+
+    folder.reset();
+    tapPlannersGroup();
+    tapRow(0);
+    ASSERT_TRUE(showing("همه رویدادها"));
+    tapRow(0);
+    ASSERT_TRUE(showing("کنسرت موسیقی سنتی"));
+    tap(1);
+    ASSERT_TRUE(showing("نشان‌شده‌ها: 1، می‌روم: 0"));
+    EXPECT_EQ(visibleAlertCount(), 0) << alertMessages().join(" | ").toStdString();
+
+    resetProcessState();
+    StoreConnection::close();
+    openPlanner();
+    tapRow(2);
+    ASSERT_TRUE(showing("نشان‌شده‌ها: 1، می‌روم: 0"));
+    EXPECT_EQ(rows(), QStringList { QStringLiteral("کنسرت موسیقی سنتی، پنجشنبه 20:00") });
 }
 
 // The launch's catalogue check fails while the feed's request is still on its

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -48,25 +49,35 @@ ContentDecoder::ContentDecoder(const QByteArray& contentEncoding, qint64 limit)
 
 ContentDecoder::~ContentDecoder() = default;
 
-// One coding, with "identity" anywhere in the list standing for none. Codings
-// laid one on another are not read here.
+// One coding, with the labels that name none dropping out of the list.
+// Codings laid one on another are not read here.
 ContentDecoder::Coding ContentDecoder::codingOf(const QByteArray& contentEncoding)
 {
-    QList<QByteArray> codings;
+    QList<Coding> codings;
     for (const QByteArray& part : contentEncoding.split(',')) {
-        const QByteArray coding = part.trimmed().toLower();
-        if (!coding.isEmpty() && coding != "identity")
+        const Coding coding = codingNamed(part.trimmed().toLower());
+        if (coding != Coding::Identity)
             codings.append(coding);
     }
     if (codings.isEmpty())
         return Coding::Identity;
-    if (codings.size() > 1)
-        return Coding::Unknown;
-    if (codings.first() == "gzip" || codings.first() == "x-gzip")
+    return codings.size() == 1 ? codings.first() : Coding::Unreadable;
+}
+
+// A label, in lower case. Only a registered content coding changes the
+// body: servers that send a plain body write "none" or a charset here too,
+// and such a body is read as it is, as curl reads it.
+ContentDecoder::Coding ContentDecoder::codingNamed(const QByteArray& label)
+{
+    if (label == "gzip" || label == "x-gzip")
         return Coding::Gzip;
-    if (codings.first() == "deflate")
+    if (label == "deflate")
         return Coding::Deflate;
-    return Coding::Unknown;
+    // The rest of IANA's HTTP Content Coding Registry, "identity" aside.
+    static const QByteArrayView unread[] = { "aes128gcm", "br", "compress", "dcb", "dcz", "exi", "pack200-gzip",
+        "x-compress", "zstd" };
+    const bool registered = std::find(std::begin(unread), std::end(unread), QByteArrayView(label)) != std::end(unread);
+    return registered ? Coding::Unreadable : Coding::Identity;
 }
 
 void ContentDecoder::fail(const QString& why)
@@ -90,53 +101,79 @@ bool ContentDecoder::startStream(int windowBits)
 
 QByteArray ContentDecoder::decode(const QByteArray& coded)
 {
-    if (hasFailed() || coded.isEmpty())
-        return {};
+    // A body with no coding goes back as it came, without a copy.
+    if (m_coding == Coding::Identity)
+        return passes(coded) ? coded : QByteArray();
+    QByteArray out;
+    const bool read = decode(coded, [&out](QByteArrayView piece) {
+        out.append(piece);
+        return true;
+    });
+    return read ? out : QByteArray();
+}
+
+bool ContentDecoder::decode(QByteArrayView coded, const Sink& sink)
+{
+    if (m_coding == Coding::Identity)
+        return passes(coded) && handedOnInPieces(sink, coded);
+    if (hasFailed())
+        return false;
+    if (coded.isEmpty())
+        return true;
     m_sawBytes = true;
-    switch (m_coding) {
-    case Coding::Identity:
-        return countedOut(coded.size()) ? coded : QByteArray();
-    case Coding::Unknown:
+    if (m_coding == Coding::Unreadable) {
         fail(QStringLiteral("The answer's content coding is not one the app reads: ") + QString::fromLatin1(m_codingName));
-        return {};
-    case Coding::Gzip:
-    case Coding::Deflate:
-        break;
+        return false;
     }
-    // A "deflate" body is meant to carry a zlib wrapper, but servers have
-    // long sent it bare: its first two bytes tell which.
-    if (m_coding == Coding::Deflate && !m_streamEnded && !m_stream) {
-        m_pending += coded;
-        if (m_pending.size() < 2)
-            return {};
-        const QByteArray first = std::exchange(m_pending, QByteArray());
-        return inflated(first, opensAWrapper(first) ? kGzipOrZlib : kRawDeflate);
+    if (m_coding == Coding::Deflate && !m_streamEnded && !m_stream)
+        return deflateOpened(coded, sink);
+    return inflated(coded, kGzipOrZlib, sink);
+}
+
+bool ContentDecoder::passes(QByteArrayView plain)
+{
+    return !hasFailed() && countedOut(plain.size());
+}
+
+// A "deflate" body is meant to carry a zlib wrapper, but servers have long
+// sent it bare: its first two bytes tell which, so a first byte that comes
+// alone waits for the second.
+bool ContentDecoder::deflateOpened(QByteArrayView coded, const Sink& sink)
+{
+    QByteArray opening = m_pending;
+    opening.append(coded.first(std::min<qsizetype>(coded.size(), 2 - m_pending.size())));
+    if (opening.size() < 2) {
+        m_pending = opening;
+        return true;
     }
-    return inflated(coded, kGzipOrZlib);
+    const int windowBits = opensAWrapper(opening) ? kGzipOrZlib : kRawDeflate;
+    const QByteArray held = std::exchange(m_pending, QByteArray());
+    return inflated(held, windowBits, sink) && inflated(coded, windowBits, sink);
 }
 
 // Runs `input` through the stream, opening one with `windowBits` when none is
-// open. Once a stream has ended, only a gzip member may follow it.
-QByteArray ContentDecoder::inflated(QByteArrayView input, int windowBits)
+// open, and hands on each buffer of output as it fills. Once a stream has
+// ended, only a gzip member may follow it.
+bool ContentDecoder::inflated(QByteArrayView input, int windowBits, const Sink& sink)
 {
-    QByteArray out;
-    std::array<char, 64 * 1024> buffer;
+    std::array<char, kPieceSize> buffer;
     // zlib counts its input in 32 bits, so a larger body goes in slices.
     constexpr qsizetype kSlice = qsizetype(1) << 30;
-    for (qsizetype at = 0; at < input.size() && !hasFailed(); at += kSlice) {
+    for (qsizetype at = 0; at < input.size(); at += kSlice) {
         const QByteArrayView slice = input.sliced(at, std::min(kSlice, input.size() - at));
         auto* next = reinterpret_cast<Bytef*>(const_cast<char*>(slice.data()));  // zlib only reads it
         uInt left = uInt(slice.size());
         bool outputFull = false;
         while (left > 0 || (outputFull && m_stream)) {
             if (!m_stream && !startStream(m_streamEnded ? kGzipOnly : windowBits))
-                return {};
+                return false;
             z_stream& z = m_stream->z;
             z.next_in = next;
             z.avail_in = left;
             z.next_out = reinterpret_cast<Bytef*>(buffer.data());
             z.avail_out = uInt(buffer.size());
             const int status = inflate(&z, Z_NO_FLUSH);
+            m_consumed += left - z.avail_in;
             next = z.next_in;
             left = z.avail_in;
             outputFull = z.avail_out == 0;
@@ -144,11 +181,10 @@ QByteArray ContentDecoder::inflated(QByteArrayView input, int windowBits)
             const bool stuck = status == Z_BUF_ERROR && produced == 0 && left > 0;
             if ((status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR) || stuck) {
                 fail(QStringLiteral("The compressed answer is corrupt: ") + QString::fromLatin1(z.msg ? z.msg : "no reason given"));
-                return {};
+                return false;
             }
-            if (!countedOut(produced))
-                return {};
-            out.append(buffer.data(), produced);
+            if (!countedOut(produced) || !withinRatio() || !handedOn(sink, QByteArrayView(buffer.data(), produced)))
+                return false;
             if (status == Z_STREAM_END) {
                 m_stream.reset();
                 m_streamEnded = true;
@@ -156,7 +192,7 @@ QByteArray ContentDecoder::inflated(QByteArrayView input, int windowBits)
             }
         }
     }
-    return out;
+    return true;
 }
 
 // Counts decoded bytes against the limit; false (and failed) past it.
@@ -167,6 +203,39 @@ bool ContentDecoder::countedOut(qsizetype bytes)
         return true;
     fail(QStringLiteral("The answer is larger than %1 bytes.").arg(m_limit));
     return false;
+}
+
+// Qt's own decoder, which read every compressed answer before the app asked
+// for them plain, refused one that had decoded past its threshold at more
+// than kMaxRatio times its coded size; every request keeps that check here.
+// The coded bytes counted are those the streams have actually read, not
+// those handed to the decoder as Qt counts them: stricter, since bytes
+// handed over but not yet read do not lower the ratio, and the same however
+// the network splits the body (a body decoded whole is checked as one that
+// comes a byte at a time).
+bool ContentDecoder::withinRatio()
+{
+    if (m_decoded <= kBombCheckThreshold || m_decoded <= kMaxRatio * m_consumed)
+        return true;
+    fail(QStringLiteral("The compressed answer decodes to more than %1 times its size.").arg(kMaxRatio));
+    return false;
+}
+
+bool ContentDecoder::handedOn(const Sink& sink, QByteArrayView piece)
+{
+    if (piece.isEmpty() || sink(piece))
+        return true;
+    fail(QStringLiteral("The decoded bytes could not be taken."));
+    return false;
+}
+
+bool ContentDecoder::handedOnInPieces(const Sink& sink, QByteArrayView bytes)
+{
+    for (qsizetype at = 0; at < bytes.size(); at += kPieceSize) {
+        if (!handedOn(sink, bytes.sliced(at, std::min(kPieceSize, bytes.size() - at))))
+            return false;
+    }
+    return true;
 }
 
 bool ContentDecoder::finish()

@@ -120,16 +120,22 @@ void DownloadManager::didReceiveData()
     if (!m_connection || !m_file)
         return;
     const QByteArray bytes = m_connection->readAll();
-    // The length and the progress count the body as sent; the file gets it decoded.
+    // The length and the progress count the body as sent; the file gets it
+    // decoded, each piece written as it comes out of the decoder, so that a
+    // small body that inflates far is never held whole.
     m_receivedBytes += bytes.size();
-    const QByteArray decoded = m_decoder->decode(bytes);
+    bool written = true;
+    m_decoder->decode(bytes, [this, &written](QByteArrayView piece) {
+        written = m_file->write(piece.data(), piece.size()) == piece.size();
+        return written;
+    });
+    if (!written) {
+        didFail(kNotWrittenMessage.arg(targetPath()));
+        return;
+    }
     if (m_decoder->hasFailed()) {
         qInfo("DownloadManager: the answer could not be read: %s", qPrintable(m_decoder->errorString()));
         didFail(NorvikRequestSender::kUnreachableMessage);
-        return;
-    }
-    if (m_file->write(decoded) != decoded.size()) {
-        didFail(kNotWrittenMessage.arg(targetPath()));
         return;
     }
     // No length, or a length of 0, leaves the bar where it is.

@@ -8,14 +8,18 @@
 //
 // The bytes go to a temporary file beside the final one, which takes the
 // final name only once every byte is written, so a failed, refused or
-// cancelled download never leaves a partial file under that name. A final
-// answer that is not 2xx (an error status, or a 3xx that names no place to
-// go), a failed connection, an answer cut short (a body short of its length,
-// a chunked body without its closing chunk, a body that the server
-// compressed though asked not to whose coded stream does not end with it, or
-// one in a coding the app cannot read), a time-out, a failed write, an
-// address that is not http or https, and a name that is not one plain file
-// name are failures; the reason is in Persian, for the service to show. The
+// cancelled download never leaves a partial file under that name. A body
+// that the server compressed though asked not to is decoded on its way
+// there (ContentDecoder), each decoded piece written as it comes out, so a
+// small body that inflates far is never held in memory. A final answer that
+// is not 2xx (an error status, or a 3xx that names no place to go), a failed
+// connection, an answer cut short (a body short of its length, a chunked
+// body without its closing chunk, a compressed body whose coded stream does
+// not end with it), an answer the app cannot read (in a compression it does
+// not decode, or one that inflates as a decompression bomb does), a
+// time-out, a failed write, an address that is not http or https, and a name
+// that is not one plain file name are failures; the reason is in Persian,
+// for the service to show. The
 // progress box is up from the start, so a server that never answers can be
 // left with its cancel button; a server silent for the network time-out fails
 // the download. The download is one of the requests the user waits on

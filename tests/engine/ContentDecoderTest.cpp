@@ -1,7 +1,9 @@
 // The decoder of compressed answers: each coding a server may send is read
-// back exactly, whole or a byte at a time, and a coded stream that does not
-// end where the body ends (cut, corrupt, followed by stray bytes), a coding
-// it does not read and an answer that decodes past its limit are failures.
+// back exactly, whole or a byte at a time, and handed on in bounded pieces;
+// a label that names no coding passes the body as it is; a coded stream that
+// does not end where the body ends (cut, corrupt, followed by stray bytes), a
+// compression it does not read, an answer that decodes past its limit and
+// one that inflates like a bomb are failures.
 #include "engine/ContentDecoder.h"
 
 #include "support/CompressedCuts.h"
@@ -10,6 +12,8 @@
 #include <zlib.h>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -116,6 +120,149 @@ TEST(ContentDecoderTest, DecodedBytesStopAtTheLimit)
         out += streamed.decode(bomb.mid(at, 1024)).size();
     EXPECT_TRUE(streamed.hasFailed());
     EXPECT_LE(out, 1024 * 1024);
+}
+
+// Only a registered content coding changes the body. One the app does not
+// decode fails, in any case; "identity", "none" and any label that names no
+// coding at all (a charset, a transfer word) pass the body as it is; in a
+// list those drop out, and what is left must be one coding the app reads.
+TEST(ContentDecoderTest, OnlyARegisteredCodingChangesTheBody)
+{
+    const QByteArray plain = text();
+    const QByteArray gzipped = LoopbackHttpServer::gzip(plain);
+    for (const char* unread : { "aes128gcm", "br", "compress", "dcb", "dcz", "exi", "pack200-gzip", "x-compress", "zstd",
+             "ZSTD", " Br " }) {
+        QString error;
+        EXPECT_FALSE(ContentDecoder::decodeWhole(unread, plain, ContentDecoder::kNoLimit, &error)) << unread;
+        EXPECT_TRUE(error.contains(QString::fromLatin1(unread).trimmed())) << error.toStdString();
+    }
+    const struct {
+        const char* label;
+        QByteArray body;
+        std::optional<QByteArray> decoded;
+    } cases[] = {
+        { "none", plain, plain },
+        { "None", plain, plain },
+        { "utf-8", plain, plain },
+        { "UTF-8", plain, plain },
+        { "binary", plain, plain },
+        { "Identity", plain, plain },
+        { "none, identity", plain, plain },
+        { "none, gzip", gzipped, plain },
+        { "gzip, utf-8", gzipped, plain },
+        { "identity, X-GZIP, none", gzipped, plain },
+        { "none, deflate", LoopbackHttpServer::deflated(plain, MAX_WBITS), plain },
+        { "gzip, br", gzipped, std::nullopt },
+        { "br, none", plain, std::nullopt },
+        { "deflate, gzip", LoopbackHttpServer::gzip(LoopbackHttpServer::deflated(plain, MAX_WBITS)), std::nullopt },
+        { "none", gzipped, gzipped },  // named plain, read plain: the bytes as they came
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::optional<QByteArray> decoded = ContentDecoder::decodeWhole(c.label, c.body);
+        ASSERT_EQ(decoded.has_value(), c.decoded.has_value());
+        if (decoded) {
+            EXPECT_TRUE(*decoded == *c.decoded);
+        }
+    }
+}
+
+// A large body handed over in one piece comes out in pieces no larger than
+// the decoder's buffer, which together are the body as it was written; a
+// taker that refuses a piece ends the decoding there.
+TEST(ContentDecoderTest, ALargeBodyComesOutInBoundedPieces)
+{
+    const QByteArray plain = CompressedCut::letters(6 * 1024 * 1024);
+    const struct {
+        const char* coding;
+        QByteArray body;
+    } bodies[] = {
+        { "gzip", LoopbackHttpServer::gzip(plain) },
+        { "deflate", LoopbackHttpServer::deflated(plain, MAX_WBITS) },
+        { "deflate", LoopbackHttpServer::deflated(plain, -MAX_WBITS) },
+        { "none", plain },
+    };
+    for (const auto& [coding, body] : bodies) {
+        SCOPED_TRACE(coding);
+        ContentDecoder decoder(coding);
+        QByteArray out;
+        qsizetype largest = 0;
+        ASSERT_TRUE(decoder.decode(body, [&](QByteArrayView piece) {
+            largest = std::max(largest, piece.size());
+            out.append(piece);
+            return true;
+        }));
+        EXPECT_TRUE(decoder.finish());
+        EXPECT_LE(largest, ContentDecoder::kPieceSize);
+        EXPECT_TRUE(out == plain);
+
+        ContentDecoder refused(coding);
+        int offered = 0;
+        EXPECT_FALSE(refused.decode(body, [&](QByteArrayView) { return ++offered < 2; }));
+        EXPECT_EQ(offered, 2);
+        EXPECT_TRUE(refused.hasFailed());
+        EXPECT_FALSE(refused.finish());
+    }
+}
+
+// `size` bytes in blocks of 64 KiB, each a run of noise then zeros, so that
+// deflate shrinks them about `ratio` times.
+QByteArray inflatingAbout(qsizetype size, int ratio)
+{
+    constexpr qsizetype kBlock = 64 * 1024;
+    QByteArray bytes(size, '\0');
+    quint32 state = 7;
+    for (qsizetype block = 0; block < size; block += kBlock) {
+        for (qsizetype at = block; at < std::min(size, block + kBlock / ratio); ++at) {
+            state = state * 1103515245u + 12345u;
+            bytes[at] = char(state >> 24);
+        }
+    }
+    return bytes;
+}
+
+// Qt's decompressed-size safety check, kept for every request: once more
+// than 10 MiB are decoded, a body decoded to more than 40 times the coded
+// bytes read fails there, whole or in pieces, gzip or deflate. Under the
+// threshold a bomb's ratio is read, and past it a ratio within 40.
+TEST(ContentDecoderTest, ABodyThatInflatesLikeABombFailsPastTheThreshold)
+{
+    constexpr qsizetype kMiB = 1024 * 1024;
+    const QByteArray pastThreshold(11 * kMiB, '\0');
+    const QByteArray within = LoopbackHttpServer::gzip(inflatingAbout(12 * kMiB, 25));
+    const QByteArray beyond = LoopbackHttpServer::gzip(inflatingAbout(12 * kMiB, 60));
+    ASSERT_LT(12 * kMiB / within.size(), 30);
+    ASSERT_GT(12 * kMiB / beyond.size(), 50);
+    const struct {
+        const char* name;
+        const char* coding;
+        QByteArray body;
+        bool read;
+    } cases[] = {
+        { "9 MiB of zeros, gzip", "gzip", LoopbackHttpServer::gzippedZeros(9 * kMiB), true },
+        { "11 MiB of zeros, gzip", "gzip", LoopbackHttpServer::gzippedZeros(11 * kMiB), false },
+        { "11 MiB of zeros, deflate", "deflate", LoopbackHttpServer::deflated(pastThreshold, MAX_WBITS), false },
+        { "11 MiB of zeros, bare deflate", "deflate", LoopbackHttpServer::deflated(pastThreshold, -MAX_WBITS), false },
+        { "12 MiB at a ratio of about 25", "gzip", within, true },
+        { "12 MiB at a ratio of about 60", "gzip", beyond, false },
+    };
+    for (const auto& c : cases) {
+        for (const qsizetype piece : { c.body.size(), qsizetype(1024) }) {
+            SCOPED_TRACE(std::string(c.name) + (piece == 1024 ? ", in pieces of 1 KiB" : ", whole"));
+            ContentDecoder decoder(c.coding);
+            qint64 handedOn = 0;
+            for (qsizetype at = 0; at < c.body.size() && !decoder.hasFailed(); at += piece) {
+                decoder.decode(QByteArrayView(c.body).sliced(at, std::min(piece, c.body.size() - at)), [&](QByteArrayView out) {
+                    handedOn += out.size();
+                    return true;
+                });
+            }
+            EXPECT_EQ(decoder.finish(), c.read) << decoder.errorString().toStdString();
+            if (!c.read) {
+                EXPECT_LE(handedOn, ContentDecoder::kBombCheckThreshold) << "it failed only after the threshold";
+            }
+        }
+    }
 }
 
 } // namespace

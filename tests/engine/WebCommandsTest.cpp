@@ -409,9 +409,10 @@ TEST_F(WebCommandsTest, AFailedImageFetchSetsNothingAndRaisesNoSignal)
 
 // A compressed answer cut short is a failed connection, as a cut plain one
 // is, whether the server gzips when the request allows it or whatever it
-// asks, and after a redirect too: the user hears that the server could not
-// be reached, the result variable keeps its value and no signal runs. A cut
-// picture is no picture: nothing is set and no signal runs.
+// asks, and so is a plain one labelled "none", after a redirect too: the
+// user hears that the server could not be reached, the result variable keeps
+// its value and no signal runs. A cut picture is no picture: nothing is set
+// and no signal runs.
 TEST_F(WebCommandsTest, ACutCompressedAnswerIsAFailedConnection)
 {
     const Server::Response text = Server::Response::text(CompressedCut::letters(20000));
@@ -474,6 +475,56 @@ TEST_F(WebCommandsTest, AWholeCompressedAnswerArrivesReadable)
                 EXPECT_EQ(request.header("Accept-Encoding"), "identity") << request.target.toStdString();
         }
     }
+}
+
+// Whatever the Content-Encoding label says, a text answer and a picture are
+// read as the server meant them or fail as a failed connection: where the
+// label names no coding (in any case, or beside gzip in a list) the text
+// arrives as it was written and the picture as it was drawn; where it names
+// a compression the app does not decode, the user hears that the server could
+// not be reached, the variable keeps its value, and the picture is no picture.
+TEST_F(WebCommandsTest, EachContentEncodingLabelIsReadOrAFailedConnection)
+{
+    const QByteArray letters = CompressedCut::letters(20000);
+    const QByteArray jpeg = noisyJpeg();
+    for (const ContentLabel& label : ContentLabel::all()) {
+        SCOPED_TRACE(label.name());
+        server.setResponse("/text", label.labelled(Server::Response::text(letters)));
+        server.setResponse("/photo", label.labelled(Server::Response::bytes(jpeg, "image/jpeg")));
+        run(webRequest("/text", QString()) + "<webRequestImageCall url='" + url("/photo")
+                + "' resultVariable='$img' resultSignalName='picture'/>",
+            [&](NorvikWorkflowAction& action) { setVariable(action, "$answer", "before"); });
+        const QImage picture = state->getLocalVariableProvidor()->getVariable("$img")->getImageValue();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !alertTexts().isEmpty() || variable("$log").endsWith(u"[done]"); }, kComesWithinMs));
+        if (label.readable) {
+            EXPECT_EQ(variable("$log"), QStringLiteral("[picture][done]")) << alertTexts().join(u'|').toStdString();
+            EXPECT_TRUE(variable("$answer") == QString::fromLatin1(letters));
+            EXPECT_TRUE(picture == ImageDecoder::fromData(jpeg));
+        } else {
+            EXPECT_EQ(alertTexts(), QStringList { kUnreachable });
+            EXPECT_EQ(variable("$answer"), QStringLiteral("before"));
+            EXPECT_EQ(variable("$log"), QString());
+            EXPECT_TRUE(picture.isNull());
+            dismissAlerts();
+        }
+    }
+}
+
+// A gzip answer that inflates like a bomb is refused as Qt's own decoder
+// refused it, though it stays far under the answer's size limit: 16 MiB of
+// one letter, past the check's threshold at a ratio of about a thousand, is
+// a failed connection.
+TEST_F(WebCommandsTest, AnAnswerThatInflatesLikeABombIsAFailedConnection)
+{
+    Server::Response bomb = Server::Response::text(QByteArray(16 * 1024 * 1024, 'a'));
+    bomb.compression = Server::Compression::Always;
+    server.setResponse("/bomb", bomb);
+    ASSERT_LT(bomb.body.size(), NorvikRequestSender::responseSizeLimit());
+    run(webRequest("/bomb", QString()), [&](NorvikWorkflowAction& action) { setVariable(action, "$answer", "before"); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !alertTexts().isEmpty() || !variable("$log").isEmpty(); }, kComesWithinMs));
+    EXPECT_EQ(alertTexts(), QStringList { kUnreachable });
+    EXPECT_EQ(variable("$answer"), QStringLiteral("before"));
+    EXPECT_EQ(variable("$log"), QString());
 }
 
 TEST_F(WebCommandsTest, AnAnswerWithoutItsVariableStillRaisesTheSignal)

@@ -773,7 +773,8 @@ TEST_F(CatalogueTest, AFailedPartLeavesTheStoreAsItWas)
 
 // A part that comes compressed and cut short fails the install as a cut
 // plain part does, however it is framed and cut, from a server that gzips
-// when the request allows it or whatever it asks: the server named
+// when the request allows it or whatever it asks, and so does a plain one
+// labelled "none": the server named
 // unreachable, the box closed, the store as it was. From a server that gzips
 // every part, whole, the service goes in as it was written; every request
 // asks for its answer uncompressed.
@@ -821,6 +822,52 @@ TEST_F(CatalogueTest, ACutCompressedPartFailsTheInstall)
         EXPECT_EQ(request.header("Accept-Encoding"), "identity") << request.target.toStdString();
     dismissAlerts();
     ASSERT_TRUE(waitForHiddenChecks());
+}
+
+// Whatever the Content-Encoding label of the parts says, the install reads
+// them as the server meant them or fails as a failed connection: where the
+// label names no coding (in any case, or beside gzip in a list) the service
+// goes in as it was written; where it names a compression the app does not
+// decode, the server is named unreachable, the box closes and the store
+// stays as it was.
+TEST_F(CatalogueTest, EachContentEncodingLabelIsReadOrFailsTheInstall)
+{
+    launchQuietly();
+    answerList({ kParks });
+    answerGroups(kCityGroupsWithParks);
+    const QStringList before = storeRows();
+    // An install closes the screen; a failed one leaves it for the next label.
+    QPointer<NewServices> screen;
+    for (const ContentLabel& label : ContentLabel::all()) {
+        SCOPED_TRACE(label.name());
+        if (!screen)
+            screen = openCheck(1);
+        ASSERT_TRUE(screen);
+        offer(kParks);
+        for (const int contentType : { 0, 1, 2, 3 }) {
+            Server::Response& part = answers[partTarget(contentType, kParks.id)];
+            part = label.labelled(part);
+        }
+        tapRow(screen, 0);
+        if (!label.readable) {
+            ASSERT_TRUE(waitForAlert(kNoAccess));
+            EXPECT_TRUE(waitForNoProgressBox());
+            EXPECT_EQ(storeRows(), before);
+            dismissAlerts();
+            continue;
+        }
+        ASSERT_TRUE(waitForAlert(kInstalled));
+        const MobileServiceItemPtr stored = DatabaseHelper().getServiceItem(kParks.id);
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->description(), arabicYeh(kParks.title));
+        EXPECT_EQ(stored->pageContent(), arabicYeh(dataFile(kParks.pages)));
+        EXPECT_EQ(stored->workflowContent(), arabicYeh(dataFile(kParks.workflow)));
+        EXPECT_EQ(stored->dataSContent(), definitionBytes(kParks.dataSources));
+        dismissAlerts();
+        ASSERT_TRUE(waitForHiddenChecks());
+        ASSERT_TRUE(DatabaseHelper().deleteService(kParks.id));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 // An install or an update that the store refuses (another process holds it

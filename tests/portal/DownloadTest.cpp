@@ -7,7 +7,10 @@
 // and its cancel button stops the download without a signal. An answer cut
 // short fails the download however it is cut, whatever its framing, and
 // compressed or not, and so does one relayed by the proxy that the
-// environment names; a whole compressed one lands decoded.
+// environment names; a whole compressed one lands decoded, byte for byte
+// however large, unless its Content-Encoding names a compression the app
+// does not decode or it inflates like a bomb, which fails it as an
+// unreadable answer without the app's memory growing.
 #include "WebServiceFixture.h"
 
 #include "engine/NorvikRequestReceiver.h"
@@ -31,9 +34,93 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
+
 namespace {
 
 using Server = LoopbackHttpServer;
+
+constexpr qint64 kMiB = 1024 * 1024;
+
+// The process's peak resident memory (VmHWM) in KiB; none when unknown.
+std::optional<qint64> peakResidentKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
+        return std::nullopt;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return std::nullopt;
+}
+
+// Lowers the peak to the memory resident now; the reason when the kernel refuses.
+QString resetPeakResident()
+{
+    const int file = ::open("/proc/self/clear_refs", O_WRONLY);
+    const bool reset = file >= 0 && ::write(file, "5", 1) == 1;
+    const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+    if (file >= 0)
+        ::close(file);
+    return reset ? QString() : reason;
+}
+
+// Bytes that no compressor can shrink.
+QByteArray noise(qsizetype size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    quint64 state = 88172645463325252ull;
+    for (char& byte : bytes) {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        byte = char(state >> 32);
+    }
+    return bytes;
+}
+
+// Prose-like text: words of a vocabulary drawn with the common ones more
+// often, in sentences and lines, `size` bytes of it.
+QByteArray prose(qsizetype size)
+{
+    const QList<QByteArray> vocabulary = QByteArrayLiteral(
+        "the of and to in a is that for it as was with be by on not he this are or his from at which but have an "
+        "they you were her she there been one all we their has would when if so no will more can who out up about "
+        "city river bridge market square library station museum garden tower street winter summer morning evening "
+        "road north south east west old new great small long short open closed early late ticket price visitor guide "
+        "walks built stands opens closes crosses holds shows leads gives keeps turns carries follows reaches names "
+        "شهر رود پل بازار میدان کتابخانه ایستگاه موزه باغ برج خیابان زمستان تابستان صبح عصر راه شمال جنوب شرق غرب "
+        "کهنه نو بزرگ کوچک بلند کوتاه باز بسته بلیت بها بازدید راهنما 1402 1403 12 7 365 24").split(' ');
+    QByteArray text;
+    text.reserve(size + 64);
+    quint32 state = 2463534242u;
+    const auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return state;
+    };
+    int wordsInLine = 0;
+    while (text.size() < size) {
+        // The product of two draws favours the first words, as a language uses its common ones.
+        const qsizetype word = qsizetype(next() % vocabulary.size()) * qsizetype(next() % vocabulary.size()) / vocabulary.size();
+        text += vocabulary.at(word);
+        const quint32 mark = next() % 16;
+        text += mark == 0 ? QByteArray(". ") : mark == 1 ? QByteArray(", ") : QByteArray(" ");
+        if (++wordsInLine > 10 + int(next() % 6)) {
+            text += '\n';
+            wordsInLine = 0;
+        }
+    }
+    text.truncate(size);
+    return text;
+}
 
 class DownloadTest : public WebServiceTest {
 protected:
@@ -404,9 +491,9 @@ TEST_F(DownloadCutTest, AWholeAnswerComesExactly)
 
 // A compressed answer cut short fails the download as a cut plain one does,
 // whether the server gzips when the request allows it or whatever it asks,
-// however the answer is framed and cut, and after a redirect too: the
-// Persian reason in the variable, nothing under the name, not even a
-// temporary file.
+// and so does a plain one labelled "none", however the answer is framed and
+// cut, and after a redirect too: the Persian reason in the variable, nothing
+// under the name, not even a temporary file.
 TEST_F(DownloadCutTest, ACutCompressedAnswerFailsAndLeavesNoFile)
 {
     const Server::Response whole = Server::Response::bytes(CompressedCut::letters(40000), "application/octet-stream");
@@ -459,6 +546,93 @@ TEST_F(DownloadCutTest, AWholeCompressedAnswerComesDecoded)
                     EXPECT_EQ(request.header("Accept-Encoding"), "identity") << request.target.toStdString();
             }
         }
+    }
+}
+
+// Whatever the Content-Encoding label says, the download lands what the
+// server meant or fails as an unreadable answer: where the label names no
+// coding (in any case, or beside gzip in a list) the file is the body as it
+// was written; where it names a compression the app does not decode, the
+// Persian reason, the failure signal and no file, not even a temporary one.
+TEST_F(DownloadCutTest, EachContentEncodingLabelLandsTheFileOrFails)
+{
+    const QByteArray letters = CompressedCut::letters(40000);
+    for (const ContentLabel& label : ContentLabel::all()) {
+        SCOPED_TRACE(label.name());
+        clearDownloadsAndLog();
+        Server files(Server::Threading::OwnThread);
+        files.setResponse("/file", label.labelled(Server::Response::bytes(letters, "text/plain")));
+        download(files.url(QStringLiteral("/file")), QStringLiteral("file.txt"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !log().isEmpty(); }, kComesWithinMs));
+        if (label.readable) {
+            EXPECT_EQ(log(), QStringLiteral("[ok]")) << path().toStdString();
+            EXPECT_TRUE(contentOf(downloads() + QStringLiteral("/file.txt")) == letters);
+            EXPECT_EQ(downloadedFiles(), QStringList { "file.txt" });
+        } else {
+            EXPECT_EQ(log(), QStringLiteral("[no]"));
+            EXPECT_EQ(path(), NorvikRequestSender::kUnreachableMessage);
+            EXPECT_EQ(downloadedFiles(), QStringList {});
+        }
+    }
+}
+
+// A small gzip body that inflates far (256 MiB of zeros in about 256 KiB) is
+// refused as Qt's own decoder refused it: the download fails as an
+// unreadable answer and leaves no file, and the app's peak memory hardly
+// moves while it runs, since no more than one piece of the decoded bytes is
+// ever held.
+TEST_F(DownloadCutTest, AGzipBombFailsWithoutGrowingTheApp)
+{
+    Server files(Server::Threading::OwnThread);
+    Server::Response bomb = Server::Response::bytes(Server::gzippedZeros(256 * kMiB), "application/octet-stream");
+    bomb.contentEncoding = "gzip";
+    ASSERT_LT(bomb.body.size(), kMiB);
+    files.setResponse("/bomb", bomb);
+    // A download first, so that what the network stack sets up once is not counted.
+    files.setResponse("/first", Server::Response::bytes("first", "application/octet-stream"));
+    download(files.url(QStringLiteral("/first")), QStringLiteral("first.bin"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log() == QStringLiteral("[ok]"); }, kComesWithinMs)) << path().toStdString();
+    clearDownloadsAndLog();
+
+    const QString refusal = resetPeakResident();
+    ASSERT_TRUE(refusal.isNull()) << "/proc/self/clear_refs cannot be written (" << refusal.toStdString()
+                                  << "), so the peak memory of the download cannot be measured here";
+    const std::optional<qint64> before = peakResidentKb();
+    ASSERT_TRUE(before) << "no VmHWM in /proc/self/status";
+    download(files.url(QStringLiteral("/bomb")), QStringLiteral("bomb.bin"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !log().isEmpty(); }, kComesWithinMs));
+    const std::optional<qint64> during = peakResidentKb();
+
+    EXPECT_EQ(log(), QStringLiteral("[no]"));
+    EXPECT_EQ(path(), NorvikRequestSender::kUnreachableMessage);
+    EXPECT_EQ(downloadedFiles(), QStringList {});
+#ifndef BRINDLE_SANITIZE  // the sanitizers' own memory is no measure of the app's
+    ASSERT_TRUE(during);
+    EXPECT_LE(*during - *before, 4 * 1024) << "the peak grew from " << *before << " KiB to " << *during << " KiB";
+#endif
+}
+
+// Large compressed downloads of ordinary files arrive byte for byte, past
+// the bomb check's threshold: 12 MiB of noise, which gzip cannot shrink, and
+// 12 MiB of prose, which it shrinks as it shrinks any text.
+TEST_F(DownloadCutTest, LargeCompressedFilesArriveByteForByte)
+{
+    const std::pair<const char*, QByteArray> sources[] = {
+        { "noise.bin", noise(12 * kMiB) },
+        { "prose.txt", prose(12 * kMiB) },
+    };
+    for (const auto& [name, source] : sources) {
+        SCOPED_TRACE(name);
+        clearDownloadsAndLog();
+        Server files(Server::Threading::OwnThread);
+        Server::Response response = Server::Response::bytes(source, "application/octet-stream");
+        response.compression = Server::Compression::Always;
+        files.setResponse("/file", response);
+        download(files.url(QStringLiteral("/file")), QString::fromLatin1(name));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !log().isEmpty(); }, kComesWithinMs));
+        EXPECT_EQ(log(), QStringLiteral("[ok]")) << path().toStdString();
+        EXPECT_TRUE(contentOf(downloads() + QLatin1Char('/') + QString::fromLatin1(name)) == source);
+        EXPECT_EQ(downloadedFiles(), QStringList { QString::fromLatin1(name) });
     }
 }
 

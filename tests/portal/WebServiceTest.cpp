@@ -38,6 +38,19 @@ QString call(const QString& method)
     return QStringLiteral("http://tempuri.org/") + method;
 }
 
+// The bill call to the web service of `portal`, its answer into $answer.
+PortalCommandTest::Args billCallTo(const Server& portal)
+{
+    return { { "url", portal.url(QStringLiteral("/Svc.asmx")) }, { "SOAPAction", call("GetBillInfo") },
+        { "methodName", "GetBillInfo" }, { "resultVariable", "$answer" }, { "resultSignalName", "done" } };
+}
+
+// A bill of 20,000 letters in an answer of the web service.
+QByteArray longBill()
+{
+    return "<r><ErrorMessage /><Bill>" + CompressedCut::letters(20000) + "</Bill></r>";
+}
+
 // The messages of the alerts on screen other than the wait and progress boxes.
 QStringList alertsBesideTheBoxes()
 {
@@ -473,16 +486,15 @@ TEST_F(WebServiceTest, AServerThatCannotBeReachedIsToldInPersian)
 
 // A compressed answer cut short is a failed connection, as a cut plain one
 // is, however it is framed and cut, from a server that gzips when the
-// request allows it or whatever it asks: the user hears in Persian that the
-// server could not be reached, the box goes, and the call's variable and
-// signal stay untouched. A whole compressed answer is read as it was written.
+// request allows it or whatever it asks, and so is a plain one labelled
+// "none": the user hears in Persian that the server could not be reached,
+// the box goes, and the call's variable and signal stay untouched. A whole
+// compressed answer is read as it was written.
 TEST_F(WebServiceTest, ACutCompressedAnswerIsAFailedConnection)
 {
-    const QByteArray bill = "<r><ErrorMessage /><Bill>" + CompressedCut::letters(20000) + "</Bill></r>";
+    const QByteArray bill = longBill();
     const auto callThe = [&](Server& portal, const std::shared_ptr<NorvikWorkflowAction>& action) {
-        runIn(action, QStringLiteral("webServiceCall"),
-            { { "url", portal.url(QStringLiteral("/Svc.asmx")) }, { "SOAPAction", call("GetBillInfo") },
-                { "methodName", "GetBillInfo" }, { "resultVariable", "$answer" }, { "resultSignalName", "done" } });
+        runIn(action, QStringLiteral("webServiceCall"), billCallTo(portal));
         return QTest::qWaitFor([&] { return !messages().isEmpty() || !textIn(action, "$log").isEmpty(); }, kComesWithinMs);
     };
     for (const CompressedCut& cut : CompressedCut::all()) {
@@ -509,6 +521,36 @@ TEST_F(WebServiceTest, ACutCompressedAnswerIsAFailedConnection)
         EXPECT_EQ(textIn(action, "$log"), QStringLiteral("[done]"));
         EXPECT_TRUE(textIn(action, "$answer") == QString::fromLatin1(bill));
         EXPECT_EQ(portal.lastRequest().header("Accept-Encoding"), "identity");
+        closeAlertsAndComposers();
+    }
+}
+
+// Whatever the Content-Encoding label says, the call's answer is read as the
+// server meant it or is a failed connection: where the label names no coding
+// (in any case, or beside gzip in a list) the answer arrives as it was
+// written; where it names a compression the app does not decode, the user
+// hears in Persian that the server could not be reached and the call's
+// variable and signal stay untouched.
+TEST_F(WebServiceTest, EachContentEncodingLabelIsReadOrAFailedConnection)
+{
+    const QByteArray bill = longBill();
+    for (const ContentLabel& label : ContentLabel::all()) {
+        SCOPED_TRACE(label.name());
+        Server portal(Server::Threading::OwnThread);
+        portal.setDefaultResponse(label.labelled(Server::Response::text(bill, 200, "text/xml; charset=utf-8")));
+        const auto action = state();
+        runIn(action, QStringLiteral("webServiceCall"), billCallTo(portal));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !messages().isEmpty() || !textIn(action, "$log").isEmpty(); }, kComesWithinMs));
+        if (label.readable) {
+            EXPECT_EQ(textIn(action, "$log"), QStringLiteral("[done]")) << messages().join(u'|').toStdString();
+            EXPECT_TRUE(textIn(action, "$answer") == QString::fromLatin1(bill));
+            EXPECT_TRUE(messages().isEmpty());
+        } else {
+            EXPECT_EQ(messages(), QStringList { NorvikRequestSender::kUnreachableMessage });
+            EXPECT_TRUE(textIn(action, "$log").isEmpty());
+            EXPECT_EQ(textIn(action, "$answer"), QStringLiteral("before"));
+        }
+        EXPECT_FALSE(ZeltoUtils::boxesShownOrDue());
         closeAlertsAndComposers();
     }
 }

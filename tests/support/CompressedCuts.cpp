@@ -10,7 +10,10 @@ std::string CompressedCut::name() const
     case Server::Behaviour::AnswerChunked: text = "chunked"; break;
     default: text = "without a length"; break;
     }
-    text += compression == Server::Compression::Always ? ", gzipped whatever was asked" : ", gzipped when allowed";
+    if (!label.isNull())
+        text += ", plain, labelled \"" + label.toStdString() + '"';
+    else
+        text += compression == Server::Compression::Always ? ", gzipped whatever was asked" : ", gzipped when allowed";
     text += ending == Server::Ending::Reset ? ", reset" : ", closed";
     return text;
 }
@@ -19,6 +22,7 @@ Server::Response CompressedCut::cut(Server::Response whole) const
 {
     whole.behaviour = framing;
     whole.compression = compression;
+    whole.contentEncoding = label;
     // Half of the gzipped body: a cut of the plain body too, when it goes plain.
     whole.cutAfter = Server::gzip(whole.body).size() / 2;
     whole.cutEnding = ending;
@@ -32,6 +36,7 @@ QList<CompressedCut> CompressedCut::all()
         for (const Server::Behaviour framing : { Server::Behaviour::Answer, Server::Behaviour::AnswerChunked }) {
             for (const Server::Compression compression : { Server::Compression::WhenAllowed, Server::Compression::Always })
                 cuts.append({ framing, compression, ending });
+            cuts.append({ framing, Server::Compression::None, ending, "none" });
         }
         // Without a length only the coded stream can tell a cut; a plain body is whole wherever it ends.
         cuts.append({ Server::Behaviour::AnswerWithoutLength, Server::Compression::Always, ending });
@@ -48,4 +53,34 @@ QByteArray CompressedCut::letters(qsizetype size)
         byte = char('a' + (state >> 16) % 26);
     }
     return bytes;
+}
+
+std::string ContentLabel::name() const
+{
+    return '"' + label.toStdString() + (gzipped ? "\" on a gzipped body" : "\" on a plain body");
+}
+
+Server::Response ContentLabel::labelled(Server::Response whole) const
+{
+    whole.behaviour = Server::Behaviour::Answer;
+    whole.compression = gzipped ? Server::Compression::Always : Server::Compression::None;
+    whole.contentEncoding = label;
+    return whole;
+}
+
+QList<ContentLabel> ContentLabel::all()
+{
+    return {
+        { "none", false, true },
+        { "NONE", false, true },
+        { "utf-8", false, true },
+        { "identity", false, true },
+        { "gzip", true, true },
+        { "none, gzip", true, true },
+        { "br", false, false },
+        { "zstd", false, false },
+        { "compress", false, false },
+        { "X-Compress", false, false },
+        { "gzip, br", true, false },
+    };
 }

@@ -15,6 +15,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 
 struct LoopbackHttpServer::Connection {
     QTcpSocket* socket = nullptr;
@@ -88,6 +89,32 @@ QByteArray LoopbackHttpServer::deflated(const QByteArray& bytes, int windowBits)
     stream.avail_out = uInt(out.size());
     deflate(&stream, Z_FINISH);
     out.truncate(qsizetype(stream.total_out));
+    deflateEnd(&stream);
+    return out;
+}
+
+QByteArray LoopbackHttpServer::gzippedZeros(qint64 count)
+{
+    z_stream stream {};
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    const QByteArray zeros(1024 * 1024, '\0');
+    std::array<char, 64 * 1024> buffer;
+    QByteArray out;
+    qint64 left = count;
+    int flush = Z_NO_FLUSH;
+    while (flush != Z_FINISH) {
+        const qsizetype taken = qsizetype(std::min<qint64>(left, zeros.size()));
+        left -= taken;
+        flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
+        stream.avail_in = uInt(taken);
+        do {
+            stream.next_out = reinterpret_cast<Bytef*>(buffer.data());
+            stream.avail_out = uInt(buffer.size());
+            deflate(&stream, flush);
+            out.append(buffer.data(), qsizetype(buffer.size() - stream.avail_out));
+        } while (stream.avail_out == 0);
+    }
     deflateEnd(&stream);
     return out;
 }
@@ -408,10 +435,13 @@ LoopbackHttpServer::Response LoopbackHttpServer::compressedFor(Response response
 {
     const bool gzipped = response.compression == Compression::Always
         || (response.compression == Compression::WhenAllowed && allowsGzip(request.header("Accept-Encoding")));
-    if (gzipped) {
+    if (gzipped)
         response.body = gzip(response.body);
-        response.headers.append({ QByteArray("Content-Encoding"), QByteArray("gzip") });
-    }
+    QByteArray label = response.contentEncoding;
+    if (label.isNull() && gzipped)
+        label = "gzip";
+    if (!label.isNull())
+        response.headers.append({ QByteArray("Content-Encoding"), label });
     return response;
 }
 

@@ -9,7 +9,8 @@
 // answering, never answer at all, or be cut: only its first bytes go out and
 // the connection then ends, closed (FIN) or reset (RST), at once, a moment
 // later, or only when the test ends it. Its body can go gzipped, as a web
-// server sends it when the request allows it, or whatever the request says.
+// server sends it when the request allows it, or whatever the request says,
+// and its Content-Encoding can name any label, whatever the body is.
 //
 // By default the server lives on the calling thread's loop. A server made
 // with OwnThread answers from a thread of its own, for code under test that
@@ -101,6 +102,10 @@ public:
         // The body's length, its chunks, holdAfter and cutAfter count the
         // bytes as sent, gzipped when this gzips them.
         Compression compression = Compression::None;
+        // When not null: the Content-Encoding the answer names, whatever its
+        // body is, in place of the "gzip" of a gzipped one ("none" on a plain
+        // body, "br" on one the client cannot read, "NONE, GZIP" on a gzipped one).
+        QByteArray contentEncoding = {};
 
         static Response text(const QByteArray& body, int status = 200,
                              const QByteArray& contentType = "text/plain; charset=utf-8");
@@ -112,6 +117,9 @@ public:
     // The bytes deflated with zlib's window bits: 15 a zlib stream, -15 bare
     // deflate, 16 + 15 a gzip member.
     static QByteArray deflated(const QByteArray& bytes, int windowBits);
+    // `count` zero bytes as one gzip member, deflated from one small buffer
+    // over and over: a bomb of any size costs only its coded bytes.
+    static QByteArray gzippedZeros(qint64 count);
 
     enum class Threading { CallerThread, OwnThread };
 
@@ -170,7 +178,7 @@ private:
     void readFrom(const std::shared_ptr<Connection>& connection);
     bool takeRequest(Connection& connection);
     Response responseFor(const Request& request) const;
-    // The response as it goes out for the request: gzipped or not.
+    // The response as it goes out for the request: gzipped or not, and labelled.
     static Response compressedFor(Response response, const Request& request);
     void answer(Connection& connection, const Response& response);
     // Ends the connection once everything written to it has gone out.

@@ -22,6 +22,21 @@ QByteArray text()
     return CompressedCut::letters(200000);  // spans several of the decoder's buffers
 }
 
+// A body coded each way a server may code it, with the label it sends.
+struct CodedBody {
+    const char* coding;
+    QByteArray body;
+};
+
+QList<CodedBody> eachCoding(const QByteArray& plain)
+{
+    return {
+        { "gzip", LoopbackHttpServer::gzip(plain) },
+        { "deflate", LoopbackHttpServer::deflated(plain, MAX_WBITS) },
+        { "deflate", LoopbackHttpServer::deflated(plain, -MAX_WBITS) },
+    };
+}
+
 TEST(ContentDecoderTest, EachCodingDecodesWholeAndWhatDoesNotEndFails)
 {
     const QByteArray plain = text();
@@ -73,14 +88,7 @@ TEST(ContentDecoderTest, EachCodingDecodesWholeAndWhatDoesNotEndFails)
 TEST(ContentDecoderTest, PiecesDecodeAsTheWholeDoes)
 {
     const QByteArray plain = text();
-    const struct {
-        const char* coding;
-        QByteArray body;
-    } bodies[] = {
-        { "gzip", LoopbackHttpServer::gzip(plain) },
-        { "deflate", LoopbackHttpServer::deflated(plain, MAX_WBITS) },
-        { "deflate", LoopbackHttpServer::deflated(plain, -MAX_WBITS) },
-    };
+    const QList<CodedBody> bodies = eachCoding(plain);
     for (const auto& [coding, body] : bodies) {
         for (const qsizetype piece : { qsizetype(1), qsizetype(3), qsizetype(4096) }) {
             SCOPED_TRACE(std::string(coding) + " in pieces of " + std::to_string(piece));
@@ -173,15 +181,8 @@ TEST(ContentDecoderTest, OnlyARegisteredCodingChangesTheBody)
 TEST(ContentDecoderTest, ALargeBodyComesOutInBoundedPieces)
 {
     const QByteArray plain = CompressedCut::letters(6 * 1024 * 1024);
-    const struct {
-        const char* coding;
-        QByteArray body;
-    } bodies[] = {
-        { "gzip", LoopbackHttpServer::gzip(plain) },
-        { "deflate", LoopbackHttpServer::deflated(plain, MAX_WBITS) },
-        { "deflate", LoopbackHttpServer::deflated(plain, -MAX_WBITS) },
-        { "none", plain },
-    };
+    QList<CodedBody> bodies = eachCoding(plain);
+    bodies.append({ "none", plain });
     for (const auto& [coding, body] : bodies) {
         SCOPED_TRACE(coding);
         ContentDecoder decoder(coding);

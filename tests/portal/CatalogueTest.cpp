@@ -114,6 +114,18 @@ struct Offer {
     QString dataSources;
 };
 
+// The service of `offer` stands in the store as its files were written (the
+// texts with the Arabic yeh and kaf, as the store keeps them).
+void expectStoredAsWritten(const Offer& offer)
+{
+    const MobileServiceItemPtr stored = DatabaseHelper().getServiceItem(offer.id);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->description(), arabicYeh(offer.title));
+    EXPECT_EQ(stored->pageContent(), arabicYeh(dataFile(offer.pages)));
+    EXPECT_EQ(stored->workflowContent(), arabicYeh(dataFile(offer.workflow)));
+    EXPECT_EQ(stored->dataSContent(), definitionBytes(offer.dataSources));
+}
+
 // A list entry alone, for a service whose parts are not asked for.
 Offer listed(int id, const char* version, int kernel, const QString& title)
 {
@@ -812,12 +824,7 @@ TEST_F(CatalogueTest, ACutCompressedPartFailsTheInstall)
     server.clearRequests();
     tapRow(screen, 0);
     ASSERT_TRUE(waitForAlert(kInstalled));
-    const MobileServiceItemPtr stored = DatabaseHelper().getServiceItem(kParks.id);
-    ASSERT_TRUE(stored);
-    EXPECT_EQ(stored->description(), arabicYeh(kParks.title));
-    EXPECT_EQ(stored->pageContent(), arabicYeh(dataFile(kParks.pages)));
-    EXPECT_EQ(stored->workflowContent(), arabicYeh(dataFile(kParks.workflow)));
-    EXPECT_EQ(stored->dataSContent(), definitionBytes(kParks.dataSources));
+    expectStoredAsWritten(kParks);
     for (const Server::Request& request : server.requests())
         EXPECT_EQ(request.header("Accept-Encoding"), "identity") << request.target.toStdString();
     dismissAlerts();
@@ -857,12 +864,7 @@ TEST_F(CatalogueTest, EachContentEncodingLabelIsReadOrFailsTheInstall)
             continue;
         }
         ASSERT_TRUE(waitForAlert(kInstalled));
-        const MobileServiceItemPtr stored = DatabaseHelper().getServiceItem(kParks.id);
-        ASSERT_TRUE(stored);
-        EXPECT_EQ(stored->description(), arabicYeh(kParks.title));
-        EXPECT_EQ(stored->pageContent(), arabicYeh(dataFile(kParks.pages)));
-        EXPECT_EQ(stored->workflowContent(), arabicYeh(dataFile(kParks.workflow)));
-        EXPECT_EQ(stored->dataSContent(), definitionBytes(kParks.dataSources));
+        expectStoredAsWritten(kParks);
         dismissAlerts();
         ASSERT_TRUE(waitForHiddenChecks());
         ASSERT_TRUE(DatabaseHelper().deleteService(kParks.id));

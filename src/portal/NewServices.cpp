@@ -257,8 +257,10 @@ void NewServices::analyzeServicesXMLNode(Comparison comparison)
 {
     comparison.newCount = int(comparison.newServices.size());
     comparison.updateCount = m_onlyNew ? 0 : int(comparison.updatedServices.size());
-    s_comparison = std::move(comparison);
-    if (s_comparison.newCount + s_comparison.updateCount == 0) {
+    // Shared, not copied: the lists are implicitly shared.
+    m_listed = std::move(comparison);
+    s_comparison = m_listed;
+    if (m_listed.newCount + m_listed.updateCount == 0) {
         showMessageDialog(kUpToDate);
         if (!m_silentCheck)
             prevPage();
@@ -372,21 +374,21 @@ const CatalogueEntry* NewServices::entryAtRow(int row) const
 {
     if (row < 0)
         return nullptr;
-    if (row < s_comparison.updateCount)
-        return row < s_comparison.updatedServices.size() ? &s_comparison.updatedServices.at(row) : nullptr;
-    const int index = row - s_comparison.updateCount;
-    if (index < s_comparison.newCount && index < s_comparison.newServices.size())
-        return &s_comparison.newServices.at(index);
+    if (row < m_listed.updateCount)
+        return row < m_listed.updatedServices.size() ? &m_listed.updatedServices.at(row) : nullptr;
+    const int index = row - m_listed.updateCount;
+    if (index < m_listed.newCount && index < m_listed.newServices.size())
+        return &m_listed.newServices.at(index);
     return nullptr;
 }
 
 void NewServices::reloadRows()
 {
     QStringList rows;
-    for (int i = 0; i < s_comparison.updateCount && i < s_comparison.updatedServices.size(); ++i)
-        rows << rowText(s_comparison.updatedServices.at(i), true);
-    for (int i = 0; i < s_comparison.newCount && i < s_comparison.newServices.size(); ++i)
-        rows << rowText(s_comparison.newServices.at(i), false);
+    for (int i = 0; i < m_listed.updateCount && i < m_listed.updatedServices.size(); ++i)
+        rows << rowText(m_listed.updatedServices.at(i), true);
+    for (int i = 0; i < m_listed.newCount && i < m_listed.newServices.size(); ++i)
+        rows << rowText(m_listed.newServices.at(i), false);
     setRows(rows);
 }
 

@@ -21,15 +21,18 @@
 //   After an install the user hears when the list did not bring its group.
 // A silent object goes once its request has ended.
 //
-// The last comparison is class state, shared by every object: the notice and
-// every screen read what it left. A notice that waits for a box counts the
-// services of its comparison against the store again once the box has gone,
-// since the user may have installed some under it. The answers come as bytes
-// and are read by CatalogueReader; the list is compared with the store in one
-// read, however long it is. A list is read a slice of records at a time, each
-// in its own turn of the event loop, so that a long list never holds the
-// window: the comparison is published, and the request ends, once the whole
-// list has been read. A screen closed meanwhile stops the reading.
+// The last comparison is class state, shared by every object: the launch
+// notice reads what it left. A screen lists the comparison that its own list
+// brought, and a tap on a row installs that row's entry of it: a comparison
+// that the launch check or another screen publishes later changes neither what
+// the screen shows nor what its rows install. A notice that waits for a box
+// counts the services of its comparison against the store again once the box
+// has gone, since the user may have installed some under it. The answers come
+// as bytes and are read by CatalogueReader; the list is compared with the
+// store in one read, however long it is. A list is read a slice of records at
+// a time, each in its own turn of the event loop, so that a long list never
+// holds the window: the comparison is published, and the request ends, once
+// the whole list has been read. A screen closed meanwhile stops the reading.
 #pragma once
 
 #include "content/ContentListScreen.h"
@@ -118,6 +121,7 @@ public:
 
     // The row texts, updated services first.
     static QString rowText(const CatalogueEntry& entry, bool updated);
+    // The entry of this object's own comparison that the row shows.
     const CatalogueEntry* entryAtRow(int row) const;
 
     bool onlyNew() const { return m_onlyNew; }
@@ -157,6 +161,8 @@ private:
 
     static Comparison s_comparison;
 
+    // What this object's own list found: the rows on show and what they install.
+    Comparison m_listed;
     QPointer<NorvikRequestSender> m_request;
     bool m_onlyNew = false;
     std::unique_ptr<ServiceUpdater> m_serviceUpdater;

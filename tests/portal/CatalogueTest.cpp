@@ -29,6 +29,7 @@
 #include "portal/MobileServiceRunner.h"
 #include "portal/NewServices.h"
 #include "portal/OldServicesListPage.h"
+#include "portal/ServiceVersion.h"
 #include "portal/ZeltoNotificationManager.h"
 #include "support/CompressedCuts.h"
 #include "support/FakeNotificationServer.h"
@@ -1265,6 +1266,110 @@ TEST_F(CatalogueTest, ANoticeThatWaitedForAnInstallCountsWhatIsLeft)
         ASSERT_TRUE(DatabaseHelper().deleteService(kParks.id));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         server.clearRequests();
+    }
+}
+
+// A catalogue screen's rows and what a tap on each installs come from the
+// list that screen asked for, whatever comparison comes after it: the launch
+// check's (announcing more than the screen lists, or nothing at all), or that
+// of another screen opened over it and closed. The store shows which service
+// the tap installed.
+TEST_F(CatalogueTest, ARowInstallsWhatItShowsWhateverIsComparedLater)
+{
+    BrindleViewController* home = launchQuietly();
+    ASSERT_TRUE(home);
+    answerGroups(kCityGroupsWithParks);
+    offer(kParks);
+    offer(kNews);
+    const MobileServiceItemPtr shippedNews = DatabaseHelper().getServiceItem(kNews.id);
+    ASSERT_TRUE(ServiceVersion::isLater(kNews.version, shippedNews->version()));
+    enum class Later { LaunchCheck, LaunchCheckFindingNothing, NoticesScreen, NewOnlyScreenOverIt };
+    const struct {
+        const char* name;
+        bool onlyNew;  // the screen tapped lists new services only
+        Later later;
+        Offer installed;
+    } cases[] = {
+        { "the launch check announces an update too", true, Later::LaunchCheck, kParks },
+        { "the launch check finds nothing", true, Later::LaunchCheckFindingNothing, kParks },
+        { "the notice's screen is opened and closed over it", true, Later::NoticesScreen, kParks },
+        { "a new-only screen is opened and closed over it", false, Later::NewOnlyScreenOverIt, kNews },
+    };
+    const auto dismissNotice = [&] {
+        AlertView* notice = waitForAlert(QStringLiteral("۱ ماژول جدید و ۱ ماژول قابل به‌روز شدن موجود می‌باشد."));
+        ASSERT_TRUE(notice);
+        tapButton(notice, 0);
+    };
+    const auto closeScreen = [&](NewServices* over) {
+        ASSERT_TRUE(over);
+        ASSERT_TRUE(clickOnScreen(over->backButton()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !shown<NewServices>().contains(over); }, kDeadline));
+    };
+    // The case's screen lists, a later comparison comes, the screen's first row is tapped.
+    const auto tapAfterALaterComparison = [&](const auto& c) {
+        answerList({ kNews, kParks });
+        QPointer<NewServices> screen = openCheck(c.onlyNew ? 1 : 2, c.onlyNew);
+        ASSERT_TRUE(screen);
+        const QStringList rows = shownRows(screen);
+
+        switch (c.later) {
+        case Later::LaunchCheck:
+            NewServices::startSilentCheck(home);
+            ASSERT_TRUE(waitForHiddenChecks());
+            dismissNotice();
+            break;
+        case Later::LaunchCheckFindingNothing:
+            answerList({});
+            NewServices::startSilentCheck(home);
+            ASSERT_TRUE(waitForHiddenChecks());
+            ASSERT_EQ(NewServices::lastComparison().newCount + NewServices::lastComparison().updateCount, 0);
+            break;
+        case Later::NoticesScreen: {
+            NewServices::startSilentCheck(home);
+            ASSERT_TRUE(waitForHiddenChecks());
+            AlertView* notice = waitForAlert(QStringLiteral("۱ ماژول جدید و ۱ ماژول قابل به‌روز شدن موجود می‌باشد."));
+            ASSERT_TRUE(notice);
+            tapButton(notice, 1);
+            NewServices* opened = nullptr;
+            ASSERT_TRUE(QTest::qWaitFor([&] {
+                for (NewServices* shownScreen : shown<NewServices>()) {
+                    if (shownScreen != screen && shownScreen->rows().size() == 2)
+                        opened = shownScreen;
+                }
+                return opened != nullptr;
+            }, kDeadline));
+            closeScreen(opened);
+            break;
+        }
+        case Later::NewOnlyScreenOverIt:
+            closeScreen(openCheck(1, true));
+            ASSERT_EQ(NewServices::lastComparison().updateCount, 0);
+            break;
+        }
+        ASSERT_TRUE(screen);
+        EXPECT_EQ(shownRows(screen), rows);
+
+        server.clearRequests();
+        tapRow(screen, 0);
+        ASSERT_TRUE(waitForAlert(kInstalled));
+        EXPECT_EQ(targets().mid(0, 4), partRequests(c.installed.id));
+        expectStoredAsWritten(c.installed);
+        const Offer& other = c.installed.id == kParks.id ? kNews : kParks;
+        const MobileServiceItemPtr untouched = DatabaseHelper().getServiceItem(other.id);
+        EXPECT_EQ(untouched->version(), other.id == kNews.id ? shippedNews->version() : QString())
+            << "the tap installed " << other.id;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tapAfterALaterComparison(c);
+        // The next case starts from the store of the launch.
+        dismissAlerts();
+        ASSERT_TRUE(waitForNoProgressBox());
+        for (NewServices* shownScreen : shown<NewServices>())
+            shownScreen->prevPage();
+        ASSERT_TRUE(DatabaseHelper().deleteService(kParks.id));
+        ASSERT_TRUE(DatabaseHelper().installDownloadedService(*shippedNews));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 

@@ -50,12 +50,15 @@ ContentDecoder::ContentDecoder(const QByteArray& contentEncoding, qint64 limit)
 ContentDecoder::~ContentDecoder() = default;
 
 // One coding, with the labels that name none dropping out of the list.
-// Codings laid one on another are not read here.
+// Codings laid one on another are not read here. A label names its coding
+// by its token: parameters after a ";" (which no content coding takes) do
+// not hide a gzip body behind a label that would otherwise pass it as plain.
 ContentDecoder::Coding ContentDecoder::codingOf(const QByteArray& contentEncoding)
 {
     QList<Coding> codings;
     for (const QByteArray& part : contentEncoding.split(',')) {
-        const Coding coding = codingNamed(part.trimmed().toLower());
+        const qsizetype parameters = part.indexOf(';');
+        const Coding coding = codingNamed(part.left(parameters < 0 ? part.size() : parameters).trimmed().toLower());
         if (coding != Coding::Identity)
             codings.append(coding);
     }

@@ -20,6 +20,8 @@
 // closing chunk: no label, "identity", and any label that names no content
 // coding at all ("none", a charset sent in the wrong header), which servers
 // write for a plain body. So does an empty body, which has no stream to end.
+// A label is read by its token alone, in any case: what follows a ";" is
+// parameters, so "gzip;q=1" is gzip and "br;x=1" is br.
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -164,6 +164,16 @@ TEST(ContentDecoderTest, OnlyARegisteredCodingChangesTheBody)
         { "br, none", plain, std::nullopt },
         { "deflate, gzip", LoopbackHttpServer::gzip(LoopbackHttpServer::deflated(plain, MAX_WBITS)), std::nullopt },
         { "none", gzipped, gzipped },  // named plain, read plain: the bytes as they came
+        // A label is its token; what follows a ";" is parameters.
+        { "gzip;q=1", gzipped, plain },
+        { "GZIP ; q=1", gzipped, plain },
+        { "x-gzip;", gzipped, plain },
+        { "deflate;level=9", LoopbackHttpServer::deflated(plain, MAX_WBITS), plain },
+        { "none;q=1, gzip", gzipped, plain },
+        { "gzip;q=1", plain, std::nullopt },
+        { "br;x=1", plain, std::nullopt },
+        { "gzip;q=1, br;q=1", gzipped, std::nullopt },
+        { "utf-8;q=1", plain, plain },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);

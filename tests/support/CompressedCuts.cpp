@@ -82,5 +82,12 @@ QList<ContentLabel> ContentLabel::all()
         { "compress", false, false },
         { "X-Compress", false, false },
         { "gzip, br", true, false },
+        // A label's parameters do not change the coding it names.
+        { "gzip;q=1", true, true },
+        { "gzip ;", true, true },
+        { "x-gzip;", true, true },
+        { "none;q=1", false, true },
+        { "gzip;q=1", false, false },
+        { "br;x=1", false, false },
     };
 }

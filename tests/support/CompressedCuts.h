@@ -14,7 +14,8 @@
 // names no content coding ("none", a charset, "identity", in any case, or
 // beside gzip in a list) the answer arrives as it was written; where it names
 // a compression the app does not decode (br, zstd, compress, two codings laid
-// one on another) it is a failed connection.
+// one on another) it is a failed connection. A label's parameters (after a
+// ";") change nothing: "gzip;q=1" is read as gzip, and fails on a plain body.
 
 #include "LoopbackHttpServer.h"
 

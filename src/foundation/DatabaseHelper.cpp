@@ -37,7 +37,7 @@ const QString DatabaseHelper::kActivationFailedMessage
     = QStringLiteral("فعال‌سازی انجام نشد؛ لطفا دوباره تلاش نمایید.");
 
 QString DatabaseHelper::s_storePath;
-bool DatabaseHelper::s_launchStoreUnwritable = false;
+bool DatabaseHelper::s_storeNeedsLaunchWork = false;
 
 namespace {
 
@@ -163,7 +163,7 @@ QString storeTrouble()
     const QString working = DatabaseHelper::storePath();
     if (working.isEmpty())
         return DatabaseHelper::kCopyFailedMessage;
-    if (!QFileInfo::exists(working)) {
+    if (StoreConnection::isMissing(working)) {
         // The user can mend a folder that takes no file; anything else that
         // kept the copy out is only reported.
         const QByteArray folder = QFile::encodeName(QFileInfo(working).absolutePath());
@@ -211,34 +211,37 @@ bool DatabaseHelper::ensureWorkingStore()
     const QString working = storePath();
     if (working.isEmpty())
         return false;
-    if (QFileInfo::exists(working))
+    if (!StoreConnection::isMissing(working))
         return true;
     const QString shipped = PlatformPaths::instance().pathForResource(QStringLiteral("portalDB"),
                                                                       QStringLiteral("sqlite"));
     if (shipped.isNull())
         return false;
     QDir().mkpath(QFileInfo(working).absolutePath());
-    if (!QFile::copy(shipped, working))
+    // An empty file there holds nothing to lose, and makes way for the copy.
+    if (!StoreConnection::clearEmptyStore(working) || !QFile::copy(shipped, working))
         return false;
     // The working copy is written to (the shipped file may be read-only) and
     // will hold the user's mobile number: its owner alone reads it.
     QFile::setPermissions(working, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // Unseeded, until the launch or the next look at the store seeds it.
+    s_storeNeedsLaunchWork = true;
     return true;
 }
 
 StoreConnection::Access DatabaseHelper::lookAgainAtStore(const QList<MobileServiceItemPtr>& seeds)
 {
-    // A store that writes needs nothing more, unless the launch had none:
-    // another part of the app may have copied it since, unseeded.
-    if (!s_launchStoreUnwritable && StoreConnection::access() == StoreConnection::Access::ReadWrite)
+    // A store that writes needs nothing more, unless it has not had the
+    // launch's work: another part of the app may have copied it in, unseeded.
+    if (!s_storeNeedsLaunchWork && StoreConnection::access() == StoreConnection::Access::ReadWrite)
         return StoreConnection::Access::ReadWrite;
     ensureWorkingStore();
     const StoreConnection::Access access = StoreConnection::reopenIfReadOnly();
     if (access != StoreConnection::Access::ReadWrite)
         return access;
-    s_launchStoreUnwritable = false;
-    // The launch could not seed a store it could not write, and without a
-    // store it showed every group of the options file.
+    s_storeNeedsLaunchWork = false;
+    // The launch could not seed a store it could not write or that came
+    // after it, and without a store it showed every group of the options file.
     DatabaseHelper store;
     store.insertWithArray(seeds);
     const QList<GroupItem> groups = store.readGroupsFromDatabase();
@@ -259,7 +262,7 @@ void DatabaseHelper::CopyDbToDocumentsFolder()
     ensureWorkingStore();
     // A store that takes no write would lose every change the user makes
     // without a word, and one that is missing would leave every group empty.
-    s_launchStoreUnwritable = tellStoreTrouble();
+    s_storeNeedsLaunchWork = tellStoreTrouble();
 }
 
 bool DatabaseHelper::tellStoreTrouble()

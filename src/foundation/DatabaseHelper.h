@@ -4,12 +4,12 @@
 // options loader of MobileSettings.
 //
 // The store the operations open is the working copy in the Documents folder.
-// It is copied from the shipped store only when no copy exists yet, so the
-// installed services, the downloaded groups, the sign-up row and the saved
-// data sources survive a restart. Every operation does one piece of work with
-// bound parameters on the app's one connection to the store (StoreConnection);
-// a store that cannot be opened makes the operation do nothing and give its
-// empty result.
+// It is copied from the shipped store only when no copy exists yet (an empty
+// file, a copy cut short, counts as none), so the installed services, the
+// downloaded groups, the sign-up row and the saved data sources survive a
+// restart. Every operation does one piece of work with bound parameters on the
+// app's one connection to the store (StoreConnection); a store that cannot be
+// opened makes the operation do nothing and give its empty result.
 
 #include "foundation/GroupItem.h"
 #include "foundation/MobileServiceItem.h"
@@ -55,18 +55,18 @@ public:
     static QString storePath();
     // Also closes the connection to the store the old path named.
     static void setStorePath(const QString& path);
-    // Copies the shipped store to the working path when no file is there yet.
-    // False when the copy was needed and failed.
+    // Copies the shipped store to the working path when no file is there yet,
+    // or only an empty one. False when the copy was needed and failed.
     static bool ensureWorkingStore();
-    // Looks again at a working store that was missing or took no write, since
-    // the user may have mended the Documents folder or the file while the app
-    // runs: the shipped store is copied when none is there and the folder
-    // takes it now, and a store opened to be read only is opened again. A
-    // store that then takes writes gets what a launch on it would give it:
-    // the seed services (while it has none), its groups, and a home screen
-    // button for each group that lists a service, once: a store that reads
-    // and writes, and did so since the launch or the last look, is left as it
-    // is. What the store can do then.
+    // Looks again at a working store that was missing or took no write, since the
+    // user may have mended the Documents folder or the file while the app runs:
+    // the shipped store is copied when none is there (or an empty file) and the
+    // folder takes it now, and a store opened to be read only is opened again. A
+    // store that then takes writes gets what a launch on it would give it: the
+    // seed services (while it has none), its groups, and a home screen button for
+    // each group that lists a service, once: a store that reads and writes, and
+    // has had that from the launch or an earlier look, is left as it is. What the
+    // store can do then.
     static StoreConnection::Access lookAgainAtStore(const QList<MobileServiceItemPtr>& seeds);
 
     // The Documents folder path (null when none is named); also sets homeDir.
@@ -147,9 +147,11 @@ public:
 
 private:
     static QString s_storePath;
-    // The launch found the store missing, read only or unreadable, and has
-    // not seen it take writes since (lookAgainAtStore).
-    static bool s_launchStoreUnwritable;
+    // The store has not had what a launch gives it: the launch found it
+    // missing, read only or unreadable, or a store was copied in after the
+    // launch (one was missing or empty by then), and lookAgainAtStore has not
+    // given it that since.
+    static bool s_storeNeedsLaunchWork;
 
     int m_dataId = 0;
     QString m_coltext;

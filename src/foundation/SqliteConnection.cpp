@@ -1,8 +1,11 @@
 #include "foundation/SqliteConnection.h"
 
 #include <QFile>
+#include <QSet>
 #include <QUrl>
 #include <sqlite3.h>
+
+#include <algorithm>
 
 SqliteConnection::SqliteConnection(const QString& path, Access access)
 {
@@ -53,6 +56,28 @@ bool SqliteConnection::canRead() const
         return false;
     const int result = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) & 0xFF;
     return result == SQLITE_OK || result == SQLITE_BUSY || result == SQLITE_LOCKED;
+}
+
+bool SqliteConnection::hasTables(std::initializer_list<const char*> names) const
+{
+    if (!db)
+        return false;
+    QSet<QByteArray> tables;
+    const auto collect = [](void* found, int, char** values, char**) {
+        static_cast<QSet<QByteArray>*>(found)->insert(QByteArray(values[0]));
+        return 0;
+    };
+    const int result = sqlite3_exec(db, "SELECT name FROM sqlite_master WHERE type = 'table'", collect, &tables, nullptr) & 0xFF;
+    if (result == SQLITE_BUSY || result == SQLITE_LOCKED)
+        return true;
+    return result == SQLITE_OK
+        && std::all_of(names.begin(), names.end(), [&](const char* name) { return tables.contains(name); });
+}
+
+void SqliteConnection::leaveLogOnClose()
+{
+    if (db)
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 }
 
 void SqliteConnection::setBusyWaitMs(int ms)

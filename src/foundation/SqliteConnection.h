@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <initializer_list>
+
 struct sqlite3;
 
 class SqliteConnection {
@@ -41,6 +43,12 @@ public:
     // store that another process holds past the busy wait counts as readable:
     // it can be read once that process lets it go.
     bool canRead() const;
+    // Whether the store can be read and has a table of each name; true too
+    // for a store that another process holds past the busy wait, as canRead.
+    bool hasTables(std::initializer_list<const char*> names) const;
+    // Closing leaves the write-ahead log as it is, rather than writing it back
+    // into the store file: for a file that is no longer the store it was.
+    void leaveLogOnClose();
     sqlite3* handle() const { return db; }
     // How long the next statements wait for a store that another process
     // holds (kBusyWaitMs until changed); 0 fails them at once.

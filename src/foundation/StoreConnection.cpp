@@ -7,6 +7,7 @@
 
 #include <QFile>
 
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -31,22 +32,39 @@ Kept& kept()
     return store;
 }
 
+// The tables of every store the app has made; a database without them is
+// another program's file, or one whose copy never came whole.
+constexpr std::initializer_list<const char*> kStoreTables = { "services", "groups", "settings" };
+
+// The store file at the path; none when there is no file, or only an empty
+// one: a copy cut short by a full disk, or a file a tool truncated. An empty
+// file is never opened, since opening it would write a database header into
+// it and leave a database without the store's tables.
 std::optional<FileIdentity> identityOf(const QString& path)
 {
     struct stat status {};
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &status) != 0)
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &status) != 0 || status.st_size == 0)
         return std::nullopt;
     return FileIdentity { status.st_dev, status.st_ino };
 }
 
-// The store file was deleted or replaced under the connection, which then
-// could not write its log back into it: the log and its index at the path
-// belong to a file that is gone, and would be read into whatever file comes
-// to the path next.
+// The store file was deleted, replaced or emptied under the connection: the
+// log and its index at the path belong to a file that is gone, and would be
+// read into whatever file comes to the path next.
 void removeLeftoverLog(const QString& path)
 {
     QFile::remove(path + QStringLiteral("-wal"));
     QFile::remove(path + QStringLiteral("-shm"));
+}
+
+// Lets the connection go without writing its log into the file at its path,
+// which is no longer its store: an emptied file would get part of a store.
+void dropConnection(const QString& path)
+{
+    if (kept().connection)
+        kept().connection->leaveLogOnClose();
+    StoreConnection::close();
+    removeLeftoverLog(path);
 }
 
 // The store to read and write, in write-ahead-log mode. Readers then never
@@ -57,7 +75,9 @@ void removeLeftoverLog(const QString& path)
 std::unique_ptr<SqliteConnection> openToWrite(const QString& path)
 {
     auto connection = std::make_unique<SqliteConnection>(path);
-    if (!connection->isOpen())
+    // A file that is not the app's store is left as it is: the log mode
+    // would be written into it.
+    if (!connection->isOpen() || !connection->hasTables(kStoreTables))
         return nullptr;
     connection->exec("PRAGMA journal_mode=WAL");
     connection->exec("PRAGMA synchronous=NORMAL");
@@ -73,7 +93,7 @@ std::unique_ptr<SqliteConnection> openToRead(const QString& path)
 {
     for (const auto access : { SqliteConnection::Access::ReadOnly, SqliteConnection::Access::ReadOnlyUnchanging }) {
         auto connection = std::make_unique<SqliteConnection>(path, access);
-        if (connection->isOpen() && connection->canRead())
+        if (connection->isOpen() && connection->hasTables(kStoreTables))
             return connection;
     }
     return nullptr;
@@ -103,10 +123,10 @@ SqliteConnection& StoreConnection::get()
     const QString path = DatabaseHelper::storePath();
     const std::optional<FileIdentity> identity = identityOf(path);
     if (store.connection && (!identity || path != store.path || *identity != store.identity)) {
-        const bool fileGone = path == store.path;
-        close();
-        if (fileGone)
-            removeLeftoverLog(path);
+        if (path == store.path)
+            dropConnection(path);
+        else
+            close();
     }
     if (!identity)
         return notOpen();
@@ -129,6 +149,25 @@ SqliteConnection& StoreConnection::get()
 StoreConnection::Access StoreConnection::access()
 {
     return get().isOpen() ? kept().access : Access::None;
+}
+
+bool StoreConnection::isMissing(const QString& path)
+{
+    return !identityOf(path);
+}
+
+bool StoreConnection::clearEmptyStore(const QString& path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return true;
+    if (status.st_size != 0)
+        return false;
+    if (kept().path == path)
+        dropConnection(path);
+    else
+        removeLeftoverLog(path);
+    return QFile::remove(path);
 }
 
 StoreConnection::Access StoreConnection::reopenIfReadOnly()

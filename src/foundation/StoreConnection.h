@@ -18,6 +18,13 @@
 // user mends them in different places. Such a connection stays read only
 // while the file is the same, though the user may mend the folder or the file
 // meanwhile; reopenIfReadOnly looks again.
+//
+// An empty file at the path counts as no store: it holds nothing, and is
+// never opened (SQLite would take it for a new database and write into it).
+// A database without the store's tables is no store either: it cannot be
+// read as one, and nothing is written into it.
+
+#include <QString>
 
 class SqliteConnection;
 
@@ -41,4 +48,12 @@ public:
     static Access reopenIfReadOnly();
     // Closes the kept connection; the next use opens it again.
     static void close();
+
+    // Whether there is no store at the path: no file, or an empty one.
+    static bool isMissing(const QString& path);
+    // Removes an empty file at the path, and the log left beside it, so that
+    // a store can be put in its place; a connection to it goes first. True
+    // when nothing is at the path now; false when a file that is not empty is
+    // there (left as it is) or the empty one could not be removed.
+    static bool clearEmptyStore(const QString& path);
 };

@@ -27,11 +27,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QRegularExpression>
 #include <QJsonObject>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <optional>
@@ -320,6 +324,151 @@ TEST_F(LaunchTest, AStoreThatTakesNoWriteIsToldWhetherItsFolderOrTheFileRefuses)
         resetProcessState();
         StoreConnection::close();
     }
+}
+
+// An empty store file (a copy cut short by a full disk, a file a tool
+// truncated) holds nothing to lose: it counts as a missing store, at the
+// launch and at the next group's tap when it was emptied while the app ran,
+// and the shipped store is copied in its place, with no log of the old file
+// left beside it to be read into the copy. The user sees the seeded groups,
+// as after a first launch, and nothing to worry about.
+TEST_F(LaunchTest, AnEmptyStoreIsCopiedAgainAtTheLaunchOrAtTheNextGroupsTap)
+{
+    const QString store = documents() + "/portalDB.sqlite";
+    QList<int> seeded = sampleIds();
+    std::sort(seeded.begin(), seeded.end());
+    const auto emptyStore = [&] {
+        QFile file(store);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    };
+    const auto opensItsGroup = [&](BrindleViewController* home) {
+        ASSERT_FALSE(home->groupItemButtons().isEmpty());
+        const int group = home->groupItemButtons().first()->tag();
+        const QPointer<QObject> before = BrindleViewController::getInstance();
+        ASSERT_TRUE(clickOnScreen(home->groupItemButtons().first()));
+        auto* list = qobject_cast<OldServicesListPage*>(BrindleViewController::getInstance());
+        ASSERT_TRUE(list && list != before) << "no list opened; alerts: " << alertMessages().join(" | ").toStdString();
+        EXPECT_EQ(list->showPlace(), group);
+        EXPECT_GE(list->rows().size(), 2);
+        ASSERT_TRUE(clickOnScreen(list->backButton()));
+    };
+
+    // A store that holds nothing holds no sign-up either: the program type
+    // that asks for none keeps the sign-up screen off the groups.
+    writeSettings([](QJsonObject& s) { s.insert("programType", 1); });
+    // At the launch, beside the log a killed launch left of another store
+    // (one service more than the shipped one has).
+    ASSERT_TRUE(QFile::copy(resources() + "/portalDB.sqlite", root.filePath("other.sqlite")));
+    {
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(root.filePath("other.sqlite")).constData(), &other), SQLITE_OK);
+        sqlite3_db_config(other, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        ASSERT_EQ(sqlite3_exec(other, "PRAGMA journal_mode=WAL; INSERT INTO services (serverId, showPlace) VALUES (9999, 1)",
+                      nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(other);
+    }
+    ASSERT_TRUE(QFile::copy(root.filePath("other.sqlite-wal"), store + "-wal"));
+    emptyStore();
+    BrindleViewController* home = launch();
+    ASSERT_TRUE(home);
+    EXPECT_EQ(visibleAlertCount(), 0) << alertMessages().join(" | ").toStdString();
+    EXPECT_EQ(storedIds(), seeded);
+    opensItsGroup(home);
+
+    // While the app runs: the next tap finds it empty, or finds the copy
+    // that another part of the app (the catalogue screen, say) put there
+    // first, unseeded.
+    for (const bool openedElsewhere : { false, true }) {
+        SCOPED_TRACE(openedElsewhere ? "opened elsewhere first" : "the tap finds it empty");
+        emptyStore();
+        if (openedElsewhere) {
+            DatabaseHelper elsewhere;
+            ASSERT_GT(QFileInfo(store).size(), 0);
+        }
+        opensItsGroup(home);
+        EXPECT_EQ(visibleAlertCount(), 0) << alertMessages().join(" | ").toStdString();
+        EXPECT_EQ(storedIds(), seeded);
+    }
+
+    // What the tap put there is a store for good.
+    resetProcessState();
+    StoreConnection::close();
+    home = launch();
+    ASSERT_TRUE(home);
+    EXPECT_EQ(visibleAlertCount(), 0) << alertMessages().join(" | ").toStdString();
+    EXPECT_EQ(storedIds(), seeded);
+}
+
+// A store file that is a database but not the app's store (another program's
+// file, or one left without the store's tables) cannot be read as the store:
+// the launch and a group's tap say so as of an unreadable store, and the file
+// is left exactly as it was, never copied over.
+TEST_F(LaunchTest, ADatabaseWithoutTheStoresTablesIsToldAndKept)
+{
+    const QString store = documents() + "/portalDB.sqlite";
+    const struct {
+        const char* name;
+        const char* sql;
+    } cases[] = {
+        { "a database without tables", "PRAGMA user_version = 1" },
+        { "another program's database", "CREATE TABLE notes (text TEXT); INSERT INTO notes VALUES ('keep me')" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetProcessState();
+        StoreConnection::close();
+        QFile::remove(store);
+        {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(QFile::encodeName(store).constData(), &db), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(db);
+        }
+        QFile file(store);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        ASSERT_FALSE(before.isEmpty());
+
+        BrindleViewController* home = launch();
+        ASSERT_TRUE(home);
+        EXPECT_EQ(persianAlertMessage(window.get()), DatabaseHelper::kStoreUnreadableMessage)
+            << alertMessages().join(" | ").toStdString();
+        ASSERT_TRUE(clickOnScreen(AlertView::visibleAlerts().value(0)->buttonAtIndex(0)));
+        ASSERT_TRUE(QTest::qWaitFor([] { return AlertView::visibleAlerts().isEmpty(); }, kComesWithinMs));
+        ASSERT_FALSE(home->groupItemButtons().isEmpty());
+        ASSERT_TRUE(clickOnScreen(home->groupItemButtons().first()));
+        EXPECT_EQ(persianAlertMessage(window.get()), DatabaseHelper::kStoreUnreadableMessage)
+            << alertMessages().join(" | ").toStdString();
+
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll() == before) << "the file was changed";
+        file.close();
+        EXPECT_EQ(QDir(documents()).entryList({ QStringLiteral("portalDB.sqlite*") }, QDir::Files),
+            QStringList { QStringLiteral("portalDB.sqlite") });
+    }
+}
+
+// A group's tap on a store that reads and writes, and has done since the
+// launch, does not do the launch's work again: the home screen is not built
+// anew under the finger, so the button tapped and its neighbours stay.
+TEST_F(LaunchTest, AGroupsTapOnAWorkingStoreLeavesTheHomeScreenAsItIs)
+{
+    signUpInStore();
+    BrindleViewController* home = launch();
+    ASSERT_TRUE(home);
+    ASSERT_EQ(StoreConnection::access(), StoreConnection::Access::ReadWrite);
+    const QList<UIButton*> buttons = home->groupItemButtons();
+    ASSERT_FALSE(buttons.isEmpty());
+    QList<QPointer<UIButton>> watched;
+    for (UIButton* button : buttons)
+        watched << button;
+    ASSERT_TRUE(clickOnScreen(buttons.first()));
+    ASSERT_TRUE(qobject_cast<OldServicesListPage*>(BrindleViewController::getInstance()));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(std::all_of(watched.cbegin(), watched.cend(), [](const QPointer<UIButton>& b) { return !b.isNull(); }))
+        << "the home screen's buttons were made anew";
+    EXPECT_EQ(home->groupItemButtons(), buttons);
 }
 
 TEST_F(LaunchTest, AStoreThatCannotBeReadIsToldAndDoesNotMakeTheUserNew)

@@ -1,6 +1,6 @@
 #include "engine/ApplicationNetwork.h"
 
-#include "engine/EnvironmentProxy.h"
+#include "platform/EnvironmentProxy.h"
 #include "engine/PlainAnswerNetwork.h"
 
 #include <QCoreApplication>

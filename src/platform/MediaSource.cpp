@@ -9,8 +9,9 @@
 
 namespace {
 
-// tcp and tls carry the four network protocols; crypto decrypts HLS segments.
-constexpr const char* kNetworkProtocols = "http,https,tcp,tls,rtmp,rtmps,crypto";
+// tcp and tls carry the four network protocols; httpproxy carries the tunnel
+// (CONNECT) of an https stream through a proxy; crypto decrypts HLS segments.
+constexpr const char* kNetworkProtocols = "http,https,tcp,tls,httpproxy,rtmp,rtmps,crypto";
 constexpr const char* kFileProtocols = "file";
 
 const QStringList& networkSchemes()

@@ -102,6 +102,18 @@ QList<QByteArray> LoopbackForwardProxy::refused() const
     return m_refused;
 }
 
+void LoopbackForwardProxy::askForCredentials()
+{
+    QMutexLocker locker(&m_lock);
+    m_asksForCredentials = true;
+}
+
+QList<QByteArray> LoopbackForwardProxy::credentials() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_credentials;
+}
+
 void LoopbackForwardProxy::accept()
 {
     while (QTcpSocket* client = m_server->nextPendingConnection()) {
@@ -153,10 +165,22 @@ bool LoopbackForwardProxy::relayNextRequest(const std::shared_ptr<Tunnel>& tunne
         return false;
     }
     const QString host = QStringLiteral("%1:%2").arg(target.host()).arg(target.port(kDefaultHttpPort));
+    const QByteArray credentials = headerValue(lines, "Proxy-Authorization");
     quint16 port = 0;
+    bool challenge = false;
     {
         QMutexLocker locker(&m_lock);
         port = m_hosts.value(target.host().toLower());
+        challenge = m_asksForCredentials && credentials.isEmpty();
+        if (!credentials.isEmpty())
+            m_credentials.append(credentials);
+    }
+    if (challenge) {
+        tunnel->pending.clear();
+        tunnel->client->write("HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: Basic realm=\"brindle\"\r\n"
+            "Content-Length: 0\r\nConnection: close\r\n\r\n");
+        tunnel->client->disconnectFromHost();
+        return false;
     }
     if (port == 0 || (tunnel->upstream && tunnel->upstreamHost != host)) {
         refuse(*tunnel, requestLine, "502 Bad Gateway");

@@ -5,7 +5,7 @@
 // another form) with 400. It resolves host names from a table of its own, to
 // ports on 127.0.0.1: a request that reaches a server by one of those names
 // went through the proxy, as no one else can resolve them. A name it does not
-// know gets 502.
+// know gets 502. Asked to, it wants credentials as well (407 until it has them).
 //
 // The proxy passes the server's answer on byte for byte and closes the
 // client's connection once the server has ended its own. It answers from a
@@ -41,6 +41,12 @@ public:
     // The request lines refused (CONNECT and the like) or not resolved.
     QList<QByteArray> refused() const;
 
+    // From now on a request without credentials gets 407 and a Basic
+    // challenge, as from a proxy that wants its user's name and password.
+    void askForCredentials();
+    // The Proxy-Authorization values that came, one for each request that carried one.
+    QList<QByteArray> credentials() const;
+
 private:
     struct Tunnel;
     void accept();
@@ -54,9 +60,11 @@ private:
     QObject* m_context = nullptr;     // lives on the proxy's thread
     QTcpServer* m_server = nullptr;   // made and destroyed on the proxy's thread
     quint16 m_port = 0;
-    mutable QMutex m_lock;            // guards the table and the record
+    mutable QMutex m_lock;            // guards the table, the record and the credentials
     QHash<QString, quint16> m_hosts;
     QList<QByteArray> m_relayed;
     QList<QByteArray> m_refused;
+    bool m_asksForCredentials = false;
+    QList<QByteArray> m_credentials;
     QList<std::shared_ptr<Tunnel>> m_tunnels;  // touched on the proxy's thread only
 };

@@ -1,6 +1,10 @@
 #include "platform/media/MediaDecoder.h"
 
+#include "platform/EnvironmentProxy.h"
 #include "platform/media/FfmpegLogReading.h"
+
+#include <QNetworkProxy>
+#include <QUrl>
 
 #include <algorithm>
 #include <charconv>
@@ -28,6 +32,53 @@ constexpr std::string_view kChunkHeadLine = "Chunked encoding data size: ";
 qint64 toMicroseconds(int64_t value, AVRational timeBase)
 {
     return av_rescale_q(value, timeBase, AV_TIME_BASE_Q);
+}
+
+// The address an opening reaches: an encrypted HLS segment is opened as
+// "crypto+URL" (or "crypto:URL"), and its bytes come from the URL.
+QUrl addressOf(const char* url)
+{
+    std::string_view address(url);
+    for (std::string_view prefix : { "crypto+", "crypto:" }) {
+        if (address.starts_with(prefix)) {
+            address.remove_prefix(prefix.size());
+            break;
+        }
+    }
+    return QUrl::fromEncoded(QByteArray(address.data(), qsizetype(address.size())));
+}
+
+// The value of FFmpeg's "http_proxy" option for an opening of `url`: the
+// proxy the app's other requests to that address would go through, or the
+// empty text when they would go straight. The option is set either way: left
+// unset, FFmpeg's http (and the TLS layer beneath https, to which it hands the
+// option on) would read the http_proxy variable itself, without HTTP_PROXY,
+// https_proxy, NO_PROXY or the app's rules for loopback and address blocks,
+// while an empty proxy is no proxy at all. Handed a proxy, FFmpeg still goes
+// straight to a host that its own matcher finds in the lower-case no_proxy;
+// it takes a few entries that the app does not (a blank-separated list, a
+// "*name" without its dot), and FFmpeg offers no option to turn it off.
+// Nothing for a SOCKS5 proxy: FFmpeg's http speaks only to HTTP proxies, and
+// going around the proxy the user named would be worse than not opening the
+// stream.
+std::optional<QByteArray> proxyOptionFor(const char* url)
+{
+    const QNetworkProxy proxy = EnvironmentProxy::forUrl(addressOf(url));
+    if (proxy.type() == QNetworkProxy::NoProxy)
+        return QByteArray("");
+    if (proxy.type() != QNetworkProxy::HttpProxy)
+        return std::nullopt;
+    QUrl address;
+    address.setScheme(QStringLiteral("http"));
+    address.setHost(proxy.hostName());
+    address.setPort(proxy.port());
+    QByteArray option = address.toEncoded();
+    // FFmpeg percent-decodes the user and the password before it sends them.
+    if (!proxy.user().isEmpty() || !proxy.password().isEmpty()) {
+        option.insert(qsizetype(std::string_view("http://").size()),
+            proxy.user().toUtf8().toPercentEncoding() + ':' + proxy.password().toUtf8().toPercentEncoding() + '@');
+    }
+    return option;
 }
 
 } // namespace
@@ -85,8 +136,11 @@ void MediaDecoder::readLogLine(void* context, const char* format, va_list argume
 }
 
 // Every opening of the source goes through here: the source itself and all
-// that a demuxer opens from it (playlists, segments, keys, redirects), so the
-// whitelist and the peer check reach them all.
+// that a demuxer opens from it (playlists, segments, keys), so the whitelist,
+// the peer check and the proxy decision reach them all. A redirect that
+// FFmpeg's http follows is no opening of its own: it keeps the options of the
+// address that was opened, the proxy decision among them, even when it leads
+// to a host the app would reach the other way.
 int MediaDecoder::openNested(AVFormatContext* format, AVIOContext** io, const char* url, int flags,
     AVDictionary** options)
 {
@@ -96,8 +150,13 @@ int MediaDecoder::openNested(AVFormatContext* format, AVIOContext** io, const ch
         return AVERROR(EPERM);
     AVDictionary* local = nullptr;
     AVDictionary** used = options ? options : &local;
-    if (source.kind() == MediaSource::Kind::Network)
+    if (source.kind() == MediaSource::Kind::Network) {
+        const std::optional<QByteArray> proxy = proxyOptionFor(url);
+        if (!proxy)
+            return AVERROR(EPROTONOSUPPORT);
         av_dict_set(used, "tls_verify", "1", 0);
+        av_dict_set(used, "http_proxy", proxy->constData(), 0);
+    }
     const int result = self->m_defaultOpen(format, io, url, flags, used);
     av_dict_free(&local);
     return result;

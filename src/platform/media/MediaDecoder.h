@@ -11,7 +11,10 @@
 // owner asks. Only the protocols of the source's whitelist are opened, for the
 // source and for whatever it opens in turn (playlists, segments, keys); a
 // file source opens further files only from the folders it may come from;
-// and every TLS connection verifies its peer.
+// every TLS connection verifies its peer; and every network address goes
+// straight or through the proxy that the app's other requests to it would
+// take (EnvironmentProxy), told to FFmpeg outright so that FFmpeg's own
+// reading of the proxy variables plays no part.
 //
 // A chunked HTTP answer is whole only with its closing chunk. FFmpeg's http
 // reader takes a connection that closes between two chunks (or inside one,

@@ -1,4 +1,4 @@
-#include "engine/EnvironmentProxy.h"
+#include "platform/EnvironmentProxy.h"
 
 #include <QHostAddress>
 #include <QStringList>

@@ -52,10 +52,7 @@ bool SqliteConnection::isReadOnly() const
 
 bool SqliteConnection::canRead() const
 {
-    if (!db)
-        return false;
-    const int result = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) & 0xFF;
-    return result == SQLITE_OK || result == SQLITE_BUSY || result == SQLITE_LOCKED;
+    return hasTables({});
 }
 
 bool SqliteConnection::hasTables(std::initializer_list<const char*> names) const

@@ -1,6 +1,7 @@
 #include "platform/EnvironmentProxy.h"
 
 #include <QHostAddress>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QUrl>
 
@@ -60,14 +61,22 @@ bool matchesEntry(const QString& host, const QHostAddress& hostAddress, const QS
     return host == entry || host.endsWith(u'.' + entry);
 }
 
+// The entries of a no_proxy list. As curl reads it, commas and blanks (spaces
+// and tabs) both separate entries, alone or together: "a.test b.test" names
+// two hosts, as "a.test, b.test" does.
+QStringList noProxyEntries()
+{
+    static const QRegularExpression separators(QStringLiteral("[,\\t ]+"));
+    return variable("no_proxy", "NO_PROXY").split(separators, Qt::SkipEmptyParts);
+}
+
 bool goesStraight(const QString& host)
 {
     if (isLoopback(host))
         return true;
     const QHostAddress hostAddress(host);
-    const QStringList entries = variable("no_proxy", "NO_PROXY").split(u',', Qt::SkipEmptyParts);
-    for (const QString& entry : entries) {
-        if (matchesEntry(host, hostAddress, entry.trimmed()))
+    for (const QString& entry : noProxyEntries()) {
+        if (matchesEntry(host, hostAddress, entry))
             return true;
     }
     return false;

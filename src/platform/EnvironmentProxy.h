@@ -4,10 +4,11 @@
 //
 //   http_proxy / HTTP_PROXY     the proxy of plain http requests
 //   https_proxy / HTTPS_PROXY   the proxy of https requests (tunnelled through it)
-//   no_proxy / NO_PROXY         hosts that are reached straight: a comma-separated
-//                               list of names (a name covers its subdomains; a
-//                               leading "." or "*." changes nothing), addresses,
-//                               address blocks ("10.0.0.0/8") or "*" for all
+//   no_proxy / NO_PROXY         hosts that are reached straight: a list, separated
+//                               by commas, blanks or both, of names (a name covers
+//                               its subdomains; a leading "." or "*." changes
+//                               nothing), addresses, address blocks ("10.0.0.0/8")
+//                               or "*" for all
 //
 // The lower-case name wins when both are set. A proxy is written
 // "[scheme://][user:password@]host[:port]", with http (the default) or socks5

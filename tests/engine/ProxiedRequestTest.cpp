@@ -122,6 +122,8 @@ TEST_F(ProxiedRequestTest, NoProxyHostsAndLoopbackAreReachedStraight)
     const Case cases[] = {
         { "no variables", {}, elsewhere.url("/answer") },
         { "a no_proxy host", { { "http_proxy", deadProxy }, { "no_proxy", "example.org," + address } }, elsewhere.url("/answer") },
+        { "a no_proxy host after a blank", { { "http_proxy", deadProxy }, { "no_proxy", "example.org " + address } },
+            elsewhere.url("/answer") },
         { "a NO_PROXY host", { { "HTTP_PROXY", deadProxy }, { "NO_PROXY", address } }, elsewhere.url("/answer") },
         { "loopback", { { "http_proxy", deadProxy } }, server.url("/answer") },
     };
@@ -132,9 +134,12 @@ TEST_F(ProxiedRequestTest, NoProxyHostsAndLoopbackAreReachedStraight)
         EXPECT_EQ(answerOf(c.url, NorvikRequestSender::GET), expected);
         EXPECT_EQ(answerOf(c.url, NorvikRequestSender::WEBSERVICE), expected);
     }
-    const ProxyEnvironment environment({ { "http_proxy", deadProxy }, { "no_proxy", address } });
-    EXPECT_EQ(pictureOf(elsewhere.url("/img")).size(), QSize(4, 4));
-    EXPECT_EQ(pictureOf(server.url("/img")).size(), QSize(3, 2));
+    for (const QString& noProxy : { address, "example.org " + address }) {
+        SCOPED_TRACE(noProxy.toStdString());
+        const ProxyEnvironment environment({ { "http_proxy", deadProxy }, { "no_proxy", noProxy } });
+        EXPECT_EQ(pictureOf(elsewhere.url("/img")).size(), QSize(4, 4));
+        EXPECT_EQ(pictureOf(server.url("/img")).size(), QSize(3, 2));
+    }
     EXPECT_TRUE(alertTexts().isEmpty()) << alertTexts().join(u'\n').toStdString();
 }
 

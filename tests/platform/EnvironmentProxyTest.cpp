@@ -54,6 +54,17 @@ TEST(EnvironmentProxyTest, ReadsTheVariablesAsCommandLineClientsDo)
         { "outside the block", { { "http_proxy", proxy }, { "no_proxy", "192.0.2.0/24" } }, "http://198.51.100.1/x",
             P::HttpProxy, "relay.example", 3128 },
         { "no_proxy is everything", { { "http_proxy", proxy }, { "no_proxy", "*" } }, "http://portal.example/x", P::NoProxy },
+        // Blanks separate entries as commas do, alone or beside them.
+        { "no_proxy separated by a space", { { "http_proxy", proxy }, { "no_proxy", "other.example portal.example" } },
+            "http://portal.example/x", P::NoProxy },
+        { "no_proxy separated by a tab", { { "http_proxy", proxy }, { "no_proxy", "other.example\tportal.example" } },
+            "http://portal.example/x", P::NoProxy },
+        { "no_proxy with blanks around commas", { { "http_proxy", proxy }, { "no_proxy", " other.example ,  ,portal.example " } },
+            "http://portal.example/x", P::NoProxy },
+        { "a blank-separated list that names other hosts", { { "http_proxy", proxy }, { "no_proxy", "other.example tal.example" } },
+            "http://portal.example/x", P::HttpProxy, "relay.example", 3128 },
+        { "a block and a name separated by a space", { { "http_proxy", proxy }, { "no_proxy", "other.example 192.0.2.0/24" } },
+            "http://192.0.2.7/x", P::NoProxy },
     };
     for (const ProxyCase& c : cases) {
         SCOPED_TRACE(c.name);

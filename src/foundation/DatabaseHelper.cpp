@@ -277,17 +277,25 @@ bool DatabaseHelper::tellStoreTrouble()
 void DatabaseHelper::insertWithArray(const QList<MobileServiceItemPtr>& list)
 {
     SqliteConnection& store = StoreConnection::get();
-    if (!store.isOpen())
+    // The write transaction is taken before the store is asked whether it
+    // has services, waiting on another writer as every write does: another
+    // process that seeds the store meanwhile (a second copy of the app, an
+    // older one) has then either seeded it before the question or waits for
+    // this seeding to end, so a seed is never applied twice. A launch that
+    // stops half way leaves the table empty, and the next launch seeds it
+    // again.
+    if (!store.isOpen() || !store.begin())
         return;
+    bool seeded = false;
     {
         SqliteStatement probe(store.handle(), "SELECT serverId FROM services LIMIT 1");
-        if (probe.isValid() && probe.step() == SqliteStatement::Step::Row)
-            return;
+        seeded = probe.isValid() && probe.step() == SqliteStatement::Step::Row;
     }
-    // One transaction around the seeding: a launch that stops half way leaves
-    // the table empty, and the next launch seeds it again. A row that fails
-    // is skipped, as before.
-    store.begin();
+    if (seeded) {
+        store.rollback();
+        return;
+    }
+    // A row that fails is skipped, as before.
     SqliteStatement insert(store.handle(),
                            "INSERT INTO services (version, workflowContent, pageContent, dataContent, contentType, "
                            "serverId, info, type, description, showPlace, hasIcon) "

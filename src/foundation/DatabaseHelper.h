@@ -81,7 +81,9 @@ public:
     // reads and writes.
     static bool tellStoreTrouble();
 
-    // Seeds services from the list while the table has no row.
+    // Seeds services from the list while the table has no row. The question
+    // and the inserts are one write transaction: whatever else writes the
+    // store meanwhile, a seed is never applied twice.
     void insertWithArray(const QList<MobileServiceItemPtr>& list);
     // The services in the order named by the clause, which must be empty or
     // one of the two orders above; any other clause gives the empty list.

@@ -48,6 +48,8 @@ QWidget* BrindleAppDelegate::contentViewOf(QWidget* window)
 bool BrindleAppDelegate::didFinishLaunching(QWidget* window)
 {
     m_window = window;
+    // Whatever part of the app copies a store in seeds it at once.
+    DatabaseHelper::setSeedList([] { return ListOfServices::getSystemsArray(); });
     MobileServiceRunner::install();
     NorvikSystemCommandRunner::install();
     PageHolderRegistry::registerAll();

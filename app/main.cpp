@@ -1,5 +1,8 @@
 // brindle [--resources DIR] [--documents DIR] [--device phone|tablet] [--location LAT,LON]
 //
+// One copy of the app runs on a Documents folder: a launch on a folder that a
+// running copy holds says so and ends with status 1 once the user has read it.
+//
 // BRINDLE_EXIT_AFTER_FIRST_PAINT (for the start-up benchmark and the launch
 // memory test):
 //   "1"         launch as usual but without the launch's 1.0 s wait;
@@ -138,6 +141,7 @@ int main(int argc, char** argv)
     if (firstPaintProbe == "1")
         BrindleAppDelegate::setWaiter([](std::chrono::milliseconds) {});
     BrindleAppDelegate delegate;
-    delegate.didFinishLaunching(&window);
-    return app.exec();
+    const bool launched = delegate.didFinishLaunching(&window);
+    const int status = app.exec();
+    return launched ? status : 1;
 }

@@ -224,15 +224,33 @@ bool DatabaseHelper::ensureWorkingStore()
     // The working copy is written to (the shipped file may be read-only) and
     // will hold the user's mobile number: its owner alone reads it.
     QFile::setPermissions(working, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    // Unseeded, until the launch or the next look at the store seeds it.
+    // Whoever copied it, whatever reads it next (a catalogue screen comparing
+    // versions, say) finds the seed services there, as after a launch.
+    const QList<MobileServiceItemPtr> seeds = seedList() ? seedList()() : QList<MobileServiceItemPtr>();
+    if (!seeds.isEmpty())
+        seed(seeds);
+    // Its groups are not on the home screen until the launch or the next
+    // look at the store puts them there.
     s_storeNeedsLaunchWork = true;
     return true;
 }
 
-StoreConnection::Access DatabaseHelper::lookAgainAtStore(const QList<MobileServiceItemPtr>& seeds)
+DatabaseHelper::SeedList& DatabaseHelper::seedList()
+{
+    static SeedList seeds;
+    return seeds;
+}
+
+void DatabaseHelper::setSeedList(SeedList seeds)
+{
+    seedList() = std::move(seeds);
+}
+
+StoreConnection::Access DatabaseHelper::lookAgainAtStore()
 {
     // A store that writes needs nothing more, unless it has not had the
-    // launch's work: another part of the app may have copied it in, unseeded.
+    // launch's work: another part of the app may have copied it in, seeded
+    // but with its groups not on the home screen.
     if (!s_storeNeedsLaunchWork && StoreConnection::access() == StoreConnection::Access::ReadWrite)
         return StoreConnection::Access::ReadWrite;
     ensureWorkingStore();
@@ -240,10 +258,12 @@ StoreConnection::Access DatabaseHelper::lookAgainAtStore(const QList<MobileServi
     if (access != StoreConnection::Access::ReadWrite)
         return access;
     s_storeNeedsLaunchWork = false;
-    // The launch could not seed a store it could not write or that came
-    // after it, and without a store it showed every group of the options file.
+    // The launch could not seed a store it could not write (one copied in
+    // after it is seeded already), and without a store it showed every group
+    // of the options file.
     DatabaseHelper store;
-    store.insertWithArray(seeds);
+    if (seedList())
+        store.insertWithArray(seedList()());
     const QList<GroupItem> groups = store.readGroupsFromDatabase();
     if (!groups.isEmpty())
         GroupItem::setList(groups);
@@ -276,18 +296,31 @@ bool DatabaseHelper::tellStoreTrouble()
 
 void DatabaseHelper::insertWithArray(const QList<MobileServiceItemPtr>& list)
 {
+    seed(list);
+}
+
+void DatabaseHelper::seed(const QList<MobileServiceItemPtr>& list)
+{
     SqliteConnection& store = StoreConnection::get();
-    if (!store.isOpen())
+    // The write transaction is taken before the store is asked whether it
+    // has services, waiting on another writer as every write does: another
+    // process that seeds the store meanwhile (a second copy of the app, an
+    // older one) has then either seeded it before the question or waits for
+    // this seeding to end, so a seed is never applied twice. A launch that
+    // stops half way leaves the table empty, and the next launch seeds it
+    // again.
+    if (!store.isOpen() || !store.begin())
         return;
+    bool seeded = false;
     {
         SqliteStatement probe(store.handle(), "SELECT serverId FROM services LIMIT 1");
-        if (probe.isValid() && probe.step() == SqliteStatement::Step::Row)
-            return;
+        seeded = probe.isValid() && probe.step() == SqliteStatement::Step::Row;
     }
-    // One transaction around the seeding: a launch that stops half way leaves
-    // the table empty, and the next launch seeds it again. A row that fails
-    // is skipped, as before.
-    store.begin();
+    if (seeded) {
+        store.rollback();
+        return;
+    }
+    // A row that fails is skipped, as before.
     SqliteStatement insert(store.handle(),
                            "INSERT INTO services (version, workflowContent, pageContent, dataContent, contentType, "
                            "serverId, info, type, description, showPlace, hasIcon) "

@@ -24,6 +24,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
 #include <optional>
 
 class AlertView;
@@ -55,8 +56,15 @@ public:
     static QString storePath();
     // Also closes the connection to the store the old path named.
     static void setStorePath(const QString& path);
+    // The seed services, asked for whenever a store is to be seeded; the
+    // launch registers the portal's seed list. Without one nothing is seeded
+    // but what a caller of insertWithArray hands it.
+    using SeedList = std::function<QList<MobileServiceItemPtr>()>;
+    static void setSeedList(SeedList seeds);
     // Copies the shipped store to the working path when no file is there yet,
-    // or only an empty one. False when the copy was needed and failed.
+    // or only an empty one, and seeds the copy at once, so that whatever part
+    // of the app copied it, nothing reads it unseeded. False when the copy was
+    // needed and failed.
     static bool ensureWorkingStore();
     // Looks again at a working store that was missing or took no write, since the
     // user may have mended the Documents folder or the file while the app runs:
@@ -67,7 +75,7 @@ public:
     // each group that lists a service, once: a store that reads and writes, and
     // has had that from the launch or an earlier look, is left as it is. What the
     // store can do then.
-    static StoreConnection::Access lookAgainAtStore(const QList<MobileServiceItemPtr>& seeds);
+    static StoreConnection::Access lookAgainAtStore();
 
     // The Documents folder path (null when none is named); also sets homeDir.
     QString GetDocumentDirectory();
@@ -81,7 +89,9 @@ public:
     // reads and writes.
     static bool tellStoreTrouble();
 
-    // Seeds services from the list while the table has no row.
+    // Seeds services from the list while the table has no row. The question
+    // and the inserts are one write transaction: whatever else writes the
+    // store meanwhile, a seed is never applied twice.
     void insertWithArray(const QList<MobileServiceItemPtr>& list);
     // The services in the order named by the clause, which must be empty or
     // one of the two orders above; any other clause gives the empty list.
@@ -147,10 +157,13 @@ public:
 
 private:
     static QString s_storePath;
+    static SeedList& seedList();
+    static void seed(const QList<MobileServiceItemPtr>& list);
+
     // The store has not had what a launch gives it: the launch found it
     // missing, read only or unreadable, or a store was copied in after the
-    // launch (one was missing or empty by then), and lookAgainAtStore has not
-    // given it that since.
+    // launch (one was missing or empty by then: seeded, but its groups not on
+    // the home screen), and lookAgainAtStore has not given it that since.
     static bool s_storeNeedsLaunchWork;
 
     int m_dataId = 0;

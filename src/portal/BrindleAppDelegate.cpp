@@ -4,8 +4,11 @@
 #include "foundation/MobileSettings.h"
 #include "foundation/ZeltoUtils.h"
 #include "pages/PageHolderRegistry.h"
+#include "platform/AlertView.h"
 #include "platform/AppColors.h"
+#include "platform/DocumentsFolderLock.h"
 #include "platform/PageHostWindow.h"
+#include "platform/PlatformPaths.h"
 #include "platform/UIView.h"
 #include "portal/BrindleViewController.h"
 #include "portal/ListOfServices.h"
@@ -14,6 +17,7 @@
 
 #include <QThread>
 
+#include <cstdio>
 #include <exception>
 
 namespace {
@@ -25,6 +29,12 @@ BrindleAppDelegate::Waiter& waiter()
 }
 
 } // namespace
+
+const QString BrindleAppDelegate::kAnotherCopyRunsTitle = QStringLiteral("توجه");
+const QString BrindleAppDelegate::kAnotherCopyRunsMessage = QStringLiteral(
+    "برنامه هم‌اکنون با همین پوشه اسناد باز است "
+    "و هر پوشه اسناد را تنها یک اجرای برنامه به کار می‌برد؛ "
+    "این اجرا بسته می‌شود.");
 
 BrindleAppDelegate::BrindleAppDelegate(QObject* parent)
     : QObject(parent)
@@ -48,6 +58,15 @@ QWidget* BrindleAppDelegate::contentViewOf(QWidget* window)
 bool BrindleAppDelegate::didFinishLaunching(QWidget* window)
 {
     m_window = window;
+    // Before anything reads or writes the Documents folder: another copy
+    // there owns the store, its live log among it.
+    m_documentsLock = std::make_unique<DocumentsFolderLock>(PlatformPaths::instance().documentsDir());
+    if (m_documentsLock->state() == DocumentsFolderLock::State::HeldByAnotherCopy) {
+        tellAnotherCopyRuns(window);
+        return false;
+    }
+    // Whatever part of the app copies a store in seeds it at once.
+    DatabaseHelper::setSeedList([] { return ListOfServices::getSystemsArray(); });
     MobileServiceRunner::install();
     NorvikSystemCommandRunner::install();
     PageHolderRegistry::registerAll();
@@ -75,6 +94,24 @@ bool BrindleAppDelegate::didFinishLaunching(QWidget* window)
     if (window)
         window->show();
     return true;
+}
+
+// The alert's button closes the window, which ends the app as closing it
+// does. Nothing else is made: no options, no store, no home screen.
+void BrindleAppDelegate::tellAnotherCopyRuns(QWidget* window)
+{
+    std::fprintf(stderr, "brindle: %s\n", kAnotherCopyRunsMessage.toUtf8().constData());
+    std::fflush(stderr);
+    auto* alert = new AlertView(kAnotherCopyRunsTitle, kAnotherCopyRunsMessage, nullptr, QStringLiteral("تایید"));
+    alert->setDeleteOnDismiss(true);
+    const QPointer<QWidget> shownIn(window);
+    alert->setOnButton([shownIn](int) {
+        if (shownIn)
+            shownIn->close();
+    });
+    alert->showAlert();
+    if (window)
+        window->show();
 }
 
 // The boxes that the platform layer draws (alerts, the composer, wheels) wear the theme's colours.

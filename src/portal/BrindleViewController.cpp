@@ -21,7 +21,6 @@
 #include "platform/UIScrollView.h"
 #include "platform/UITextView.h"
 #include "portal/CaledarPageViewController.h"
-#include "portal/ListOfServices.h"
 #include "portal/MobileServiceRunner.h"
 #include "portal/NewServices.h"
 #include "portal/OldServicesListPage.h"
@@ -492,7 +491,7 @@ void BrindleViewController::gotoServiceListPage(UIButton* button)
     // The Documents folder or the store may have been mended since the
     // launch. Without a store still, no group lists a service: the tap says
     // why rather than doing nothing.
-    const StoreConnection::Access access = DatabaseHelper::lookAgainAtStore(ListOfServices::getSystemsArray());
+    const StoreConnection::Access access = DatabaseHelper::lookAgainAtStore();
     if (access == StoreConnection::Access::None) {
         DatabaseHelper::tellStoreTrouble();
         return;

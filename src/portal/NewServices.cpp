@@ -13,7 +13,6 @@
 #include "portal/BrindleViewController.h"
 #include "portal/CatalogueAddress.h"
 #include "portal/CatalogueReader.h"
-#include "portal/ListOfServices.h"
 #include "portal/ServiceUpdater.h"
 #include "portal/ServiceVersion.h"
 #include "portal/ZeltoNotificationManager.h"
@@ -347,7 +346,7 @@ void NewServices::afterRecieveServiceData(bool)
     item.setDataSContent(parts.getDataContent());
     item.setDataSLen(int(parts.getDataContent().size()));
     // A store that was missing or took no write may take one by now.
-    DatabaseHelper::lookAgainAtStore(ListOfServices::getSystemsArray());
+    DatabaseHelper::lookAgainAtStore();
     // Another process holding the store past its wait, or a Documents folder
     // that still takes no write: nothing of the service is stored, and it
     // stays on the list for a later tap.

@@ -5,7 +5,10 @@
 
 #include "foundation/DatabaseHelper.h"
 #include "foundation/MobileServiceItem.h"
+#include "foundation/SqliteConnection.h"
+#include "foundation/StoreConnection.h"
 #include "foundation/TobrinDatabaseHelper.h"
+#include "support/StoreLockHolder.h"
 #include "support/Waits.h"
 
 #include <QRegularExpression>
@@ -154,6 +157,26 @@ TEST_F(DatabaseHelperTest, SeedingHappensOnlyWhileServicesIsEmpty)
     const MobileServiceItemPtr one = helper.getServiceItem(1002);
     EXPECT_EQ(one->dataCPath(), QStringLiteral("d1002.x"));
     EXPECT_EQ(one->pageContent(), QStringLiteral("^p1002.x"));
+}
+
+// Two seeders on one empty store: another process (a second copy of the app,
+// an older one) has taken the store's write lock to seed it just as this one
+// seeds. The one that comes second finds the seeds there and adds none, since
+// it asks whether the table is empty inside the write transaction it then
+// fills, not before it.
+TEST_F(DatabaseHelperTest, ASeedIsNeverAppliedTwiceWhenAnotherSeederWritesMeanwhile)
+{
+    DatabaseHelper helper;
+    // Opened as the app leaves it, in write-ahead-log mode: a reader does not wait for the writer.
+    ASSERT_TRUE(StoreConnection::get().isOpen());
+    StoreLockHolder other(QStringLiteral(BRINDLE_STORE_LOCKER_PATH), folder.workingStore(), 300,
+        QStringLiteral("INSERT INTO services (serverId, showPlace, description) VALUES (1001, 1, 'a'), (1002, 2, 'b')"));
+    ASSERT_TRUE(other.isHolding()) << other.failure().toStdString();
+    helper.insertWithArray({ builtIn(1001, QStringLiteral("پرداخت قبوض"), 1),
+                             builtIn(1002, QStringLiteral("تلفن‌های ضروری"), 2) });
+    EXPECT_TRUE(other.release()) << other.failure().toStdString();
+    EXPECT_EQ(folder.countRows("SELECT COUNT(*) FROM services"), 2);
+    EXPECT_EQ(folder.countRows("SELECT COUNT(DISTINCT serverId) FROM services"), 2);
 }
 
 TEST_F(DatabaseHelperTest, ServiceListOrders)

@@ -79,6 +79,7 @@ private:
     static void resetState()
     {
         DatabaseHelper::setStorePath(QString());
+        DatabaseHelper::setSeedList(nullptr);
         MobileSettings::resetInstance();
         MobileSettings::setDebugMobileNo(MobileSettings::kDefaultDebugMobileNo);
         MobileSettings::setSMS_MESSAGE(QStringLiteral(""));

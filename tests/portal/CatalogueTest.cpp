@@ -358,6 +358,34 @@ TEST_F(CatalogueTest, TheLaunchCheckComparesAndAnnounces)
     EXPECT_EQ(NewServices::lastComparison().updatedServices.size(), 1);
 }
 
+// The store emptied while the app runs (a copy cut short, a file a tool
+// truncated), and the catalogue screen is the first part of the app to find
+// it: the shipped store it copies in is seeded before anything reads it, so
+// a seeded service that the server has a later version of is listed as its
+// update, as after a launch, and the row installs that update over the
+// seeded service rather than beside it.
+TEST_F(CatalogueTest, TheScreenOverAStoreEmptiedMeanwhileListsTheUpdateOfASeededService)
+{
+    launchQuietly();
+    const int seeded = storeRows().size();
+    ASSERT_GT(seeded, 1);
+    {
+        QFile store(DatabaseHelper::storePath());
+        ASSERT_TRUE(store.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    }
+    answerList({ kNews });
+    answerGroups(kCityGroups);
+    NewServices* screen = openCheck(1);
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(shownRows(screen).join(" | ").toStdString(), "(به‌روز شده)اخبار شهری - ۱.۱");
+
+    installAtTheNextTap(screen, kNews);
+    dismissAlerts();
+    ASSERT_TRUE(waitForHiddenChecks());
+    EXPECT_EQ(DatabaseHelper().checkNewServices(kNews.id), QStringList({ kNews.version, arabicYeh(kNews.title) }));
+    EXPECT_EQ(storeRows().size(), seeded);
+}
+
 // A catalogue of 200,000 services is compared with the store in one read of
 // it, over many turns of the event loop, and the launch check announces all
 // it found.

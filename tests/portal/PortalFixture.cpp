@@ -95,6 +95,7 @@ void PortalFixture::resetProcessState()
     NorvikModuleRuntime::reset();
     MobileServiceRunner::reset();
     ListOfServices::reset();
+    DatabaseHelper::setSeedList(nullptr);
     BrindleViewController::resetForTesting();
     ZeltoMembership::resetForTesting();
     NorvikSystemCommandRunner::resetForTesting();

@@ -10,6 +10,7 @@
 //
 // A screen is one row of kScreens: a name, the device, and the steps that
 // bring it up. A later screen (the map, the calendar, a player) is one more row.
+#include "AppCopy.h"
 #include "PortalFixture.h"
 #include "ScreenInspector.h"
 
@@ -153,6 +154,16 @@ public:
             return false;
         store.close();
         return signedOutLaunch();
+    }
+
+    // A launch on a Documents folder that another copy of the app (the real
+    // program, running) holds.
+    bool launchBesideAnotherCopy()
+    {
+        otherCopy = std::make_unique<AppCopy>(documents(), resources());
+        const bool holds = QTest::qWaitFor([&] { return otherCopy->holdsTheStoreOpen(); }, kDeadline);
+        EXPECT_TRUE(holds) << "the other copy did not open its store: " << otherCopy->said().toStdString();
+        return holds && launch(GetParam().device == Device::Tablet) == nullptr;
     }
 
     // The user closes the alert on top with a real click on its button.
@@ -546,6 +557,7 @@ public:
     std::unique_ptr<LoopbackHttpServer> groupsDown;
     std::unique_ptr<UnwritableFolder> lockedFolder;
     std::unique_ptr<UnwritableFile> lockedFile;
+    std::unique_ptr<AppCopy> otherCopy;
     QString skipped;
 };
 
@@ -619,6 +631,12 @@ const Screen kScreens[] = {
         false, true},
     {"alert-store-unreadable", Device::Phone,
         [](ScreensTest& t) { return t.launchOnUnreadableStore() && t.alertShowing(DatabaseHelper::kStoreUnreadableMessage); },
+        false, true},
+    // Another copy of the app runs on the Documents folder: the launch shows nothing else.
+    {"alert-another-copy-runs", Device::Phone,
+        [](ScreensTest& t) {
+            return t.launchBesideAnotherCopy() && t.alertShowing(BrindleAppDelegate::kAnotherCopyRunsMessage);
+        },
         false, true},
     // Group lists.
     {"group-1", Device::Phone, [](ScreensTest& t) { return t.signedUpLaunch() && t.openGroup(1); }},

@@ -1,9 +1,10 @@
-// brindle_store_locker STORE MODE HOLD_MS: another process that writes to the
-// store, as a second copy of the app or any SQLite client would. It opens the
-// store, takes its write lock (MODE "immediate" or "exclusive": BEGIN
-// IMMEDIATE or BEGIN EXCLUSIVE), says "locked" on stdout, and holds the lock
-// for HOLD_MS milliseconds, or, with HOLD_MS -1, until its stdin closes; then
-// it lets the lock go without writing, says "released" and ends.
+// brindle_store_locker STORE MODE HOLD_MS [SQL]: another process that writes
+// to the store, as a second copy of the app or any SQLite client would. It
+// opens the store, takes its write lock (MODE "immediate" or "exclusive":
+// BEGIN IMMEDIATE or BEGIN EXCLUSIVE), says "locked" on stdout, and holds the
+// lock for HOLD_MS milliseconds, or, with HOLD_MS -1, until its stdin closes;
+// then it lets the lock go without writing, or, given SQL, runs it and
+// commits, says "released" and ends.
 #include <sqlite3.h>
 
 #include <chrono>
@@ -14,8 +15,8 @@
 
 int main(int argc, char** argv)
 {
-    if (argc != 4 || (std::strcmp(argv[2], "immediate") != 0 && std::strcmp(argv[2], "exclusive") != 0)) {
-        std::fprintf(stderr, "usage: brindle_store_locker STORE immediate|exclusive HOLD_MS\n");
+    if ((argc != 4 && argc != 5) || (std::strcmp(argv[2], "immediate") != 0 && std::strcmp(argv[2], "exclusive") != 0)) {
+        std::fprintf(stderr, "usage: brindle_store_locker STORE immediate|exclusive HOLD_MS [SQL]\n");
         return 2;
     }
     sqlite3* db = nullptr;
@@ -37,7 +38,16 @@ int main(int argc, char** argv)
         while (std::getchar() != EOF) {
         }
     }
-    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (argc == 5) {
+        if (sqlite3_exec(db, argv[4], nullptr, nullptr, nullptr) != SQLITE_OK
+            || sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "writing failed: %s\n", sqlite3_errmsg(db));
+            sqlite3_close(db);
+            return 1;
+        }
+    } else {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
     sqlite3_close(db);
     std::printf("released\n");
     std::fflush(stdout);

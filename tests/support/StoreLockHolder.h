@@ -8,14 +8,19 @@
 
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 
 class StoreLockHolder {
 public:
     // Starts the child and waits until it holds the lock: for `holdMs`
-    // milliseconds from then, or, with -1, until release().
-    StoreLockHolder(const QString& program, const QString& store, int holdMs = -1)
+    // milliseconds from then, or, with -1, until release(). Given `sql`, the
+    // child writes it in the transaction it holds and commits it as it lets go.
+    StoreLockHolder(const QString& program, const QString& store, int holdMs = -1, const QString& sql = QString())
     {
-        m_child.start(program, { store, QStringLiteral("immediate"), QString::number(holdMs) });
+        QStringList arguments { store, QStringLiteral("immediate"), QString::number(holdMs) };
+        if (!sql.isNull())
+            arguments << sql;
+        m_child.start(program, arguments);
         if (!m_child.waitForStarted(kComesWithinMs))
             return;
         while (!m_output.contains("locked\n") && m_child.waitForReadyRead(kComesWithinMs))

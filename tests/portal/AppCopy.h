@@ -1,0 +1,88 @@
+// Another copy of the app on a Documents folder, as a launcher clicked twice
+// or a second scripts/run starts it: the real program (build/app/brindle),
+// offscreen, in a process of its own. Where it stands is read from outside:
+// what it said on stderr and which files of the folder it holds open. It is
+// killed (SIGKILL) when it goes, if it has not ended by then.
+#pragma once
+
+#include "portal/BrindleAppDelegate.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QString>
+
+#include <sqlite3.h>
+
+class AppCopy {
+public:
+    AppCopy(const QString& documents, const QString& resources)
+        : m_documents(QFileInfo(documents).canonicalFilePath())
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+        environment.remove(QStringLiteral("BRINDLE_EXIT_AFTER_FIRST_PAINT"));
+        // No notice of the copy's reaches the desktop of whoever runs the tests.
+        environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        m_process.setProcessEnvironment(environment);
+        m_process.setStandardOutputFile(QProcess::nullDevice());
+        m_process.start(QStringLiteral(BRINDLE_APP_PATH),
+            { QStringLiteral("--documents"), documents, QStringLiteral("--resources"), resources });
+        m_process.waitForStarted();
+    }
+    ~AppCopy() { kill(); }
+    AppCopy(const AppCopy&) = delete;
+    AppCopy& operator=(const AppCopy&) = delete;
+
+    bool isRunning() const { return m_process.state() == QProcess::Running; }
+    // Everything it has said on stderr so far.
+    const QByteArray& said()
+    {
+        m_said += m_process.readAllStandardError();
+        return m_said;
+    }
+    bool hasSaidAnotherCopyRuns() { return said().contains(BrindleAppDelegate::kAnotherCopyRunsMessage.toUtf8()); }
+    // Whether it has the store, its log or the log's index open.
+    bool holdsTheStoreOpen() const
+    {
+        const QString store = QDir(m_documents).filePath(QStringLiteral("portalDB.sqlite"));
+        const QDir descriptors(QStringLiteral("/proc/%1/fd").arg(m_process.processId()));
+        for (const QString& name : descriptors.entryList(QDir::System | QDir::Files)) {
+            if (QFile::symLinkTarget(descriptors.filePath(name)).startsWith(store))
+                return true;
+        }
+        return false;
+    }
+    // Ends it at once, as a crash or SIGKILL would.
+    void kill()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+
+private:
+    QString m_documents;
+    QProcess m_process;
+    QByteArray m_said;
+};
+
+// The services rows of a store and how many ids they have, read beside
+// whoever has it open; -1 each when it cannot be read (yet).
+inline std::pair<int, int> servicesIn(const QString& store)
+{
+    std::pair<int, int> counts { -1, -1 };
+    sqlite3* db = nullptr;
+    sqlite3_stmt* select = nullptr;
+    if (QFile::exists(store)
+        && sqlite3_open_v2(QFile::encodeName(store).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
+        && sqlite3_prepare_v2(db, "SELECT COUNT(*), COUNT(DISTINCT serverId) FROM services", -1, &select, nullptr) == SQLITE_OK
+        && sqlite3_step(select) == SQLITE_ROW)
+        counts = { sqlite3_column_int(select, 0), sqlite3_column_int(select, 1) };
+    sqlite3_finalize(select);
+    sqlite3_close(db);
+    return counts;
+}

@@ -15,6 +15,9 @@
 #include "foundation/SoftManager.h"
 
 #include <QHash>
+#include <QMap>
+
+#include <utility>
 
 namespace {
 
@@ -23,6 +26,8 @@ struct ModuleObjects {
     std::shared_ptr<NorvikDataSourceManager> dataSourceManager;
     std::shared_ptr<NorvikWorkflowEngine> workflowEngine;
     MobileServiceItemPtr keepAlive;
+    // What is told when this run of the service ends, by watch number.
+    QMap<int, std::function<void()>> endWatches;
 };
 
 QHash<const MobileServiceItem*, ModuleObjects>& running()
@@ -53,8 +58,17 @@ QString fromFirstTag(const QString& text)
     return start > 0 ? text.mid(start) : text;
 }
 
+// Tells the run's watchers that it has ended. A watcher may forget others
+// while it is told, so they are taken out first.
+void tellEnded(ModuleObjects& objects)
+{
+    for (const auto& ended : std::exchange(objects.endWatches, {}))
+        ended();
+}
+
 void releaseObjects(ModuleObjects& objects)
 {
+    tellEnded(objects);
     // The service's changed tables reach the store before it ends.
     NorvikDataSourceSaver::saveWaiting();
     if (objects.workflowEngine)
@@ -94,9 +108,10 @@ void NorvikModuleRuntime::createObjects(MobileServiceItem* item, const QString& 
         throw NorvikNullReferenceException(QStringLiteral("no service item"));
     MobileServiceItemPtr keepAlive;
     if (auto it = running().find(item); it != running().end()) {
-        keepAlive = it->keepAlive;
-        releaseObjects(*it);
+        ModuleObjects previous = std::move(*it);
         running().erase(it);
+        keepAlive = previous.keepAlive;
+        releaseObjects(previous);
     }
     ModuleObjects objects;
     objects.keepAlive = keepAlive;
@@ -158,6 +173,32 @@ void NorvikModuleRuntime::removeModule(MobileServiceItem* item)
     ModuleObjects objects = std::move(*it);
     running().erase(it);
     releaseObjects(objects);
+}
+
+int NorvikModuleRuntime::whenServiceEnds(const MobileServiceItem* item, std::function<void()> ended)
+{
+    static int lastWatch = 0;
+    auto it = item ? running().find(item) : running().end();
+    if (it == running().end())
+        return 0;
+    it->endWatches.insert(++lastWatch, std::move(ended));
+    return lastWatch;
+}
+
+void NorvikModuleRuntime::forgetServiceEnd(int watch)
+{
+    if (watch == 0)
+        return;
+    for (ModuleObjects& objects : running()) {
+        if (objects.endWatches.remove(watch) > 0)
+            return;
+    }
+}
+
+void NorvikModuleRuntime::serviceLeft(const MobileServiceItem* item)
+{
+    if (auto it = item ? running().find(item) : running().end(); it != running().end())
+        tellEnded(*it);
 }
 
 void NorvikModuleRuntime::setModuleFactory(ModuleFactory factory)

@@ -43,6 +43,16 @@ public:
     // Releases the service's objects (the saved tables stay in the store).
     static void removeModule(MobileServiceItem* item);
 
+    // Calls `ended` once, when the service the item runs now ends: its
+    // objects are released or built afresh, or its pages leave the host
+    // (serviceLeft). Answers a number that forgets the call again; 0, and
+    // nothing will be called, when the item runs nothing.
+    static int whenServiceEnds(const MobileServiceItem* item, std::function<void()> ended);
+    static void forgetServiceEnd(int watch);
+    // The service's pages have left the host: the user has left the service,
+    // though its objects stay while its record is held.
+    static void serviceLeft(const MobileServiceItem* item);
+
     // The record for another service (gotoModule), from the factory the portal
     // installs (its module cache, then the store, then the shipped files);
     // without a factory, or when it finds nothing, the command fails.

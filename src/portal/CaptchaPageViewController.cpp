@@ -53,37 +53,32 @@ QImage pictureOf(const QString& text)
 } // namespace
 
 CaptchaPageViewController::CaptchaPageViewController(const QString& image, const QString& captchaKey,
-    std::shared_ptr<Corvel0WebRequestManager> request, QObject* parent)
+    std::shared_ptr<Corvel0WebRequestManager> client, QObject* parent)
     : PortalViewController(kNibName, parent)
+    , m_image(image)
+    , m_captchaKey(captchaKey)
+    , m_client(std::move(client))
 {
-    s_image = image;
-    s_captchaKey = captchaKey;
-    s_request = std::move(request);
-    ++s_screens;
 }
 
 CaptchaPageViewController::~CaptchaPageViewController()
 {
-    if (--s_screens > 0)
+    // A screen that goes with its host, not by its client's leave, ends the
+    // client's captcha all the same.
+    if (m_left || !m_client)
         return;
-    s_image.clear();
-    s_captchaKey.clear();
-    s_request.reset();
+    m_left = true;
+    m_client->leaveCaptcha();
 }
 
-QString CaptchaPageViewController::image()
+void CaptchaPageViewController::showCaptcha(const QString& image, const QString& captchaKey)
 {
-    return s_image;
-}
-
-QString CaptchaPageViewController::captchaKey()
-{
-    return s_captchaKey;
-}
-
-Corvel0WebRequestManager* CaptchaPageViewController::request()
-{
-    return s_request.get();
+    m_image = image;
+    m_captchaKey = captchaKey;
+    if (!isViewLoaded())
+        return;
+    m_captchaImage->setImage(pictureOf(m_image));
+    m_captchaText->setText(QStringLiteral(""));
 }
 
 void CaptchaPageViewController::loadView()
@@ -139,7 +134,7 @@ UIButton* CaptchaPageViewController::addButton(const QRectF& frame, const QStrin
 
 void CaptchaPageViewController::viewDidLoad()
 {
-    m_captchaImage->setImage(pictureOf(s_image));
+    m_captchaImage->setImage(pictureOf(m_image));
     m_captchaText->setKeyboardType(TextField::KeyboardTypeNumberPad);
 
     const QRectF screenRect = ZeltoUtils::getDynamicScreenSize();
@@ -190,32 +185,42 @@ bool CaptchaPageViewController::textFieldShouldReturn()
     return true;
 }
 
+bool CaptchaPageViewController::takesARequest() const
+{
+    return m_client && !m_client->isWaitingForAnswer() && !m_left;
+}
+
 void CaptchaPageViewController::verify(UIButton*)
 {
+    if (!takesARequest())
+        return;
     ZeltoUtils::showProgressBar();
     const QString code = StringUtils::persianToWesternNumbers(m_captchaText ? m_captchaText->text() : QString());
-    // The newest client checks the code, with the key it keeps.
-    if (const auto client = s_request)
-        client->checkCaptch(this, code.isNull() ? QStringLiteral("") : code);
-    leave();
+    m_client->checkCaptch(m_captchaKey, code.isNull() ? QStringLiteral("") : code);
 }
 
 void CaptchaPageViewController::again(UIButton*)
 {
+    if (!takesARequest())
+        return;
     ZeltoUtils::showProgressBar();
-    if (const auto client = s_request)
-        client->getCaptcha(nullptr);
-    // The new picture comes on a screen of its own.
-    leave();
+    m_client->getCaptcha();
 }
 
 void CaptchaPageViewController::prevPage(UIButton*)
 {
+    if (m_left)
+        return;
     leave();
+    if (m_client)
+        m_client->leaveCaptcha();
 }
 
 void CaptchaPageViewController::leave()
 {
+    if (m_left)
+        return;
+    m_left = true;
     UIView::removeFromSuperview(view());
     deleteLater();
 }

@@ -5,9 +5,12 @@
 // that leaves without sending ("بازگشت"). Persian, Arabic-Indic and Western
 // digits are all taken; the code goes out in Western digits.
 //
-// The picture, the key and the client are class state: every captcha screen
-// on the host serves the newest captcha, as a new screen replaces them. The
-// state is let go once the last screen has gone.
+// Each screen keeps its own picture, key and client: the code typed into it
+// is checked with the key of the picture it shows, for the call of the
+// client that showed it. The screen stays while its check or its new
+// picture is on the way ("تایید" and "تصویر جدید" do nothing meanwhile), and
+// a new picture takes the place of the one shown. The client takes the
+// screen away; "بازگشت" tells it that the user left.
 #pragma once
 
 #include "portal/PortalViewController.h"
@@ -33,13 +36,17 @@ public:
 
     // `image` is the picture as the server sent it (Base64 of a PNG).
     CaptchaPageViewController(const QString& image, const QString& captchaKey,
-        std::shared_ptr<Corvel0WebRequestManager> request, QObject* parent = nullptr);
+        std::shared_ptr<Corvel0WebRequestManager> client, QObject* parent = nullptr);
     ~CaptchaPageViewController() override;
 
-    // The class state.
-    static QString image();
-    static QString captchaKey();
-    static Corvel0WebRequestManager* request();
+    const QString& image() const { return m_image; }
+    const QString& captchaKey() const { return m_captchaKey; }
+    Corvel0WebRequestManager* client() const { return m_client.get(); }
+
+    // Another picture in place of the one shown, the field emptied.
+    void showCaptcha(const QString& image, const QString& captchaKey);
+    // Takes the screen off its host; it goes once the event is over.
+    void leave();
 
     // The screen's buttons and keys.
     void verify(UIButton* sender = nullptr);
@@ -64,7 +71,9 @@ protected:
 
 private:
     UIButton* addButton(const QRectF& frame, const QString& caption, void (CaptchaPageViewController::*action)(UIButton*));
-    void leave();
+    // Whether a tap may send a request now: the screen has a client, and no
+    // request of the client's is on its way.
+    bool takesARequest() const;
 
     UIImageView* m_captchaImage = nullptr;
     UITextView* m_prompt = nullptr;
@@ -73,8 +82,8 @@ private:
     UIButton* m_again = nullptr;
     UIButton* m_back = nullptr;
 
-    static inline QString s_image;
-    static inline QString s_captchaKey;
-    static inline std::shared_ptr<Corvel0WebRequestManager> s_request;
-    static inline int s_screens = 0;
+    QString m_image;
+    QString m_captchaKey;
+    std::shared_ptr<Corvel0WebRequestManager> m_client;
+    bool m_left = false;
 };

@@ -3,6 +3,7 @@
 #include "engine/NorvikCommandRunner.h"
 #include "engine/NorvikDataSource.h"
 #include "engine/NorvikDataSourceRow.h"
+#include "engine/NorvikModuleRuntime.h"
 #include "engine/NorvikRequestSender.h"
 #include "engine/NorvikWebRequestManager.h"
 #include "engine/NorvikWorkflowAction.h"
@@ -15,6 +16,8 @@
 #include "portal/SystemCommandArguments.h"
 
 #include <QUrl>
+
+#include <utility>
 
 namespace {
 
@@ -83,7 +86,10 @@ Corvel0WebRequestManager::Corvel0WebRequestManager(std::shared_ptr<NorvikCommand
 {
 }
 
-Corvel0WebRequestManager::~Corvel0WebRequestManager() = default;
+Corvel0WebRequestManager::~Corvel0WebRequestManager()
+{
+    NorvikModuleRuntime::forgetServiceEnd(m_serviceWatch);
+}
 
 QString Corvel0WebRequestManager::defaultEndpoint()
 {
@@ -132,6 +138,7 @@ void Corvel0WebRequestManager::readCallArguments(const NorvikScopePtr& params)
 void Corvel0WebRequestManager::callWebServiceFromXML(const NorvikScopePtr& params)
 {
     readCallArguments(params);
+    watchService();
     if (isPortalAddress(m_url)) {
         const MobileSettings& settings = MobileSettings::getInstance();
         m_parameters << QStringLiteral("MobileNo") << orEmpty(settings.mobileNo());
@@ -140,7 +147,7 @@ void Corvel0WebRequestManager::callWebServiceFromXML(const NorvikScopePtr& param
     callWebService(m_soapAction, m_methodName, m_url, m_parameters);
 }
 
-void Corvel0WebRequestManager::getCaptcha(CaptchaPageViewController*)
+void Corvel0WebRequestManager::getCaptcha()
 {
     const QStringList parameters { QStringLiteral("MobileNo"), orEmpty(MobileSettings::getInstance().mobileNo()),
         QStringLiteral("width"), kCaptchaWidth, QStringLiteral("height"), kCaptchaHeight };
@@ -148,9 +155,10 @@ void Corvel0WebRequestManager::getCaptcha(CaptchaPageViewController*)
         parameters, Sent::Captcha);
 }
 
-void Corvel0WebRequestManager::checkCaptch(CaptchaPageViewController*, const QString& code)
+void Corvel0WebRequestManager::checkCaptch(const QString& captchaKey, const QString& code)
 {
-    const QStringList parameters { QStringLiteral("CaptchaKey"), orEmpty(m_captchaKey), QStringLiteral("MobileNo"),
+    m_captchaKey = captchaKey;
+    const QStringList parameters { QStringLiteral("CaptchaKey"), orEmpty(captchaKey), QStringLiteral("MobileNo"),
         orEmpty(MobileSettings::getInstance().mobileNo()), QStringLiteral("CaptchaVal"), orEmpty(code) };
     callWebService(kServiceNamespace + QStringLiteral("CheckCaptcha"), QStringLiteral("CheckCaptcha"), defaultEndpoint(),
         parameters, Sent::Check);
@@ -160,6 +168,8 @@ void Corvel0WebRequestManager::callWebService(const QString& soapAction, const Q
     const QStringList& parameters, Sent sent)
 {
     m_sent = sent;
+    if (sent == Sent::Call)
+        m_tokenSent = MobileSettings::getInstance().licenseKey();
     doCall(url, prepareWebServiceInputXML(parameters, method), soapAction);
 }
 
@@ -181,72 +191,200 @@ void Corvel0WebRequestManager::doCall(const QString& url, const QString& envelop
     NorvikRequestSender* sender = NorvikRequestSender::init(orEmpty(url), envelope, this, NorvikRequestSender::WEBSERVICE,
         soapAction, m_responseIsImage);
     m_request = sender;
+    m_waitingForAnswer = true;
     // The sender goes once its request has ended, answered or not; until
     // then it holds the client that receives its answer.
     QObject::connect(sender, &QObject::destroyed, [keep = shared_from_this()] {});
+    const auto ended = [client = weak_from_this(), sent = m_sent] {
+        if (const auto self = client.lock())
+            self->requestEnded(sent);
+    };
+    QObject::connect(sender, &NorvikRequestSender::failed, ended);
+    QObject::connect(sender, &NorvikRequestSender::cancelled, ended);
     sender->start();
+}
+
+void Corvel0WebRequestManager::requestEnded(Sent sent)
+{
+    m_waitingForAnswer = false;
+    // A captcha whose picture or check could not be had ends, as the call
+    // whose request failed does.
+    if (sent != Sent::Call && holdsCaptcha())
+        endCaptcha();
+}
+
+bool Corvel0WebRequestManager::wantsAnswerTo(Sent answered) const
+{
+    return answered == Sent::Call || holdsCaptcha();
 }
 
 void Corvel0WebRequestManager::gotResponse(const QString& answer)
 {
     // The sender has closed the boxes of the request, whatever it brought.
+    const auto keep = shared_from_this();
+    m_waitingForAnswer = false;
+    const Sent answered = m_sent;
+    // The picture or the check of a captcha that has ended is dropped.
+    if (!wantsAnswerTo(answered))
+        return;
     const PortalServiceAnswer read = PortalServiceAnswer::read(answer, flavour());
+    // A captcha request that brings an error ends its captcha.
+    const auto failed = [&](const QString& message) {
+        showAlert(kErrorTitle, message);
+        if (answered != Sent::Call)
+            endCaptcha();
+    };
     switch (read.kind()) {
     case PortalServiceAnswer::Kind::NoAnswer:
-        showAlert(kErrorTitle, kNoAnswerMessage);
+        failed(kNoAnswerMessage);
         return;
     case PortalServiceAnswer::Kind::Invalid:
-        showAlert(kErrorTitle, kNoAccessMessage);
+        failed(kNoAccessMessage);
         return;
     case PortalServiceAnswer::Kind::Empty:
-        showAlert(kErrorTitle, kServerErrorMessage);
+        failed(kServerErrorMessage);
         return;
     default:
         break;
     }
     if (!read.carriesToken())
         prepareResultVariable(answer);
-    const Sent answered = m_sent;
     switch (read.kind()) {
     case PortalServiceAnswer::Kind::TokenNeeded:
         if (answered == Sent::Captcha) {
-            showErrorUnknown();
+            failed(kUnknownMessage);
             break;
         }
+        if (answered == Sent::Call && tokenCameSinceTheCall()) {
+            requestwithLicense();
+            break;
+        }
+        if (!holdCaptchaOrWait())
+            break;
         ZeltoUtils::showWaiting();
-        getCaptcha(nullptr);
+        getCaptcha();
         break;
     case PortalServiceAnswer::Kind::Success:
         sendSignal();
+        // A call that went with its code and was served needs no token.
+        if (answered != Sent::Call)
+            endCaptcha();
         break;
     case PortalServiceAnswer::Kind::ServerError:
-        showError(read.message());
         // A refused code brings a new picture at once.
-        if (read.isCaptchaCheck() && answered == Sent::Check)
-            getCaptcha(nullptr);
+        if (read.isCaptchaCheck() && answered == Sent::Check) {
+            showError(read.message());
+            getCaptcha();
+            break;
+        }
+        failed(read.message());
         break;
     case PortalServiceAnswer::Kind::Captcha:
+        if (answered == Sent::Call && !holdCaptchaOrWait())
+            break;
         showCaptchaPage(read);
         break;
     case PortalServiceAnswer::Kind::UnknownFailure:
-        showErrorUnknown();
+        failed(kUnknownMessage);
         break;
     case PortalServiceAnswer::Kind::Token:
         if (answered != Sent::Check) {
-            showErrorUnknown();
+            failed(kUnknownMessage);
             break;
         }
-        setLicenseKey(read.token());
-        requestwithLicense();
+        finishCaptchaWithToken(read.token());
         break;
     case PortalServiceAnswer::Kind::WrongCode:
         showErrorWithCaptchaCode();
         if (answered == Sent::Check)
-            getCaptcha(nullptr);
+            getCaptcha();
         break;
     default:
         break;
     }
+}
+
+bool Corvel0WebRequestManager::tokenCameSinceTheCall() const
+{
+    const QString token = MobileSettings::getInstance().licenseKey();
+    return !token.isEmpty() && token != m_tokenSent;
+}
+
+bool Corvel0WebRequestManager::holdCaptchaOrWait()
+{
+    // A service that has ended asks for nothing more.
+    if (m_serviceEnded)
+        return false;
+    if (const auto holder = s_captchaHolder.lock(); holder && holder.get() != this) {
+        holder->m_waiting.push_back(shared_from_this());
+        return false;
+    }
+    s_captchaHolder = weak_from_this();
+    return true;
+}
+
+void Corvel0WebRequestManager::finishCaptchaWithToken(const QString& token)
+{
+    setLicenseKey(token);
+    const std::vector<std::shared_ptr<Corvel0WebRequestManager>> waiting = std::exchange(m_waiting, {});
+    s_captchaHolder.reset();
+    closeCaptchaScreen();
+    requestwithLicense();
+    for (const auto& call : waiting) {
+        if (!call->m_serviceEnded)
+            call->sendAgainWithToken(m_captchaKey);
+    }
+}
+
+void Corvel0WebRequestManager::sendAgainWithToken(const QString&)
+{
+    requestwithLicense();
+}
+
+void Corvel0WebRequestManager::endCaptcha()
+{
+    const auto keep = shared_from_this();
+    if (holdsCaptcha())
+        s_captchaHolder.reset();
+    // The waiting calls go with the last reference to them.
+    m_waiting.clear();
+    closeCaptchaScreen();
+}
+
+void Corvel0WebRequestManager::closeCaptchaScreen()
+{
+    CaptchaPageViewController* screen = m_screen.data();
+    m_screen.clear();
+    if (screen)
+        screen->leave();
+}
+
+CaptchaPageViewController* Corvel0WebRequestManager::captchaScreen() const
+{
+    return m_screen.data();
+}
+
+void Corvel0WebRequestManager::leaveCaptcha()
+{
+    endCaptcha();
+}
+
+void Corvel0WebRequestManager::watchService()
+{
+    if (m_serviceWatch != 0 || !m_commandRunner)
+        return;
+    m_serviceWatch = NorvikModuleRuntime::whenServiceEnds(m_commandRunner->_module(), [client = weak_from_this()] {
+        if (const auto self = client.lock())
+            self->serviceEnded();
+    });
+}
+
+void Corvel0WebRequestManager::serviceEnded()
+{
+    m_serviceWatch = 0;
+    m_serviceEnded = true;
+    if (holdsCaptcha())
+        endCaptcha();
 }
 
 void Corvel0WebRequestManager::prepareResultVariable(const QString& answer)
@@ -295,11 +433,18 @@ void Corvel0WebRequestManager::showCaptchaPage(const PortalServiceAnswer& answer
 {
     ZeltoUtils::stopWaiting();
     m_captchaKey = answer.captchaKey();
-    PortalViewController* host = BrindleViewController::getInstance();
-    if (!host)
+    // A new picture takes the place of the one on the standing screen.
+    if (m_screen) {
+        m_screen->showCaptcha(answer.picture(), m_captchaKey);
         return;
-    auto* screen = new CaptchaPageViewController(answer.picture(), m_captchaKey, shared_from_this(), host);
-    host->view()->addSubview(screen->view());
+    }
+    PortalViewController* host = BrindleViewController::getInstance();
+    if (!host) {
+        endCaptcha();
+        return;
+    }
+    m_screen = new CaptchaPageViewController(answer.picture(), m_captchaKey, shared_from_this(), host);
+    host->view()->addSubview(m_screen->view());
 }
 
 void Corvel0WebRequestManager::setLicenseKey(const QString& token)

@@ -21,8 +21,25 @@
 // not asked for again when the captcha request itself was refused: a server
 // that answered so would keep the client sending without end.
 //
-// The client keeps itself alive while a request of its own is in flight or a
-// captcha screen holds it; it goes once neither is the case.
+// One captcha screen stands at a time, and it belongs to the client that
+// asked for it: it shows that client's picture, checks the code typed into
+// it with that picture's key, stays while its check or its new picture is on
+// the way, and takes a wrong code's new picture in place. A call refused
+// while a client holds the captcha (its picture on the way, its screen up,
+// its check on the way) asks for no picture of its own: it waits on that
+// client, and is sent again with the token the check brings. A call refused
+// after a token came that it did not carry is sent again with it at once.
+// The captcha ends without a token when the user leaves its screen, when the
+// service that asked ends (its pages leave the host, or its objects are
+// released or built afresh), when a captcha request fails or is cancelled,
+// when its answer is an error, or when a call that went with its code is
+// served without a token: the screen goes, whatever its requests bring
+// later is dropped unsaid, and the calls waiting on it end quietly. A call
+// of a service that has ended asks for no captcha.
+//
+// The client keeps itself alive while a request of its own is in flight, a
+// captcha screen holds it or it waits on another's captcha; it goes once
+// none is the case.
 #pragma once
 
 #include "engine/NorvikLocalVariableProvidor.h"
@@ -35,6 +52,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 class CaptchaPageViewController;
 class NorvikCommandRunner;
@@ -61,9 +79,14 @@ public:
 
     // Reads the command's arguments and starts the call.
     virtual void callWebServiceFromXML(const NorvikScopePtr& params);
-    // The captcha requests; `page` is the captcha screen that asks, or none.
-    virtual void getCaptcha(CaptchaPageViewController* page);
-    virtual void checkCaptch(CaptchaPageViewController* page, const QString& code);
+    // The captcha requests: a new picture, and the check of the code typed
+    // for the picture of that key.
+    virtual void getCaptcha();
+    virtual void checkCaptch(const QString& captchaKey, const QString& code);
+    // The user left the captcha screen: the captcha ends without a token.
+    void leaveCaptcha();
+    // A request of the client's own is on its way.
+    bool isWaitingForAnswer() const { return m_waitingForAnswer; }
 
     void gotResponse(const QString& answer) override;
     void cancel() { m_isCanceled = true; }
@@ -82,6 +105,8 @@ public:
     const QStringList& parameters() const { return m_parameters; }
     const QString& captchaKey() const { return m_captchaKey; }
     NorvikRequestSender* request() const { return m_request.data(); }
+    // The client's captcha screen while it stands.
+    CaptchaPageViewController* captchaScreen() const;
 
 protected:
     virtual PortalServiceAnswer::Flavour flavour() const { return PortalServiceAnswer::Flavour::TokenPerNumber; }
@@ -105,6 +130,16 @@ protected:
     void setLicenseKey(const QString& token);
     void requestwithLicense();
 
+    // The call needs a captcha: it waits on the captcha another client
+    // holds, or holds the captcha itself. Answers whether it holds it.
+    bool holdCaptchaOrWait();
+    // The captcha's check brought the token: the waiting calls are sent again
+    // with it. `captchaKey` is the key of the picture checked.
+    virtual void sendAgainWithToken(const QString& captchaKey);
+    // From the call on, the end of the service that made it ends the
+    // client's captcha, and the client asks for none after it.
+    void watchService();
+
     std::shared_ptr<NorvikCommandRunner> m_commandRunner;
     QString m_resultVariableName;
     QString m_resultSignalName;
@@ -120,4 +155,28 @@ protected:
 
 private:
     static void showAlert(const QString& title, const QString& message);
+
+    bool holdsCaptcha() const { return s_captchaHolder.lock().get() == this; }
+    // The token that was sent with the call, to know whether one came since.
+    bool tokenCameSinceTheCall() const;
+    // Whether the answer to what was sent is still wanted: a call's always,
+    // a captcha request's while its captcha stands (one dropped leaves no trace).
+    bool wantsAnswerTo(Sent answered) const;
+    void finishCaptchaWithToken(const QString& token);
+    void endCaptcha();
+    void closeCaptchaScreen();
+    void serviceEnded();
+    void requestEnded(Sent sent);
+
+    // The client whose captcha stands (or is being asked for); none while no
+    // captcha is on.
+    static inline std::weak_ptr<Corvel0WebRequestManager> s_captchaHolder;
+
+    QPointer<CaptchaPageViewController> m_screen;
+    // The calls that wait on this client's captcha.
+    std::vector<std::shared_ptr<Corvel0WebRequestManager>> m_waiting;
+    QString m_tokenSent;
+    bool m_waitingForAnswer = false;
+    bool m_serviceEnded = false;
+    int m_serviceWatch = 0;
 };

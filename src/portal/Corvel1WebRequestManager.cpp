@@ -11,6 +11,7 @@ std::shared_ptr<Corvel1WebRequestManager> Corvel1WebRequestManager::init(std::sh
 void Corvel1WebRequestManager::callWebServiceFromXML(const NorvikScopePtr& params)
 {
     readCallArguments(params);
+    watchService();
     const SystemCommandArguments args(params, *m_commandRunner);
     m_captchaUrl = args.in(QStringLiteral("captchaUrl"));
     m_captchaSoap = args.in(QStringLiteral("captchaSoap"));
@@ -21,18 +22,33 @@ void Corvel1WebRequestManager::callWebServiceFromXML(const NorvikScopePtr& param
         m_parameters << QStringLiteral("licenceKey") << (token.isNull() ? QStringLiteral("") : token);
     }
     m_callParameters = m_parameters;
-    getCaptcha(nullptr);
+    if (holdCaptchaOrWait())
+        getCaptcha();
 }
 
-void Corvel1WebRequestManager::getCaptcha(CaptchaPageViewController*)
+void Corvel1WebRequestManager::getCaptcha()
 {
     const QStringList parameters { QStringLiteral("width"), kCaptchaWidth, QStringLiteral("height"), kCaptchaHeight };
     callWebService(m_captchaSoap, m_getCaptchaMethod, m_captchaUrl, parameters, Sent::Captcha);
 }
 
-void Corvel1WebRequestManager::checkCaptch(CaptchaPageViewController*, const QString& code)
+void Corvel1WebRequestManager::checkCaptch(const QString& captchaKey, const QString& code)
 {
+    m_captchaKey = captchaKey;
     m_parameters = m_callParameters;
-    m_parameters << QStringLiteral("CaptchaKey") << m_captchaKey << QStringLiteral("CaptchaVal") << code;
+    m_parameters << QStringLiteral("CaptchaKey") << captchaKey << QStringLiteral("CaptchaVal") << code;
     callWebService(m_soapAction, m_methodName, m_url, m_parameters, Sent::Check);
+}
+
+void Corvel1WebRequestManager::sendAgainWithToken(const QString& captchaKey)
+{
+    if (!isPortalAddress(m_url)) {
+        if (holdCaptchaOrWait())
+            getCaptcha();
+        return;
+    }
+    m_parameters = m_callParameters;
+    m_parameters << QStringLiteral("CaptchaKey") << captchaKey << QStringLiteral("CaptchaVal")
+                 << MobileSettings::getInstance().licenseKey();
+    callWebService(m_soapAction, m_methodName, m_url, m_parameters);
 }

@@ -5,7 +5,8 @@
 // either gives a token, with which the call is sent again (the token taking
 // the code's place), or says the code was wrong. The call carries the token
 // ("licenceKey") but no mobile number. Any answer without an error or captcha
-// element is the call's result.
+// element is the call's result. While another call's captcha stands, a call
+// waits on it rather than asking for a picture of its own.
 #pragma once
 
 #include "portal/Corvel0WebRequestManager.h"
@@ -16,11 +17,16 @@ public:
     using Corvel0WebRequestManager::Corvel0WebRequestManager;
 
     void callWebServiceFromXML(const NorvikScopePtr& params) override;
-    void getCaptcha(CaptchaPageViewController* page) override;
-    void checkCaptch(CaptchaPageViewController* page, const QString& code) override;
+    void getCaptcha() override;
+    void checkCaptch(const QString& captchaKey, const QString& code) override;
 
 protected:
     PortalServiceAnswer::Flavour flavour() const override { return PortalServiceAnswer::Flavour::CaptchaInCall; }
+    // A call that waited on another's captcha goes with that captcha's key
+    // and the token in the code's place, as a checked call goes again; to an
+    // address not the portal's, where no token goes, it asks for a captcha
+    // of its own.
+    void sendAgainWithToken(const QString& captchaKey) override;
 
 private:
     QString m_captchaUrl;

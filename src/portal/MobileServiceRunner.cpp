@@ -74,6 +74,7 @@ QList<UIView*> MobileServiceRunner::takeShownPageViews(MobileServiceItem* item)
             views.append(page->view());
     }
     provider->getShowedListPages().clear();
+    NorvikModuleRuntime::serviceLeft(item);
     return views;
 }
 

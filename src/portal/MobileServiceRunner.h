@@ -47,7 +47,8 @@ public:
     static void removeModule(MobileServiceItem* item);
 
     // Takes the views of the service's shown pages off the host, newest first,
-    // and empties its shown-page list.
+    // and empties its shown-page list: the user has left the service, and
+    // what waits on its end is told (NorvikModuleRuntime::serviceLeft).
     static QList<UIView*> takeShownPageViews(MobileServiceItem* item);
     // A page's view owns the page: the view leaves its host and is deleted once
     // the event being handled (perhaps a tap on that very page) is over.

@@ -6,6 +6,9 @@
 #include "engine/NorvikException.h"
 #include "engine/NorvikPageProvider.h"
 
+#include <functional>
+#include <utility>
+
 namespace {
 
 QString workflow(const QString& globals, const QString& states)
@@ -325,6 +328,38 @@ TEST_F(WorkflowTest, RemovingAServiceReleasesItsStates)
     NorvikModuleRuntime::removeModule(item.get());
     EXPECT_TRUE(weak.expired());
     EXPECT_TRUE(TestPageHolder::built[0].expired());
+}
+
+// Who watches a running service is told once that it ended, whichever way
+// it ends: its objects released, built afresh, or its pages gone from the
+// host. A watch forgotten, or asked of an item that runs nothing, is never told.
+TEST_F(WorkflowTest, WhoWatchesAServiceIsToldOnceThatItEnded)
+{
+    const QString text = workflow({}, QStringLiteral("<action stateId='0'/>"));
+    const std::pair<const char*, std::function<void()>> endings[] = {
+        { "its objects released", [&] { NorvikModuleRuntime::removeModule(item.get()); } },
+        { "built afresh", [&] { load(text); } },
+        { "its pages gone from the host", [&] { NorvikModuleRuntime::serviceLeft(item.get()); } },
+    };
+    for (const auto& [how, end] : endings) {
+        SCOPED_TRACE(how);
+        load(text);
+        int told = 0;
+        int forgottenTold = 0;
+        EXPECT_NE(NorvikModuleRuntime::whenServiceEnds(item.get(), [&] { ++told; }), 0);
+        NorvikModuleRuntime::forgetServiceEnd(NorvikModuleRuntime::whenServiceEnds(item.get(), [&] { ++forgottenTold; }));
+        EXPECT_EQ(told, 0);
+        end();
+        end();
+        EXPECT_EQ(told, 1);
+        EXPECT_EQ(forgottenTold, 0);
+    }
+    NorvikModuleRuntime::removeModule(item.get());
+    int told = 0;
+    EXPECT_EQ(NorvikModuleRuntime::whenServiceEnds(item.get(), [&] { ++told; }), 0);
+    load(text);
+    NorvikModuleRuntime::removeModule(item.get());
+    EXPECT_EQ(told, 0);
 }
 
 TEST_F(WorkflowTest, AStateIsNotKeptAliveByItsOwnThis)

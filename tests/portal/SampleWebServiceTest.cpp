@@ -134,7 +134,7 @@ protected:
     {
         ASSERT_TRUE(QTest::qWaitFor([&] { return captchaScreen() != nullptr; }, kDeadline)) << alertMessages().join(" | ").toStdString();
         CaptchaPageViewController* screen = captchaScreen();
-        const auto captcha = server->store().captcha(CaptchaPageViewController::captchaKey());
+        const auto captcha = server->store().captcha(screen->captchaKey());
         ASSERT_TRUE(captcha);
         for (const QChar digit : captcha->answer)
             QTest::sendKeyEvent(QTest::Click, screen->captchaText()->lineEdit(), Qt::Key_unknown,
@@ -269,7 +269,7 @@ TEST_F(SampleWebServiceTest, AWrongCaptchaCodeIsToldInPersianAndBringsANewPictur
     NorvikFormPage* form = nullptr;
     ASSERT_NO_FATAL_FAILURE(askForBill(menu, form));
     ASSERT_TRUE(QTest::qWaitFor([&] { return captchaScreen() != nullptr; }, kDeadline)) << alertMessages().join(" | ").toStdString();
-    const QString firstKey = CaptchaPageViewController::captchaKey();
+    const QString firstKey = captchaScreen()->captchaKey();
     const auto captcha = server->store().captcha(firstKey);
     ASSERT_TRUE(captcha);
     QString wrong = captcha->answer;
@@ -290,8 +290,8 @@ TEST_F(SampleWebServiceTest, AWrongCaptchaCodeIsToldInPersianAndBringsANewPictur
     savePng(window.get(), "web-service-wrong-captcha.png");
     QTest::mouseClick(alert->buttonAtIndex(0), Qt::LeftButton);
     EXPECT_EQ(visibleAlertCount(), 0);
-    EXPECT_NE(captchaScreen(), nullptr);
-    EXPECT_NE(CaptchaPageViewController::captchaKey(), firstKey);
+    ASSERT_NE(captchaScreen(), nullptr);
+    EXPECT_NE(captchaScreen()->captchaKey(), firstKey);
 }
 
 // With the portal server down, the bill inquiry says in Persian that the

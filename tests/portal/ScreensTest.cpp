@@ -338,8 +338,10 @@ public:
     {
         PortalViewController* host = BrindleViewController::getInstance();
         const auto screens = host ? host->findChildren<CaptchaPageViewController*>() : QList<CaptchaPageViewController*>();
-        const auto captcha = server->store().captcha(CaptchaPageViewController::captchaKey());
-        if (screens.isEmpty() || !captcha)
+        if (screens.isEmpty())
+            return false;
+        const auto captcha = server->store().captcha(screens.first()->captchaKey());
+        if (!captcha)
             return false;
         QString wrong = captcha->answer;
         for (QChar& digit : wrong)

@@ -43,6 +43,13 @@ std::shared_ptr<NorvikWorkflowAction> WebServiceTest::state(const QList<QPair<QS
     EXPECT_TRUE(action);
     if (!action)
         return action;
+    setParams(action, pairs);
+    action->getLocalVariableProvidor()->getVariable(QStringLiteral("$answer"))->setStringValue(QStringLiteral("before"));
+    return action;
+}
+
+void WebServiceTest::setParams(const std::shared_ptr<NorvikWorkflowAction>& action, const QList<QPair<QString, QString>>& pairs)
+{
     auto table = NorvikDataSource::init(QStringLiteral("Params"), false, 0, QStringLiteral("77"), {});
     table->addField(NorvikDataSourceField(QStringLiteral("name"), NorvikDataSourceField::TYPE_STRING, QString()));
     table->addField(NorvikDataSourceField(QStringLiteral("value"), NorvikDataSourceField::TYPE_STRING, QString()));
@@ -53,8 +60,6 @@ std::shared_ptr<NorvikWorkflowAction> WebServiceTest::state(const QList<QPair<QS
         table->insertRow(NorvikDataSourceRow::init(table, row));
     }
     action->getLocalVariableProvidor()->getVariable(QStringLiteral("$ds"))->setDataSourceValue(table);
-    action->getLocalVariableProvidor()->getVariable(QStringLiteral("$answer"))->setStringValue(QStringLiteral("before"));
-    return action;
 }
 
 void WebServiceTest::runIn(const std::shared_ptr<NorvikWorkflowAction>& action, const QString& name, const Args& args)
@@ -94,8 +99,10 @@ CaptchaPageViewController* WebServiceTest::waitForCaptchaScreen(int count)
 
 QString WebServiceTest::currentCode()
 {
-    const auto captcha = server->store().captcha(CaptchaPageViewController::captchaKey());
-    EXPECT_TRUE(captcha) << CaptchaPageViewController::captchaKey().toStdString();
+    CaptchaPageViewController* screen = waitForCaptchaScreen();
+    const QString key = screen ? screen->captchaKey() : QString();
+    const auto captcha = server->store().captcha(key);
+    EXPECT_TRUE(captcha) << key.toStdString();
     return captcha ? captcha->answer : QString();
 }
 

@@ -25,6 +25,8 @@ protected:
     // A state with $answer, $log and $ds (a name/value table holding `pairs`)
     // and the "done" signal, already entered.
     std::shared_ptr<NorvikWorkflowAction> state(const QList<QPair<QString, QString>>& pairs = {});
+    // Puts a name/value table holding `pairs` into the state's $ds.
+    static void setParams(const std::shared_ptr<NorvikWorkflowAction>& action, const QList<QPair<QString, QString>>& pairs);
     // Runs `systemCommand` `name` with the arguments in that state.
     void runIn(const std::shared_ptr<NorvikWorkflowAction>& action, const QString& name, const Args& args);
     static QString textIn(const std::shared_ptr<NorvikWorkflowAction>& action, const QString& name);

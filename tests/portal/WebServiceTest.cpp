@@ -193,9 +193,9 @@ TEST_F(WebServiceTest, FirstCallMeetsTheCaptchaOnceAndGetsTheBill)
     const QString code = currentCode();
     ASSERT_EQ(code.size(), PortalWebService::kCodeDigits);
     answerCaptcha(persianDigits(code));
-    flushDeletes();
-    EXPECT_EQ(captchaScreens(), 0) << "verify takes the screen away";
     ASSERT_TRUE(QTest::qWaitFor([&] { return textIn(action, "$log") == QStringLiteral("[done]"); }, kComesWithinMs));
+    flushDeletes();
+    EXPECT_EQ(captchaScreens(), 0) << "the token takes the screen away";
     const QString token = MobileSettings::getInstance().licenseKey();
     EXPECT_EQ(token.size(), 32);
     EXPECT_TRUE(textIn(action, "$answer").contains(QStringLiteral("<Summary>قبض آب")));
@@ -216,22 +216,23 @@ TEST_F(WebServiceTest, WrongCodeShowsTheServersMessageAndANewPicture)
     runIn(action, QStringLiteral("webServiceCall"),
         { { "url", server->url(QStringLiteral("/MobileService.asmx")) }, { "SOAPAction", call("GetTodayEvents") },
             { "methodName", "GetTodayEvents" }, { "resultVariable", "$answer" }, { "resultSignalName", "done" } });
-    ASSERT_TRUE(waitForCaptchaScreen());
-    const QString firstKey = CaptchaPageViewController::captchaKey();
+    const QPointer<CaptchaPageViewController> screen = waitForCaptchaScreen();
+    ASSERT_TRUE(screen);
+    const QString firstKey = screen->captchaKey();
     const QString wrong = currentCode() == QStringLiteral("00000") ? QStringLiteral("11111") : QStringLiteral("00000");
     answerCaptcha(wrong);
     ASSERT_TRUE(QTest::qWaitFor([&] { return messages() == QStringList { PortalWebService::kWrongCode }; }, kComesWithinMs));
-    ASSERT_TRUE(waitForCaptchaScreen());
-    EXPECT_NE(CaptchaPageViewController::captchaKey(), firstKey);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen && screen->captchaKey() != firstKey; }, kComesWithinMs));
+    EXPECT_TRUE(screen->captchaText()->text().isEmpty());
     EXPECT_TRUE(textIn(action, "$log").isEmpty());
     closeAlertsAndComposers();
     flushDeletes();
-    EXPECT_EQ(captchaScreens(), 1) << "the wrong code's screen went";
+    EXPECT_EQ(captchaScreens(), 1) << "the new picture is not on the one screen";
 
     // Another picture asked for by hand takes the place of the one shown.
-    const QString secondKey = CaptchaPageViewController::captchaKey();
-    QTest::mouseClick(waitForCaptchaScreen()->againButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !CaptchaPageViewController::captchaKey().isEmpty() && CaptchaPageViewController::captchaKey() != secondKey; }, kComesWithinMs));
+    const QString secondKey = screen->captchaKey();
+    QTest::mouseClick(screen->againButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen && screen->captchaKey() != secondKey; }, kComesWithinMs));
     flushDeletes();
     EXPECT_EQ(captchaScreens(), 1);
 
@@ -253,23 +254,22 @@ TEST_F(WebServiceTest, CaptchaInCallFlow)
             { "resultVariable", "$answer" }, { "resultSignalName", "done" }, { "ds", "$ds" }, { "captchaUrl", endpoint },
             { "captchaSoap", call("GetCaptcha") }, { "getCaptchaMethod", "GetCaptcha" },
             { "checkCaptchaMethod", "CheckCaptcha" } });
-    ASSERT_TRUE(waitForCaptchaScreen());
-    const QStringList before = CaptchaPageViewController::request()->parameters();
-    EXPECT_EQ(before, (QStringList { "BillId", "2222222222", "licenceKey", "" }));
+    const QPointer<CaptchaPageViewController> screen = waitForCaptchaScreen();
+    ASSERT_TRUE(screen && screen->client());
+    EXPECT_EQ(screen->client()->parameters(), (QStringList { "BillId", "2222222222", "licenceKey", "" }));
 
     // A wrong code brings a new picture; the next code goes with the call
     // in the wrong one's place.
     const QString wrong = currentCode() == QStringLiteral("00000") ? QStringLiteral("11111") : QStringLiteral("00000");
-    const QString firstKey = CaptchaPageViewController::captchaKey();
+    const QString firstKey = screen->captchaKey();
     answerCaptcha(wrong);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !CaptchaPageViewController::captchaKey().isEmpty() && CaptchaPageViewController::captchaKey() != firstKey; }, kComesWithinMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen && screen->captchaKey() != firstKey; }, kComesWithinMs));
     closeAlertsAndComposers();
     const QString code = currentCode();
     answerCaptcha(code);
-    ASSERT_TRUE(CaptchaPageViewController::request());
-    EXPECT_EQ(CaptchaPageViewController::request()->parameters(),
-        (QStringList { "BillId", "2222222222", "licenceKey", "", "CaptchaKey", CaptchaPageViewController::captchaKey(),
-            "CaptchaVal", code }));
+    ASSERT_TRUE(screen && screen->client());
+    EXPECT_EQ(screen->client()->parameters(),
+        (QStringList { "BillId", "2222222222", "licenceKey", "", "CaptchaKey", screen->captchaKey(), "CaptchaVal", code }));
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return textIn(action, "$log") == QStringLiteral("[done]"); }, kComesWithinMs));
     EXPECT_TRUE(textIn(action, "$answer").contains(QStringLiteral("<Summary>قبض برق")));
@@ -440,11 +440,12 @@ TEST_F(WebServiceTest, TheCaptchaScreensBackButtonLeavesTheCall)
         { { "url", server->url(QStringLiteral("/MobileService.asmx")) }, { "SOAPAction", call("GetTodayEvents") },
             { "methodName", "GetTodayEvents" }, { "resultVariable", "$answer" }, { "resultSignalName", "done" } });
     CaptchaPageViewController* screen = waitForCaptchaScreen();
-    ASSERT_TRUE(screen);
+    ASSERT_TRUE(screen && screen->client());
+    const std::weak_ptr<Corvel0WebRequestManager> client = screen->client()->weak_from_this();
     QTest::mouseClick(screen->backButton(), Qt::LeftButton);
     flushDeletes();
     EXPECT_EQ(captchaScreens(), 0);
-    EXPECT_EQ(CaptchaPageViewController::request(), nullptr);
+    EXPECT_TRUE(client.expired());
     EXPECT_FALSE(ZeltoUtils::boxesShownOrDue());
     QCoreApplication::processEvents();
     EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('|')).toStdString();

@@ -1,0 +1,166 @@
+// The hold on a page's taps, on the app's window with plain widgets: while it
+// is on, the user's clicks, double clicks, drags and keys reach no widget
+// outside an alert, and an alert's button still does; what it took stays
+// taken to its release and what it let through stays let through, across the
+// hold's start and end; once it is off, the next tap acts.
+#include "platform/AlertView.h"
+#include "platform/PageHostWindow.h"
+#include "platform/TapHold.h"
+#include "platform/UIButton.h"
+#include "platform/UIScrollView.h"
+
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyleHints>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A window with a button in a scroll view that a drag moves, and a search
+// field whose Return sends.
+class TapHoldTest : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        scroller = new UIScrollView(window.contentView());
+        scroller->setFrame(QRectF(0, 0, 320, 300));
+        scroller->setContentSize(QSizeF(320, 1000));
+        button = new UIButton;
+        button->setFrame(QRectF(0, 100, 320, 100));
+        scroller->addSubview(button);
+        button->addTarget([this](UIButton*) { ++downs; }, UIButton::Event::TouchDown);
+        button->addTarget([this](UIButton*) { ++ups; }, UIButton::Event::TouchUpInside);
+        field = new QLineEdit(window.contentView());
+        field->setGeometry(0, 320, 320, 40);
+        QObject::connect(field, &QLineEdit::returnPressed, [this] { ++returns; });
+        TapHold::setHold([this] { return held; });
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+    void TearDown() override { TapHold::setHold({}); }
+
+    void mouse(QEvent::Type type, QPoint at, Qt::MouseButtons buttons, int after = 1)
+    {
+        QWindow* handle = window.windowHandle();
+        QTest::lastMouseTimestamp += after;
+        qt_handleMouseEvent(handle, at, handle->mapToGlobal(QPointF(at)), buttons, Qt::LeftButton, type, {},
+            QTest::lastMouseTimestamp);
+    }
+    // A click on the button, `after` ms after the click before: within the
+    // double-click time, Qt makes a double click of it.
+    void click(int after)
+    {
+        mouse(QEvent::MouseButtonPress, kOnButton, Qt::LeftButton, after);
+        mouse(QEvent::MouseButtonRelease, kOnButton, Qt::NoButton);
+    }
+    static int apart() { return 2 * QGuiApplication::styleHints()->mouseDoubleClickInterval(); }
+
+    static constexpr QPoint kOnButton { 160, 150 };
+    PageHostWindow window { QSize(320, 480) };
+    UIScrollView* scroller = nullptr;
+    UIButton* button = nullptr;
+    QLineEdit* field = nullptr;
+    bool held = false;
+    int downs = 0;
+    int ups = 0;
+    int returns = 0;
+};
+
+} // namespace
+
+// Clicks, a double click among them, made while the hold is on or across its
+// start or end: each press and its release reach the button together or not at all.
+TEST_F(TapHoldTest, APressAndItsReleaseAreTakenOrLetThroughTogether)
+{
+    const struct {
+        const char* name;
+        std::function<void(TapHoldTest&)> act;
+        int downs;
+        int ups;
+    } cases[] = {
+        { "a click while held", [](TapHoldTest& t) { t.held = true; t.click(apart()); }, 0, 0 },
+        { "a double click while held", [](TapHoldTest& t) { t.held = true; t.click(apart()); t.click(100); }, 0, 0 },
+        { "a double click whose first click turns the hold on",
+            [](TapHoldTest& t) { t.click(apart()); t.held = true; t.click(120); }, 1, 1 },
+        { "a press let through, the hold on before its release",
+            [](TapHoldTest& t) {
+                t.mouse(QEvent::MouseButtonPress, kOnButton, Qt::LeftButton, apart());
+                t.held = true;
+                t.mouse(QEvent::MouseButtonRelease, kOnButton, Qt::NoButton);
+            }, 1, 1 },
+        { "a press taken, the hold off before its release",
+            [](TapHoldTest& t) {
+                t.held = true;
+                t.mouse(QEvent::MouseButtonPress, kOnButton, Qt::LeftButton, apart());
+                t.held = false;
+                t.mouse(QEvent::MouseButtonRelease, kOnButton, Qt::NoButton);
+            }, 0, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        held = false;
+        downs = ups = 0;
+        c.act(*this);
+        EXPECT_EQ(downs, c.downs);
+        EXPECT_EQ(ups, c.ups);
+        // Once the hold is off, the next click is the user's again.
+        held = false;
+        click(apart());
+        EXPECT_EQ(downs, c.downs + 1);
+        EXPECT_EQ(ups, c.ups + 1);
+    }
+}
+
+// A drag taken while held moves nothing and fires nothing; after the hold the
+// same drag scrolls.
+TEST_F(TapHoldTest, ADragWhileHeldMovesNothing)
+{
+    const auto drag = [this] {
+        mouse(QEvent::MouseButtonPress, kOnButton, Qt::LeftButton, apart());
+        for (int y = 140; y >= 60; y -= 20)
+            mouse(QEvent::MouseMove, QPoint(160, y), Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, QPoint(160, 60), Qt::NoButton);
+    };
+    held = true;
+    drag();
+    EXPECT_EQ(scroller->contentOffset(), QPointF(0, 0));
+    held = false;
+    drag();
+    EXPECT_EQ(scroller->contentOffset(), QPointF(0, 90));
+    EXPECT_EQ(downs + ups, 1) << "the drag's own press, once let through";
+}
+
+// Return in a field that sends does not send while held; it does after.
+TEST_F(TapHoldTest, KeysWhileHeldReachNothing)
+{
+    field->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }));
+    held = true;
+    QTest::keyClick(field, Qt::Key_Return);
+    QTest::keyClicks(field, QStringLiteral("12"));
+    EXPECT_EQ(returns, 0);
+    EXPECT_EQ(field->text(), QString());
+    held = false;
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(returns, 1);
+}
+
+// An alert's button takes its tap while the page is held: the box's cancel
+// ends what the user waits on.
+TEST_F(TapHoldTest, AnAlertsButtonStillTakesItsTap)
+{
+    auto* alert = new AlertView(QStringLiteral("لطفا صبر نمایید"), QString(), nullptr, QStringLiteral("انصراف"));
+    alert->setDeleteOnDismiss(true);
+    int taps = 0;
+    alert->setOnButton([&taps](int) { ++taps; });
+    alert->showAlert();
+    held = true;
+    QPushButton* cancel = alert->buttonAtIndex(0);
+    const QPoint centre = cancel->mapTo(&window, cancel->rect().center());
+    mouse(QEvent::MouseButtonPress, centre, Qt::LeftButton, apart());
+    mouse(QEvent::MouseButtonRelease, centre, Qt::NoButton);
+    EXPECT_EQ(taps, 1);
+    EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+}

@@ -113,22 +113,31 @@ TEST_F(TapHoldTest, APressAndItsReleaseAreTakenOrLetThroughTogether)
     }
 }
 
-// A drag taken while held moves nothing and fires nothing; after the hold the
-// same drag scrolls.
+// A drag taken while held moves nothing, to its end, though the hold goes
+// meanwhile: neither a scroll view's content nor a field's selection. After
+// the hold the same drags do.
 TEST_F(TapHoldTest, ADragWhileHeldMovesNothing)
 {
-    const auto drag = [this] {
-        mouse(QEvent::MouseButtonPress, kOnButton, Qt::LeftButton, apart());
-        for (int y = 140; y >= 60; y -= 20)
-            mouse(QEvent::MouseMove, QPoint(160, y), Qt::LeftButton);
-        mouse(QEvent::MouseButtonRelease, QPoint(160, 60), Qt::NoButton);
+    field->setText(QStringLiteral("12345678"));
+    const auto drag = [this](QPoint from, QPoint to) {
+        mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, apart());
+        held = false;
+        for (int step = 1; step <= 4; ++step)
+            mouse(QEvent::MouseMove, from + (to - from) * step / 4, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
     };
-    held = true;
-    drag();
-    EXPECT_EQ(scroller->contentOffset(), QPointF(0, 0));
-    held = false;
-    drag();
-    EXPECT_EQ(scroller->contentOffset(), QPointF(0, 90));
+    const QPoint acrossField[] = { QPoint(20, 340), QPoint(300, 340) };
+    for (const bool whileHeld : { true, false }) {
+        SCOPED_TRACE(whileHeld ? "while held" : "after the hold");
+        field->deselect();
+        scroller->setContentOffset(QPointF(0, 0));
+        held = whileHeld;
+        drag(kOnButton, kOnButton - QPoint(0, 90));
+        EXPECT_EQ(scroller->contentOffset(), whileHeld ? QPointF(0, 0) : QPointF(0, 90));
+        held = whileHeld;
+        drag(acrossField[0], acrossField[1]);
+        EXPECT_EQ(field->hasSelectedText(), !whileHeld);
+    }
     EXPECT_EQ(downs + ups, 1) << "the drag's own press, once let through";
 }
 

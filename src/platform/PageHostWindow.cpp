@@ -41,9 +41,10 @@ PageHostWindow::PageHostWindow(QSize screenSize, QWidget* parent)
     windows().append(this);
     // A double click on a button that opens another screen acts once: its
     // second click never reaches the screen that came. Nor does a later click
-    // reach a page while a request the user waits on runs.
-    DoubleClickGuard::install();
+    // reach a page while a request the user waits on runs. The guard goes in
+    // last, to hear every click first, the hold's among them.
     TapHold::install();
+    DoubleClickGuard::install();
 }
 
 PageHostWindow::~PageHostWindow()

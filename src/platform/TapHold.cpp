@@ -1,7 +1,7 @@
 #include "platform/TapHold.h"
 
 #include "platform/AlertView.h"
-#include "platform/DoubleClickGuard.h"
+#include "platform/TouchDragScroller.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -34,9 +34,9 @@ void TapHold::install()
     static TapHold* filter = nullptr;
     if (filter || !QCoreApplication::instance())
         return;
-    // The filter installed last hears an event first: a tap taken here never
-    // starts a chain of clicks in the guard nor a drag in the scroller.
-    DoubleClickGuard::install();
+    // The filter installed last hears an event first: the drag scroller goes
+    // in before this one, so a tap taken here never starts a drag there.
+    TouchDragScroller::install();
     filter = new TapHold;
     filter->setParent(QCoreApplication::instance());
     QCoreApplication::instance()->installEventFilter(filter);

@@ -5,10 +5,10 @@
 // request would reach that button and send it again; so would Return or Space
 // on it.
 //
-// One filter on the application, heard before every other, takes the user's
-// own presses, double clicks and key presses from any widget outside an alert
-// (an AlertView: the box itself, with its cancel button, and an error alert
-// stay usable) while the layer that owns the boxes says the page is held.
+// One filter on the application takes the user's own presses, double clicks
+// and key presses from any widget outside an alert (an AlertView: the box
+// itself, with its cancel button, and an error alert stay usable) while the
+// layer that owns the boxes says the page is held.
 // What it takes stays taken to the end: the moves and the release of a press
 // it took, the release of a key it took; what it let through stays let
 // through, so no widget is left with a press and no release. Nothing is held
@@ -28,8 +28,11 @@ class QWidget;
 class TapHold : public QObject {
     Q_OBJECT
 public:
-    // Installs the filter on the application once, above the double-click
-    // guard and the drag scroller; safe to call again.
+    // Installs the filter on the application once, heard before the drag
+    // scroller; safe to call again. The double-click guard goes in after it,
+    // to be heard first: a click taken here still counts in a quick run of
+    // clicks, so a later click of the run cannot reach a screen the answer
+    // brought.
     static void install();
     // Whether the page is held now; asked at each of the user's presses.
     // An empty function holds nothing.

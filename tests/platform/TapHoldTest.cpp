@@ -173,3 +173,31 @@ TEST_F(TapHoldTest, AnAlertsButtonStillTakesItsTap)
     EXPECT_EQ(taps, 1);
     EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
 }
+
+// A quick run of clicks (each within the double-click time of the one before)
+// whose first sends a request, answered with another screen before the run
+// ends: the clicks the hold took still count in the run, so its last click
+// does not reach the new screen, though it comes later than a double click
+// after the first would. A tap once the run is over reaches it.
+TEST_F(TapHoldTest, TheClicksItTakesStillMakeAQuickRun)
+{
+    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    auto* next = new UIButton(window.contentView());
+    next->setFrame(QRectF(0, 100, 320, 100));
+    next->hide();
+    int nextTaps = 0;
+    next->addTarget([&nextTaps](UIButton*) { ++nextTaps; }, UIButton::Event::TouchUpInside);
+    button->addTarget([this](UIButton*) { held = true; }, UIButton::Event::TouchUpInside);
+
+    click(apart());
+    click(interval * 3 / 4);
+    // The answer comes, with its screen where the button was.
+    held = false;
+    scroller->hide();
+    next->show();
+    click(interval * 3 / 4);
+    EXPECT_EQ(ups, 1);
+    EXPECT_EQ(nextTaps, 0);
+    click(apart());
+    EXPECT_EQ(nextTaps, 1);
+}

@@ -55,7 +55,10 @@ bool TapHold::eventFilter(QObject* watched, QEvent* event)
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::MouseMove
         && type != QEvent::MouseButtonRelease && type != QEvent::KeyPress && type != QEvent::KeyRelease)
         return false;
-    // Only the user's own input, at a widget: an event made in code passes.
+    // Only the user's own input, at the widget it reaches first: an event
+    // made in code, and a click travelling up to the parents of a widget that
+    // did not take it, is not spontaneous. (A key travels up as it came, and
+    // is decided by the focus widget wherever it is heard.)
     if (!event->spontaneous() || !watched->isWidgetType())
         return false;
     auto* widget = static_cast<QWidget*>(watched);
@@ -88,17 +91,11 @@ bool TapHold::eventFilter(QObject* watched, QEvent* event)
 // as a press is.
 bool TapHold::pressed(QWidget* widget, const QMouseEvent& event)
 {
-    // A press the widget it reached did not take travels up to its parents:
-    // it was let through, and stays so, wherever it goes.
-    if (m_passedPress && event.timestamp() == m_passedPressTimestamp && widget->isAncestorOf(m_passedPress))
-        return false;
     if (holds(widget)) {
         m_takenButtons |= event.button();
         return true;
     }
     m_takenButtons &= ~event.button();
-    m_passedPress = widget;
-    m_passedPressTimestamp = event.timestamp();
     return false;
 }
 

@@ -16,7 +16,6 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 #include <QSet>
 
 #include <functional>
@@ -54,8 +53,4 @@ private:
     // The buttons and keys whose press was taken, until their release.
     Qt::MouseButtons m_takenButtons;
     QSet<int> m_takenKeys;
-    // The last press let through, to know it again as it travels up to the
-    // parents of a widget that did not take it.
-    QPointer<QWidget> m_passedPress;
-    quint64 m_passedPressTimestamp = 0;
 };

@@ -156,16 +156,30 @@ TEST_F(TapHoldTest, KeysWhileHeldReachNothing)
     EXPECT_EQ(returns, 1);
 }
 
-// An alert's button takes its tap while the page is held: the box's cancel
-// ends what the user waits on.
-TEST_F(TapHoldTest, AnAlertsButtonStillTakesItsTap)
+// An alert takes its taps and drags while the page is held: the box's cancel
+// ends what the user waits on, and an error's long text scrolls under the
+// finger, though no widget of the alert takes the press and it travels up to
+// the window.
+TEST_F(TapHoldTest, AnAlertStillTakesItsTapsAndDrags)
 {
-    auto* alert = new AlertView(QStringLiteral("لطفا صبر نمایید"), QString(), nullptr, QStringLiteral("انصراف"));
+    const QString sentence = QStringLiteral("پاسخی از سرور دریافت نشد. لطفا بعدا تلاش نمایید.");
+    auto* alert = new AlertView(QStringLiteral("خطا"), QStringList(14, sentence).join(QLatin1Char('\n')), nullptr,
+        QStringLiteral("انصراف"));
     alert->setDeleteOnDismiss(true);
     int taps = 0;
     alert->setOnButton([&taps](int) { ++taps; });
     alert->showAlert();
     held = true;
+
+    UIScrollView* text = alert->textView();
+    ASSERT_TRUE(text->canScroll(Qt::Vertical));
+    const QPoint from = text->mapTo(&window, text->rect().center());
+    mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, apart());
+    for (int step = 1; step <= 4; ++step)
+        mouse(QEvent::MouseMove, from - QPoint(0, 20 * step), Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, from - QPoint(0, 80), Qt::NoButton);
+    EXPECT_GT(text->contentOffset().y(), 0);
+
     QPushButton* cancel = alert->buttonAtIndex(0);
     const QPoint centre = cancel->mapTo(&window, cancel->rect().center());
     mouse(QEvent::MouseButtonPress, centre, Qt::LeftButton, apart());

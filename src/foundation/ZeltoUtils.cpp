@@ -7,6 +7,7 @@
 #include "platform/AppColors.h"
 #include "platform/DeviceInfo.h"
 #include "platform/PlatformPaths.h"
+#include "platform/TapHold.h"
 #include "platform/UIActivityIndicatorView.h"
 
 #include <QDir>
@@ -98,13 +99,16 @@ int32_t toInt32Value(double value)
 }
 
 // Both boxes appear through a one-shot timer: 1.0 s for program type 0, the
-// next pass of the main loop for every other one.
+// next pass of the main loop for every other one. From the moment a box is
+// armed the page takes no tap, so that the later clicks of a double click
+// cannot send its request again before the box is there to take them.
 void armDelayedShow(QTimer& delay, void (*step)())
 {
     if (!delay.isSingleShot()) {
         delay.setSingleShot(true);
         QObject::connect(&delay, &QTimer::timeout, step);
     }
+    TapHold::setHold(&ZeltoUtils::boxesShownOrDue);
     delay.start(ZeltoUtils::getTarget() == 0 ? 1000 : 0);
 }
 

@@ -120,6 +120,8 @@ public:
     static AlertView* progressBox();
     static float progressValue();
     // Whether a box is on screen or armed to show once its delay is over.
+    // Meanwhile the page takes no tap (TapHold): the box, once up, would take
+    // them, and before it is up they would reach what sent the request.
     static bool boxesShownOrDue();
     // Drops the boxes and every piece of shared state, as in a fresh process.
     static void resetForTesting();

@@ -2,6 +2,7 @@
 
 #include "platform/DoubleClickGuard.h"
 #include "platform/QuitGuard.h"
+#include "platform/TapHold.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -39,7 +40,10 @@ PageHostWindow::PageHostWindow(QSize screenSize, QWidget* parent)
     m_contentView->setGeometry(rect());
     windows().append(this);
     // A double click on a button that opens another screen acts once: its
-    // second click never reaches the screen that came.
+    // second click never reaches the screen that came. Nor does a later click
+    // reach a page while a request the user waits on runs. The guard goes in
+    // last, to hear every click first, the hold's among them.
+    TapHold::install();
     DoubleClickGuard::install();
 }
 

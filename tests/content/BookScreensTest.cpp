@@ -431,7 +431,9 @@ TEST_F(BookScreensTest, EndingTheEditingOfAnEmptyBarClosesTheSearch)
 }
 
 // A search runs on the main loop after the confirmation: leaving the screen,
-// or the wait box's cancel button, stops it before it shows anything.
+// or the wait box's cancel button, stops it before it shows anything. The
+// box stands for the search from its start, so the screen's own back button
+// takes no tap meanwhile, even before the box shows.
 TEST_F(BookScreensTest, LeavingOrCancellingStopsTheSearch)
 {
     // Without the launch's program type the wait box would show only after a second.
@@ -442,6 +444,10 @@ TEST_F(BookScreensTest, LeavingOrCancellingStopsTheSearch)
     search(searcher, QStringLiteral("الله"));
     EXPECT_TRUE(searcher->isSearching());
     tapBack(searcher);
+    ASSERT_TRUE(alive);
+    EXPECT_TRUE(searcher->isSearching());
+    searcher->prevPage();
+    flushDeletes();
     EXPECT_FALSE(alive);
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();

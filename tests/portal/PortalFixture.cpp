@@ -344,6 +344,19 @@ bool PortalFixture::clickOnScreen(QWidget* widget) const
     return true;
 }
 
+void PortalFixture::clickWindowAt(QPoint point, int after) const
+{
+    QWindow* handle = window->windowHandle();
+    const QPointF global = handle->mapToGlobal(QPointF(point));
+    QTest::lastMouseTimestamp += after;
+    qt_handleMouseEvent(handle, point, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress, {},
+        QTest::lastMouseTimestamp);
+    QTest::lastMouseTimestamp += 1;
+    qt_handleMouseEvent(handle, point, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease, {},
+        QTest::lastMouseTimestamp);
+    QCoreApplication::processEvents();
+}
+
 bool PortalFixture::doubleClickOnScreen(QWidget* widget, DoubleClick how) const
 {
     const std::optional<QPoint> point = uncoveredCentre(widget);

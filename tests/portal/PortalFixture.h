@@ -97,6 +97,10 @@ protected:
     bool clickOnScreen(QWidget* widget) const;
     // False (and nothing clicked) when something else covers that point.
     bool doubleClickOnScreen(QWidget* widget, DoubleClick how) const;
+    // A click on the window at that point as the window system brings it,
+    // `after` ms after the click before (a quick run of clicks, a double
+    // click among them, is made of such); the app's loop runs once after it.
+    void clickWindowAt(QPoint point, int after) const;
     // Page attributes are read with the Persian yeh made Arabic.
     static QString yeh(QString text) { return text.replace(QChar(0x06CC), QChar(0x064A)); }
     void savePng(QWidget* widget, const QString& name) const;

@@ -103,20 +103,6 @@ protected:
         server.reset();
     }
 
-    // A click on the window at that point as the window system brings it,
-    // `after` ms after the click before.
-    void click(QPoint point, int after) const
-    {
-        QWindow* handle = window->windowHandle();
-        const QPointF global = handle->mapToGlobal(QPointF(point));
-        QTest::lastMouseTimestamp += after;
-        qt_handleMouseEvent(handle, point, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress, {},
-            QTest::lastMouseTimestamp);
-        QTest::lastMouseTimestamp += 1;
-        qt_handleMouseEvent(handle, point, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease, {},
-            QTest::lastMouseTimestamp);
-        QCoreApplication::processEvents();
-    }
     // Clicks at the widget's centre, the first well apart from any click
     // before, then one after each pause. A pause is the hand's: the app's
     // loop runs through it as it would between a user's clicks.
@@ -124,10 +110,10 @@ protected:
     {
         const std::optional<QPoint> point = uncoveredCentre(widget);
         ASSERT_TRUE(point) << "the button is within reach";
-        click(*point, 2 * QGuiApplication::styleHints()->mouseDoubleClickInterval());
+        clickWindowAt(*point, 2 * QGuiApplication::styleHints()->mouseDoubleClickInterval());
         for (const int pause : pauses) {
             QTest::qWait(pause);
-            click(*point, pause);
+            clickWindowAt(*point, pause);
         }
     }
 
@@ -395,9 +381,9 @@ TEST_F(QuickClicksTest, TheMapsDoubleClickStillZooms)
     const QPoint spot = map->mapTo(window.get(), QPoint(map->width() / 6, map->height() * 5 / 6));
     ASSERT_EQ(window->childAt(spot), map);
     const double zoom = map->zoom();
-    click(spot, 2 * QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    clickWindowAt(spot, 2 * QGuiApplication::styleHints()->mouseDoubleClickInterval());
     QTest::qWait(120);
-    click(spot, 120);
+    clickWindowAt(spot, 120);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !map->isAnimating(); }, kDeadline));
     EXPECT_GT(map->zoom(), zoom);
     EXPECT_EQ(dynamic_cast<NorvikMapPage*>(topPage(list->view()))->mapViewController()->mainViewController()->mapView(), map);
@@ -418,10 +404,10 @@ TEST_F(QuickClicksTest, QuickTapsOnAPickerEachTurnIt)
     // Each tap just below the band brings the next row into it.
     const QPoint below = kind->mapTo(window.get(), QPoint(kind->width() / 2, kind->height() / 2 + int(kind->rowHeight(0))));
     ASSERT_TRUE(window->childAt(below) == kind || kind->isAncestorOf(window->childAt(below)));
-    click(below, 2 * QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    clickWindowAt(below, 2 * QGuiApplication::styleHints()->mouseDoubleClickInterval());
     for (const int pause : { 100, 80 }) {
         QTest::qWait(pause);
-        click(below, pause);
+        clickWindowAt(below, pause);
     }
     EXPECT_EQ(kind->selectedRowInComponent(0), 3);
 }

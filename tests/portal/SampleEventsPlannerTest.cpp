@@ -385,20 +385,6 @@ namespace {
 class SampleEventsPlannerQuickClicksTest : public SampleEventsPlannerTest,
                                            public ::testing::WithParamInterface<int> {
 protected:
-    // A click on the window at that point, `after` ms after the last, as the
-    // window system delivers it; the app's loop runs before the next.
-    void clickWindowAt(QPoint point, int after) const
-    {
-        QWindow* handle = window->windowHandle();
-        const QPointF global = handle->mapToGlobal(QPointF(point));
-        QTest::lastMouseTimestamp += after;
-        qt_handleMouseEvent(handle, point, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress, {},
-            QTest::lastMouseTimestamp);
-        QTest::lastMouseTimestamp += 1;
-        qt_handleMouseEvent(handle, point, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease, {},
-            QTest::lastMouseTimestamp);
-        QCoreApplication::processEvents();
-    }
     // True when the window shows that widget (or a part of it) at the point.
     bool shownAt(QWidget* widget, QPoint point) const
     {

@@ -10,6 +10,7 @@
 #include "engine/NorvikRequestSender.h"
 #include "engine/NorvikWebRequestHook.h"
 #include "foundation/TobrinDatabaseHelper.h"
+#include "foundation/ZeltoUtils.h"
 #include "gen/DataSourceDefinitionGenerator.h"
 #include "support/LoopbackHttpServer.h"
 
@@ -74,6 +75,24 @@ protected:
     static QString fetchFrom(const LoopbackHttpServer& server)
     {
         return QStringLiteral("<webRequestImageCall url='%1' resultVariable='$img'/>").arg(server.url("/p.png"));
+    }
+
+    // The run budget of the tests that show that waits are not spent from
+    // it. What the run spends is the main thread's wall time, and a thread
+    // that waits for a core spends it too: the budget stays far above the
+    // few commands of those runs even when every core is busy, and their
+    // pictures come later than it all the same.
+    static constexpr int kWaitedRunBudgetMs = 1000;
+
+    // A test's first request builds the wait box inside its run: widgets and
+    // a style sheet, some 25 ms in a fresh process on a quiet machine and
+    // longer than a second when every core is busy. The box is built here
+    // beforehand, as every later request finds it, so that the measured run
+    // holds only its commands and its waits.
+    static void buildTheWaitBox()
+    {
+        ZeltoUtils::showProgressBar();
+        ZeltoUtils::stopBoxesUnlessWaitedOn();
     }
 
     static QByteArray notesDefinition()
@@ -222,11 +241,12 @@ TEST_F(CommandBudgetTest, ASignalAnsweredInsideTheRunSharesItsBudget)
 // them, and an endless loop on that page is still cut.
 TEST_F(CommandBudgetTest, WaitingForAPictureIsNotSpentFromTheRun)
 {
-    constexpr int kBudgetMs = 300;
-    constexpr int kServerDelayMs = 2 * kBudgetMs;
+    constexpr int kBudgetMs = kWaitedRunBudgetMs;
+    constexpr int kServerDelayMs = kBudgetMs + kBudgetMs / 5;
     NorvikCommandBudget::setTimeLimitMs(kBudgetMs);
     NorvikCommandBudget::setCommandLimit(1'000'000'000'000);  // only the time limit ends a run here
     NorvikWebRequestHook::install();
+    buildTheWaitBox();
     QImage picture(5, 4, QImage::Format_RGB32);
     picture.fill(Qt::darkGreen);
     QByteArray png;
@@ -341,16 +361,20 @@ TEST_F(CommandBudgetTest, AWaitLastsNoLongerThanWhatIsLeftOfTheNetworkLimit)
 }
 
 // Slow pictures whose waits stay under the network limit are all fetched,
-// though together they take several times the run's whole time.
+// though together they take twice the run's whole time.
 TEST_F(CommandBudgetTest, SlowPicturesWithinTheNetworkLimitAreAllFetched)
 {
-    constexpr int kBudgetMs = 300;
-    constexpr int kServerDelayMs = 250;
-    constexpr int kPictures = 5;
+    constexpr int kBudgetMs = kWaitedRunBudgetMs;
+    constexpr int kPictures = 4;
+    constexpr int kServerDelayMs = 2 * kBudgetMs / kPictures;
     NorvikCommandBudget::setTimeLimitMs(kBudgetMs);
     NorvikCommandBudget::setCommandLimit(1'000'000'000'000);  // only the time or the waits end a run here
-    NorvikCommandBudget::setNetworkWaitLimitMs(kPictures * kServerDelayMs + 2000);
+    // Each wait lasts the server's delay and the fetch's own start (a thread,
+    // a connection), which a busy machine stretches: the limit leaves room
+    // for several times the delays.
+    NorvikCommandBudget::setNetworkWaitLimitMs(5 * kPictures * kServerDelayMs);
     NorvikWebRequestHook::install();
+    buildTheWaitBox();
     LoopbackHttpServer server(LoopbackHttpServer::Threading::OwnThread);
     server.setDefaultResponse(picture(kServerDelayMs));
 

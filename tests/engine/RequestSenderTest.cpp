@@ -123,15 +123,16 @@ TEST_F(RequestSenderTest, PostCarriesTheLongTimeOut)
     QPointer<NorvikRequestSender> post = send("/post", "a=1", NorvikRequestSender::POST, &posted);
     QPointer<NorvikRequestSender> get = send("/get", "", NorvikRequestSender::GET);
     QSignalSpy getFailed(get.data(), &NorvikRequestSender::failed);
-    ASSERT_TRUE(server.waitForRequests(2));
-
+    // Read before the loop runs, so that the GET's time-out cannot have ended
+    // it however long a busy machine takes to bring the requests to the server.
     QList<int> timeouts;
     for (QNetworkReply* reply : repliesInFlight())
         timeouts.append(reply->request().transferTimeout());
     std::sort(timeouts.begin(), timeouts.end());
     EXPECT_EQ(timeouts, (QList<int> { 300, 6000 * 1000 }));
 
-    ASSERT_TRUE(getFailed.wait(kComesWithinMs));
+    ASSERT_TRUE(server.waitForRequests(2));
+    ASSERT_TRUE(!getFailed.isEmpty() || getFailed.wait(kComesWithinMs));
     ASSERT_FALSE(post.isNull()) << "the POST gave up with the GET";
     server.releaseHeldBodies();
     ASSERT_TRUE(QTest::qWaitFor([&] { return posted.calls() == 1; }, kComesWithinMs));

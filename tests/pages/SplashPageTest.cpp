@@ -136,7 +136,9 @@ TEST_F(SplashPageTest, WaitsWholeSeconds)
     ASSERT_TRUE(page && page->splashTimer() && page->splashTimer()->isActive());
     EXPECT_EQ(page->splashTimer()->interval(), 1000);
     EXPECT_TRUE(QTest::qWaitFor([&] { return arrived(); }, kComesWithinMs));
-    EXPECT_GE(clock.elapsed(), 950); // a coarse timer may fire up to 5% early
+    // A coarse timer may fire up to 5% early, reckoned in whole milliseconds,
+    // so 950 ms may read as 949.
+    EXPECT_GE(clock.elapsed(), 949);
 }
 
 TEST_F(SplashPageTest, TimerDoesNothingOnceTheWorkflowHasMovedOn)

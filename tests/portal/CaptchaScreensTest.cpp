@@ -281,6 +281,15 @@ protected:
         const QString log = textIn(action, "$log");
         return log.contains(QStringLiteral("[bill]")) && log.contains(QStringLiteral("[events]"));
     }
+    // Waits until both calls' signals came or an alert said why not; they came, and no alert.
+    void expectBothCame(const std::shared_ptr<NorvikWorkflowAction>& action) const
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return (bothCame(action) || !messages().isEmpty()) && settled();
+        }, kComesWithinMs));
+        EXPECT_TRUE(messages().isEmpty()) << messages().join(u'|').toStdString();
+        EXPECT_TRUE(bothCame(action)) << textIn(action, "$log").toStdString();
+    }
     // No request runs and nothing is due on the loop.
     static bool settled()
     {
@@ -347,11 +356,7 @@ TEST_F(CaptchaScreensTest, TwoCallsRefusedAtOnceShareOneScreen)
             EXPECT_TRUE(screen->captchaText()->text().isEmpty());
         }
         answerOn(screen, codeShownOn(screen));
-        ASSERT_TRUE(QTest::qWaitFor([&] {
-            return (bothCame(action) || !messages().isEmpty()) && settled();
-        }, kComesWithinMs));
-        EXPECT_TRUE(messages().isEmpty()) << messages().join(u'|').toStdString();
-        EXPECT_TRUE(bothCame(action)) << textIn(action, "$log").toStdString();
+        ASSERT_NO_FATAL_FAILURE(expectBothCame(action));
         EXPECT_TRUE(textIn(action, "$bill").contains(QStringLiteral("<Summary>قبض آب"))) << textIn(action, "$bill").left(300).toStdString();
         EXPECT_TRUE(textIn(action, "$events").contains(QStringLiteral("<Events>"))) << textIn(action, "$events").left(300).toStdString();
         EXPECT_EQ(captchaScreens(), 0);
@@ -408,11 +413,7 @@ TEST_F(CaptchaScreensTest, ARefusalWhileTheScreensRequestRunsWaitsOnIt)
             ASSERT_EQ(firstScreen(), screen.data()) << "the new picture came on another screen";
             answerOn(screen, codeShownOn(screen));
         }
-        ASSERT_TRUE(QTest::qWaitFor([&] {
-            return (bothCame(action) || !messages().isEmpty()) && settled();
-        }, kComesWithinMs));
-        EXPECT_TRUE(messages().isEmpty()) << messages().join(u'|').toStdString();
-        EXPECT_TRUE(bothCame(action)) << textIn(action, "$log").toStdString();
+        ASSERT_NO_FATAL_FAILURE(expectBothCame(action));
         EXPECT_EQ(captchaScreens(), 0);
         EXPECT_EQ(relay->calls("GetCaptcha"), c.pictures);
         EXPECT_EQ(relay->codesChecked(), 1);

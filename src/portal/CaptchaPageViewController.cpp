@@ -68,7 +68,7 @@ CaptchaPageViewController::~CaptchaPageViewController()
     if (m_left || !m_client)
         return;
     m_left = true;
-    m_client->leaveCaptcha();
+    m_client->endCaptcha();
 }
 
 void CaptchaPageViewController::showCaptcha(const QString& image, const QString& captchaKey)
@@ -213,7 +213,7 @@ void CaptchaPageViewController::prevPage(UIButton*)
         return;
     leave();
     if (m_client)
-        m_client->leaveCaptcha();
+        m_client->endCaptcha();
 }
 
 void CaptchaPageViewController::leave()

@@ -359,16 +359,6 @@ void Corvel0WebRequestManager::closeCaptchaScreen()
         screen->leave();
 }
 
-CaptchaPageViewController* Corvel0WebRequestManager::captchaScreen() const
-{
-    return m_screen.data();
-}
-
-void Corvel0WebRequestManager::leaveCaptcha()
-{
-    endCaptcha();
-}
-
 void Corvel0WebRequestManager::watchService()
 {
     if (m_serviceWatch != 0 || !m_commandRunner)

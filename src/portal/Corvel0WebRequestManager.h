@@ -83,8 +83,10 @@ public:
     // for the picture of that key.
     virtual void getCaptcha();
     virtual void checkCaptch(const QString& captchaKey, const QString& code);
-    // The user left the captcha screen: the captcha ends without a token.
-    void leaveCaptcha();
+    // The captcha ends without a token (the user left its screen, its
+    // service ended, a request of it failed): the screen goes, and the calls
+    // waiting on it end quietly.
+    void endCaptcha();
     // A request of the client's own is on its way.
     bool isWaitingForAnswer() const { return m_waitingForAnswer; }
 
@@ -105,8 +107,6 @@ public:
     const QStringList& parameters() const { return m_parameters; }
     const QString& captchaKey() const { return m_captchaKey; }
     NorvikRequestSender* request() const { return m_request.data(); }
-    // The client's captcha screen while it stands.
-    CaptchaPageViewController* captchaScreen() const;
 
 protected:
     virtual PortalServiceAnswer::Flavour flavour() const { return PortalServiceAnswer::Flavour::TokenPerNumber; }
@@ -163,7 +163,6 @@ private:
     // a captcha request's while its captcha stands (one dropped leaves no trace).
     bool wantsAnswerTo(Sent answered) const;
     void finishCaptchaWithToken(const QString& token);
-    void endCaptcha();
     void closeCaptchaScreen();
     void serviceEnded();
     void requestEnded(Sent sent);

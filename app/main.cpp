@@ -11,7 +11,6 @@
 // "first-paint-ms N" (milliseconds since main began), "vmrss-kb N" (its
 // resident memory then) and "mapped-library NAME" for every shared library it
 // has mapped, and quits.
-#include "engine/NorvikWebRequestHook.h"
 #include "platform/DeviceInfo.h"
 #include "platform/LocationManager.h"
 #include "platform/PageHostWindow.h"
@@ -131,7 +130,6 @@ int main(int argc, char** argv)
     }
 
     PersianFonts::install();
-    NorvikWebRequestHook::install();
 
     PageHostWindow window(DeviceInfo::instance().screenBounds().size().toSize());
     const QByteArray firstPaintProbe = qgetenv("BRINDLE_EXIT_AFTER_FIRST_PAINT");

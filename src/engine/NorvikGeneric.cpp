@@ -3,10 +3,16 @@
 #include "engine/NorvikGeneric.h"
 
 #include "engine/NorvikException.h"
+#include "engine/NorvikModuleRuntime.h"
+
+void NorvikGeneric::set_module(MobileServiceItem* serviceItem)
+{
+    m_run = NorvikModuleRuntime::runOf(serviceItem);
+}
 
 void NorvikGeneric::copyAllPropertiesTo(NorvikGeneric& other) const
 {
-    other.m_module = m_module;
+    other.m_run = m_run;
     other.m_scope = m_scope;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // The base of every engine object of one running service (the engine, each
 // entered state, each command runner, each page holder): it knows its service
-// item and one variable scope, and resolves attribute texts against that scope.
+// item (through the service's run) and one variable scope, and resolves
+// attribute texts against that scope.
 
 #include "engine/NorvikLocalVariableProvidor.h"
+#include "engine/NorvikServiceRun.h"
 
 #include <QString>
 
@@ -16,12 +18,16 @@ public:
     NorvikGeneric(const NorvikGeneric&) = delete;
     NorvikGeneric& operator=(const NorvikGeneric&) = delete;
 
-    void init(MobileServiceItem* serviceItem) { m_module = serviceItem; }
-    void initWithModuleItem(MobileServiceItem* serviceItem) { m_module = serviceItem; }
+    // The object belongs to the run of the service that the item runs now.
+    void init(MobileServiceItem* serviceItem) { set_module(serviceItem); }
+    void initWithModuleItem(MobileServiceItem* serviceItem) { set_module(serviceItem); }
 
-    // The service item is not owned: the item owns the engine objects.
-    MobileServiceItem* _module() const { return m_module; }
-    void set_module(MobileServiceItem* serviceItem) { m_module = serviceItem; }
+    // The service item, while the service's run holds it: null once the
+    // service's objects are released, when the item itself may be gone.
+    MobileServiceItem* _module() const { return m_run ? m_run->item() : nullptr; }
+    void set_module(MobileServiceItem* serviceItem);
+    // The run of the service this object works for; null outside any service.
+    const NorvikServiceRunPtr& serviceRun() const { return m_run; }
     const NorvikScopePtr& getLocalVariableProvidor() const { return m_scope; }
     const NorvikScopePtr& localVariableProvidor() const { return m_scope; }
     void setLocalVariableProvidor(NorvikScopePtr scope) { m_scope = std::move(scope); }
@@ -39,6 +45,6 @@ public:
 private:
     NorvikVariableValuePtr lookUp(const QString& reference) const;
 
-    MobileServiceItem* m_module = nullptr;
+    NorvikServiceRunPtr m_run;
     NorvikScopePtr m_scope;
 };

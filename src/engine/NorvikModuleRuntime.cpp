@@ -15,19 +15,17 @@
 #include "foundation/SoftManager.h"
 
 #include <QHash>
-#include <QMap>
 
 #include <utility>
 
 namespace {
 
 struct ModuleObjects {
+    NorvikServiceRunPtr run;
     std::shared_ptr<NorvikPageProvider> pageProvider;
     std::shared_ptr<NorvikDataSourceManager> dataSourceManager;
     std::shared_ptr<NorvikWorkflowEngine> workflowEngine;
     MobileServiceItemPtr keepAlive;
-    // What is told when this run of the service ends, by watch number.
-    QMap<int, std::function<void()>> endWatches;
 };
 
 QHash<const MobileServiceItem*, ModuleObjects>& running()
@@ -58,17 +56,10 @@ QString fromFirstTag(const QString& text)
     return start > 0 ? text.mid(start) : text;
 }
 
-// Tells the run's watchers that it has ended. A watcher may forget others
-// while it is told, so they are taken out first.
-void tellEnded(ModuleObjects& objects)
-{
-    for (const auto& ended : std::exchange(objects.endWatches, {}))
-        ended();
-}
-
 void releaseObjects(ModuleObjects& objects)
 {
-    tellEnded(objects);
+    // Whatever the service started lets go of it before its objects go.
+    objects.run->release();
     // The service's changed tables reach the store before it ends.
     NorvikDataSourceSaver::saveWaiting();
     if (objects.workflowEngine)
@@ -113,20 +104,22 @@ void NorvikModuleRuntime::createObjects(MobileServiceItem* item, const QString& 
         keepAlive = previous.keepAlive;
         releaseObjects(previous);
     }
-    ModuleObjects objects;
-    objects.keepAlive = keepAlive;
-    auto pages = ZezoruZoradaPageProvider::createInstance(pagesText);
-    pages->set_module(item);
-    objects.pageProvider = pages;
-    const QString prefix = QString::number(item->serverID());
-    if (item->contentType() == MobileServiceItem::SERVICE_INTERNET)
-        objects.dataSourceManager = MobileDataSourceProvider::createInstance(item->dataSContent(), prefix);
-    else
-        objects.dataSourceManager = MobileDataSourceProvider::createInstance(dataPath, prefix);
-    auto engine = ZezoruZoradaWorkflowEngine::init(item);
-    objects.workflowEngine = engine;
-    running().insert(item, objects);
+    // The run is there first, so that every object built for it belongs to it.
+    running().insert(item, ModuleObjects { std::make_shared<NorvikServiceRun>(item), {}, {}, {}, keepAlive });
     try {
+        auto pages = ZezoruZoradaPageProvider::createInstance(pagesText);
+        pages->set_module(item);
+        const QString prefix = QString::number(item->serverID());
+        std::shared_ptr<NorvikDataSourceManager> dataSources;
+        if (item->contentType() == MobileServiceItem::SERVICE_INTERNET)
+            dataSources = MobileDataSourceProvider::createInstance(item->dataSContent(), prefix);
+        else
+            dataSources = MobileDataSourceProvider::createInstance(dataPath, prefix);
+        auto engine = ZezoruZoradaWorkflowEngine::init(item);
+        ModuleObjects& objects = running()[item];
+        objects.pageProvider = pages;
+        objects.dataSourceManager = dataSources;
+        objects.workflowEngine = engine;
         engine->load(workflowText);
     } catch (...) {
         removeModule(item);
@@ -175,30 +168,33 @@ void NorvikModuleRuntime::removeModule(MobileServiceItem* item)
     releaseObjects(objects);
 }
 
+NorvikServiceRunPtr NorvikModuleRuntime::runOf(MobileServiceItem* item)
+{
+    if (!item)
+        return nullptr;
+    if (const auto* objects = find(item))
+        return objects->run;
+    return std::make_shared<NorvikServiceRun>(item);
+}
+
 int NorvikModuleRuntime::whenServiceEnds(const MobileServiceItem* item, std::function<void()> ended)
 {
-    static int lastWatch = 0;
-    auto it = item ? running().find(item) : running().end();
-    if (it == running().end())
-        return 0;
-    it->endWatches.insert(++lastWatch, std::move(ended));
-    return lastWatch;
+    const auto* objects = find(item);
+    return objects ? objects->run->whenEnds(std::move(ended)) : 0;
 }
 
 void NorvikModuleRuntime::forgetServiceEnd(int watch)
 {
     if (watch == 0)
         return;
-    for (ModuleObjects& objects : running()) {
-        if (objects.endWatches.remove(watch) > 0)
-            return;
-    }
+    for (const ModuleObjects& objects : running())
+        objects.run->forget(watch);
 }
 
 void NorvikModuleRuntime::serviceLeft(const MobileServiceItem* item)
 {
-    if (auto it = item ? running().find(item) : running().end(); it != running().end())
-        tellEnded(*it);
+    if (const auto* objects = find(item))
+        objects->run->end();
 }
 
 void NorvikModuleRuntime::setModuleFactory(ModuleFactory factory)

@@ -8,6 +8,7 @@
 // Also the two seams to the portal that the engine calls: the module factory
 // of `gotoModule` (the module cache and the store) and the service start.
 
+#include "engine/NorvikServiceRun.h"
 #include "engine/XmlNode.h"
 
 #include <QString>
@@ -43,10 +44,14 @@ public:
     // Releases the service's objects (the saved tables stay in the store).
     static void removeModule(MobileServiceItem* item);
 
+    // The run of the service the item runs now; for an item that runs
+    // nothing, a run of its own that no end reaches (objects built outside a
+    // running service); null for no item.
+    static NorvikServiceRunPtr runOf(MobileServiceItem* item);
     // Calls `ended` once, when the service the item runs now ends: its
     // objects are released or built afresh, or its pages leave the host
     // (serviceLeft). Answers a number that forgets the call again; 0, and
-    // nothing will be called, when the item runs nothing.
+    // nothing will be called, when the item runs nothing or has ended.
     static int whenServiceEnds(const MobileServiceItem* item, std::function<void()> ended);
     static void forgetServiceEnd(int watch);
     // The service's pages have left the host: the user has left the service,

@@ -4,6 +4,7 @@
 #include "engine/NorvikPageProvider.h"
 
 #include "engine/NorvikException.h"
+#include "engine/NorvikModuleRuntime.h"
 #include "engine/NorvikPageHolderFactory.h"
 #include "engine/NorvikWorkflowAction.h"
 #include "engine/NorvikYeh.h"
@@ -49,6 +50,11 @@ NorvikPageProvider::~NorvikPageProvider()
     // never reached the screen, whose destroyed() must not come back here.
     m_pageWatch.reset();
     m_statesOfPages.clear();
+}
+
+void NorvikPageProvider::set_module(MobileServiceItem* item)
+{
+    m_run = NorvikModuleRuntime::runOf(item);
 }
 
 void NorvikPageProvider::keepStateOfPage(QObject* page, const std::shared_ptr<NorvikShowPageAction>& state)
@@ -113,7 +119,7 @@ NorvikPageHolderPtr NorvikPageProvider::createPageHolderFromType(const QString& 
         if (type != QLatin1String(entry.typeName))
             continue;
         const auto* factory = NorvikPageHolderFactory::find(QLatin1String(entry.holderClass));
-        return factory ? (*factory)(pageElement, action, parameterScope, m_module) : nullptr;
+        return factory ? (*factory)(pageElement, action, parameterScope, _module()) : nullptr;
     }
     return nullptr;
 }

@@ -10,6 +10,7 @@
 
 #include "engine/NorvikLocalVariableProvidor.h"
 #include "engine/NorvikPageHolder.h"
+#include "engine/NorvikServiceRun.h"
 #include "engine/XmlChildElements.h"
 #include "engine/XmlNode.h"
 
@@ -63,8 +64,9 @@ public:
     QList<NorvikPageHolderPtr> getVisitedPages() const { return {}; }
     void setInstance(NorvikPageProvider*) {}
 
-    MobileServiceItem* _module() const { return m_module; }
-    void set_module(MobileServiceItem* item) { m_module = item; }
+    // The service's item while its run holds it (see NorvikGeneric).
+    MobileServiceItem* _module() const { return m_run ? m_run->item() : nullptr; }
+    void set_module(MobileServiceItem* item);
     // The number of distinct page ids.
     int pageCount() const;
 
@@ -76,7 +78,7 @@ private:
     XmlChildElements m_pageElements;
     std::vector<QByteArray> m_pageIds;
     QList<QPointer<QObject>> m_showlistPages;
-    MobileServiceItem* m_module = nullptr;
+    NorvikServiceRunPtr m_run;
     // By page; a page is only a key here, never used through this pointer.
     QHash<QObject*, std::shared_ptr<NorvikShowPageAction>> m_statesOfPages;
     // The receiver of every page's destroyed(), so that those connections end

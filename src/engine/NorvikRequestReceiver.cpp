@@ -2,9 +2,23 @@
 
 #include "engine/NorvikRequestSender.h"
 
+#include <utility>
+
 NorvikRequestReceiver::~NorvikRequestReceiver()
 {
-    const auto requests = m_requestsInFlight;
-    for (NorvikRequestSender* request : requests)
+    letGoOfRequests();
+}
+
+void NorvikRequestReceiver::workFor(const NorvikServiceRunPtr& run)
+{
+    m_service.watch(run, [this] {
+        letGoOfRequests();
+        serviceEnded();
+    });
+}
+
+void NorvikRequestReceiver::letGoOfRequests()
+{
+    for (NorvikRequestSender* request : std::exchange(m_requestsInFlight, {}))
         request->forgetReceiver(this);
 }

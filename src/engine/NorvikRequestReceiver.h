@@ -8,6 +8,11 @@
 // A receiver may go away while its request is still in flight (a screen
 // closed, a service ended): its destructor detaches those requests, so an
 // answer that arrives afterwards reaches nobody instead of a dead object.
+// A receiver that works for a service (workFor) is detached the same way
+// when the service ends, whether it lives on or not: what its requests
+// bring after that, an answer or a failure, reaches nobody and says nothing.
+
+#include "engine/NorvikServiceRun.h"
 
 #include <QList>
 #include <QString>
@@ -25,7 +30,18 @@ public:
     // empty text is a real, empty answer).
     virtual void gotResponse(const QString& answer) = 0;
 
+protected:
+    // From now on, the end of `run` lets go of this receiver's requests:
+    // those in flight then, and any it sends after.
+    void workFor(const NorvikServiceRunPtr& run);
+    bool serviceHasEnded() const { return m_service.serviceEnded(); }
+    // The service worked for has ended, and the requests have let go.
+    virtual void serviceEnded() {}
+
 private:
     friend class NorvikRequestSender;
+    void letGoOfRequests();
+
     QList<NorvikRequestSender*> m_requestsInFlight;
+    NorvikServiceWatch m_service;
 };

@@ -153,6 +153,9 @@ NorvikRequestSender::NorvikRequestSender(const QString& url, const QString& para
     , m_receiverKind(kind)
     , m_receiver(receiver)
 {
+    // A request sent for a service that has ended brings it nothing.
+    if (m_receiver && m_receiver->serviceHasEnded())
+        m_receiver = nullptr;
     if (m_receiver)
         m_receiver->m_requestsInFlight.append(this);
     restSendData();

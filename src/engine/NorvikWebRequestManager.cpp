@@ -128,6 +128,8 @@ QString NorvikWebRequestManager::prepareWebServiceParams(const XmlNodePtr& outpu
 void NorvikWebRequestManager::doCall(const QString& url, const QString&, const QString& params, int sendMode,
     const QString& soapAction, bool responseIsImage)
 {
+    // An answer that comes after the service ended is for nobody.
+    workFor(m_commandRunner->serviceRun());
     m_request = NorvikRequestSender::initNorvikWebRequestManager(orEmpty(url), params, shared_from_this(),
         sendMode, soapAction, responseIsImage);
     m_request->start();

@@ -79,7 +79,8 @@ void NorvikPageHolderBase::presentPage()
         view->setParent(host);
         view->show();
     }
-    view->raise();
+    // Over the pages shown before it, not over a screen that stays in front.
+    UIView::raiseAmongSiblings(view);
 }
 
 std::optional<int> NorvikPageHolderBase::getSubmitCommandId() const

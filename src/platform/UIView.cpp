@@ -60,7 +60,7 @@ void UIView::addSubview(QWidget* view)
     if (!view)
         return;
     view->setParent(this);
-    view->raise();
+    raiseAmongSiblings(view);
     view->show();
 }
 
@@ -88,7 +88,31 @@ void UIView::removeFromSuperview(QWidget* view)
 void UIView::bringSubviewToFront(QWidget* view)
 {
     if (view && view->parentWidget() == this)
-        view->raise();
+        raiseAmongSiblings(view);
+}
+
+void UIView::setStaysInFront(bool on)
+{
+    m_staysInFront = on;
+    if (on)
+        raise();
+}
+
+void UIView::raiseAmongSiblings(QWidget* view)
+{
+    if (!view)
+        return;
+    view->raise();
+    QWidget* parent = view->parentWidget();
+    if (!parent)
+        return;
+    // Raising reorders the children: the walk goes over a copy, bottom to top.
+    const QObjectList children = parent->children();
+    for (QObject* child : children) {
+        auto* sibling = qobject_cast<UIView*>(child);
+        if (sibling && sibling != view && sibling->staysInFront())
+            sibling->raise();
+    }
 }
 
 void UIView::paintEvent(QPaintEvent*)

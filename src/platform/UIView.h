@@ -56,7 +56,7 @@ public:
     const QImage& layerContents() const { return m_layerContents; }
     void setLayerContents(const QImage& image);
 
-    // Adds on top of the earlier subviews.
+    // Adds on top of the earlier subviews, beneath those that stay in front.
     virtual void addSubview(QWidget* view);
     // The views on this one, bottom to top.
     virtual QList<QWidget*> subviews() const;
@@ -64,6 +64,12 @@ public:
     // Takes the view off its superview without destroying it; the caller owns it now.
     static void removeFromSuperview(QWidget* view);
     void bringSubviewToFront(QWidget* view);
+    // A view that stays in front of its siblings: one added or raised after
+    // it (raiseAmongSiblings) goes beneath it.
+    bool staysInFront() const { return m_staysInFront; }
+    void setStaysInFront(bool on);
+    // Raises the view over its siblings, but beneath those that stay in front.
+    static void raiseAmongSiblings(QWidget* view);
 
     // Points: QWidget positions are whole pixels, so frames are rounded once here.
     static QRect toPixels(const QRectF& frame);
@@ -82,4 +88,5 @@ private:
     int m_tag = 0;
     std::optional<QColor> m_backgroundColor;
     QImage m_layerContents;
+    bool m_staysInFront = false;
 };

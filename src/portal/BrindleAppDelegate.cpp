@@ -1,5 +1,6 @@
 #include "portal/BrindleAppDelegate.h"
 
+#include "engine/NorvikWebRequestHook.h"
 #include "foundation/DatabaseHelper.h"
 #include "foundation/MobileSettings.h"
 #include "foundation/ZeltoUtils.h"
@@ -69,6 +70,7 @@ bool BrindleAppDelegate::didFinishLaunching(QWidget* window)
     DatabaseHelper::setSeedList([] { return ListOfServices::getSystemsArray(); });
     MobileServiceRunner::install();
     NorvikSystemCommandRunner::install();
+    NorvikWebRequestHook::install();
     PageHolderRegistry::registerAll();
 
     waiter()(kLaunchWait);

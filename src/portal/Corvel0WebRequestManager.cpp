@@ -3,7 +3,6 @@
 #include "engine/NorvikCommandRunner.h"
 #include "engine/NorvikDataSource.h"
 #include "engine/NorvikDataSourceRow.h"
-#include "engine/NorvikModuleRuntime.h"
 #include "engine/NorvikRequestSender.h"
 #include "engine/NorvikWebRequestManager.h"
 #include "engine/NorvikWorkflowAction.h"
@@ -11,8 +10,7 @@
 #include "foundation/ZeltoUtils.h"
 #include "platform/AlertView.h"
 #include "platform/UIView.h"
-#include "portal/BrindleViewController.h"
-#include "portal/CaptchaPageViewController.h"
+#include "portal/PortalCaptcha.h"
 #include "portal/SystemCommandArguments.h"
 
 #include <QUrl>
@@ -86,11 +84,6 @@ Corvel0WebRequestManager::Corvel0WebRequestManager(std::shared_ptr<NorvikCommand
 {
 }
 
-Corvel0WebRequestManager::~Corvel0WebRequestManager()
-{
-    NorvikModuleRuntime::forgetServiceEnd(m_serviceWatch);
-}
-
 QString Corvel0WebRequestManager::defaultEndpoint()
 {
     return portalOrigins().endpointUrl;
@@ -138,7 +131,7 @@ void Corvel0WebRequestManager::readCallArguments(const NorvikScopePtr& params)
 void Corvel0WebRequestManager::callWebServiceFromXML(const NorvikScopePtr& params)
 {
     readCallArguments(params);
-    watchService();
+    workFor(m_commandRunner->serviceRun());
     if (isPortalAddress(m_url)) {
         const MobileSettings& settings = MobileSettings::getInstance();
         m_parameters << QStringLiteral("MobileNo") << orEmpty(settings.mobileNo());
@@ -192,9 +185,15 @@ void Corvel0WebRequestManager::doCall(const QString& url, const QString& envelop
         soapAction, m_responseIsImage);
     m_request = sender;
     m_waitingForAnswer = true;
+    const int request = ++m_requestsSent;
     // The sender goes once its request has ended, answered or not; until
-    // then it holds the client that receives its answer.
-    QObject::connect(sender, &QObject::destroyed, [keep = shared_from_this()] {});
+    // then it holds the client that receives its answer. One that goes
+    // while the client still waits for it ended without an answer and
+    // without failing: no request could be made of its address.
+    QObject::connect(sender, &QObject::destroyed, [keep = shared_from_this(), request, sent = m_sent] {
+        if (keep->m_waitingForAnswer && keep->m_requestsSent == request)
+            keep->requestEnded(sent);
+    });
     const auto ended = [client = weak_from_this(), sent = m_sent] {
         if (const auto self = client.lock())
             self->requestEnded(sent);
@@ -209,8 +208,13 @@ void Corvel0WebRequestManager::requestEnded(Sent sent)
     m_waitingForAnswer = false;
     // A captcha whose picture or check could not be had ends, as the call
     // whose request failed does.
-    if (sent != Sent::Call && holdsCaptcha())
+    if (sent != Sent::Call)
         endCaptcha();
+}
+
+bool Corvel0WebRequestManager::holdsCaptcha() const
+{
+    return PortalCaptcha::isHeldBy(this);
 }
 
 bool Corvel0WebRequestManager::wantsAnswerTo(Sent answered) const
@@ -266,8 +270,11 @@ void Corvel0WebRequestManager::gotResponse(const QString& answer)
         break;
     case PortalServiceAnswer::Kind::Success:
         sendSignal();
-        // A call that went with its code and was served needs no token.
-        if (answered != Sent::Call)
+        // A call that went with its code and was served needs no token; the
+        // calls that waited on its captcha take their own turns.
+        if (answered == Sent::Check)
+            PortalCaptcha::end(this, PortalCaptcha::Ending::Served);
+        else if (answered == Sent::Captcha)
             endCaptcha();
         break;
     case PortalServiceAnswer::Kind::ServerError:
@@ -298,6 +305,9 @@ void Corvel0WebRequestManager::gotResponse(const QString& answer)
         showErrorWithCaptchaCode();
         if (answered == Sent::Check)
             getCaptcha();
+        // A picture request answered so brings no picture: its captcha ends.
+        else if (answered == Sent::Captcha)
+            endCaptcha();
         break;
     default:
         break;
@@ -313,27 +323,15 @@ bool Corvel0WebRequestManager::tokenCameSinceTheCall() const
 bool Corvel0WebRequestManager::holdCaptchaOrWait()
 {
     // A service that has ended asks for nothing more.
-    if (m_serviceEnded)
+    if (serviceHasEnded())
         return false;
-    if (const auto holder = s_captchaHolder.lock(); holder && holder.get() != this) {
-        holder->m_waiting.push_back(shared_from_this());
-        return false;
-    }
-    s_captchaHolder = weak_from_this();
-    return true;
+    return PortalCaptcha::holdOrWait(shared_from_this());
 }
 
 void Corvel0WebRequestManager::finishCaptchaWithToken(const QString& token)
 {
     setLicenseKey(token);
-    const std::vector<std::shared_ptr<Corvel0WebRequestManager>> waiting = std::exchange(m_waiting, {});
-    s_captchaHolder.reset();
-    closeCaptchaScreen();
-    requestwithLicense();
-    for (const auto& call : waiting) {
-        if (!call->m_serviceEnded)
-            call->sendAgainWithToken(m_captchaKey);
-    }
+    PortalCaptcha::end(this, PortalCaptcha::Ending::WithToken);
 }
 
 void Corvel0WebRequestManager::sendAgainWithToken(const QString&)
@@ -341,40 +339,20 @@ void Corvel0WebRequestManager::sendAgainWithToken(const QString&)
     requestwithLicense();
 }
 
+void Corvel0WebRequestManager::startAgain()
+{
+    callWebService(m_soapAction, m_methodName, m_url, m_parameters);
+}
+
 void Corvel0WebRequestManager::endCaptcha()
 {
     const auto keep = shared_from_this();
-    if (holdsCaptcha())
-        s_captchaHolder.reset();
-    // The waiting calls go with the last reference to them.
-    m_waiting.clear();
-    closeCaptchaScreen();
-}
-
-void Corvel0WebRequestManager::closeCaptchaScreen()
-{
-    CaptchaPageViewController* screen = m_screen.data();
-    m_screen.clear();
-    if (screen)
-        screen->leave();
-}
-
-void Corvel0WebRequestManager::watchService()
-{
-    if (m_serviceWatch != 0 || !m_commandRunner)
-        return;
-    m_serviceWatch = NorvikModuleRuntime::whenServiceEnds(m_commandRunner->_module(), [client = weak_from_this()] {
-        if (const auto self = client.lock())
-            self->serviceEnded();
-    });
+    PortalCaptcha::end(this, PortalCaptcha::Ending::Left);
 }
 
 void Corvel0WebRequestManager::serviceEnded()
 {
-    m_serviceWatch = 0;
-    m_serviceEnded = true;
-    if (holdsCaptcha())
-        endCaptcha();
+    endCaptcha();
 }
 
 void Corvel0WebRequestManager::prepareResultVariable(const QString& answer)
@@ -423,18 +401,7 @@ void Corvel0WebRequestManager::showCaptchaPage(const PortalServiceAnswer& answer
 {
     ZeltoUtils::stopWaiting();
     m_captchaKey = answer.captchaKey();
-    // A new picture takes the place of the one on the standing screen.
-    if (m_screen) {
-        m_screen->showCaptcha(answer.picture(), m_captchaKey);
-        return;
-    }
-    PortalViewController* host = BrindleViewController::getInstance();
-    if (!host) {
-        endCaptcha();
-        return;
-    }
-    m_screen = new CaptchaPageViewController(answer.picture(), m_captchaKey, shared_from_this(), host);
-    host->view()->addSubview(m_screen->view());
+    PortalCaptcha::showPicture(shared_from_this(), answer.picture(), m_captchaKey);
 }
 
 void Corvel0WebRequestManager::setLicenseKey(const QString& token)

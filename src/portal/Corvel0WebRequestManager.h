@@ -21,21 +21,18 @@
 // not asked for again when the captcha request itself was refused: a server
 // that answered so would keep the client sending without end.
 //
-// One captcha screen stands at a time, and it belongs to the client that
-// asked for it: it shows that client's picture, checks the code typed into
-// it with that picture's key, stays while its check or its new picture is on
-// the way, and takes a wrong code's new picture in place. A call refused
-// while a client holds the captcha (its picture on the way, its screen up,
-// its check on the way) asks for no picture of its own: it waits on that
-// client, and is sent again with the token the check brings. A call refused
-// after a token came that it did not carry is sent again with it at once.
-// The captcha ends without a token when the user leaves its screen, when the
-// service that asked ends (its pages leave the host, or its objects are
-// released or built afresh), when a captcha request fails or is cancelled,
-// when its answer is an error, or when a call that went with its code is
-// served without a token: the screen goes, whatever its requests bring
-// later is dropped unsaid, and the calls waiting on it end quietly. A call
-// of a service that has ended asks for no captcha.
+// The captcha is one that every call refused meanwhile shares
+// (PortalCaptcha): the client whose call needed it first holds it, asks for
+// its pictures and sends the codes typed on its screen; the screen stays
+// while its check or its new picture is on the way, and takes a wrong
+// code's new picture in place. The calls refused while it stands wait on it;
+// how each of its ends treats them is PortalCaptcha's. A call refused after
+// a token came that it did not carry is sent again with it at once.
+//
+// A call belongs to the run of the service that made it: once that service
+// has ended (its pages left the host, or its objects were released or built
+// afresh), whatever the client's requests bring is dropped unsaid, its
+// captcha ends, and it asks for no captcha after it.
 //
 // The client keeps itself alive while a request of its own is in flight, a
 // captcha screen holds it or it waits on another's captcha; it goes once
@@ -52,9 +49,7 @@
 #include <QStringList>
 
 #include <memory>
-#include <vector>
 
-class CaptchaPageViewController;
 class NorvikCommandRunner;
 
 class Corvel0WebRequestManager : public NorvikRequestReceiver,
@@ -75,7 +70,6 @@ public:
 
     static std::shared_ptr<Corvel0WebRequestManager> init(std::shared_ptr<NorvikCommandRunner> runner);
     explicit Corvel0WebRequestManager(std::shared_ptr<NorvikCommandRunner> runner);
-    ~Corvel0WebRequestManager() override;
 
     // Reads the command's arguments and starts the call.
     virtual void callWebServiceFromXML(const NorvikScopePtr& params);
@@ -83,9 +77,9 @@ public:
     // for the picture of that key.
     virtual void getCaptcha();
     virtual void checkCaptch(const QString& captchaKey, const QString& code);
-    // The captcha ends without a token (the user left its screen, its
-    // service ended, a request of it failed): the screen goes, and the calls
-    // waiting on it end quietly.
+    // The client's captcha ends without a token (the user left its screen,
+    // its service ended, a request of it failed): the screen goes, and the
+    // calls waiting on it end quietly.
     void endCaptcha();
     // A request of the client's own is on its way.
     bool isWaitingForAnswer() const { return m_waitingForAnswer; }
@@ -133,12 +127,15 @@ protected:
     // The call needs a captcha: it waits on the captcha another client
     // holds, or holds the captcha itself. Answers whether it holds it.
     bool holdCaptchaOrWait();
-    // The captcha's check brought the token: the waiting calls are sent again
-    // with it. `captchaKey` is the key of the picture checked.
+    // The captcha another call held brought the token: this call, which
+    // waited on it, goes again with it. `captchaKey` is the key of the
+    // picture checked.
     virtual void sendAgainWithToken(const QString& captchaKey);
-    // From the call on, the end of the service that made it ends the
-    // client's captcha, and the client asks for none after it.
-    void watchService();
+    // The captcha this call waited on ended with its own call served and no
+    // token: this call takes its turn from its start, as if it came alone.
+    virtual void startAgain();
+    // The service that made the call has ended.
+    void serviceEnded() override;
 
     std::shared_ptr<NorvikCommandRunner> m_commandRunner;
     QString m_resultVariableName;
@@ -154,28 +151,20 @@ protected:
     Sent m_sent = Sent::Call;
 
 private:
+    friend class PortalCaptcha;
     static void showAlert(const QString& title, const QString& message);
 
-    bool holdsCaptcha() const { return s_captchaHolder.lock().get() == this; }
+    bool holdsCaptcha() const;
     // The token that was sent with the call, to know whether one came since.
     bool tokenCameSinceTheCall() const;
     // Whether the answer to what was sent is still wanted: a call's always,
     // a captcha request's while its captcha stands (one dropped leaves no trace).
     bool wantsAnswerTo(Sent answered) const;
     void finishCaptchaWithToken(const QString& token);
-    void closeCaptchaScreen();
-    void serviceEnded();
     void requestEnded(Sent sent);
 
-    // The client whose captcha stands (or is being asked for); none while no
-    // captcha is on.
-    static inline std::weak_ptr<Corvel0WebRequestManager> s_captchaHolder;
-
-    QPointer<CaptchaPageViewController> m_screen;
-    // The calls that wait on this client's captcha.
-    std::vector<std::shared_ptr<Corvel0WebRequestManager>> m_waiting;
     QString m_tokenSent;
     bool m_waitingForAnswer = false;
-    bool m_serviceEnded = false;
-    int m_serviceWatch = 0;
+    // Counts the requests sent, to know which one a sender that goes was.
+    int m_requestsSent = 0;
 };

@@ -1,5 +1,6 @@
 #include "portal/Corvel1WebRequestManager.h"
 
+#include "engine/NorvikCommandRunner.h"
 #include "foundation/MobileSettings.h"
 #include "portal/SystemCommandArguments.h"
 
@@ -11,7 +12,7 @@ std::shared_ptr<Corvel1WebRequestManager> Corvel1WebRequestManager::init(std::sh
 void Corvel1WebRequestManager::callWebServiceFromXML(const NorvikScopePtr& params)
 {
     readCallArguments(params);
-    watchService();
+    workFor(m_commandRunner->serviceRun());
     const SystemCommandArguments args(params, *m_commandRunner);
     m_captchaUrl = args.in(QStringLiteral("captchaUrl"));
     m_captchaSoap = args.in(QStringLiteral("captchaSoap"));
@@ -22,6 +23,12 @@ void Corvel1WebRequestManager::callWebServiceFromXML(const NorvikScopePtr& param
         m_parameters << QStringLiteral("licenceKey") << (token.isNull() ? QStringLiteral("") : token);
     }
     m_callParameters = m_parameters;
+    startAgain();
+}
+
+void Corvel1WebRequestManager::startAgain()
+{
+    m_parameters = m_callParameters;
     if (holdCaptchaOrWait())
         getCaptcha();
 }

@@ -27,6 +27,8 @@ protected:
     // address not the portal's, where no token goes, it asks for a captcha
     // of its own.
     void sendAgainWithToken(const QString& captchaKey) override;
+    // Every call of this type starts with its captcha.
+    void startAgain() override;
 
 private:
     QString m_captchaUrl;

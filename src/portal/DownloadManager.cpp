@@ -183,8 +183,7 @@ void DownloadManager::didFinishLoading()
     }
     m_file.reset();
     ZeltoUtils::stopWaitingOn(this);
-    setResult(path);
-    raise(m_callDownloadedSignal);
+    tellService(path, m_callDownloadedSignal);
     end();
 }
 
@@ -221,8 +220,7 @@ void DownloadManager::didFail(const QString& description)
     m_file.reset();  // uncommitted: the temporary file goes, the final name is untouched
     DeviceInfo::instance().setNetworkActivityIndicatorVisible(false);
     ZeltoUtils::stopWaitingOn(this);
-    setResult(description);
-    raise(m_callNoDownloadedSignal);
+    tellService(description, m_callNoDownloadedSignal);
     end();
 }
 
@@ -235,6 +233,16 @@ void DownloadManager::alertViewClickedButtonAtIndex(AlertView*, int buttonIndex)
     DeviceInfo::instance().setNetworkActivityIndicatorVisible(false);
     ZeltoUtils::stopWaitingOn(this);
     end();
+}
+
+void DownloadManager::tellService(const QString& result, const QString& signalName) const
+{
+    // A service that has ended is told nothing: its commands do not run for
+    // a download that outlived it, and its record may be gone.
+    if (const auto& run = m_commandRunner->serviceRun(); run && run->hasEnded())
+        return;
+    setResult(result);
+    raise(signalName);
 }
 
 void DownloadManager::setResult(const QString& text) const

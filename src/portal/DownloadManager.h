@@ -28,7 +28,9 @@
 //
 // Each command makes its own manager; it lives until its download has
 // finished, failed or been cancelled, and holds the command's runner so the
-// state that started it can still take the signal.
+// state that started it can still take the signal. A download that outlives
+// its service (the service went back to the portal, or was let go) goes on
+// to its end, but tells the service nothing.
 #pragma once
 
 #include "platform/AlertViewDelegate.h"
@@ -84,6 +86,8 @@ private:
     static QString failureOf(const QNetworkReply& reply);
     // The final path in the Downloads folder; null for a name that is not a plain file name.
     QString targetPath() const;
+    // The result and the signal go to the service, unless it has ended.
+    void tellService(const QString& result, const QString& signalName) const;
     void setResult(const QString& text) const;
     void raise(const QString& signalName) const;
     void dropConnection();

@@ -17,7 +17,7 @@ ModalDialog::ModalDialog(NorvikCommandRunnerPtr runner, NorvikScopePtr scope, co
     , CancelElement(cancelElement)
     , OkSignal(okSignal)
     , CancelSignal(cancelSignal)
-    , _module(module)
+    , m_run(NorvikModuleRuntime::runOf(module))
     , Profile(profile)
     , commandRunner(std::move(runner))
     , params(std::move(scope))
@@ -38,7 +38,7 @@ Portlet2Interface* ModalDialog::currentPage(const MobileServiceItem* module)
 void ModalDialog::initialize()
 {
     const NorvikProfileElementPtr profile = NorvikProfileManager::getInstance().findProfile(Profile);
-    Portlet2Interface* page = currentPage(_module);
+    Portlet2Interface* page = currentPage(get_module());
     if (!profile || !page || !page->view())
         return;
     m_coveredPage = page;
@@ -70,7 +70,7 @@ void ModalDialog::bindElement(const QString& name, void (ModalDialog::*answer)()
 
 void ModalDialog::show()
 {
-    Portlet2Interface* page = currentPage(_module);
+    Portlet2Interface* page = currentPage(get_module());
     if (!page)
         page = m_coveredPage.data();
     if (!m_coveredPage || !page || !page->view()) {

@@ -39,7 +39,8 @@ public:
     const QString& getOkSignal() const { return OkSignal; }
     const QString& getCancelSignal() const { return CancelSignal; }
     const QString& getProfile() const { return Profile; }
-    MobileServiceItem* get_module() const { return _module; }
+    // The service's item while its run holds it.
+    MobileServiceItem* get_module() const { return m_run ? m_run->item() : nullptr; }
     const NorvikCommandRunnerPtr& getCommandRunner() const { return commandRunner; }
     const NorvikScopePtr& getParams() const { return params; }
     // The page under the dialog, while it lives.
@@ -53,7 +54,7 @@ private:
     QString CancelElement;
     QString OkSignal;
     QString CancelSignal;
-    MobileServiceItem* _module = nullptr;
+    NorvikServiceRunPtr m_run;
     QString Profile;
     NorvikCommandRunnerPtr commandRunner;
     NorvikScopePtr params;

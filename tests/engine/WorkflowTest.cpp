@@ -362,6 +362,29 @@ TEST_F(WorkflowTest, WhoWatchesAServiceIsToldOnceThatItEnded)
     EXPECT_EQ(told, 0);
 }
 
+// What outlives a service's objects (a state held by work still on its way)
+// no longer reaches its record, which may be gone, nor a record built afresh
+// in its place; while the service has only left the host, the record is
+// still its own.
+TEST_F(WorkflowTest, AStateKeptPastItsServicesEndReachesNoRecord)
+{
+    const QString text = workflow({}, QStringLiteral("<action stateId='0'><vars><v name='$x' type='string'/></vars></action>"));
+    load(text);
+    const auto left = engine().runState(0, nullptr);
+    NorvikModuleRuntime::serviceLeft(item.get());
+    EXPECT_EQ(left->_module(), item.get());
+    EXPECT_TRUE(left->serviceRun()->hasEnded());
+
+    load(text);
+    const auto rebuilt = engine().runState(0, nullptr);
+    EXPECT_EQ(left->_module(), nullptr) << "a state of the run before reaches the record's new run";
+    EXPECT_EQ(rebuilt->_module(), item.get());
+    EXPECT_FALSE(rebuilt->serviceRun()->hasEnded());
+    NorvikModuleRuntime::removeModule(item.get());
+    EXPECT_EQ(rebuilt->_module(), nullptr);
+    EXPECT_TRUE(rebuilt->serviceRun()->hasEnded());
+}
+
 TEST_F(WorkflowTest, AStateIsNotKeptAliveByItsOwnThis)
 {
     load(workflow(QStringLiteral("<v name='$kept' type='action'/>"), QStringLiteral(

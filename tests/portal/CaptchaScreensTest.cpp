@@ -6,8 +6,13 @@
 #include "WebServiceFixture.h"
 
 #include "engine/NorvikModuleRuntime.h"
+#include "engine/NorvikRequestSender.h"
+#include "engine/NorvikWorkflowEngine.h"
 #include "foundation/MobileSettings.h"
 #include "foundation/ZeltoUtils.h"
+#include "pages/PageHolderRegistry.h"
+#include "pages/PageHost.h"
+#include "pages/Portlet2.h"
 #include "platform/TextField.h"
 #include "platform/UIButton.h"
 #include "platform/UIImageView.h"
@@ -79,6 +84,10 @@ public:
             m_held.removeAll(method);
     }
     int heldCount() const { return int(m_heldAnswers.size()); }
+    // From now on a call that goes with a typed code is answered with its
+    // result and no token, as a portal that needs no token once the code
+    // is right answers it.
+    void serveCheckedCallsWithoutToken() { m_serveWithoutToken = true; }
 
     // The requests whose envelope calls `method`.
     int calls(const QByteArray& method) const
@@ -88,10 +97,7 @@ public:
     // The requests that carry a typed code (rather than a token) as "CaptchaVal".
     int codesChecked() const
     {
-        static const QRegularExpression code(QStringLiteral("^[0-9]{%1}$").arg(PortalWebService::kCodeDigits));
-        return int(std::count_if(m_bodies.begin(), m_bodies.end(), [](const QByteArray& body) {
-            return code.match(between(body, "<CaptchaVal>", "</CaptchaVal>")).hasMatch();
-        }));
+        return int(std::count_if(m_bodies.begin(), m_bodies.end(), [](const QByteArray& body) { return carriesACode(body); }));
     }
     // The key of the picture handed out that looks as `shown` does; null when none does.
     QString keyOf(const QImage& shown) const
@@ -134,10 +140,32 @@ private:
         for (QByteArray request = takeMessage(buffer); !request.isNull(); request = takeMessage(buffer))
             forward(client, request);
     }
+    static bool carriesACode(const QByteArray& body)
+    {
+        static const QRegularExpression code(QStringLiteral("^[0-9]{%1}$").arg(PortalWebService::kCodeDigits));
+        return code.match(between(body, "<CaptchaVal>", "</CaptchaVal>")).hasMatch();
+    }
+    // The call's result, as the portal answers a call that needs nothing more.
+    static QByteArray servedAnswer(const QByteArray& body)
+    {
+        static const QRegularExpression method(QStringLiteral("<(\\w+) xmlns=\"http://tempuri.org/\""));
+        const QString name = method.match(QString::fromUtf8(body)).captured(1);
+        const QByteArray envelope = QStringLiteral(
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\">"
+            "<soap:Body><%1Response xmlns=\"http://tempuri.org/\"><%1Result><Summary>%1 served</Summary></%1Result>"
+            "</%1Response></soap:Body></soap:Envelope>").arg(name).toUtf8();
+        return "HTTP/1.1 200 OK\r\nContent-Type: text/xml; charset=utf-8\r\nContent-Length: "
+            + QByteArray::number(envelope.size()) + "\r\n\r\n" + envelope;
+    }
+
     void forward(QTcpSocket* client, const QByteArray& request)
     {
         const QByteArray body = request.mid(request.indexOf("\r\n\r\n") + 4);
         m_bodies.append(body);
+        if (m_serveWithoutToken && carriesACode(body)) {
+            client->write(servedAnswer(body));
+            return;
+        }
         auto* upstream = new QTcpSocket(&m_listener);
         auto answer = std::make_shared<QByteArray>();
         QObject::connect(upstream, &QTcpSocket::readyRead, upstream, [=, this, client = QPointer<QTcpSocket>(client)] {
@@ -170,6 +198,7 @@ private:
     };
     QList<QByteArray> m_held;
     QList<Held> m_heldAnswers;
+    bool m_serveWithoutToken = false;
 };
 
 QString call(const QString& method)
@@ -201,11 +230,17 @@ protected:
             return QStringLiteral("<a name='%1'><doCommand><setStringValue variable='$log'><p value='$log'/><p value='%2'/>"
                                   "</setStringValue></doCommand></a>").arg(QLatin1String(name), QLatin1String(mark));
         };
-        auto action = start(QStringLiteral("<workflow><workflowActions><action stateId='0'><vars>"
-                                           "<v name='$bill' type='string'/><v name='$events' type='string'/>"
-                                           "<v name='$log' type='string'/><v name='$ds' type='datasource'/></vars><onSignals>")
-            + signal("billDone", "[bill]") + signal("eventsDone", "[events]")
-            + QStringLiteral("</onSignals></action></workflowActions></workflow>"));
+        // State 5 shows a page of the service's own.
+        NorvikModuleRuntime::createObjects(item.get(),
+            QStringLiteral("<workflow><workflowActions><action stateId='0'><vars>"
+                           "<v name='$bill' type='string'/><v name='$events' type='string'/>"
+                           "<v name='$log' type='string'/><v name='$ds' type='datasource'/></vars><onSignals>")
+                + signal("billDone", "[bill]") + signal("eventsDone", "[events]")
+                + QStringLiteral("</onSignals></action><showPage stateId='5' pageId='news'/></workflowActions></workflow>"),
+            QStringLiteral("<pages><textPage id='news' caption='اخبار'><content><textPart value='اخبار شهر'/></content>"
+                           "</textPage></pages>"),
+            QStringLiteral(""));
+        auto action = NorvikModuleRuntime::workflowEngine(item.get())->runState(0, nullptr);
         EXPECT_TRUE(action);
         if (action)
             setParams(action, { { "BillId", "1111111111" } });
@@ -517,4 +552,88 @@ TEST_F(CaptchaScreensTest, NoScreenOutlivesTheServiceThatAsked)
 
         nextCase();
     }
+}
+
+// Program type 1: the call that goes with its code is served without a
+// token, while a second call waits on its captcha. The waiting call takes
+// its own turn as if it had come alone: its own captcha, on a screen of its
+// own once the first has gone, and its own result.
+TEST_F(CaptchaScreensTest, ACallWaitingOnACheckServedWithoutATokenTakesItsOwnTurn)
+{
+    MobileSettings::getInstance().setProgramType(MobileSettings::PROGRAM_BRINDLE1);
+    relay->serveCheckedCallsWithoutToken();
+    const auto action = twoCallState();
+    ASSERT_NO_FATAL_FAILURE(askForBoth(action));
+    ASSERT_EQ(captchaScreens(), 1);
+    answerOn(firstScreen(), codeShownOn(firstScreen()));
+
+    // The first call is served; the second meets a screen of its own.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !textIn(action, "$log").isEmpty() && captchaScreens() == 1 && settled(); },
+        kComesWithinMs)) << textIn(action, "$log").toStdString() << " " << messages().join(u'|').toStdString();
+    EXPECT_EQ(relay->calls("GetCaptcha"), 2);
+    answerOn(firstScreen(), codeShownOn(firstScreen()));
+    ASSERT_NO_FATAL_FAILURE(expectBothCame(action));
+    EXPECT_EQ(captchaScreens(), 0);
+    EXPECT_EQ(relay->codesChecked(), 2);
+    EXPECT_TRUE(textIn(action, "$bill").contains(QStringLiteral("GetBillInfo served")));
+    EXPECT_TRUE(textIn(action, "$events").contains(QStringLiteral("GetTodayEvents served")));
+}
+
+// A page the service shows while its captcha screen stands (a timer's, an
+// answer's) goes beneath the screen: a call refused afterwards waits on a
+// screen the user sees, whose code completes both calls.
+TEST_F(CaptchaScreensTest, APageShownWhileTheScreenStandsGoesBeneathIt)
+{
+    PageHolderRegistry::registerAll();
+    PageHost::setHostViewProvider([this] { return hostView(); });
+    const auto action = twoCallState();
+    askForBill(action);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return captchaScreens() == 1 && settled(); }, kComesWithinMs));
+
+    // The service enters a page state of its own, as a splash page's timer does.
+    NorvikModuleRuntime::workflowEngine(item.get())->runState(5, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !hostView()->findChildren<Portlet2*>().isEmpty(); }, kComesWithinMs));
+    askForEvents(action);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !textIn(action, "$events").isEmpty() && settled(); }, kComesWithinMs));
+
+    ASSERT_EQ(captchaScreens(), 1);
+    CaptchaPageViewController* screen = firstScreen();
+    const QPoint centre = hostView()->rect().center();
+    QWidget* touched = hostView()->childAt(centre);
+    EXPECT_TRUE(touched && (touched == screen->view() || screen->view()->isAncestorOf(touched)))
+        << "what a finger touches there: " << (touched ? touched->metaObject()->className() : "nothing");
+    answerOn(screen, codeShownOn(screen));
+    ASSERT_NO_FATAL_FAILURE(expectBothCame(action));
+    PageHost::setHostViewProvider(nullptr);
+}
+
+// A captcha request of which no request can be made (program type 1 checks
+// its code with the call itself, here at an address that is not http) is a
+// failed captcha request: its captcha ends, its screen goes, and a call
+// refused later meets a screen of its own rather than waiting on a dead one.
+TEST_F(CaptchaScreensTest, ACaptchaRequestThatCannotBeSentEndsItsCaptcha)
+{
+    MobileSettings::getInstance().setProgramType(MobileSettings::PROGRAM_BRINDLE1);
+    const auto action = twoCallState();
+    Args unsendable = callArgs("GetBillInfo", "$bill", "billDone");
+    for (auto& [name, value] : unsendable) {
+        if (name == QLatin1String("url"))
+            value = QStringLiteral("ftp://127.0.0.1/MobileService.asmx");
+    }
+    runIn(action, QStringLiteral("webServiceCall"), unsendable);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return captchaScreens() == 1 && settled(); }, kComesWithinMs));
+    answerOn(firstScreen(), codeShownOn(firstScreen()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages().isEmpty() && settled(); }, kComesWithinMs));
+    EXPECT_EQ(messages(), QStringList { NorvikRequestSender::kNoConnectionMessage });
+    closeAlertsAndComposers();
+    flushDeletes();
+    EXPECT_EQ(captchaScreens(), 0) << "the screen stayed after its check could not be sent";
+
+    askForEvents(action);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return captchaScreens() == 1 && settled(); }, kComesWithinMs))
+        << "the later call waited on the captcha that had ended";
+    answerOn(firstScreen(), codeShownOn(firstScreen()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return textIn(action, "$log").contains(QStringLiteral("[events]")) && settled(); },
+        kComesWithinMs)) << messages().join(u'|').toStdString();
+    EXPECT_FALSE(textIn(action, "$log").contains(QStringLiteral("[bill]")));
 }

@@ -4,6 +4,7 @@
 #include "content/ZeltoVideoPlayer.h"
 #include "engine/NorvikModuleRuntime.h"
 #include "engine/NorvikPageHolderFactory.h"
+#include "engine/NorvikWebCommandHook.h"
 #include "foundation/Clock.h"
 #include "foundation/DatabaseHelper.h"
 #include "foundation/GroupItem.h"
@@ -93,6 +94,8 @@ void PortalFixture::resetProcessState()
     window.reset();
     delegate.reset();
     NorvikModuleRuntime::reset();
+    // The launch installs the engine's web commands, as the app's start does.
+    NorvikWebCommandHook::install(nullptr);
     MobileServiceRunner::reset();
     ListOfServices::reset();
     DatabaseHelper::setSeedList(nullptr);

@@ -8,7 +8,6 @@
 // does a tap once the request has ended, answered or cancelled.
 #include "PortalFixture.h"
 
-#include "engine/NorvikWebRequestHook.h"
 #include "foundation/DatabaseHelper.h"
 #include "foundation/MobileSettings.h"
 #include "foundation/ZeltoUtils.h"
@@ -71,8 +70,6 @@ protected:
     void SetUp() override
     {
         PortalFixture::SetUp();
-        // The app carries the engine's web commands out as its start-up arranges.
-        NorvikWebRequestHook::install();
         InfoManager::resetForTesting();
         ASSERT_TRUE(serverState.isValid());
         server = std::make_unique<PortalServer>(serverState.path(), PortalServer::defaultContentFolder());
@@ -97,7 +94,6 @@ protected:
     void TearDown() override
     {
         PortalFixture::TearDown();
-        NorvikWebCommandHook::install(nullptr);
         InfoManager::resetForTesting();
         relay.reset();
         server.reset();

@@ -10,7 +10,6 @@
 
 #include "support/UnwritableFolder.h"
 
-#include "engine/NorvikWebRequestHook.h"
 #include "foundation/DatabaseHelper.h"
 #include "foundation/StoreConnection.h"
 #include "foundation/ZeltoUtils.h"
@@ -57,20 +56,12 @@ protected:
     void SetUp() override
     {
         PortalFixture::SetUp();
-        // The app carries the engine's web commands out as its start-up arranges.
-        NorvikWebRequestHook::install();
         QFile feed(QStringLiteral(BRINDLE_DATA_DIR "/../server/sample/Downloads/events-feed.xml"));
         ASSERT_TRUE(feed.open(QIODevice::ReadOnly));
         server.setResponse("/Downloads/events-feed.xml", LoopbackHttpServer::Response::text(feed.readAll(), 200, "text/xml"));
         const QString address = QStringLiteral("127.0.0.1:%1").arg(server.port());
         pointSampleServicesAt(address);
         signUpInStore();
-    }
-
-    void TearDown() override
-    {
-        PortalFixture::TearDown();
-        NorvikWebCommandHook::install(nullptr);
     }
 
     void openPlanner()

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QNetworkAccessManager>
 #include <QNetworkProxyFactory>
+#include <QNetworkReply>
 #include <QPointer>
 
 #include <mutex>
@@ -75,4 +76,14 @@ void ApplicationNetwork::setUp(QNetworkAccessManager& stack)
     static std::once_flag processFactorySet;
     std::call_once(processFactorySet, [] { QNetworkProxyFactory::setApplicationProxyFactory(new ProcessProxyFactory); });
     stack.setProxyFactory(new ApplicationProxyFactory);
+}
+
+// Set as a GET is made, the size reaches Qt's HTTP thread with the request;
+// set as a POST is made, it does not (Qt 6.4), and the answer then queues in
+// memory as fast as the server sends it. Set again each time the request
+// has gone out, it holds for every request.
+void ApplicationNetwork::boundReadBuffer(QNetworkReply& reply)
+{
+    reply.setReadBufferSize(kReadBufferSize);
+    QObject::connect(&reply, &QNetworkReply::requestSent, &reply, [&reply] { reply.setReadBufferSize(kReadBufferSize); });
 }

@@ -20,13 +20,25 @@
 // the process's proxy factory; so the process's factory is set too, once,
 // to the same reading of the environment, with a plain socket going straight.
 
+#include <QtGlobal>
+
 class QNetworkAccessManager;
+class QNetworkReply;
 
 class ApplicationNetwork {
 public:
+    // The most bytes of an answer that a stack holds for the app to read.
+    static constexpr qint64 kReadBufferSize = 256 * 1024;
+
     // A new network stack that asks for plain answers (PlainAnswerNetwork),
     // set up as below and deleted with the application.
     static QNetworkAccessManager* create();
     // Sets a stack up so that an answer cut short is never taken for a whole one.
     static void setUp(QNetworkAccessManager& stack);
+    // Reads the reply's answer through a buffer of kReadBufferSize: while
+    // that much waits for the app, the stack reads no more of the connection,
+    // so a server faster than the app takes its bytes is held back by TCP
+    // instead of being queued in the app's memory. Called as the request is
+    // made, before the loop runs.
+    static void boundReadBuffer(QNetworkReply& reply);
 };

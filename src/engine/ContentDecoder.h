@@ -62,6 +62,8 @@ public:
     // Whether the body, now over, was whole and read: the stream ended with it.
     bool finish();
     bool hasFailed() const { return !m_error.isNull(); }
+    // Whether the body goes on as it came, so that its decoded length is its length.
+    bool passesAsItIs() const { return m_coding == Coding::Identity; }
     // What went wrong, in the network stack's words (for the log).
     const QString& errorString() const { return m_error; }
 

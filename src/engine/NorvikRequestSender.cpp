@@ -90,16 +90,36 @@ QString decodeUtf8(const QByteArray& bytes)
     return text.isNull() ? QStringLiteral("") : text;
 }
 
+// Room for a whole answer at once, taken before its first byte is kept: a
+// buffer grown as the bytes come is copied as it grows, and so held twice
+// for a moment. Room that is never written costs no memory.
+void makeRoomForAnswer(QByteArray& answer, const ContentDecoder& decoder, qint64 statedLength, qint64 limit)
+{
+    const bool lengthKnown = decoder.passesAsItIs() && statedLength >= 0;
+    answer.reserve(qsizetype(lengthKnown ? std::min(statedLength, limit) : limit));
+}
+
 struct FetchedBytes {
     QByteArray bytes;
     bool answered = false;
 };
 
+// Whether the network stack goes on to the place a redirect names: its own
+// head and body are not the answer.
+bool isFollowedRedirect(const QNetworkReply& reply)
+{
+    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    return isRedirectStatus(status) && reply.attribute(QNetworkRequest::RedirectionTargetAttribute).isValid();
+}
+
 // Reads the whole content of a URL on a private network stack in a helper
 // thread and waits for it here. The calling thread blocks without running its
 // event loop, so no timer, socket or other event of the service is handled
-// while the image is fetched; the helper gives up after the time-out, and as
-// soon as the content announces or brings more than `sizeLimit` bytes.
+// while the image is fetched; the helper gives up after the time-out, as
+// soon as the content announces or brings more than `sizeLimit` bytes, and
+// as soon as it cannot be decoded. The content is read through a bounded
+// buffer and decoded as it comes, so the picture is held once, never more
+// than its limit.
 QByteArray fetchBlocking(const QUrl& url, int timeoutMs, qint64 sizeLimit)
 {
     auto result = std::make_shared<FetchedBytes>();
@@ -109,23 +129,56 @@ QByteArray fetchBlocking(const QUrl& url, int timeoutMs, qint64 sizeLimit)
         QNetworkRequest request(url);
         request.setTransferTimeout(timeoutMs);
         QNetworkReply* reply = network.get(request);
+        ApplicationNetwork::boundReadBuffer(*reply);
+        QByteArray bytes;
+        qint64 received = 0;
+        std::unique_ptr<ContentDecoder> decoder;
+        const auto startAnswer = [&] {
+            bytes.clear();
+            received = 0;
+            decoder = std::make_unique<ContentDecoder>(reply->rawHeader("Content-Encoding"), sizeLimit);
+            const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+            makeRoomForAnswer(bytes, *decoder, length.isValid() ? length.toLongLong() : -1, sizeLimit);
+        };
+        const auto takeWhatCame = [&] {
+            if (!decoder)
+                startAnswer();
+            const QByteArray piece = reply->readAll();
+            received += piece.size();
+            const bool taken = received <= sizeLimit && decoder->decode(piece, [&bytes](QByteArrayView decoded) {
+                bytes.append(decoded);
+                return true;
+            });
+            return taken;
+        };
         QEventLoop loop;
         QTimer deadline;
         deadline.setSingleShot(true);
         QObject::connect(&deadline, &QTimer::timeout, reply, &QNetworkReply::abort);
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, sizeLimit](qint64 received, qint64 total) {
-            if (received > sizeLimit || total > sizeLimit)
+        // A length past the limit is refused at the head, before any of the body is read.
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&] {
+            if (isFollowedRedirect(*reply))
+                return;
+            const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+            if (length.isValid() && length.toLongLong() > sizeLimit) {
+                reply->abort();
+                return;
+            }
+            startAnswer();
+        });
+        QObject::connect(reply, &QNetworkReply::readyRead, reply, [&] {
+            if (!takeWhatCame())
                 reply->abort();
         });
         deadline.start(timeoutMs);
         if (!reply->isFinished())
             loop.exec();
-        if (isHttpStatusOnly(*reply) && reply->bytesAvailable() <= sizeLimit) {
-            // A picture the server compressed all the same, cut or not, is read here.
-            const auto bytes = ContentDecoder::decodeWhole(reply->rawHeader("Content-Encoding"), reply->readAll(), sizeLimit);
-            result->bytes = bytes.value_or(QByteArray());
-            result->answered = bytes.has_value();
+        // A picture the server compressed all the same, cut or not, is read here.
+        if (isHttpStatusOnly(*reply) && takeWhatCame() && decoder->finish()) {
+            bytes.squeeze();
+            result->bytes = std::move(bytes);
+            result->answered = true;
         }
         delete reply;
     });
@@ -350,6 +403,9 @@ void NorvikRequestSender::startConnection(QNetworkReply* reply)
 {
     m_reply = reply;
     m_webData.clear();
+    m_receivedBytes = 0;
+    m_decoder.reset();
+    ApplicationNetwork::boundReadBuffer(*reply);
     connect(reply, &QNetworkReply::metaDataChanged, this, &NorvikRequestSender::didReceiveResponse);
     connect(reply, &QNetworkReply::readyRead, this, &NorvikRequestSender::didReceiveData);
     connect(reply, &QNetworkReply::finished, this, &NorvikRequestSender::didFinish);
@@ -369,23 +425,46 @@ void NorvikRequestSender::showConnectionAlert()
 
 void NorvikRequestSender::didReceiveResponse()
 {
+    // Each answer starts anew: the body of a redirect that is followed is not the answer's.
     m_webData.clear();
+    m_receivedBytes = 0;
+    m_decoder = std::make_unique<ContentDecoder>(m_reply->rawHeader("Content-Encoding"), s_responseSizeLimit);
     const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
     m_dataSize = length.isValid() ? length.toLongLong() : -1;
-    failsPastTheLimit(std::max<qint64>(m_dataSize, 0));
+    if (!failsPastTheLimit(std::max<qint64>(m_dataSize, 0)))
+        makeRoomForAnswer(m_webData, *m_decoder, m_dataSize, s_responseSizeLimit);
 }
 
 void NorvikRequestSender::didReceiveData()
 {
+    if (tookWhatCame())
+        reportProgress();
+}
+
+// The body is decoded as it comes and only its decoded bytes are kept, so an
+// answer is held once, whatever the server's coding. A body that does not
+// decode is told when the answer ends, where the body of a redirect is
+// passed over; meanwhile nothing more of it is kept.
+bool NorvikRequestSender::tookWhatCame()
+{
+    if (!m_decoder)
+        m_decoder = std::make_unique<ContentDecoder>(m_reply->rawHeader("Content-Encoding"), s_responseSizeLimit);
     if (failsPastTheLimit(m_reply->bytesAvailable()))
-        return;
-    m_webData.append(m_reply->readAll());
-    reportProgress();
+        return false;
+    const QByteArray piece = m_reply->readAll();
+    m_receivedBytes += piece.size();
+    const bool decoded = m_decoder->decode(piece, [this](QByteArrayView bytes) {
+        m_webData.append(bytes);
+        return true;
+    });
+    if (!decoded)
+        m_webData.clear();
+    return true;
 }
 
 bool NorvikRequestSender::failsPastTheLimit(qint64 more)
 {
-    if (m_webData.size() + more <= s_responseSizeLimit)
+    if (m_receivedBytes + more <= s_responseSizeLimit)
         return false;
     // Nothing more is read: the connection goes now.
     dropReply();
@@ -404,7 +483,7 @@ void NorvikRequestSender::reportProgress()
         ZeltoUtils::setProgressBar(50);
         return;
     }
-    const float ratio = float(m_webData.size()) / float(m_dataSize);
+    const float ratio = float(m_receivedBytes) / float(m_dataSize);
     ZeltoUtils::setProgressBar(int(std::min(ratio * 100.0f, 100.0f)));
 }
 
@@ -417,10 +496,7 @@ void NorvikRequestSender::didFinish()
         didFail(reply->errorString());
         return;
     }
-    if (failsPastTheLimit(reply->bytesAvailable()))
-        return;
-    m_webData.append(reply->readAll());
-    if (!decodedWhole(*reply))
+    if (!tookWhatCame() || !decodedWhole())
         return;
     if (m_waitedOn)
         releaseBoxes();
@@ -436,17 +512,15 @@ void NorvikRequestSender::didFinish()
 }
 
 // A server may compress its answer though it was asked for it as it is: the
-// body is decoded here, and one whose coded stream does not end with it (cut
-// short, corrupt) or that decodes past the size limit fails as a cut does.
-bool NorvikRequestSender::decodedWhole(const QNetworkReply& reply)
+// body was decoded as it came, and one whose coded stream does not end with
+// it (cut short, corrupt) or that decoded past the size limit fails as a cut
+// does.
+bool NorvikRequestSender::decodedWhole()
 {
-    QString error;
-    auto decoded = ContentDecoder::decodeWhole(reply.rawHeader("Content-Encoding"), m_webData, s_responseSizeLimit, &error);
-    if (!decoded) {
-        didFail(error);
+    if (m_decoder && !m_decoder->finish()) {
+        didFail(m_decoder->errorString());
         return false;
     }
-    m_webData = std::move(*decoded);
     return true;
 }
 
@@ -518,7 +592,9 @@ void NorvikRequestSender::alertViewClickedButtonAtIndex(AlertView*, int buttonIn
 void NorvikRequestSender::deliverAnswer()
 {
     // The answer leaves the sender: a receiver that keeps it holds the only
-    // copy once this call is over, and can change it without copying it.
+    // copy once this call is over, and can change it without copying it. The
+    // room it did not fill goes back first.
+    m_webData.squeeze();
     const QByteArray bytes = std::exchange(m_webData, QByteArray());
     if (m_encodeString) {
         QString text;

@@ -40,7 +40,10 @@
 //
 // An answer is gathered whole in memory, so its size is bounded: one that
 // announces, brings or decodes to more than the limit fails the request as a
-// failed connection does (an image request: no image).
+// failed connection does (an image request: no image). It is read through a
+// bounded buffer as it comes (ApplicationNetwork::boundReadBuffer), decoded
+// as it comes, and held once: the answer so far is all the app keeps of it,
+// in room taken for all of it at once, so that it is never copied as it grows.
 
 #include "platform/AlertViewDelegate.h"
 
@@ -52,6 +55,7 @@
 
 #include <memory>
 
+class ContentDecoder;
 class NorvikRequestReceiver;
 class NorvikRequestDataReceiver;
 class NorvikWebRequestManager;
@@ -179,8 +183,11 @@ private:
     void didReceiveData();
     void didFinish();
     bool followRedirect(QNetworkReply& reply);
-    // Whether the answer's body decodes whole; if not, the request fails.
-    bool decodedWhole(const QNetworkReply& reply);
+    // Reads and decodes what has come of the body; false once the request
+    // has failed past the limit.
+    bool tookWhatCame();
+    // Whether the answer's body decoded whole; if not, the request fails.
+    bool decodedWhole();
     void didFail(const QString& reason);
     // Whether `more` bytes would take the answer past the limit; if so the
     // connection is dropped and the request fails.
@@ -205,7 +212,10 @@ private:
     bool m_getAsNsData = false;
     bool m_staysOnHost = false;
     qint64 m_dataSize = -1;
+    // The answer's body decoded so far, and the bytes of it received as sent.
     QByteArray m_webData;
+    qint64 m_receivedBytes = 0;
+    std::unique_ptr<ContentDecoder> m_decoder;
     ReceiverKind m_receiverKind = ReceiverKind::WebServiceClient;
     NorvikRequestReceiver* m_receiver = nullptr;
     NorvikRequestDataReceiver* m_dataReceiver = nullptr;

@@ -85,6 +85,9 @@ void DownloadManager::downloadWithNsurlconnection()
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     m_receivedBytes = 0;
     m_connection = network().get(request);
+    // However much faster the server sends than the file is decoded and
+    // written, it is held back by TCP rather than by the app's memory.
+    ApplicationNetwork::boundReadBuffer(*m_connection);
     connect(m_connection, &QNetworkReply::metaDataChanged, this, &DownloadManager::didReceiveResponse);
     connect(m_connection, &QNetworkReply::readyRead, this, &DownloadManager::didReceiveData);
     connect(m_connection, &QNetworkReply::finished, this, &DownloadManager::didFinishLoading);

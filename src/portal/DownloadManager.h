@@ -11,7 +11,9 @@
 // cancelled download never leaves a partial file under that name. A body
 // that the server compressed though asked not to is decoded on its way
 // there (ContentDecoder), each decoded piece written as it comes out, so a
-// small body that inflates far is never held in memory. A final answer that
+// small body that inflates far is never held in memory; the body is read
+// through a bounded buffer, so a server faster than that work is held back
+// rather than queued in memory. A final answer that
 // is not 2xx (an error status, or a 3xx that names no place to go), a failed
 // connection, an answer cut short (a body short of its length, a chunked
 // body without its closing chunk, a compressed body whose coded stream does

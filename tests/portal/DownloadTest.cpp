@@ -22,6 +22,8 @@
 #include "support/FileSizeLimit.h"
 #include "support/LoopbackForwardProxy.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/NoiseServer.h"
+#include "support/PeakMemory.h"
 #include "support/ProxyEnvironment.h"
 
 #include "portal/DownloadManager.h"
@@ -34,42 +36,14 @@
 #include <QPushButton>
 #include <QTest>
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <optional>
+#include <string>
 
 namespace {
 
 using Server = LoopbackHttpServer;
 
 constexpr qint64 kMiB = 1024 * 1024;
-
-// The process's peak resident memory (VmHWM) in KiB; none when unknown.
-std::optional<qint64> peakResidentKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
-        return std::nullopt;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    }
-    return std::nullopt;
-}
-
-// Lowers the peak to the memory resident now; the reason when the kernel refuses.
-QString resetPeakResident()
-{
-    const int file = ::open("/proc/self/clear_refs", O_WRONLY);
-    const bool reset = file >= 0 && ::write(file, "5", 1) == 1;
-    const QString reason = QString::fromLocal8Bit(std::strerror(errno));
-    if (file >= 0)
-        ::close(file);
-    return reset ? QString() : reason;
-}
 
 // Bytes that no compressor can shrink.
 QByteArray noise(qsizetype size)
@@ -594,14 +568,14 @@ TEST_F(DownloadCutTest, AGzipBombFailsWithoutGrowingTheApp)
     ASSERT_TRUE(QTest::qWaitFor([&] { return log() == QStringLiteral("[ok]"); }, kComesWithinMs)) << path().toStdString();
     clearDownloadsAndLog();
 
-    const QString refusal = resetPeakResident();
+    const QString refusal = PeakMemory::reset();
     ASSERT_TRUE(refusal.isNull()) << "/proc/self/clear_refs cannot be written (" << refusal.toStdString()
                                   << "), so the peak memory of the download cannot be measured here";
-    const std::optional<qint64> before = peakResidentKb();
+    const std::optional<qint64> before = PeakMemory::peakKb();
     ASSERT_TRUE(before) << "no VmHWM in /proc/self/status";
     download(files.url(QStringLiteral("/bomb")), QStringLiteral("bomb.bin"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !log().isEmpty(); }, kComesWithinMs));
-    const std::optional<qint64> during = peakResidentKb();
+    const std::optional<qint64> during = PeakMemory::peakKb();
 
     EXPECT_EQ(log(), QStringLiteral("[no]"));
     EXPECT_EQ(path(), NorvikRequestSender::kUnreachableMessage);
@@ -610,6 +584,68 @@ TEST_F(DownloadCutTest, AGzipBombFailsWithoutGrowingTheApp)
     ASSERT_TRUE(during);
     EXPECT_LE(*during - *before, 4 * 1024) << "the peak grew from " << *before << " KiB to " << *during << " KiB";
 #endif
+}
+
+// Whether the file holds the server's noise, `size` bytes of it; the first
+// difference when it does not.
+static std::string differenceFromNoise(const QString& path, qint64 size)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "no file";
+    if (file.size() != size)
+        return "a file of " + std::to_string(file.size()) + " bytes";
+    NoiseServer::Noise noise;
+    QByteArray expected(kMiB, Qt::Uninitialized);
+    for (qint64 at = 0; at < size; at += expected.size()) {
+        const QByteArray read = file.read(kMiB);
+        expected.resize(read.size());
+        noise.fill(expected.data(), expected.size());
+        if (read.isEmpty() || read != expected)
+            return "a difference in the MiB at " + std::to_string(at);
+    }
+    return {};
+}
+
+// A long download labelled gzip from a server at loopback speed, which sends
+// far faster than the app decodes and writes, lands byte for byte while the
+// app's peak memory stays within 25 MB of what it held before the tap, with
+// its length or ended by the connection's close: the network stack reads no
+// more of the connection while a bounded buffer of it waits for the app.
+TEST_F(DownloadCutTest, ALongGzipDownloadAtLoopbackSpeedGrowsTheAppByABoundedBuffer)
+{
+    constexpr qint64 kBodySize = 200 * kMiB;
+    constexpr qint64 kBoundKb = 25'000'000 / 1024;
+    // A download first, so that what the network stack sets up once is not counted.
+    {
+        NoiseServer first({ 1024 });
+        download(QString::fromLatin1(first.url("/first")), QStringLiteral("first.bin"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return log() == QStringLiteral("[ok]"); }, kComesWithinMs)) << path().toStdString();
+    }
+    for (const NoiseServer::Framing framing : { NoiseServer::Framing::WithLength, NoiseServer::Framing::WithoutLength }) {
+        const std::string name = framing == NoiseServer::Framing::WithLength ? "with its length" : "without a length";
+        SCOPED_TRACE(name);
+        clearDownloadsAndLog();
+        NoiseServer files({ kBodySize, framing, NoiseServer::Coding::Gzip });
+        const QString refusal = PeakMemory::reset();
+        ASSERT_TRUE(refusal.isNull()) << "/proc/self/clear_refs cannot be written (" << refusal.toStdString()
+                                      << "), so the peak memory of the download cannot be measured here";
+        const std::optional<qint64> before = PeakMemory::peakKb();
+        download(QString::fromLatin1(files.url("/long.bin")), QStringLiteral("long.bin"));
+        // However slow a busy machine is, a wait that ends as soon as the download does.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !log().isEmpty(); }, 5 * kComesWithinMs));
+        const std::optional<qint64> after = PeakMemory::peakKb();
+
+        EXPECT_EQ(log(), QStringLiteral("[ok]")) << path().toStdString();
+        EXPECT_TRUE(files.sentWholeBody());
+        EXPECT_EQ(differenceFromNoise(downloads() + QStringLiteral("/long.bin"), kBodySize), "");
+#ifndef BRINDLE_SANITIZE  // the sanitizers hold freed memory back on purpose: their peak is no measure of the app's
+        ASSERT_TRUE(before && after);
+        RecordProperty(name, int(*after - *before));
+        EXPECT_LE(*after - *before, kBoundKb) << "the peak grew from " << *before << " KiB to " << *after << " KiB";
+#endif
+    }
+    clearDownloadsAndLog();
 }
 
 // Large compressed downloads of ordinary files arrive byte for byte, past

@@ -281,9 +281,13 @@ void NorvikDataSource::loadData()
 
 void NorvikDataSource::loadStoredTable()
 {
-    // A table read from the store sees every change made before it.
+    // A table read from the store sees every change made before it. Rows
+    // the store still refuses are newer than its own, and the user was told
+    // they will be saved later: the table is read from them.
     NorvikDataSourceSaver::saveWaiting();
-    const QByteArray blob = TobrinDatabaseHelper::getInstance().loadTobrinTable(getDsName());
+    QByteArray blob = NorvikDataSourceSaver::waitingRows(getDsName());
+    if (blob.isNull())
+        blob = TobrinDatabaseHelper::getInstance().loadTobrinTable(getDsName());
     const bool restored = !blob.isNull() && loadFromStream(blob);
     if (!restored) {
         if (const auto owner = manager())

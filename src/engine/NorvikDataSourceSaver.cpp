@@ -25,6 +25,13 @@ std::vector<std::shared_ptr<NorvikDataSource>>& waiting()
     return tables;
 }
 
+std::vector<std::shared_ptr<NorvikDataSource>>::iterator waitingUnder(const QString& storedName)
+{
+    auto& tables = waiting();
+    return std::find_if(tables.begin(), tables.end(),
+        [&](const std::shared_ptr<NorvikDataSource>& table) { return table->getDsName() == storedName; });
+}
+
 // The alert that says changes were not saved, while it is up: the user is
 // told once, not at every save point that fails again behind it.
 QPointer<AlertView>& notSavedAlert()
@@ -67,10 +74,27 @@ bool NorvikDataSourceSaver::isWaiting()
 
 void NorvikDataSourceSaver::wait(const std::shared_ptr<NorvikDataSource>& dataSource)
 {
-    auto& tables = waiting();
-    if (std::find(tables.begin(), tables.end(), dataSource) == tables.end())
-        tables.push_back(dataSource);
+    // One table per stored name: each write puts a whole table in the store,
+    // so of two waiting under one name only the last written would count,
+    // and a table read between them might be read from the older. The one
+    // that changed last stays; read from the rows that waited (waitingRows),
+    // it holds them and every change made since.
+    const auto same = waitingUnder(dataSource->getDsName());
+    if (same == waiting().end())
+        waiting().push_back(dataSource);
+    else
+        *same = dataSource;
     watchQuit();
+}
+
+QByteArray NorvikDataSourceSaver::waitingRows(const QString& storedName)
+{
+    const auto table = waitingUnder(storedName);
+    if (table == waiting().end())
+        return {};
+    QByteArray bytes;
+    (*table)->saveToStream(bytes);
+    return bytes;
 }
 
 void NorvikDataSourceSaver::keepUnsaved(const std::shared_ptr<NorvikDataSource>& dataSource)

@@ -15,7 +15,13 @@
 // quit that would lose such a table is held back (QuitGuard) until it is
 // written or the user chooses to leave without it; while the user has yet to
 // choose, a further quit changes nothing.
+//
+// The waiting tables are known by their stored name, one table to a name:
+// the user was told their rows will be saved later, so a table of that name
+// read meanwhile (the service opened again) is read from them, not from the
+// store's older rows, and the table that changes after it takes its place.
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -50,8 +56,12 @@ public:
 
     // Whether a command list is running, so that a save waits for its end.
     static bool isWaiting();
-    // Keeps the data source until what waits is written.
+    // Keeps the data source until what waits is written, in the place of a
+    // table of its stored name that waits already.
     static void wait(const std::shared_ptr<NorvikDataSource>& dataSource);
+    // The saved form of the table that waits under the stored name, which
+    // is newer than the store's; null when none waits.
+    static QByteArray waitingRows(const QString& storedName);
     // A save made at once that failed: the table waits like a changed one,
     // and the user is told.
     static void keepUnsaved(const std::shared_ptr<NorvikDataSource>& dataSource);

@@ -3,7 +3,8 @@
 // the store; and never half: a process killed in the middle of a list keeps
 // every list that completed, in a store that checks whole. A table that the
 // store refuses (another process holds its write lock) is not lost: it waits
-// for the next save point, the user is told, and a quit waits for it.
+// for the next save point, the user is told, and a quit waits for it; a
+// service opened again meanwhile reads it, not the store's older rows.
 #include "EngineFixture.h"
 
 #include "engine/MobileDataSourceProvider.h"
@@ -479,3 +480,109 @@ TEST_F(DataSourceSavingTest, AQuitAskedAgainWhileTheQuitAlertIsUpNeitherWaitsNor
     EXPECT_TRUE(QTest::qWaitFor([&] { return quits.count == 1; }, kComesWithinMs));
     EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
 }
+
+namespace {
+
+// A notebook: every state shows the notes in $shown; the signal "add" enters
+// the note the user typed in $note.
+QString notebookWorkflow()
+{
+    const QString show = QStringLiteral("<dataSourceSelect fromDataSourceName='Notes' toDataSourceName='$shown'/>");
+    return QStringLiteral(
+        "<w><globalVars><v name='$note' type='string'/><v name='$shown' type='datasource'/></globalVars>"
+        "<workflowActions><action stateId='0'><doCommand>%1</doCommand><onSignals><s name='add'><doCommand>"
+        "<dataSourceInsert dataSourceName='Notes'><r><f name='i' value='$note'/></r></dataSourceInsert>%1"
+        "</doCommand></s></onSignals></action></workflowActions></w>")
+        .arg(show);
+}
+
+// When the other process lets the store go, beside the service's reopening
+// and the first change after it.
+enum class StoreLetGo { BeforeTheReopen, AfterTheReopen, AfterTheNextChange };
+
+class ReopenedWhileNotesWaitTest : public DataSourceSavingTest, public ::testing::WithParamInterface<StoreLetGo> {
+protected:
+    void open() { state = start(notebookWorkflow(), QStringLiteral("<pages/>"), notesDefinition()); }
+    // The user leaves the service: a save point.
+    void leave()
+    {
+        state.reset();
+        NorvikModuleRuntime::removeModule(item.get());
+    }
+    void add(const char* note)
+    {
+        globals()->getVariable(QStringLiteral("$note"))->setStringValue(QLatin1String(note));
+        state->doSignal(QStringLiteral("add"));
+    }
+    // The notes the service shows, as "id:note" in their order.
+    std::string shown() const
+    {
+        QStringList notes;
+        const auto shownNotes = globals()->getVariable(QStringLiteral("$shown"))->getDataSourceValue();
+        for (const NorvikDataSourceRowPtr& row : shownNotes ? shownNotes->getAllRows() : QList<NorvikDataSourceRowPtr>())
+            notes.append(QStringLiteral("%1:%2").arg(row->getRowId()).arg(row->getFieldValue(QStringLiteral("i"))));
+        return notes.join(QLatin1Char(' ')).toStdString();
+    }
+};
+
+} // namespace
+
+// Notes 2 and 3 are entered while another process holds the store: they wait
+// to be saved later. The service is left and opened again, and note 4
+// entered. Whenever the store is let go, the service shows
+// every note after its reopening, each under its own id, and the store ends
+// with all four.
+TEST_P(ReopenedWhileNotesWaitTest, NotesToBeSavedLaterAreShownAfterAReopenAndAllReachTheStore)
+{
+    const std::string firstThree = "1:1 2:2 3:3";
+    const std::string all = "1:1 2:2 3:3 4:4";
+    const QString store = DatabaseHelper::storePath();
+    open();
+    add("1");
+    ASSERT_EQ(rowsInStoreFile(store), 1);
+    heldStore.emplace(QStringLiteral(BRINDLE_STORE_LOCKER_PATH), store);
+    ASSERT_TRUE(heldStore->isHolding()) << heldStore->failure().toStdString();
+    add("2");
+    add("3");
+    ASSERT_TRUE(NorvikDataSourceSaver::hasWaiting());
+    ASSERT_EQ(rowsInStoreFile(store), 1);
+
+    leave();
+    if (GetParam() == StoreLetGo::BeforeTheReopen) {
+        ASSERT_TRUE(heldStore->release());
+    }
+    open();
+    EXPECT_EQ(shown(), firstThree);
+    if (GetParam() == StoreLetGo::AfterTheReopen) {
+        ASSERT_TRUE(heldStore->release());
+    }
+    add("4");
+    EXPECT_EQ(shown(), all);
+    if (GetParam() == StoreLetGo::AfterTheNextChange) {
+        // Opened once more while note 4 waits with the others.
+        leave();
+        open();
+        EXPECT_EQ(shown(), all);
+        ASSERT_TRUE(heldStore->release());
+    }
+
+    leave();
+    EXPECT_FALSE(NorvikDataSourceSaver::hasWaiting());
+    EXPECT_EQ(rowsInStoreFile(store), 4);
+    open();
+    EXPECT_EQ(shown(), all);
+}
+
+INSTANTIATE_TEST_SUITE_P(WheneverTheStoreIsLetGo, ReopenedWhileNotesWaitTest,
+    ::testing::Values(StoreLetGo::BeforeTheReopen, StoreLetGo::AfterTheReopen, StoreLetGo::AfterTheNextChange),
+    [](const ::testing::TestParamInfo<StoreLetGo>& info) {
+        switch (info.param) {
+        case StoreLetGo::BeforeTheReopen:
+            return "LetGoBeforeTheReopen";
+        case StoreLetGo::AfterTheReopen:
+            return "LetGoAfterTheReopen";
+        case StoreLetGo::AfterTheNextChange:
+            break;
+        }
+        return "LetGoAfterTheNextChange";
+    });

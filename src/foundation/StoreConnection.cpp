@@ -79,7 +79,11 @@ std::unique_ptr<SqliteConnection> openToWrite(const QString& path)
     // would be written into it.
     if (!connection->isOpen() || !connection->hasTables(kStoreTables))
         return nullptr;
-    connection->exec("PRAGMA journal_mode=WAL");
+    // A store in another journal mode (the shipped store before its first
+    // open, one the sqlite3 shell made) whose folder takes no new file cannot
+    // be switched, and would take no write either: it is read only.
+    if (!connection->useWriteAheadLog())
+        return nullptr;
     connection->exec("PRAGMA synchronous=NORMAL");
     if (!connection->canRead())
         return nullptr;

@@ -19,6 +19,11 @@
 // while the file is the same, though the user may mend the folder or the file
 // meanwhile; reopenIfReadOnly looks again.
 //
+// A store that is not in write-ahead-log mode yet (the shipped store before
+// its first open, one the sqlite3 shell made) is switched at its opening; in a
+// folder that takes no new file the switch fails, as would every write, and
+// the store is read only as above.
+//
 // An empty file at the path counts as no store: it holds nothing, and is
 // never opened (SQLite would take it for a new database and write into it).
 // A database without the store's tables is no store either: it cannot be

@@ -163,6 +163,9 @@ QString storeTrouble()
     const QString working = DatabaseHelper::storePath();
     if (working.isEmpty())
         return DatabaseHelper::kCopyFailedMessage;
+    // The store is another copy's now, and the user has been told so.
+    if (StoreConnection::isLeftToAnotherCopy())
+        return QString();
     if (StoreConnection::isMissing(working)) {
         // The user can mend a folder that takes no file; anything else that
         // kept the copy out is only reported.

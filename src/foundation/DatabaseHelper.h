@@ -86,7 +86,7 @@ public:
     void CopyDbToDocumentsFolder();
     // Tells the user in an alert why the working store is missing, read only
     // or unreadable, as the launch does; false, with nothing shown, when it
-    // reads and writes.
+    // reads and writes, or when it is another copy's now (which was told).
     static bool tellStoreTrouble();
 
     // Seeds services from the list while the table has no row. The question

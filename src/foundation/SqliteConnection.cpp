@@ -71,6 +71,24 @@ bool SqliteConnection::hasTables(std::initializer_list<const char*> names) const
         && std::all_of(names.begin(), names.end(), [&](const char* name) { return tables.contains(name); });
 }
 
+bool SqliteConnection::useWriteAheadLog()
+{
+    if (!db)
+        return false;
+    // The pragma answers with the mode the store is in after it; a switch
+    // that could not be made (no journal can be made beside the store to
+    // write the change) fails, or leaves the mode as it was.
+    QByteArray mode;
+    const auto read = [](void* answer, int, char** values, char**) {
+        *static_cast<QByteArray*>(answer) = QByteArray(values[0]);
+        return 0;
+    };
+    const int result = sqlite3_exec(db, "PRAGMA journal_mode=WAL", read, &mode, nullptr) & 0xFF;
+    if (result == SQLITE_BUSY || result == SQLITE_LOCKED)
+        return true;
+    return result == SQLITE_OK && mode.toLower() == "wal";
+}
+
 void SqliteConnection::leaveLogOnClose()
 {
     if (db)

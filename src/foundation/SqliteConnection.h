@@ -46,6 +46,11 @@ public:
     // Whether the store can be read and has a table of each name; true too
     // for a store that another process holds past the busy wait, as canRead.
     bool hasTables(std::initializer_list<const char*> names) const;
+    // Switches the store to write-ahead logging; whether it is in that mode
+    // then. A store that another process holds past the busy wait counts as
+    // switched, as canRead counts it readable: it may be switched once that
+    // process lets it go.
+    bool useWriteAheadLog();
     // Closing leaves the write-ahead log as it is, rather than writing it back
     // into the store file: for a file that is no longer the store it was.
     void leaveLogOnClose();

@@ -4,8 +4,10 @@
 
 #include "foundation/DatabaseHelper.h"
 #include "foundation/SqliteConnection.h"
+#include "platform/DocumentsFolderLock.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <initializer_list>
 #include <memory>
@@ -58,13 +60,29 @@ void removeLeftoverLog(const QString& path)
 }
 
 // Lets the connection go without writing its log into the file at its path,
-// which is no longer its store: an emptied file would get part of a store.
-void dropConnection(const QString& path)
+// which may be another's: an emptied file would get part of a store, and
+// another copy's store a log it did not write.
+void leaveConnection()
 {
     if (kept().connection)
         kept().connection->leaveLogOnClose();
     StoreConnection::close();
+}
+
+void dropConnection(const QString& path)
+{
+    leaveConnection();
     removeLeftoverLog(path);
+}
+
+// Whether another copy of the app holds the store's folder now, which this
+// process held at its launch: the folder or its lock file was removed while
+// it ran, and a copy launched there since. The store at the path, and the log
+// beside it, are then that copy's, however they changed under this one.
+bool takenByAnotherCopy(const QString& path)
+{
+    return !path.isEmpty()
+        && DocumentsFolderLock::recheck(QFileInfo(path).absolutePath()) == DocumentsFolderLock::State::HeldByAnotherCopy;
 }
 
 // The store to read and write, in write-ahead-log mode. Readers then never
@@ -79,7 +97,11 @@ std::unique_ptr<SqliteConnection> openToWrite(const QString& path)
     // would be written into it.
     if (!connection->isOpen() || !connection->hasTables(kStoreTables))
         return nullptr;
-    connection->exec("PRAGMA journal_mode=WAL");
+    // A store in another journal mode (the shipped store before its first
+    // open, one the sqlite3 shell made) whose folder takes no new file cannot
+    // be switched, and would take no write either: it is read only.
+    if (!connection->useWriteAheadLog())
+        return nullptr;
     connection->exec("PRAGMA synchronous=NORMAL");
     if (!connection->canRead())
         return nullptr;
@@ -121,6 +143,12 @@ SqliteConnection& StoreConnection::get()
 {
     Kept& store = kept();
     const QString path = DatabaseHelper::storePath();
+    // Before the store at the path is taken for this process's own, changed
+    // or not: from then on it is left alone.
+    if (takenByAnotherCopy(path)) {
+        leaveConnection();
+        return notOpen();
+    }
     const std::optional<FileIdentity> identity = identityOf(path);
     if (store.connection && (!identity || path != store.path || *identity != store.identity)) {
         if (path == store.path)
@@ -156,8 +184,15 @@ bool StoreConnection::isMissing(const QString& path)
     return !identityOf(path);
 }
 
+bool StoreConnection::isLeftToAnotherCopy()
+{
+    return takenByAnotherCopy(DatabaseHelper::storePath());
+}
+
 bool StoreConnection::clearEmptyStore(const QString& path)
 {
+    if (takenByAnotherCopy(path))
+        return false;
     struct stat status {};
     if (::stat(QFile::encodeName(path).constData(), &status) != 0)
         return true;

@@ -19,6 +19,17 @@
 // while the file is the same, though the user may mend the folder or the file
 // meanwhile; reopenIfReadOnly looks again.
 //
+// A store that is not in write-ahead-log mode yet (the shipped store before
+// its first open, one the sqlite3 shell made) is switched at its opening; in a
+// folder that takes no new file the switch fails, as would every write, and
+// the store is read only as above.
+//
+// The store is this copy's only while its Documents folder is: a copy that
+// held the folder at its launch and finds another copy holding it now (the
+// folder or its lock file was removed meanwhile, and a launch there made its
+// own) leaves the store alone from then on, whatever changed under it: no
+// connection, no log removed, no store put in its place.
+//
 // An empty file at the path counts as no store: it holds nothing, and is
 // never opened (SQLite would take it for a new database and write into it).
 // A database without the store's tables is no store either: it cannot be
@@ -49,11 +60,16 @@ public:
     // Closes the kept connection; the next use opens it again.
     static void close();
 
+    // Whether another copy of the app holds the folder of the store now, which
+    // this one held: the store is left to it, and is not opened.
+    static bool isLeftToAnotherCopy();
+
     // Whether there is no store at the path: no file, or an empty one.
     static bool isMissing(const QString& path);
     // Removes an empty file at the path, and the log left beside it, so that
     // a store can be put in its place; a connection to it goes first. True
     // when nothing is at the path now; false when a file that is not empty is
-    // there (left as it is) or the empty one could not be removed.
+    // there (left as it is), the empty one could not be removed, or the folder
+    // is another copy's now (nothing of it is touched).
     static bool clearEmptyStore(const QString& path);
 };

@@ -20,12 +20,22 @@
 // A folder in which the lock file can be neither made nor opened (a folder
 // that takes no write, before any launch made the file) is not locked: the
 // launch goes on and says what it says of such a folder.
+//
+// A lock held on a file that is no longer at the folder's path holds nothing:
+// the user may remove the folder, or the lock file alone, while the app runs,
+// and a launch there then makes a new file and takes its lock. So before a
+// copy treats the store as its own it asks again (recheck): the lock file at
+// the path must be the one it holds, or it takes that file's lock anew when
+// nobody holds it. When another copy holds it, the folder is that copy's for
+// good: the holders are told once, and every later recheck says so.
 #pragma once
 
 #include <QString>
 
 #include <sys/types.h>
 
+#include <functional>
+#include <list>
 #include <utility>
 
 class DocumentsFolderLock {
@@ -44,11 +54,29 @@ public:
     DocumentsFolderLock(const DocumentsFolderLock&) = delete;
     DocumentsFolderLock& operator=(const DocumentsFolderLock&) = delete;
 
+    // What the lock was at its taking; recheck says what it is now.
     State state() const { return m_state; }
+
+    // Whether this process still holds the folder, asked before anything of
+    // the folder is treated as its own: Held when the lock file at the path
+    // is the one it holds, or when it has just taken the lock of the file
+    // there (none holding it); HeldByAnotherCopy when another process holds
+    // that file, from then on; NotLockable when this process holds no lock on
+    // the folder (none was taken, or none could be) or none can be taken there
+    // now (no folder at the path).
+    static State recheck(const QString& folder);
+    // Called once, when a recheck first finds the folder held by another copy.
+    void setOnTakenOver(std::function<void()> handler) { m_onTakenOver = std::move(handler); }
 
 private:
     using FileIdentity = std::pair<dev_t, ino_t>;
+    struct Holding;
+
+    static std::list<Holding>& holdings();
+    static Holding* holdingOf(const FileIdentity& file);
+    void join(Holding& holding);
 
     State m_state = State::NotLockable;
-    FileIdentity m_file {};
+    Holding* m_holding = nullptr;
+    std::function<void()> m_onTakenOver;
 };

@@ -66,6 +66,10 @@ bool BrindleAppDelegate::didFinishLaunching(QWidget* window)
         tellAnotherCopyRuns(window);
         return false;
     }
+    // The folder may be removed under the running app and another copy
+    // launched there: the store finds it so at its next use, and leaves it
+    // to that copy. This copy then ends as a second launch does.
+    m_documentsLock->setOnTakenOver([shownIn = QPointer<QWidget>(window)] { tellAnotherCopyRuns(shownIn); });
     // Whatever part of the app copies a store in seeds it at once.
     DatabaseHelper::setSeedList([] { return ListOfServices::getSystemsArray(); });
     MobileServiceRunner::install();
@@ -99,7 +103,9 @@ bool BrindleAppDelegate::didFinishLaunching(QWidget* window)
 }
 
 // The alert's button closes the window, which ends the app as closing it
-// does. Nothing else is made: no options, no store, no home screen.
+// does. At a launch nothing else is made: no options, no store, no home
+// screen; a running copy that lost its folder keeps its screens until then,
+// its store let go.
 void BrindleAppDelegate::tellAnotherCopyRuns(QWidget* window)
 {
     std::fprintf(stderr, "brindle: %s\n", kAnotherCopyRunsMessage.toUtf8().constData());

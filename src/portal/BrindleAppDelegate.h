@@ -13,7 +13,10 @@
 // The app runs once per Documents folder: a launch on a folder that another
 // copy of the app holds does nothing but say so, in the window and on stderr,
 // and ends once the user has read it (its button, or closing the window). It
-// never opens the store, which is the other copy's.
+// never opens the store, which is the other copy's. A running copy whose
+// folder another copy holds by now (the folder or its lock file was removed,
+// and the app launched there again) says the same and ends once read, from
+// the moment its store finds it so.
 
 #include <QObject>
 #include <QPointer>

@@ -82,6 +82,19 @@ void fitHeightToText(UITextView* label)
         label->setFrame(QRectF(frame.x(), frame.y(), frame.width(), needed));
 }
 
+// The groups that list a service, or nothing when the store cannot tell: a
+// store that cannot be read, or one that takes no write and lists no service
+// (the launch could not seed it: the shipped store before its first open, in
+// a folder that takes no file). No group is hidden then, so that the user who
+// mends the folder has a group to tap.
+std::optional<QSet<int>> groupsListingAService()
+{
+    std::optional<QSet<int>> listed = DatabaseHelper().groupsWithServices();
+    if (listed && listed->isEmpty() && StoreConnection::access() != StoreConnection::Access::ReadWrite)
+        return std::nullopt;
+    return listed;
+}
+
 } // namespace
 
 QString BrindleViewController::nibNameFor(int menuType, bool ipad)
@@ -308,9 +321,8 @@ void BrindleViewController::showMembershipGate()
 
 void BrindleViewController::addGroupItemsButtons()
 {
-    // A group without a service would open nothing: it has no button. A store
-    // that cannot be read hides no group.
-    const std::optional<QSet<int>> listed = DatabaseHelper().groupsWithServices();
+    // A group without a service would open nothing: it has no button.
+    const std::optional<QSet<int>> listed = groupsListingAService();
     QList<GroupItem> groups;
     for (const GroupItem& group : GroupItem::list()) {
         if (!listed || listed->contains(group._GroupId()))
@@ -489,10 +501,10 @@ void BrindleViewController::gotoServiceListPage(UIButton* button)
     const QString title = button->accessibleName();
     m_nameOfService->setText(title);
     // The Documents folder or the store may have been mended since the
-    // launch. Without a store still, no group lists a service: the tap says
-    // why rather than doing nothing.
+    // launch. Without a store still, or with one that could not be seeded, no
+    // group lists a service: the tap says why rather than doing nothing.
     const StoreConnection::Access access = DatabaseHelper::lookAgainAtStore();
-    if (access == StoreConnection::Access::None) {
+    if (access == StoreConnection::Access::None || !groupsListingAService()) {
         DatabaseHelper::tellStoreTrouble();
         return;
     }

@@ -326,6 +326,96 @@ TEST_F(LaunchTest, AStoreThatTakesNoWriteIsToldWhetherItsFolderOrTheFileRefuses)
     }
 }
 
+// A store not in write-ahead-log mode (the shipped store before its first
+// open, or one the sqlite3 shell left in rollback-journal mode) in a
+// Documents folder that takes no file: it reads, but can neither be switched
+// to the log nor written (its journal cannot be made beside it). The launch
+// tells it as any store that takes no write; the shipped one, which the launch
+// could not seed, hides no group. Once the folder takes a file, the next tap
+// on a group writes the store: the shipped one is seeded, and the group opens.
+TEST_F(LaunchTest, AStoreInRollbackJournalModeInAFolderThatTakesNoFileIsToldAndMended)
+{
+    const QString store = documents() + "/portalDB.sqlite";
+    const auto journalMode = [&store] {
+        QByteArray mode;
+        sqlite3* db = nullptr;
+        sqlite3_stmt* pragma = nullptr;
+        if (sqlite3_open_v2(QFile::encodeName(store).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
+            && sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &pragma, nullptr) == SQLITE_OK
+            && sqlite3_step(pragma) == SQLITE_ROW)
+            mode = reinterpret_cast<const char*>(sqlite3_column_text(pragma, 0));
+        sqlite3_finalize(pragma);
+        sqlite3_close(db);
+        return mode;
+    };
+    QList<int> seeded = sampleIds();
+    std::sort(seeded.begin(), seeded.end());
+    // The shipped store holds no sign-up: no sign-up screen over the groups.
+    writeSettings([](QJsonObject& s) { s.insert("programType", 1); });
+    const struct {
+        const char* name;
+        bool shipped;
+    } cases[] = {
+        { "the shipped store, copied in and never opened", true },
+        { "a store the sqlite3 shell left in rollback-journal mode", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetProcessState();
+        StoreConnection::close();
+        QFile::remove(store);
+        if (c.shipped) {
+            ASSERT_TRUE(QFile::copy(resources() + "/portalDB.sqlite", store));
+            QFile::setPermissions(store, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        } else {
+            // A launch made and seeded it; the shell then set the mode.
+            ASSERT_TRUE(launch());
+            resetProcessState();
+            StoreConnection::close();
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(QFile::encodeName(store).constData(), &db), SQLITE_OK);
+            EXPECT_EQ(sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(db);
+        }
+        ASSERT_EQ(journalMode(), QByteArray("delete"));
+        ASSERT_EQ(QDir(documents()).entryList(QDir::Files), QStringList { QStringLiteral("portalDB.sqlite") });
+        std::optional<UnwritableFolder> folder(documents());
+        if (!folder->isUnwritable())
+            GTEST_SKIP() << "the Documents folder cannot be made unwritable here";
+
+        BrindleViewController* home = launch();
+        ASSERT_TRUE(home);
+        EXPECT_EQ(persianAlertMessage(window.get()), DatabaseHelper::kStoreReadOnlyMessage)
+            << alertMessages().join(" | ").toStdString();
+        for (AlertView* alert : AlertView::visibleAlerts())
+            ASSERT_TRUE(clickOnScreen(alert->buttonAtIndex(0)));
+        ASSERT_TRUE(QTest::qWaitFor([] { return AlertView::visibleAlerts().isEmpty(); }, kComesWithinMs));
+        ASSERT_FALSE(home->groupItemButtons().isEmpty()) << "the home screen lists no group";
+        EXPECT_EQ(groupButtonTags(home), QList<int>({ 1, 2, 3, 4, 5, 6 }));
+        if (c.shipped) {
+            // While the folder still takes no file, a group opens nothing: the tap says why.
+            ASSERT_TRUE(clickOnScreen(home->groupItemButtons().first()));
+            EXPECT_EQ(persianAlertMessage(window.get()), DatabaseHelper::kStoreReadOnlyMessage)
+                << alertMessages().join(" | ").toStdString();
+            for (AlertView* alert : AlertView::visibleAlerts())
+                ASSERT_TRUE(clickOnScreen(alert->buttonAtIndex(0)));
+            ASSERT_TRUE(QTest::qWaitFor([] { return AlertView::visibleAlerts().isEmpty(); }, kComesWithinMs));
+        }
+
+        folder.reset();
+        ASSERT_TRUE(clickOnScreen(home->groupItemButtons().first()));
+        auto* list = qobject_cast<OldServicesListPage*>(BrindleViewController::getInstance());
+        ASSERT_TRUE(list) << alertMessages().join(" | ").toStdString();
+        EXPECT_GE(list->rows().size(), 2);
+        EXPECT_EQ(visibleAlertCount(), 0) << alertMessages().join(" | ").toStdString();
+        EXPECT_EQ(StoreConnection::access(), StoreConnection::Access::ReadWrite);
+        EXPECT_EQ(journalMode(), QByteArray("wal"));
+        EXPECT_EQ(storedIds(), seeded);
+    }
+    resetProcessState();
+    StoreConnection::close();
+}
+
 // An empty store file (a copy cut short by a full disk, a file a tool
 // truncated) holds nothing to lose: it counts as a missing store, at the
 // launch and at the next group's tap when it was emptied while the app ran,

@@ -29,12 +29,35 @@
 #include <optional>
 #include <utility>
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 namespace {
 
 constexpr int kSampleServices = 18;
 const QByteArray kListPath = "/Systems/ServiceList.aspx";
+
+// The user empties the services table with any SQLite client, beside a copy
+// that keeps the store open.
+void emptyServices(const QString& store)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(store).constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    sqlite3_busy_timeout(db, 5000);
+    EXPECT_EQ(sqlite3_exec(db, "DELETE FROM services", nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+// What is removed under a running copy before the app is launched again on
+// its folder: the folder itself, store and all, or its lock file alone. A
+// second launch then runs beside the first, and saves rows: its seeding, of a
+// store of its own, or of the first copy's store, which the user emptied.
+enum class Removed { TheFolder, TheLockFile };
+
+const char* nameOf(Removed removed)
+{
+    return removed == Removed::TheFolder ? "the folder removed" : "the lock file removed";
+}
 
 class OneCopyPerFolderTest : public PortalFixture {
 protected:
@@ -64,6 +87,17 @@ protected:
         return asked;
     }
     QString store() const { return documents() + QStringLiteral("/portalDB.sqlite"); }
+    // Removes under a running copy what `removed` names, and has the next
+    // launch seed the store.
+    void removeUnder(Removed removed)
+    {
+        if (removed == Removed::TheFolder) {
+            ASSERT_TRUE(QDir(documents()).removeRecursively());
+            return;
+        }
+        ASSERT_TRUE(QFile::remove(QDir(documents()).filePath(DocumentsFolderLock::kFileName)));
+        emptyServices(store());
+    }
     // Whether this process has a file of the store in documents() open.
     bool storeOpenHere() const
     {
@@ -222,5 +256,87 @@ TEST_F(OneCopyPerFolderTest, NeitherAKilledCopyNorThisProcesssOwnLaunchLocksTheN
         earlier.reset();
         earlierWindow.reset();
         resetProcessState();
+    }
+}
+
+// A copy holds its folder only while the lock file at the folder's path is
+// the one it locked. Removed under a running copy (the real app, as is the
+// second one), the folder or its lock file alone makes way for a second
+// launch there: it runs, and saves its rows. The first copy, at its next use
+// of the store (the catalogue's list comes in, to be compared with it), finds
+// the folder held: it lets the store go, leaves the second's log where it is
+// (it took it for its own leftover, and removed it), and says so in Persian as
+// a second launch does, waiting for the user to read it. Every row the second
+// copy saved is in the store.
+TEST_F(OneCopyPerFolderTest, ACopyWhoseFolderAnotherCopyHoldsNowLeavesTheStoreToItAndSaysSo)
+{
+    for (const Removed removed : { Removed::TheFolder, Removed::TheLockFile }) {
+        SCOPED_TRACE(nameOf(removed));
+        catalogue.clearRequests();
+        ASSERT_TRUE(QDir(documents()).removeRecursively() && QDir().mkpath(documents()));
+        AppCopy first(documents(), resources());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return launchesAsked() == 1; }, kComesWithinMs)) << first.said().toStdString();
+        removeUnder(removed);
+
+        AppCopy second(documents(), resources());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return launchesAsked() == 2; }, kComesWithinMs))
+            << "second: " << second.said().toStdString();
+        ASSERT_FALSE(second.hasSaidAnotherCopyRuns()) << "the second launch runs";
+        ASSERT_EQ(servicesIn(store()), std::pair(kSampleServices, kSampleServices)) << "the second copy saved its rows";
+
+        catalogue.releaseHeldBodies();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return first.hasSaidAnotherCopyRuns(); }, kComesWithinMs))
+            << "first: " << first.said().toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !first.holdsTheStoreOpen(); }, kComesWithinMs));
+        EXPECT_TRUE(first.isRunning()) << "it ends once the user has read it";
+        EXPECT_TRUE(second.isRunning());
+        EXPECT_FALSE(second.hasSaidAnotherCopyRuns());
+        // Killed, the second copy leaves its rows in its log, as a copy the
+        // phone ended would: they are read from there.
+        second.kill();
+        first.kill();
+        EXPECT_EQ(servicesIn(store()), std::pair(kSampleServices, kSampleServices)) << "the second copy's rows were lost";
+    }
+}
+
+// The same seen from inside the first copy (this process, the second one the
+// real app): the window says it in Persian, and its button ends the app. The
+// store is let go, and nothing of the second copy's is removed.
+TEST_F(OneCopyPerFolderTest, ACopyThatLostItsFolderSaysSoInItsWindowAndEndsOnceRead)
+{
+    for (const Removed removed : { Removed::TheFolder, Removed::TheLockFile }) {
+        SCOPED_TRACE(nameOf(removed));
+        resetProcessState();
+        catalogue.clearRequests();
+        ASSERT_TRUE(QDir(documents()).removeRecursively() && QDir().mkpath(documents()));
+        ASSERT_TRUE(launch());
+        ASSERT_TRUE(catalogue.waitForRequests(1));
+        ASSERT_TRUE(storeOpenHere());
+        removeUnder(removed);
+        AppCopy second(documents(), resources());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return launchesAsked() == 2; }, kComesWithinMs))
+            << "second: " << second.said().toStdString();
+        ASSERT_EQ(servicesIn(store()), std::pair(kSampleServices, kSampleServices));
+        const auto log = fileAt(store() + QStringLiteral("-wal"));
+        ASSERT_TRUE(log);
+        ASSERT_EQ(visibleAlertCount(), 0) << alertMessages().join(" | ").toStdString();
+
+        int quits = 0;
+        PageHostWindow::setQuitAction([&quits] { ++quits; });
+        catalogue.releaseHeldBodies();
+        ASSERT_TRUE(QTest::qWaitFor([] { return !AlertView::visibleAlerts().isEmpty(); }, kComesWithinMs));
+        ASSERT_EQ(alertMessages(), QStringList { BrindleAppDelegate::kAnotherCopyRunsMessage });
+        AlertView* told = AlertView::visibleAlerts().first();
+        EXPECT_EQ(told->window(), window.get());
+        EXPECT_FALSE(storeOpenHere());
+        EXPECT_EQ(fileAt(store() + QStringLiteral("-wal")), log);
+        ASSERT_TRUE(clickOnScreen(told->buttonAtIndex(0)));
+        EXPECT_EQ(quits, 1);
+        EXPECT_FALSE(window->isVisible());
+
+        EXPECT_TRUE(second.isRunning());
+        second.kill();
+        EXPECT_EQ(servicesIn(store()), std::pair(kSampleServices, kSampleServices));
+        PageHostWindow::setQuitAction(nullptr);
     }
 }

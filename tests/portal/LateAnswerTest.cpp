@@ -244,6 +244,23 @@ protected:
         return shown;
     }
 
+    // On a new launch, the resident opens the service from its group's list
+    // and taps the row that sends the request; the request comes, and the
+    // resident closes the message that took the box down.
+    void sendAsAResident(Kind kind)
+    {
+        ASSERT_NO_FATAL_FAILURE(relaunch());
+        writeResidentService(kind);
+        ASSERT_TRUE(openGroup(kGroup));
+        ASSERT_TRUE(openListRow(QStringLiteral("پرسش")));
+        ASSERT_TRUE(showing(QStringLiteral("پرسش")));
+        const int before = server.requestCount();
+        ASSERT_TRUE(tapMenuRow());
+        ASSERT_TRUE(server.waitForRequests(before + 1));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return alertMessages().contains(kOnItsWay); }, kDeadline));
+        ASSERT_TRUE(closeAlert(kOnItsWay));
+    }
+
     void relaunch()
     {
         resetProcessState();
@@ -264,16 +281,7 @@ TEST_F(LateAnswerTest, AnAnswerAfterTheResidentLeftRunsNothingOfTheService)
 {
     for (const KindCase& c : kKinds) {
         SCOPED_TRACE(c.name);
-        ASSERT_NO_FATAL_FAILURE(relaunch());
-        writeResidentService(c.kind);
-        ASSERT_TRUE(openGroup(kGroup));
-        ASSERT_TRUE(openListRow(QStringLiteral("پرسش")));
-        ASSERT_TRUE(showing(QStringLiteral("پرسش")));
-        const int before = server.requestCount();
-        ASSERT_TRUE(tapMenuRow());
-        ASSERT_TRUE(server.waitForRequests(before + 1));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return alertMessages().contains(kOnItsWay); }, kDeadline));
-        ASSERT_TRUE(closeAlert(kOnItsWay));
+        ASSERT_NO_FATAL_FAILURE(sendAsAResident(c.kind));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !ZeltoUtils::boxesShownOrDue() && visibleAlertCount() == 0; }, kDeadline));
         ASSERT_TRUE(tapToolbar(front(), 9));
         ASSERT_TRUE(QTest::qWaitFor([&] { return front() == nullptr; }, kDeadline));
@@ -314,16 +322,7 @@ TEST_F(LateAnswerTest, AnAnswerWhileTheServiceRunsIsTaken)
 {
     for (const KindCase& c : kKinds) {
         SCOPED_TRACE(c.name);
-        ASSERT_NO_FATAL_FAILURE(relaunch());
-        writeResidentService(c.kind);
-        ASSERT_TRUE(openGroup(kGroup));
-        ASSERT_TRUE(openListRow(QStringLiteral("پرسش")));
-        ASSERT_TRUE(showing(QStringLiteral("پرسش")));
-        const int before = server.requestCount();
-        ASSERT_TRUE(tapMenuRow());
-        ASSERT_TRUE(server.waitForRequests(before + 1));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return alertMessages().contains(kOnItsWay); }, kDeadline));
-        ASSERT_TRUE(closeAlert(kOnItsWay));
+        ASSERT_NO_FATAL_FAILURE(sendAsAResident(c.kind));
 
         server.releaseHeldBodies();
         EXPECT_TRUE(showing(kAnswered));

@@ -26,6 +26,13 @@
 
 namespace {
 
+// A box at the moment the work it stood for paused: up, or due once the rest
+// of its delay has passed.
+struct BoxBefore {
+    bool stood { false };
+    int remainingMs { 0 };
+};
+
 // The process-wide state of the toolbox; made on first use and kept.
 struct SharedState {
     QPointer<AlertView> waitBox;
@@ -39,11 +46,23 @@ struct SharedState {
     QList<std::shared_ptr<void>> keptObjects;
     // The requests the user waits on, in the order they began.
     QList<AlertViewDelegate*> waitedOn;
-    // One delay timer per box: a new show starts its box's wait again, so a
-    // wait armed for a request that has ended cannot show the box early for
-    // the next one. Dropping the state cancels both.
+    // One delay timer per box, started when its box is asked for while it
+    // neither stands nor is due; a request that comes meanwhile joins the
+    // wait as it is, so the box comes within its delay of the first request
+    // however many follow. A box that was stopped waits its whole delay
+    // again. Dropping the state cancels both.
     std::unique_ptr<QTimer> waitBoxDelay { std::make_unique<QTimer>() };
     std::unique_ptr<QTimer> progressBoxDelay { std::make_unique<QTimer>() };
+    // How each box stood when the last request the user waited on ended
+    // (BoxBefore). An answer's handler often sends the next request of the
+    // same work before control is back in the loop (a web command's signal
+    // runs the next command, a refused call asks for its captcha): that
+    // request takes the box as it was, up at once or due when its delay was,
+    // rather than starting a delay of its own. Forgotten at the loop's next
+    // pass, and when the user cancels.
+    std::optional<BoxBefore> waitBoxBefore;
+    std::optional<BoxBefore> progressBoxBefore;
+    std::unique_ptr<QTimer> forgetBoxesBefore { std::make_unique<QTimer>() };
     // What waits for the boxes to go (afterBoxes).
     QList<std::function<void()>> afterBoxes;
 };
@@ -102,14 +121,57 @@ int32_t toInt32Value(double value)
 // next pass of the main loop for every other one. From the moment a box is
 // armed the page takes no tap, so that the later clicks of a double click
 // cannot send its request again before the box is there to take them.
-void armDelayedShow(QTimer& delay, void (*step)())
+// A box that stands stays as it is, and one that is due keeps its time: the
+// work that asks again is the work the user is already waiting on. So does
+// a box the same work left in this pass of the loop (`before`). The answer
+// is whether the box was neither up nor due, so that what it shows starts
+// afresh.
+bool armDelayedShow(AlertView* box, QTimer& delay, std::optional<BoxBefore>& before, void (*step)())
 {
     if (!delay.isSingleShot()) {
         delay.setSingleShot(true);
         QObject::connect(&delay, &QTimer::timeout, step);
     }
     TapHold::setHold(&ZeltoUtils::boxesShownOrDue);
-    delay.start(ZeltoUtils::getTarget() == 0 ? 1000 : 0);
+    const std::optional<BoxBefore> left = std::exchange(before, std::nullopt);
+    if ((box && !box->isHidden()) || delay.isActive())
+        return false;
+    if (left && left->stood)
+        step();
+    else if (left)
+        delay.start(left->remainingMs);
+    else
+        delay.start(ZeltoUtils::getTarget() == 0 ? 1000 : 0);
+    return true;
+}
+
+// How the box stands now: up, due, or (nothing) neither.
+std::optional<BoxBefore> standingOf(const QPointer<AlertView>& box, const QTimer& delay)
+{
+    if (box && !box->isHidden())
+        return BoxBefore { true, 0 };
+    if (delay.isActive())
+        return BoxBefore { false, std::max(0, delay.remainingTime()) };
+    return std::nullopt;
+}
+
+// The last request the user waited on has ended and the boxes are about to
+// close: how they stood is kept until the loop's next pass, for a request
+// the same work sends before then.
+void keepBoxesBefore()
+{
+    SharedState& shared = state();
+    shared.waitBoxBefore = standingOf(shared.waitBox, *shared.waitBoxDelay);
+    shared.progressBoxBefore = standingOf(shared.progressBox, *shared.progressBoxDelay);
+    QTimer& forget = *shared.forgetBoxesBefore;
+    if (!forget.isSingleShot()) {
+        forget.setSingleShot(true);
+        QObject::connect(&forget, &QTimer::timeout, [] {
+            state().waitBoxBefore.reset();
+            state().progressBoxBefore.reset();
+        });
+    }
+    forget.start(0);
 }
 
 // The boxes' cancel button ends every request the user waits on, since the
@@ -126,6 +188,9 @@ void cancelWaitedRequests(AlertView* box)
             request->alertViewClickedButtonAtIndex(box, 0);
     }
     ZeltoUtils::stopBoxesUnlessWaitedOn();
+    // The user ended that wait: what starts next waits its own delay.
+    state().waitBoxBefore.reset();
+    state().progressBoxBefore.reset();
 }
 
 AlertView* makeBox(AlertViewDelegate* delegate, QWidget* accessory)
@@ -371,14 +436,20 @@ void ZeltoUtils::showWaiting(AlertViewDelegate* receiver)
         DeviceInfo::instance().setNetworkActivityIndicatorVisible(true);
     }
     shared.waitBox->setDelegate(receiver);
-    armDelayedShow(*shared.waitBoxDelay, &ZeltoUtils::showWaitingAfterWait);
+    armDelayedShow(shared.waitBox, *shared.waitBoxDelay, shared.waitBoxBefore, &ZeltoUtils::showWaitingAfterWait);
 }
 
 void ZeltoUtils::showWaitingAfterWait()
 {
     SharedState& shared = state();
-    if (shared.waitBox && !shared.alertViewDismissed)
-        shared.waitBox->showAlert();
+    if (!shared.waitBox || shared.alertViewDismissed)
+        return;
+    shared.waitBox->showAlert();
+    // One box is seen at a time: where both stand for the work, it is the
+    // progress box, which tells how far the work has come, though it came
+    // first (a request that went on from the one before keeps its box's time).
+    if (shared.progressBox && !shared.progressBox->isHidden())
+        shared.progressBox->showAlert();
 }
 
 void ZeltoUtils::stopWaiting()
@@ -401,7 +472,6 @@ void ZeltoUtils::showProgressBar(AlertViewDelegate* receiver)
     }
     SharedState& shared = state();
     shared.alertViewDismissedProgressBar = false;
-    setProgressBar(0);
     if (!shared.progressBox) {
         auto* bar = new QProgressBar;
         bar->setRange(0, kProgressSteps);
@@ -419,7 +489,12 @@ void ZeltoUtils::showProgressBar(AlertViewDelegate* receiver)
     }
     // The buttons go to whoever asked for the box last.
     shared.progressBox->setDelegate(receiver);
-    armDelayedShow(*shared.progressBoxDelay, &ZeltoUtils::showProgressBarAfterWait);
+    // The bar starts empty when no request ran (the one before has ended);
+    // a request that joins work still running (a download standing for its
+    // parts) leaves the bar where the work has brought it.
+    if (armDelayedShow(shared.progressBox, *shared.progressBoxDelay, shared.progressBoxBefore,
+            &ZeltoUtils::showProgressBarAfterWait))
+        setProgressBar(0);
 }
 
 void ZeltoUtils::showProgressBarAfterWait()
@@ -473,6 +548,7 @@ void ZeltoUtils::stopBoxesUnlessWaitedOn()
 {
     if (!state().waitedOn.isEmpty())
         return;
+    keepBoxesBefore();
     stopWaiting();
     stopProgressBar();
 }

@@ -99,6 +99,11 @@ public:
     // button (0) is passed on to every one, so it ends them all. Each request
     // tells when it has ended, however it ended, and a request that goes away
     // before that takes itself off the list.
+    // Work that makes its requests one after another is one wait: the box
+    // comes within its delay of the first, and does not go between them. A
+    // request that begins while the box stands or is due joins it as it is,
+    // and so does one begun before control is back in the loop after the
+    // last one ended (the answer's handler sending the next).
     // Adds the request and shows the progress box (the wait box when the
     // progress box is turned off) for it.
     static void waitOn(AlertViewDelegate* request);

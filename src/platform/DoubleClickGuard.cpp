@@ -1,5 +1,6 @@
 #include "platform/DoubleClickGuard.h"
 
+#include "platform/TapHold.h"
 #include "platform/TouchDragScroller.h"
 
 #include <QCoreApplication>
@@ -76,16 +77,20 @@ bool DoubleClickGuard::doubleClicked(QWidget* widget, const QMouseEvent& event)
 }
 
 // Records the press the next must follow closely, and takes its click from a
-// widget the chain did not start on.
+// widget the chain did not start on, or from any once a click of the chain
+// has begun work the user waits on.
 bool DoubleClickGuard::startClick(QWidget* widget, const QMouseEvent& event, bool chained)
 {
-    if (!chained)
+    if (!chained) {
         m_chainStart = widget;
+        m_holdsAtChainStart = TapHold::holdsSet();
+    }
     m_pressTimestamp = event.timestamp();
     m_pressPosition = event.globalPosition();
     m_pressButton = int(event.button());
     // A chain whose first widget has gone is on another screen by now.
-    m_swallowing = chained && m_chainStart != widget;
+    const bool sentWork = TapHold::holdsSet() != m_holdsAtChainStart;
+    m_swallowing = chained && (m_chainStart != widget || sentWork);
     return m_swallowing;
 }
 

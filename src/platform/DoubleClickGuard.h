@@ -13,6 +13,12 @@
 // moves and release. Clicks that keep to the first press's widget pass, so a
 // view that wants double clicks (the map) still has them, and a tap further
 // apart in time or place from the press before starts a new chain.
+//
+// A chain whose click began work the user waits on (a request sent, its box
+// armed: TapHold) has said what it meant: its later clicks are taken
+// wherever they land. The hold takes them while the work runs; once it has
+// ended, an answer quicker than the hand would let them reach the button
+// again, which stays where it was, and send the request a second time.
 #pragma once
 
 #include <QObject>
@@ -41,6 +47,8 @@ private:
 
     // The widget the chain's first press reached first.
     QPointer<QWidget> m_chainStart;
+    // The count of holds set (TapHold) when the chain began.
+    quint64 m_holdsAtChainStart = 0;
     // Where and when the last press came, and with which button.
     quint64 m_pressTimestamp = 0;
     QPointF m_pressPosition;

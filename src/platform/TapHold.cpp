@@ -18,6 +18,12 @@ std::function<bool()>& hold()
     return held;
 }
 
+quint64& holdCount()
+{
+    static quint64 count = 0;
+    return count;
+}
+
 bool insideAlert(const QWidget* widget)
 {
     for (; widget; widget = widget->parentWidget()) {
@@ -44,7 +50,14 @@ void TapHold::install()
 
 void TapHold::setHold(std::function<bool()> held)
 {
+    if (held)
+        ++holdCount();
     hold() = std::move(held);
+}
+
+quint64 TapHold::holdsSet()
+{
+    return holdCount();
 }
 
 bool TapHold::eventFilter(QObject* watched, QEvent* event)

@@ -34,8 +34,13 @@ public:
     // brought.
     static void install();
     // Whether the page is held now; asked at each of the user's presses.
-    // An empty function holds nothing.
+    // An empty function holds nothing. The layer that owns the boxes sets it
+    // each time it arms one, that is each time work the user waits on begins.
     static void setHold(std::function<bool()> held);
+    // How many times a hold has been set so far. The double-click guard
+    // compares it across a quick run of clicks: when it has grown, a click of
+    // the run began work the user waits on.
+    static quint64 holdsSet();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -16,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QPushButton>
+#include <QTimer>
 #include <QXmlStreamReader>
 
 namespace {
@@ -573,6 +574,63 @@ TEST_F(WebCommandsTest, AServiceChainsGetPostAndSoapCalls)
     EXPECT_EQ(requests[1].method + ' ' + requests[1].body, "POST id=42");
     EXPECT_EQ(requests[2].method, "POST");
     EXPECT_TRUE(requests[2].body.contains("<Confirm xmlns=\"http://tempuri.org/\"><ticket>ticket-42</ticket></Confirm>"));
+}
+
+// A service that sends four web requests one after another, each from the
+// signal of the answer before, against a server that answers each half a
+// second after it came: on program type 0 the box is up a second after the
+// first was sent, though none lasts a second, and it stands to the last
+// answer. (The server answers on the test's loop, as the box's delay runs.)
+TEST_F(WebCommandsTest, RequestsSentOneFromAnothersAnswerShareOneBox)
+{
+    MobileSettings::getInstance().setProgramType(MobileSettings::PROGRAM_BRINDLE0);
+    Server near;
+    const auto boxUp = [] { return isShown(ZeltoUtils::progressBox()); };
+    // Whether the box stood as each request came.
+    QList<bool> upAtRequest;
+    near.setHandler([&](const Server::Request&) {
+        upAtRequest << boxUp();
+        Server::Response answer = Server::Response::text("ok");
+        answer.delayMs = 500;
+        return answer;
+    });
+    QString handlers;
+    const QStringList names = { "one", "two", "three" };
+    for (int step = 0; step < names.size(); ++step) {
+        handlers += QStringLiteral("<signal name='%1'><doCommand><webRequestCall url='%2' resultVariable='$answer'"
+                                  " resultSignalName='%3'/></doCommand></signal>")
+                       .arg(names[step], xmlAttribute(near.url(QStringLiteral("/%1").arg(step + 2))),
+                           step + 1 < names.size() ? names[step + 1] : QStringLiteral("done"));
+    }
+    const QString workflow = QStringLiteral(
+        "<workflow><globalVars/><workflowActions><action stateId='0'>"
+        "<vars><var name='$answer' type='string'/><var name='$log' type='string'/></vars>"
+        "<doCommand><webRequestCall url='%1' resultVariable='$answer' resultSignalName='one'/></doCommand>"
+        "<onSignals>%2<signal name='done'><doCommand><setStringValue variable='$log'><p value='[done]'/>"
+        "</setStringValue></doCommand></signal></onSignals></action></workflowActions></workflow>")
+        .arg(xmlAttribute(near.url("/1")), handlers);
+    int ups = 0;
+    bool up = false;
+    QTimer everyPass;
+    QObject::connect(&everyPass, &QTimer::timeout, [&] {
+        const bool now = boxUp();
+        ups += now && !up;
+        up = now;
+    });
+    everyPass.start(0);
+
+    auto engine = ZezoruZoradaWorkflowEngine::createInstance(workflow, &item);
+    state = engine->runState(0, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return variable("$log") == QStringLiteral("[done]"); }, kComesWithinMs));
+    everyPass.stop();
+    EXPECT_FALSE(boxUp());
+    // The fourth request is sent once the third is answered, on a timer of
+    // the loop that ends after the box's delay; the loop fires its timers in
+    // the order they end, so the box is up by then, however busy the machine.
+    ASSERT_EQ(upAtRequest.size(), 4);
+    EXPECT_TRUE(upAtRequest[3]) << "the box was not up 1.5 s into the requests";
+    EXPECT_EQ(ups, 1) << "the box came up once and stood to the last answer";
+    EXPECT_TRUE(alertTexts().isEmpty()) << alertTexts().join(" / ").toStdString();
 }
 
 TEST(WebRequestManagerEncodingTest, FormEncodingAndXmlEscaping)

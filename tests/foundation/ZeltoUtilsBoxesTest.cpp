@@ -164,6 +164,75 @@ TEST_F(ZeltoUtilsBoxesTest, ProgramTypeZeroStoppedWithinTheSecondNeverShows)
     EXPECT_FALSE(isShown(ZeltoUtils::waitBox()));
 }
 
+// Work that makes five requests one after another, none lasting a second: on
+// program type 0 its box is up a second after the first began, not a second
+// after the last, and it stands from then to the work's end. The work goes on
+// either way: one request stands for the whole work while each of its steps
+// comes and goes (a catalogue install's download and its parts), or each
+// request is sent as the one before ends, before control is back in the loop
+// (an answer's handler sending the next). The bar keeps what the work has
+// done while the work stands, and starts empty for a request that follows
+// one that ended; a wait that begins after the boxes have closed starts
+// afresh.
+TEST_F(ZeltoUtilsBoxesTest, RequestsOneAfterAnotherAreOneWait)
+{
+    struct Step : AlertViewDelegate {
+        void alertViewClickedButtonAtIndex(AlertView*, int) override {}
+    };
+    const struct {
+        const char* name;
+        bool oneStandsForAll;
+    } cases[] = { { "one request stands for the work", true }, { "each sent as the one before ends", false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZeltoUtils::resetForTesting();
+        useSettings(0, 1);
+        Step work;
+        Step steps[5];
+        if (c.oneStandsForAll)
+            ZeltoUtils::waitOn(&work);
+        ZeltoUtils::waitOn(&steps[0]);
+        // Whether the box is up, at every pass of the loop.
+        int ups = 0;
+        bool up = false;
+        QTimer everyPass;
+        QObject::connect(&everyPass, &QTimer::timeout, [&] {
+            const bool now = isShown(ZeltoUtils::progressBox());
+            ups += now && !up;
+            up = now;
+        });
+        everyPass.start(0);
+        for (int next = 1; next < 5; ++next) {
+            runLoopFor(300);
+            ZeltoUtils::setProgressBar(next * 20);
+            ZeltoUtils::stopWaitingOn(&steps[next - 1]);
+            ZeltoUtils::waitOn(&steps[next]);
+            EXPECT_FLOAT_EQ(ZeltoUtils::progressValue(), c.oneStandsForAll ? next * 0.2f : 0.0f) << "request " << next;
+            // Each step waits 0.3 s on a timer started after the box's
+            // delay, which the loop fires in the order they end: from the
+            // fourth request on, the box's delay has passed.
+            if (next >= 4) {
+                EXPECT_TRUE(isShown(ZeltoUtils::progressBox())) << "request " << next;
+            }
+        }
+        runLoopFor(300);
+        ZeltoUtils::stopWaitingOn(&steps[4]);
+        if (c.oneStandsForAll)
+            ZeltoUtils::stopWaitingOn(&work);
+        EXPECT_FALSE(isShown(ZeltoUtils::progressBox()));
+        everyPass.stop();
+        EXPECT_EQ(ups, 1) << "the box came up once and stayed";
+
+        // Later work, once the loop has passed with the boxes closed, waits its own delay.
+        runLoopFor(50);
+        ZeltoUtils::waitOn(&work);
+        EXPECT_FLOAT_EQ(ZeltoUtils::progressValue(), 0.0f);
+        runLoopFor(300);
+        EXPECT_FALSE(isShown(ZeltoUtils::progressBox()));
+        ZeltoUtils::stopWaitingOn(&work);
+    }
+}
+
 TEST_F(ZeltoUtilsBoxesTest, WithTheOptionOffTheProgressCallsDriveTheWaitBox)
 {
     Receiver receiver;

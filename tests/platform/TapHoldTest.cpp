@@ -215,3 +215,34 @@ TEST_F(TapHoldTest, TheClicksItTakesStillMakeAQuickRun)
     click(apart());
     EXPECT_EQ(nextTaps, 1);
 }
+
+// A quick run of clicks on a button that stays where it is: when its first
+// click sets a hold (sends a request the user waits on) whose work is over
+// before the run's next click, the run's later clicks reach nothing; when it
+// sets none (a view that wants its double clicks), each click acts. A tap
+// once the run is over acts either way.
+TEST_F(TapHoldTest, AQuickRunWhoseClickSentWorkActsOnce)
+{
+    bool sends = false;
+    button->addTarget([this, &sends](UIButton*) {
+        if (sends)
+            TapHold::setHold([this] { return held; });
+    }, UIButton::Event::TouchUpInside);
+    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    const struct {
+        const char* name;
+        bool sends;
+        int ups;
+    } cases[] = { { "a run that sends", true, 1 }, { "a run that sends nothing", false, 3 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sends = c.sends;
+        ups = 0;
+        click(apart());
+        click(interval / 4);
+        click(interval / 4);
+        EXPECT_EQ(ups, c.ups);
+        click(apart());
+        EXPECT_EQ(ups, c.ups + 1);
+    }
+}

@@ -607,6 +607,59 @@ TEST_F(CatalogueTest, InstallsANewServiceInFourRequestsThenRefreshesTheGroups)
     EXPECT_EQ(topPage(hostView())->title(), arabicYeh(QStringLiteral("پارک‌های شهر")));
 }
 
+// On program type 0, where the box waits a second, an install from a
+// catalogue that answers each of its four parts half a second after it is
+// asked for: no part lasts the box's delay, yet from the tap the box is up
+// within it, while the parts are still coming, and stands from then until
+// the install has ended.
+TEST_F(CatalogueTest, AnInstallOfPartsQuickerThanTheBoxsDelayShowsTheBoxWithinIt)
+{
+    writeSettings([&](QJsonObject& s) {
+        s.insert("defURL", server.url(QString::fromLatin1(kListPath)));
+        s.insert("programType", 0);
+    });
+    launchQuietly();
+    answerList({ kParks });
+    answerGroups(kCityGroupsWithParks);
+    NewServices* screen = openCheck(1);
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(QTest::qWaitFor([] { return !ZeltoUtils::boxesShownOrDue(); }, kDeadline));
+    offer(kParks);
+    for (const int contentType : { 0, 1, 2, 3 })
+        answers[partTarget(contentType, kParks.id)].delayMs = 500;
+    const auto boxUp = [] { return ZeltoUtils::progressBox() && ZeltoUtils::progressBox()->isVisible(); };
+    // Whether the box stood as each part was asked for.
+    QList<bool> upAtPart;
+    server.setHandler([&](const Server::Request& request) {
+        if (request.target.contains("&id=2001"))
+            upAtPart << boxUp();
+        const auto found = answers.constFind(request.target);
+        return found != answers.constEnd() ? *found : Server::Response::text("invalid", 404);
+    });
+    // Whether the box is up, at every pass of the loop.
+    int ups = 0;
+    bool up = false;
+    QTimer everyPass;
+    QObject::connect(&everyPass, &QTimer::timeout, [&] {
+        const bool now = boxUp();
+        ups += now && !up;
+        up = now;
+    });
+    everyPass.start(0);
+
+    tapRow(screen, 0);
+    ASSERT_TRUE(waitForAlert(kInstalled));
+    ASSERT_TRUE(waitForNoProgressBox());
+    everyPass.stop();
+    // The fourth part is asked for once the third has come, which the server
+    // sent on a timer that ends after the box's delay; the loop fires timers
+    // in the order they end, so the box is up by then, however busy the machine.
+    ASSERT_EQ(upAtPart.size(), 4);
+    EXPECT_TRUE(upAtPart[3]) << "the box was not up 1.5 s into the install";
+    EXPECT_EQ(ups, 1) << "the box came up once and stood to the end";
+    expectStoredAsWritten(kParks);
+}
+
 // An install whose groups list does not bring its group says so, whatever
 // kept the group away; the service stays installed, and the next launch asks
 // for the groups again and shows the group's button, from which it opens.
@@ -1049,7 +1102,7 @@ TEST_F(CatalogueTest, ADownloadThatFailsOrIsCancelledStoresNothing)
 // The user's cancel ends an install whatever came before it: here a first
 // attempt that failed (its server refused, or closed without an answer),
 // then the server up again with one part held back. On a tablet, where the
-// box comes a second after each part is asked for, a real click on the box's
+// box comes a second after the install began, a real click on the box's
 // "انصراف" is the last thing the server hears of the install: no later part,
 // no groups list, even once the held answer is let go; nothing is stored, no
 // word is said, and the screen stays. The next tap installs the service whole.

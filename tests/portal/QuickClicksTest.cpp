@@ -3,7 +3,8 @@
 // click (100 ms, then 80 ms apart) on every kind of button that sends one, on
 // the sample build's screens, against the sample portal server behind a relay
 // that holds each request 0.4 s, as a portal across the country answers. Each
-// sends its request once and brings one answer. Quick clicks where no request
+// sends its request once and brings one answer, also when the answer comes
+// before the next click and the button stays. Quick clicks where no request
 // is waited on (the map's double click, a picker's taps) act as ever, and so
 // does a tap once the request has ended, answered or cancelled.
 #include "PortalFixture.h"
@@ -355,6 +356,48 @@ TEST_F(QuickClicksTest, AButtonSendsAgainOnceItsRequestHasEnded)
     ASSERT_TRUE(clickOnScreen(rowOf(4)));
     ASSERT_TRUE(showing(kNewProgrammes));
     EXPECT_EQ(relay->received(kFeed), 3);
+    EXPECT_EQ(visibleAlertCount(), 0) << alertMessages().join(" | ").toStdString();
+}
+
+// A quick run of clicks on the captcha screen's "تصویر جدید" whose new
+// picture comes before the run's next click, as from a portal close by: the
+// button stays where it was, yet the run asks for one picture, whatever its
+// length. A tap once the run is over asks for another.
+TEST_F(QuickClicksTest, AQuickRunOnAButtonAnsweredBeforeItsNextClickSendsOnce)
+{
+    QWidget* again = againButton();
+    ASSERT_TRUE(again) << "alerts: " << alertMessages().join(" | ").toStdString();
+    const std::optional<QPoint> point = uncoveredCentre(again);
+    ASSERT_TRUE(point);
+    const int apart = 2 * QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    // Each click's time follows the one before by its pause, however long
+    // the machine took to bring the picture in between.
+    const auto pictureCame = [this](const QString& key) {
+        return QTest::qWaitFor([&] {
+            return captchaScreen() && captchaScreen()->captchaKey() != key && !ZeltoUtils::boxesShownOrDue();
+        }, kDeadline);
+    };
+    for (const Clicks& run : kClicks) {
+        SCOPED_TRACE(run.name);
+        const int before = relay->received(kGetCaptcha);
+        const QString key = captchaScreen()->captchaKey();
+        clickWindowAt(*point, apart);
+        ASSERT_TRUE(pictureCame(key));
+        ASSERT_EQ(relay->received(kGetCaptcha), before + 1);
+        for (const int pause : run.pauses) {
+            clickWindowAt(*point, pause);
+            // A click that sends asks for its box at once.
+            EXPECT_FALSE(ZeltoUtils::boxesShownOrDue()) << "a later click of the run sent the request again";
+            ASSERT_TRUE(settled());
+        }
+        EXPECT_EQ(relay->received(kGetCaptcha), before + 1);
+        EXPECT_EQ(captchaScreens(), 1);
+    }
+    const int before = relay->received(kGetCaptcha);
+    const QString key = captchaScreen()->captchaKey();
+    clickWindowAt(*point, apart);
+    ASSERT_TRUE(pictureCame(key));
+    EXPECT_EQ(relay->received(kGetCaptcha), before + 1);
     EXPECT_EQ(visibleAlertCount(), 0) << alertMessages().join(" | ").toStdString();
 }
 

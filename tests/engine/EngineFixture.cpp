@@ -7,6 +7,7 @@
 #include "foundation/ZeltoUtils.h"
 #include "gen/PortalDbGenerator.h"
 #include "platform/AlertView.h"
+#include "support/ShownMessages.h"
 
 void TestPageHolder::init()
 {
@@ -119,10 +120,7 @@ QString EngineTest::textOf(const NorvikScopePtr& scope, const QString& name)
 
 QStringList EngineTest::messages()
 {
-    QStringList texts;
-    for (auto* alert : AlertView::visibleAlerts())
-        texts.append(alert->message());
-    return texts;
+    return shownMessages();
 }
 
 int EngineTest::failureMessages()

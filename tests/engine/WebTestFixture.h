@@ -9,6 +9,7 @@
 #include "foundation/ZeltoUtils.h"
 #include "platform/AlertView.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/ShownMessages.h"
 #include "support/Waits.h"
 
 #include <QBuffer>
@@ -99,13 +100,5 @@ protected:
     }
 
 private:
-    static QList<AlertView*> alerts()
-    {
-        QList<AlertView*> found;
-        for (AlertView* alert : AlertView::visibleAlerts()) {
-            if (alert != ZeltoUtils::waitBox() && alert != ZeltoUtils::progressBox())
-                found.append(alert);
-        }
-        return found;
-    }
+    static QList<AlertView*> alerts() { return messageAlerts(); }
 };

@@ -19,6 +19,7 @@
 #include "portal/NorvikSystemCommandRunner.h"
 #include "portal/ZeltoMembership.h"
 #include "portal/ZezoruZoradaCommandRunner.h"
+#include "support/ShownMessages.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -114,10 +115,7 @@ QString PortalCommandTest::textOf(const NorvikScopePtr& scope, const QString& na
 
 QStringList PortalCommandTest::messages()
 {
-    QStringList texts;
-    for (auto* alert : AlertView::visibleAlerts())
-        texts.append(alert->message());
-    return texts;
+    return shownMessages();
 }
 
 int PortalCommandTest::failureMessages()

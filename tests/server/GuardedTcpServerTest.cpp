@@ -384,14 +384,31 @@ TEST_F(GuardedTcpServerTest, ReadsNoMoreRequestsWhileTheAnswersPileUp)
     int answers = 0;
     qsizetype searched = 0;
     const QDeadlineTimer deadline(20s);
-    while (answers < kRequests && !deadline.hasExpired()) {
+    qsizetype lastAnswerAt = -1;
+    // The last answer is whole once its body has come as long as it says.
+    const auto lastAnswerWhole = [&] {
+        const qsizetype bodyAt = received.indexOf("\r\n\r\n", lastAnswerAt);
+        if (bodyAt < 0)
+            return false;
+        const QByteArray head = received.mid(lastAnswerAt, bodyAt - lastAnswerAt).toLower();
+        const qsizetype lengthAt = head.indexOf("content-length:");
+        if (lengthAt < 0)
+            return false;
+        const qsizetype lengthEnd = head.indexOf("\r\n", lengthAt);
+        const qint64 length = head.mid(lengthAt + 15, lengthEnd < 0 ? -1 : lengthEnd - lengthAt - 15).trimmed().toLongLong();
+        return received.size() >= bodyAt + 4 + length;
+    };
+    while (!(answers == kRequests && lastAnswerWhole()) && !deadline.hasExpired()) {
         QCoreApplication::processEvents();
         received += client.readAll();
-        for (qsizetype at; (at = received.indexOf("HTTP/1.1 200 OK", searched)) >= 0; searched = at + 1)
+        for (qsizetype at; (at = received.indexOf("HTTP/1.1 200 OK", searched)) >= 0; searched = at + 1) {
             ++answers;
+            lastAnswerAt = at;
+        }
         searched = std::max<qsizetype>(searched, received.size() - 16);
     }
     ASSERT_EQ(answers, kRequests) << answered << " answered";
+    ASSERT_TRUE(lastAnswerWhole()) << "the last answer was cut short";
     EXPECT_LE(mostUnsent, limits.maxUnsentBytes);
     qsizetype at = 0;
     for (int i = 1; i <= kRequests; ++i) {

@@ -12,6 +12,7 @@
 #include "foundation/MobileServiceItem.h"
 #include "platform/ImageDecoder.h"
 #include "support/CompressedCuts.h"
+#include "support/RisingCount.h"
 #include "support/Waits.h"
 
 #include <QCoreApplication>
@@ -609,27 +610,20 @@ TEST_F(WebCommandsTest, RequestsSentOneFromAnothersAnswerShareOneBox)
         "<onSignals>%2<signal name='done'><doCommand><setStringValue variable='$log'><p value='[done]'/>"
         "</setStringValue></doCommand></signal></onSignals></action></workflowActions></workflow>")
         .arg(xmlAttribute(near.url("/1")), handlers);
-    int ups = 0;
-    bool up = false;
-    QTimer everyPass;
-    QObject::connect(&everyPass, &QTimer::timeout, [&] {
-        const bool now = boxUp();
-        ups += now && !up;
-        up = now;
-    });
-    everyPass.start(0);
+    // How often the box comes up, looked at on every pass of the loop.
+    RisingCount ups([&] { return boxUp(); });
 
     auto engine = ZezoruZoradaWorkflowEngine::createInstance(workflow, &item);
     state = engine->runState(0, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return variable("$log") == QStringLiteral("[done]"); }, kComesWithinMs));
-    everyPass.stop();
+    ups.stop();
     EXPECT_FALSE(boxUp());
     // The fourth request is sent once the third is answered, on a timer of
     // the loop that ends after the box's delay; the loop fires its timers in
     // the order they end, so the box is up by then, however busy the machine.
     ASSERT_EQ(upAtRequest.size(), 4);
     EXPECT_TRUE(upAtRequest[3]) << "the box was not up 1.5 s into the requests";
-    EXPECT_EQ(ups, 1) << "the box came up once and stood to the last answer";
+    EXPECT_EQ(ups.count(), 1) << "the box came up once and stood to the last answer";
     EXPECT_TRUE(alertTexts().isEmpty()) << alertTexts().join(" / ").toStdString();
 }
 

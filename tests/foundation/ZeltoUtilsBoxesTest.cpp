@@ -8,6 +8,7 @@
 #include "platform/DeviceInfo.h"
 #include "platform/UIActivityIndicatorView.h"
 #include "platform/UIScrollView.h"
+#include "support/RisingCount.h"
 #include "support/Waits.h"
 
 #include <QElapsedTimer>
@@ -192,16 +193,8 @@ TEST_F(ZeltoUtilsBoxesTest, RequestsOneAfterAnotherAreOneWait)
         if (c.oneStandsForAll)
             ZeltoUtils::waitOn(&work);
         ZeltoUtils::waitOn(&steps[0]);
-        // Whether the box is up, at every pass of the loop.
-        int ups = 0;
-        bool up = false;
-        QTimer everyPass;
-        QObject::connect(&everyPass, &QTimer::timeout, [&] {
-            const bool now = isShown(ZeltoUtils::progressBox());
-            ups += now && !up;
-            up = now;
-        });
-        everyPass.start(0);
+        // How often the box comes up, looked at on every pass of the loop.
+        RisingCount ups([&] { return isShown(ZeltoUtils::progressBox()); });
         for (int next = 1; next < 5; ++next) {
             runLoopFor(300);
             ZeltoUtils::setProgressBar(next * 20);
@@ -220,8 +213,8 @@ TEST_F(ZeltoUtilsBoxesTest, RequestsOneAfterAnotherAreOneWait)
         if (c.oneStandsForAll)
             ZeltoUtils::stopWaitingOn(&work);
         EXPECT_FALSE(isShown(ZeltoUtils::progressBox()));
-        everyPass.stop();
-        EXPECT_EQ(ups, 1) << "the box came up once and stayed";
+        ups.stop();
+        EXPECT_EQ(ups.count(), 1) << "the box came up once and stayed";
 
         // Later work, once the loop has passed with the boxes closed, waits its own delay.
         runLoopFor(50);

@@ -35,6 +35,7 @@
 #include "support/FakeNotificationServer.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/PrivateSessionBus.h"
+#include "support/RisingCount.h"
 #include "support/StoreLockHolder.h"
 #include "support/UnwritableFolder.h"
 
@@ -636,27 +637,19 @@ TEST_F(CatalogueTest, AnInstallOfPartsQuickerThanTheBoxsDelayShowsTheBoxWithinIt
         const auto found = answers.constFind(request.target);
         return found != answers.constEnd() ? *found : Server::Response::text("invalid", 404);
     });
-    // Whether the box is up, at every pass of the loop.
-    int ups = 0;
-    bool up = false;
-    QTimer everyPass;
-    QObject::connect(&everyPass, &QTimer::timeout, [&] {
-        const bool now = boxUp();
-        ups += now && !up;
-        up = now;
-    });
-    everyPass.start(0);
+    // How often the box comes up, looked at on every pass of the loop.
+    RisingCount ups([&] { return boxUp(); });
 
     tapRow(screen, 0);
     ASSERT_TRUE(waitForAlert(kInstalled));
     ASSERT_TRUE(waitForNoProgressBox());
-    everyPass.stop();
+    ups.stop();
     // The fourth part is asked for once the third has come, which the server
     // sent on a timer that ends after the box's delay; the loop fires timers
     // in the order they end, so the box is up by then, however busy the machine.
     ASSERT_EQ(upAtPart.size(), 4);
     EXPECT_TRUE(upAtPart[3]) << "the box was not up 1.5 s into the install";
-    EXPECT_EQ(ups, 1) << "the box came up once and stood to the end";
+    EXPECT_EQ(ups.count(), 1) << "the box came up once and stood to the end";
     expectStoredAsWritten(kParks);
 }
 

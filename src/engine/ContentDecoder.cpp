@@ -253,16 +253,3 @@ bool ContentDecoder::finish()
     }
     return true;
 }
-
-std::optional<QByteArray> ContentDecoder::decodeWhole(const QByteArray& contentEncoding, const QByteArray& body,
-    qint64 limit, QString* error)
-{
-    ContentDecoder decoder(contentEncoding, limit);
-    QByteArray decoded = decoder.decode(body);
-    if (!decoder.finish()) {
-        if (error)
-            *error = decoder.errorString();
-        return std::nullopt;
-    }
-    return decoded;
-}

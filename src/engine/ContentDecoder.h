@@ -30,7 +30,6 @@
 #include <functional>
 #include <limits>
 #include <memory>
-#include <optional>
 
 class ContentDecoder {
 public:
@@ -66,10 +65,6 @@ public:
     bool passesAsItIs() const { return m_coding == Coding::Identity; }
     // What went wrong, in the network stack's words (for the log).
     const QString& errorString() const { return m_error; }
-
-    // The whole body decoded; none when it does not decode whole.
-    static std::optional<QByteArray> decodeWhole(const QByteArray& contentEncoding, const QByteArray& body,
-        qint64 limit = kNoLimit, QString* error = nullptr);
 
 private:
     enum class Coding { Identity, Gzip, Deflate, Unreadable };

@@ -145,11 +145,10 @@ QByteArray fetchBlocking(const QUrl& url, int timeoutMs, qint64 sizeLimit)
                 startAnswer();
             const QByteArray piece = reply->readAll();
             received += piece.size();
-            const bool taken = received <= sizeLimit && decoder->decode(piece, [&bytes](QByteArrayView decoded) {
+            return received <= sizeLimit && decoder->decode(piece, [&bytes](QByteArrayView decoded) {
                 bytes.append(decoded);
                 return true;
             });
-            return taken;
         };
         QEventLoop loop;
         QTimer deadline;

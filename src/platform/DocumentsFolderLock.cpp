@@ -134,8 +134,6 @@ DocumentsFolderLock::~DocumentsFolderLock()
 
 DocumentsFolderLock::State DocumentsFolderLock::recheck(const QString& folder)
 {
-    if (holdings().empty())
-        return State::NotLockable;
     const QString key = folderKey(folder);
     const auto held = std::find_if(holdings().begin(), holdings().end(),
         [&key](const Holding& holding) { return holding.folder == key; });

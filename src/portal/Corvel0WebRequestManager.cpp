@@ -346,7 +346,6 @@ void Corvel0WebRequestManager::startAgain()
 
 void Corvel0WebRequestManager::endCaptcha()
 {
-    const auto keep = shared_from_this();
     PortalCaptcha::end(this, PortalCaptcha::Ending::Left);
 }
 

@@ -44,9 +44,10 @@ bool PortalCaptcha::holdOrWait(const std::shared_ptr<Corvel0WebRequestManager>& 
         captcha = StandingCaptcha { client, {}, {} };
         return true;
     }
-    if (captcha->holder.lock() != client)
+    const bool holds = captcha->holder.lock() == client;
+    if (!holds)
         captcha->waiting.push_back(client);
-    return captcha->holder.lock() == client;
+    return holds;
 }
 
 void PortalCaptcha::showPicture(const std::shared_ptr<Corvel0WebRequestManager>& holder, const QString& picture,

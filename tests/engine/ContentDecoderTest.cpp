@@ -14,8 +14,23 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
+
+// The whole body decoded in one piece; none when it does not decode whole.
+std::optional<QByteArray> decodeWhole(const QByteArray& contentEncoding, const QByteArray& body,
+    qint64 limit = ContentDecoder::kNoLimit, QString* error = nullptr)
+{
+    ContentDecoder decoder(contentEncoding, limit);
+    QByteArray decoded = decoder.decode(body);
+    if (!decoder.finish()) {
+        if (error)
+            *error = decoder.errorString();
+        return std::nullopt;
+    }
+    return decoded;
+}
 
 QByteArray text()
 {
@@ -74,7 +89,7 @@ TEST(ContentDecoderTest, EachCodingDecodesWholeAndWhatDoesNotEndFails)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QString error;
-        const std::optional<QByteArray> decoded = ContentDecoder::decodeWhole(c.coding, c.body, ContentDecoder::kNoLimit, &error);
+        const std::optional<QByteArray> decoded = decodeWhole(c.coding, c.body, ContentDecoder::kNoLimit, &error);
         EXPECT_EQ(decoded.has_value(), c.decoded.has_value()) << error.toStdString();
         if (decoded && c.decoded) {
             EXPECT_TRUE(*decoded == *c.decoded);
@@ -116,9 +131,9 @@ TEST(ContentDecoderTest, DecodedBytesStopAtTheLimit)
     const QByteArray zeros(64 * 1024 * 1024, '\0');
     const QByteArray bomb = LoopbackHttpServer::gzip(zeros);
     ASSERT_LT(bomb.size(), 100 * 1024);
-    EXPECT_FALSE(ContentDecoder::decodeWhole("gzip", bomb, 1024 * 1024));
-    EXPECT_FALSE(ContentDecoder::decodeWhole("", QByteArray(1001, 'a'), 1000));
-    const std::optional<QByteArray> atTheLimit = ContentDecoder::decodeWhole("gzip", LoopbackHttpServer::gzip(QByteArray(1000, 'a')), 1000);
+    EXPECT_FALSE(decodeWhole("gzip", bomb, 1024 * 1024));
+    EXPECT_FALSE(decodeWhole("", QByteArray(1001, 'a'), 1000));
+    const std::optional<QByteArray> atTheLimit = decodeWhole("gzip", LoopbackHttpServer::gzip(QByteArray(1000, 'a')), 1000);
     ASSERT_TRUE(atTheLimit);
     EXPECT_EQ(atTheLimit->size(), 1000);
 
@@ -141,7 +156,7 @@ TEST(ContentDecoderTest, OnlyARegisteredCodingChangesTheBody)
     for (const char* unread : { "aes128gcm", "br", "compress", "dcb", "dcz", "exi", "pack200-gzip", "x-compress", "zstd",
              "ZSTD", " Br " }) {
         QString error;
-        EXPECT_FALSE(ContentDecoder::decodeWhole(unread, plain, ContentDecoder::kNoLimit, &error)) << unread;
+        EXPECT_FALSE(decodeWhole(unread, plain, ContentDecoder::kNoLimit, &error)) << unread;
         EXPECT_TRUE(error.contains(QString::fromLatin1(unread).trimmed())) << error.toStdString();
     }
     const struct {
@@ -177,7 +192,7 @@ TEST(ContentDecoderTest, OnlyARegisteredCodingChangesTheBody)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        const std::optional<QByteArray> decoded = ContentDecoder::decodeWhole(c.label, c.body);
+        const std::optional<QByteArray> decoded = decodeWhole(c.label, c.body);
         ASSERT_EQ(decoded.has_value(), c.decoded.has_value());
         if (decoded) {
             EXPECT_TRUE(*decoded == *c.decoded);

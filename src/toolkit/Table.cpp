@@ -28,6 +28,11 @@ void Table::readAttributes(const XmlNode& root)
         if (!text.isNull())
             field = TableCell::readDecimal(text, QString::fromLatin1(name));
     };
+    auto length = [&](const char* name, int& field) {
+        const QString text = root.getAttribute(QString::fromLatin1(name));
+        if (!text.isNull())
+            field = TableCell::readLength(text, QString::fromLatin1(name));
+    };
     auto colourText = [&](const char* name, QString& field) {
         const QString text = root.getAttribute(QString::fromLatin1(name));
         if (!text.isNull())
@@ -35,15 +40,15 @@ void Table::readAttributes(const XmlNode& root)
     };
     if (const QString text = root.getAttribute(QStringLiteral("frizzHead")); !text.isNull())
         m_frizzHead = text == QLatin1String("true");
-    decimal("width", m_width);
-    decimal("height", m_height);
+    length("width", m_width);
+    length("height", m_height);
     decimal("backColor", m_backColor);
     decimal("foreColor", m_foreColor);
     decimal("bgFocusedColor", m_bgFocusedColor);
-    decimal("borderWidth", m_borderWidth);
+    length("borderWidth", m_borderWidth);
     decimal("borderColor", m_borderColor);
-    decimal("cellspacing", m_cellspacing);
-    decimal("cellpadding", m_cellpadding);
+    length("cellspacing", m_cellspacing);
+    length("cellpadding", m_cellpadding);
     // A selection past the largest grid names no cell, whatever its number:
     // it is kept near that bound, so that a step from it is still a number.
     const auto withinReach = [](int index) { return std::clamp(index, -kMaxGridSide - 1, kMaxGridSide); };

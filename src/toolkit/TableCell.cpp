@@ -3,6 +3,8 @@
 #include "foundation/StringUtils.h"
 #include "toolkit/TableLoadException.h"
 
+#include <algorithm>
+
 namespace {
 
 bool isNumberText(const QString& text, int base)
@@ -54,6 +56,11 @@ int TableCell::readDecimal(const QString& text, const QString& what)
     return readNumber(text, 10, what);
 }
 
+int TableCell::readLength(const QString& text, const QString& what)
+{
+    return std::clamp(readDecimal(text, what), -kMaxLength, kMaxLength);
+}
+
 int TableCell::readHex(const QString& text, const QString& what)
 {
     return readNumber(text, 16, what);
@@ -89,8 +96,13 @@ void TableCell::readElement(const XmlNode& element)
             field = readDecimal(text, QString::fromLatin1(name));
     };
     decimal("colspan", m_colspan);
-    decimal("width", m_width);
-    decimal("height", m_height);
+    auto length = [&](const char* name, int& field) {
+        const QString text = attribute(name);
+        if (!text.isNull())
+            field = readLength(text, QString::fromLatin1(name));
+    };
+    length("width", m_width);
+    length("height", m_height);
     decimal("rowspan", m_rowspan);
     if (const QString text = attribute("backColor"); !text.isNull())
         m_backColor = readHex(text, QStringLiteral("backColor"));

@@ -237,6 +237,36 @@ TEST(TableModelTest, LoadFailuresLeaveTheTableInvalid)
     EXPECT_EQ(widest.getMatrixCells().size(), 99);
 }
 
+TEST(TableModelTest, LengthsPastAnyScreenLeaveTheGridAtLeastThatLarge)
+{
+    // On a 320 x 400 screen, a spacing, border or height at the ends of the int
+    // range leaves each column wider than the screen and each row taller: the
+    // grid's sums never wrap round to a small or negative number.
+    const QString top = QStringLiteral("2147483647");
+    const QString lengths = QStringLiteral(" width='%1' height='%1' cellspacing='%1' borderWidth='%1' cellpadding='%1'");
+    const QString tallCells = QStringLiteral("<tbody><tr><td height='%1'>1</td><td>2</td><td>3</td></tr>"
+                                             "<tr><td>4</td><td width='%1'>5</td><td height='%1'>6</td></tr></tbody>").arg(top);
+    const struct { const char* name; QString xml; int columns; int rows; } cases[] = {
+        { "table lengths at the top", QStringLiteral("<table frizzHead='true'") + lengths.arg(top) + QStringLiteral(">") + kHead3 + kBody2 + QStringLiteral("</table>"), 3, 2 },
+        { "cell lengths at the top", QStringLiteral("<table frizzHead='true' cellspacing='400'>") + kHead3 + tallCells + QStringLiteral("</table>"), 3, 2 },
+        { "the widest grid", spanningTable(QStringLiteral("10000"), 2).replace(QStringLiteral("<table frizzHead='true'"), QStringLiteral("<table frizzHead='true'") + lengths.arg(top)), 10000, 2 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Table table(parse(c.xml), 320, 400);
+        ASSERT_TRUE(table.isValid());
+        EXPECT_GE(table.getRealWidth(), qint64(c.columns) * 320);
+        EXPECT_GE(table.getRealHeight(), qint64(c.rows) * 400);
+    }
+    // The other end of the range loads as well (the sanitized build checks its sums).
+    Table negative(parse(QStringLiteral("<table frizzHead='true'") + lengths.arg(QStringLiteral("-2147483648")) + QStringLiteral(">")
+                         + kHead3 + QString(tallCells).replace(top, QStringLiteral("-2147483648")) + QStringLiteral("</table>")),
+                   320, 400);
+    EXPECT_TRUE(negative.isValid());
+    negative.getRealWidth();
+    negative.getRealHeight();
+}
+
 TEST(TableCellTest, HtmlIsExactAndEscaped)
 {
     struct Case {

@@ -23,15 +23,10 @@ void Table::load(const XmlNodePtr& node, int maxWidth, int maxHeight)
 
 void Table::readAttributes(const XmlNode& root)
 {
-    auto decimal = [&](const char* name, int& field) {
+    auto number = [&](const char* name, int& field, int (*read)(const QString&, const QString&)) {
         const QString text = root.getAttribute(QString::fromLatin1(name));
         if (!text.isNull())
-            field = TableCell::readDecimal(text, QString::fromLatin1(name));
-    };
-    auto length = [&](const char* name, int& field) {
-        const QString text = root.getAttribute(QString::fromLatin1(name));
-        if (!text.isNull())
-            field = TableCell::readLength(text, QString::fromLatin1(name));
+            field = read(text, QString::fromLatin1(name));
     };
     auto colourText = [&](const char* name, QString& field) {
         const QString text = root.getAttribute(QString::fromLatin1(name));
@@ -40,15 +35,15 @@ void Table::readAttributes(const XmlNode& root)
     };
     if (const QString text = root.getAttribute(QStringLiteral("frizzHead")); !text.isNull())
         m_frizzHead = text == QLatin1String("true");
-    length("width", m_width);
-    length("height", m_height);
-    decimal("backColor", m_backColor);
-    decimal("foreColor", m_foreColor);
-    decimal("bgFocusedColor", m_bgFocusedColor);
-    length("borderWidth", m_borderWidth);
-    decimal("borderColor", m_borderColor);
-    length("cellspacing", m_cellspacing);
-    length("cellpadding", m_cellpadding);
+    number("width", m_width, TableCell::readLength);
+    number("height", m_height, TableCell::readLength);
+    number("backColor", m_backColor, TableCell::readDecimal);
+    number("foreColor", m_foreColor, TableCell::readDecimal);
+    number("bgFocusedColor", m_bgFocusedColor, TableCell::readDecimal);
+    number("borderWidth", m_borderWidth, TableCell::readLength);
+    number("borderColor", m_borderColor, TableCell::readDecimal);
+    number("cellspacing", m_cellspacing, TableCell::readLength);
+    number("cellpadding", m_cellpadding, TableCell::readLength);
     // A selection past the largest grid names no cell, whatever its number:
     // it is kept near that bound, so that a step from it is still a number.
     const auto withinReach = [](int index) { return std::clamp(index, -kMaxGridSide - 1, kMaxGridSide); };

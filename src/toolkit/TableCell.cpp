@@ -90,20 +90,15 @@ void TableCell::readElement(const XmlNode& element)
         m_value = text.trimmed();
     }
     auto attribute = [&](const char* name) { return element.getAttribute(QString::fromLatin1(name)); };
-    auto decimal = [&](const char* name, int& field) {
+    auto number = [&](const char* name, int& field, int (*read)(const QString&, const QString&)) {
         const QString text = attribute(name);
         if (!text.isNull())
-            field = readDecimal(text, QString::fromLatin1(name));
+            field = read(text, QString::fromLatin1(name));
     };
-    decimal("colspan", m_colspan);
-    auto length = [&](const char* name, int& field) {
-        const QString text = attribute(name);
-        if (!text.isNull())
-            field = readLength(text, QString::fromLatin1(name));
-    };
-    length("width", m_width);
-    length("height", m_height);
-    decimal("rowspan", m_rowspan);
+    number("colspan", m_colspan, readDecimal);
+    number("width", m_width, readLength);
+    number("height", m_height, readLength);
+    number("rowspan", m_rowspan, readDecimal);
     if (const QString text = attribute("backColor"); !text.isNull())
         m_backColor = readHex(text, QStringLiteral("backColor"));
     if (const QString text = attribute("multiLine"); !text.isNull())

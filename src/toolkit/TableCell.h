@@ -35,11 +35,12 @@ public:
     // Number readers of table texts: an optional "-" then digits of the kind,
     // no prefix. Raise TableLoadException otherwise (also when out of 32 bits).
     static int readDecimal(const QString& text, const QString& what);
-    // A length in pixels (a width, a height, a border, a spacing). One past any
-    // screen is kept at kMaxLength, so that the sums of a grid of them stay ints.
+    static int readHex(const QString& text, const QString& what);
+    // A length in pixels (a width, a height, a border, a spacing) as a decimal.
+    // One past any screen is kept at kMaxLength, so that the sums of a grid of
+    // them stay ints.
     static int readLength(const QString& text, const QString& what);
     static constexpr int kMaxLength = 10000;
-    static int readHex(const QString& text, const QString& what);
 
     void addRealWidth(int w);
     void addRealHeight(int h);

@@ -98,10 +98,15 @@ void NorvikModuleRuntime::createObjects(MobileServiceItem* item, const QString& 
     if (!item)
         throw NorvikNullReferenceException(QStringLiteral("no service item"));
     MobileServiceItemPtr keepAlive;
+    // Pages of the service that are still on the host (it opened itself
+    // again) stay the service's, so that backToPortal takes them off too.
+    QList<NorvikPageProvider::ShownPage> shownPages;
     if (auto it = running().find(item); it != running().end()) {
         ModuleObjects previous = std::move(*it);
         running().erase(it);
         keepAlive = previous.keepAlive;
+        if (previous.pageProvider)
+            shownPages = previous.pageProvider->takeShownPages();
         releaseObjects(previous);
     }
     // The run is there first, so that every object built for it belongs to it.
@@ -109,6 +114,7 @@ void NorvikModuleRuntime::createObjects(MobileServiceItem* item, const QString& 
     try {
         auto pages = ZezoruZoradaPageProvider::createInstance(pagesText);
         pages->set_module(item);
+        pages->adoptShownPages(shownPages);
         const QString prefix = QString::number(item->serverID());
         std::shared_ptr<NorvikDataSourceManager> dataSources;
         if (item->contentType() == MobileServiceItem::SERVICE_INTERNET)

@@ -12,6 +12,8 @@
 #include <QCoreApplication>
 #include <QSet>
 
+#include <utility>
+
 const NorvikPageProvider::PageType NorvikPageProvider::kPageTypes[12] = {
     { "splashPage", "NorvikSplashPageHolder" },
     { "textPage", "NorvikTextContentPageHolder" },
@@ -69,6 +71,32 @@ void NorvikPageProvider::keepStateOfPage(QObject* page, const std::shared_ptr<No
         if (state && QCoreApplication::instance())
             QMetaObject::invokeMethod(QCoreApplication::instance(), [state] {}, Qt::QueuedConnection);
     });
+}
+
+QList<NorvikPageProvider::ShownPage> NorvikPageProvider::takeShownPages()
+{
+    QList<ShownPage> pages;
+    for (const QPointer<QObject>& page : std::exchange(m_showlistPages, {})) {
+        if (page)
+            pages.append({ page, m_statesOfPages.take(page.data()) });
+    }
+    return pages;
+}
+
+void NorvikPageProvider::adoptShownPages(const QList<ShownPage>& pages)
+{
+    MobileServiceItem* item = _module();
+    for (const ShownPage& shown : pages) {
+        if (!shown.page)
+            continue;
+        m_showlistPages.append(shown.page);
+        if (!shown.state)
+            continue;
+        shown.state->set_module(item);
+        if (const NorvikPageHolderPtr& holder = shown.state->pageHolder())
+            holder->set_module(item);
+        keepStateOfPage(shown.page.data(), shown.state);
+    }
 }
 
 void NorvikPageProvider::prepare(const XmlNodePtr& root)

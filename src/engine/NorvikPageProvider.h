@@ -55,7 +55,21 @@ public:
     NorvikPageHolderPtr createPageHolderFromType(const QString& type, const std::shared_ptr<NorvikShowPageAction>& action,
         const XmlNodePtr& pageElement, const NorvikScopePtr& parameterScope);
 
+    // A page on the host and the state that shows it (null when none is kept).
+    struct ShownPage {
+        QPointer<QObject> page;
+        std::shared_ptr<NorvikShowPageAction> state;
+    };
+
     QList<QPointer<QObject>>& getShowedListPages() { return m_showlistPages; }
+    // The pages still on the host, newest first, with their states; this
+    // provider no longer lists them.
+    QList<ShownPage> takeShownPages();
+    // Pages of the service's objects before these (built afresh while the
+    // pages were on the host) become this provider's, behind its own, and
+    // their states and holders work for this provider's run: the pages stay
+    // the service's, and a back on any of them reaches the running service.
+    void adoptShownPages(const QList<ShownPage>& pages);
     void addElementToShowedListPages(QObject* page) { m_showlistPages.prepend(page); }
     void clearShowPages() { m_showlistPages.clear(); }
     // Keeps the state alive until its page is destroyed or the service ends.

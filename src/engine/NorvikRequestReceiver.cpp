@@ -12,7 +12,8 @@ NorvikRequestReceiver::~NorvikRequestReceiver()
 void NorvikRequestReceiver::workFor(const NorvikServiceRunPtr& run)
 {
     m_service.watch(run, [this] {
-        letGoOfRequests();
+        for (NorvikRequestSender* request : std::exchange(m_requestsInFlight, {}))
+            request->leaveEndedService(this);
         serviceEnded();
     });
 }

@@ -10,7 +10,9 @@
 // answer that arrives afterwards reaches nobody instead of a dead object.
 // A receiver that works for a service (workFor) is detached the same way
 // when the service ends, whether it lives on or not: what its requests
-// bring after that, an answer or a failure, reaches nobody and says nothing.
+// bring after that, an answer or a failure, reaches nobody and says nothing,
+// and nobody waits for it (the boxes no longer stand for those requests). A
+// request it makes once the service has ended is not sent at all.
 
 #include "engine/NorvikServiceRun.h"
 

@@ -205,9 +205,11 @@ NorvikRequestSender::NorvikRequestSender(const QString& url, const QString& para
     , m_receiverKind(kind)
     , m_receiver(receiver)
 {
-    // A request sent for a service that has ended brings it nothing.
-    if (m_receiver && m_receiver->serviceHasEnded())
+    // A request made for a service that has ended is not sent (run()).
+    if (m_receiver && m_receiver->serviceHasEnded()) {
         m_receiver = nullptr;
+        m_forEndedService = true;
+    }
     if (m_receiver)
         m_receiver->m_requestsInFlight.append(this);
     restSendData();
@@ -321,6 +323,10 @@ void NorvikRequestSender::releaseBoxes()
 
 void NorvikRequestSender::run()
 {
+    if (m_forEndedService) {
+        end();
+        return;
+    }
     if (userWaits()) {
         m_waitedOn = true;
         ZeltoUtils::waitOn(this);
@@ -473,6 +479,9 @@ bool NorvikRequestSender::failsPastTheLimit(qint64 more)
 
 void NorvikRequestSender::reportProgress()
 {
+    // The boxes stand for another service's work now.
+    if (m_forEndedService)
+        return;
     const bool quietReceiver = m_receiverKind == ReceiverKind::NewServices
         || m_receiverKind == ReceiverKind::ServiceUpdater;
     if (quietReceiver || m_getAsNsData)
@@ -663,6 +672,16 @@ void NorvikRequestSender::forgetReceiver(NorvikRequestReceiver* receiver)
         return;
     m_receiver = nullptr;
     m_dataReceiver = nullptr;
+}
+
+void NorvikRequestSender::leaveEndedService(NorvikRequestReceiver* receiver)
+{
+    if (m_receiver != receiver)
+        return;
+    forgetReceiver(receiver);
+    m_forEndedService = true;
+    if (m_waitedOn)
+        releaseBoxes();
 }
 
 // One network stack for every text request of the main thread, so that

@@ -31,6 +31,12 @@
 // its own body. A sender deletes itself once its request has ended; a sender
 // that is never started belongs to its creator.
 //
+// A request made for a service that has ended (it went back to the portal,
+// and shows no page of its own again) is never sent: start() ends it quietly,
+// with no box, no answer and no word. One on its way when its service ends
+// goes on, but for nobody: it leaves the boxes at once, and its answer or
+// failure is dropped.
+//
 // An answer is whole only when its body came whole as sent: every byte of
 // its length, or its closing chunk. Every request asks for the answer
 // uncompressed (PlainAnswerNetwork), so the network stack can tell; one that
@@ -198,6 +204,9 @@ private:
     void deliverText(const QString& text);
     void end();
     void forgetReceiver(NorvikRequestReceiver* receiver);
+    // The service the receiver works for has ended: the answer is for
+    // nobody, and the boxes no longer stand for it.
+    void leaveEndedService(NorvikRequestReceiver* receiver);
 
     static QNetworkAccessManager& network();
 
@@ -225,6 +234,8 @@ private:
     bool m_waitedOn = false;
     bool m_started = false;
     bool m_ended = false;
+    // Made, or still on its way, for a service that has ended.
+    bool m_forEndedService = false;
     int m_redirects = 0;
     QNetworkReply* m_reply = nullptr;
 };

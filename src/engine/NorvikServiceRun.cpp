@@ -29,6 +29,12 @@ void NorvikServiceRun::end()
     }
 }
 
+void NorvikServiceRun::beginAgain()
+{
+    if (m_item)
+        m_ended = false;
+}
+
 void NorvikServiceRun::release()
 {
     end();
@@ -38,6 +44,7 @@ void NorvikServiceRun::release()
 void NorvikServiceWatch::watch(const NorvikServiceRunPtr& run, std::function<void()> ended)
 {
     stop();
+    m_ended = false;
     if (!run)
         return;
     m_run = run;

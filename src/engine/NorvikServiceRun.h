@@ -2,6 +2,10 @@
 // One run of a service, from the building of its engine objects to its end.
 // A service ends when its pages leave the host (the user or the service went
 // back to the portal), or when its objects are released or built afresh.
+// A service whose pages left but whose objects stay (a list still holds its
+// record, or it only took its pages off) runs again as soon as it enters one
+// of its page states: what it starts from then on belongs to the run, while
+// the work it started before the end was let go at the end and stays so.
 //
 // Everything the engine builds for a service holds its run rather than its
 // record, and so does every piece of work that finishes later (an answer on
@@ -39,6 +43,9 @@ public:
 
     // The service has ended: whoever waits on the end is told, once.
     void end();
+    // The service shows a page again after its end: it runs again, and the
+    // next end tells whoever watches from now on. A released run stays ended.
+    void beginAgain();
     // The service's objects go, and perhaps its record with them.
     void release();
 

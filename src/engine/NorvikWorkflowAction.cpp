@@ -130,6 +130,10 @@ void NorvikShowPageAction::createPageHolder()
 
 void NorvikShowPageAction::run()
 {
+    // A service that shows a page again after its pages left runs again, and
+    // the work of this state's entry list is that run's, as is its page's.
+    if (const NorvikServiceRunPtr& run = serviceRun())
+        run->beginAgain();
     NorvikWorkflowAction::run();
     if (!m_pageHolder)
         throw NorvikDefinitionException(QStringLiteral("the page %1 has a type no holder shows").arg(m_pageId));

@@ -67,7 +67,8 @@ public:
 
     using NorvikWorkflowAction::NorvikWorkflowAction;
 
-    // The entry list, then the page is shown; raises when there is no holder.
+    // The service runs again if its pages had left; then the entry list,
+    // then the page is shown; raises when there is no holder.
     void run() override;
     void doCommand(int commandId) override;
     // Raises when the id of an entry before the match is not a number, or the

@@ -42,8 +42,7 @@ DownloadManager::~DownloadManager()
 {
     dropConnection();
     // A download that goes before it has ended leaves the list of the boxes.
-    if (ZeltoUtils::isWaitingOn(this))
-        ZeltoUtils::stopWaitingOn(this);
+    leaveBoxes();
 }
 
 // One network stack for every download; it goes with the application.
@@ -65,6 +64,13 @@ QString DownloadManager::targetPath() const
 
 void DownloadManager::downloadWithNsurlconnection()
 {
+    // From the service's end on, nobody waits for the download; one asked
+    // for once its service has ended is not made.
+    m_service.watch(m_commandRunner->serviceRun(), [this] { leaveBoxes(); });
+    if (m_service.serviceEnded()) {
+        end();
+        return;
+    }
     const QUrl url(m_URL, QUrl::TolerantMode);
     // What cannot be sent fails the way a failed connection does: later, from the loop.
     QString refusal;
@@ -141,8 +147,9 @@ void DownloadManager::didReceiveData()
         didFail(NorvikRequestSender::kUnreachableMessage);
         return;
     }
-    // No length, or a length of 0, leaves the bar where it is.
-    if (m_expectedBytes > 0)
+    // No length, or a length of 0, leaves the bar where it is; a download
+    // nobody waits for any more leaves it to the work it stands for.
+    if (m_expectedBytes > 0 && ZeltoUtils::isWaitingOn(this))
         ZeltoUtils::setProgressBar(int(std::min<qint64>(m_receivedBytes * 100 / m_expectedBytes, 100)));
 }
 
@@ -185,7 +192,7 @@ void DownloadManager::didFinishLoading()
         return;
     }
     m_file.reset();
-    ZeltoUtils::stopWaitingOn(this);
+    leaveBoxes();
     tellService(path, m_callDownloadedSignal);
     end();
 }
@@ -222,7 +229,7 @@ void DownloadManager::didFail(const QString& description)
     dropConnection();
     m_file.reset();  // uncommitted: the temporary file goes, the final name is untouched
     DeviceInfo::instance().setNetworkActivityIndicatorVisible(false);
-    ZeltoUtils::stopWaitingOn(this);
+    leaveBoxes();
     tellService(description, m_callNoDownloadedSignal);
     end();
 }
@@ -234,18 +241,28 @@ void DownloadManager::alertViewClickedButtonAtIndex(AlertView*, int buttonIndex)
     dropConnection();
     m_file.reset();
     DeviceInfo::instance().setNetworkActivityIndicatorVisible(false);
-    ZeltoUtils::stopWaitingOn(this);
+    leaveBoxes();
     end();
 }
 
 void DownloadManager::tellService(const QString& result, const QString& signalName) const
 {
-    // A service that has ended is told nothing: its commands do not run for
-    // a download that outlived it, and its record may be gone.
-    if (const auto& run = m_commandRunner->serviceRun(); run && run->hasEnded())
+    // A service that has ended since the download began is told nothing: its
+    // commands do not run for a download that outlived it (even where the
+    // service has shown a page again since), and its record may be gone.
+    if (m_service.serviceEnded())
         return;
     setResult(result);
     raise(signalName);
+}
+
+// Nobody waits for the download any more: the boxes close unless they stand
+// for other work. One that has left them already (its service ended) closes
+// nothing.
+void DownloadManager::leaveBoxes()
+{
+    if (ZeltoUtils::isWaitingOn(this))
+        ZeltoUtils::stopWaitingOn(this);
 }
 
 void DownloadManager::setResult(const QString& text) const

@@ -32,9 +32,13 @@
 // finished, failed or been cancelled, and holds the command's runner so the
 // state that started it can still take the signal. A download that outlives
 // its service (the service went back to the portal, or was let go) goes on
-// to its end, but tells the service nothing.
+// to its end, but tells the service nothing, and from the service's end on
+// nobody waits for it: it leaves the boxes and drives no progress bar, so the
+// boxes stand for the work of the services still running. A download asked
+// for once its service has ended is not made at all.
 #pragma once
 
+#include "engine/NorvikServiceRun.h"
 #include "platform/AlertViewDelegate.h"
 
 #include <QObject>
@@ -90,6 +94,7 @@ private:
     QString targetPath() const;
     // The result and the signal go to the service, unless it has ended.
     void tellService(const QString& result, const QString& signalName) const;
+    void leaveBoxes();
     void setResult(const QString& text) const;
     void raise(const QString& signalName) const;
     void dropConnection();
@@ -104,6 +109,7 @@ private:
     qint64 m_receivedBytes = 0;
     qint64 m_expectedBytes = -1;
     std::shared_ptr<NorvikCommandRunner> m_commandRunner;
+    NorvikServiceWatch m_service;
     QString m_URL;
     QString m_fileName;
     QString m_callDownloadedSignal;

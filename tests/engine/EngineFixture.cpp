@@ -33,9 +33,9 @@ bool TestPageHolder::runPageCommand(NorvikCommandRunner& runner, const QString& 
 }
 
 void RecordingSystemCommands::runSystemCommand(const QString& commandName, const NorvikScopePtr& parameterScope,
-    NorvikCommandRunner&, MobileServiceItem*)
+    NorvikCommandRunner&, MobileServiceItem* serviceItem)
 {
-    calls.push_back({ commandName, parameterScope });
+    calls.push_back({ commandName, parameterScope, serviceItem });
     if (commandName != QLatin1String("echo") || !parameterScope)
         return;
     const auto from = parameterScope->getVariable(QStringLiteral("from"));

@@ -56,6 +56,7 @@ public:
     struct Call {
         QString name;
         NorvikScopePtr parameters;
+        MobileServiceItem* serviceItem = nullptr;
     };
     void runSystemCommand(const QString& commandName, const NorvikScopePtr& parameterScope,
         NorvikCommandRunner& commandRunner, MobileServiceItem* serviceItem) override;

@@ -385,6 +385,77 @@ TEST_F(WorkflowTest, AStateKeptPastItsServicesEndReachesNoRecord)
     EXPECT_TRUE(rebuilt->serviceRun()->hasEnded());
 }
 
+// A service whose pages left runs again once it enters one of its page
+// states: whoever watched before the end was told once and is not told
+// again, and whoever watches from then on is told at the next end. A state
+// that shows no page does not begin it again, nor does anything begin a run
+// whose objects were released.
+TEST_F(WorkflowTest, ARunThatEndedBeginsAgainWhenTheServiceEntersAPageState)
+{
+    load(workflow({}, QStringLiteral("<action stateId='0'/><showPage stateId='1' pageId='goodForm'/>")), kPages);
+    const NorvikServiceRunPtr run = NorvikModuleRuntime::runOf(item.get());
+    int toldBefore = 0;
+    NorvikServiceWatch before;
+    before.watch(run, [&] { ++toldBefore; });
+    NorvikModuleRuntime::serviceLeft(item.get());
+    ASSERT_TRUE(run->hasEnded());
+
+    engine().runState(0, nullptr);
+    EXPECT_TRUE(run->hasEnded()) << "a state that shows no page began the run again";
+    const auto shown = engine().runState(1, nullptr);
+    EXPECT_EQ(shown->serviceRun(), run);
+    EXPECT_FALSE(run->hasEnded());
+    EXPECT_TRUE(before.serviceEnded());
+
+    int toldAfter = 0;
+    NorvikServiceWatch after;
+    after.watch(run, [&] { ++toldAfter; });
+    EXPECT_FALSE(after.serviceEnded());
+    NorvikModuleRuntime::serviceLeft(item.get());
+    EXPECT_EQ(toldBefore, 1);
+    EXPECT_EQ(toldAfter, 1);
+
+    NorvikModuleRuntime::removeModule(item.get());
+    run->beginAgain();
+    EXPECT_TRUE(run->hasEnded());
+    EXPECT_EQ(run->item(), nullptr);
+}
+
+// A service built afresh while its page is on the host (it opened itself
+// again) keeps that page: the new objects list it, its state lives on with
+// it, and its commands reach the service as it runs now. The work the
+// objects before had started was let go with them.
+TEST_F(WorkflowTest, APageOnTheHostStaysTheServicesWhenItIsBuiltAfresh)
+{
+    const QString text = workflow({}, QStringLiteral(
+        "<showPage stateId='0' pageId='goodForm'><onCommands><c id='9'><doCommand>"
+        "<systemCommand commandName='back'/></doCommand></c></onCommands></showPage>"));
+    start(text, kPages);
+    ASSERT_EQ(TestPageHolder::built.size(), 1u);
+    NorvikServiceWatch workBefore;
+    workBefore.watch(NorvikModuleRuntime::runOf(item.get()), [] {});
+
+    load(text, kPages);
+    auto holder = TestPageHolder::built[0].lock();
+    ASSERT_TRUE(holder) << "the page's state went with the objects before";
+    EXPECT_TRUE(workBefore.serviceEnded());
+    const auto& shown = NorvikModuleRuntime::pageProvider(item.get())->getShowedListPages();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown.first().data(), holder->genericPage());
+    EXPECT_EQ(holder->serviceRun(), NorvikModuleRuntime::runOf(item.get()));
+    EXPECT_EQ(holder->action()->serviceRun(), NorvikModuleRuntime::runOf(item.get()));
+
+    holder->doCommand(9);
+    ASSERT_EQ(systemCommands->calls.size(), 1u);
+    EXPECT_EQ(systemCommands->calls[0].name, QStringLiteral("back"));
+    EXPECT_EQ(systemCommands->calls[0].serviceItem, item.get());
+    EXPECT_EQ(failureMessages(), 0);
+
+    holder.reset();
+    NorvikModuleRuntime::removeModule(item.get());
+    EXPECT_TRUE(TestPageHolder::built[0].expired());
+}
+
 TEST_F(WorkflowTest, AStateIsNotKeptAliveByItsOwnThis)
 {
     load(workflow(QStringLiteral("<v name='$kept' type='action'/>"), QStringLiteral(

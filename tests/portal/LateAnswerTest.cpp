@@ -1,12 +1,19 @@
-// An answer that comes after the service that asked for it has ended, on the
-// real launch: a web-service call (the engine's command and the portal's),
-// a text request and a download, each answered by a loopback server only
-// once the test lets it. A service that goes back to the portal by itself
-// while its request runs, and a resident who leaves a service once a message
-// has taken its box down, then opens another group: the answer that comes
-// afterwards runs none of the service's commands and says nothing. (Under
-// AddressSanitizer these are also the tests that nothing reads the freed
-// service record.) While the service still runs, the same answer is taken.
+// A service's run and the work it starts, on the real launch: a web-service
+// call (the engine's command and the portal's), a text request, a download
+// and a picture, each answered by a loopback server once the test lets it.
+//
+// An answer that comes after the service that asked for it has ended: a
+// service that goes back to the portal by itself while its request runs, and
+// a resident who leaves a service once a message has taken its box down, then
+// opens another group: the answer that comes afterwards runs none of the
+// service's commands and says nothing. (Under AddressSanitizer these are also
+// the tests that nothing reads the freed service record.) While the service
+// still runs, the same answer is taken.
+//
+// A service that shows its page again after its end runs again and takes
+// the answers of that page; work asked for once the service has ended is not
+// sent; work that outlives its service leaves the boxes to the services that
+// still run; and a page of a service that opens itself again keeps a way back.
 #include "PortalFixture.h"
 
 #include "foundation/ZeltoUtils.h"
@@ -21,6 +28,7 @@
 #include "portal/BrindleViewController.h"
 #include "portal/OldServicesListPage.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/SolidTile.h"
 #include "support/Waits.h"
 
 #include <QCoreApplication>
@@ -49,7 +57,7 @@ void flushDeletes()
 const QString kAnswered = QStringLiteral("پاسخ رسید");
 const QString kOnItsWay = QStringLiteral("درخواست فرستاده شد");
 
-enum class Kind { EngineWebService, PortalWebService, TextRequest, Download };
+enum class Kind { EngineWebService, PortalWebService, TextRequest, Download, Picture };
 
 struct KindCase {
     const char* name;
@@ -63,6 +71,16 @@ const KindCase kKinds[] = {
     { "a download", Kind::Download },
 };
 
+// The kinds of work a service can start, the picture among them: it is
+// fetched while the main thread waits, from a server of its own thread.
+const KindCase kKindsWithPicture[] = {
+    { "the engine's web-service call", Kind::EngineWebService },
+    { "the portal's web-service call", Kind::PortalWebService },
+    { "a text request", Kind::TextRequest },
+    { "a download", Kind::Download },
+    { "a picture", Kind::Picture },
+};
+
 QString soapAnswer(const QString& method)
 {
     return QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>"
@@ -73,10 +91,13 @@ QString soapAnswer(const QString& method)
 }
 
 // The command that sends the kind's request; its answer raises "arrived"
-// (a failed download raises it too).
-QString callOf(Kind kind, const LoopbackHttpServer& server)
+// (a failed download raises it too). A picture comes from `pictures`.
+QString callOf(Kind kind, const LoopbackHttpServer& server, const LoopbackHttpServer* pictures = nullptr)
 {
     switch (kind) {
+    case Kind::Picture:
+        return QStringLiteral("<webRequestImageCall url='%1' resultVariable='$picture' resultSignalName='arrived'/>")
+            .arg(pictures ? pictures->url(QStringLiteral("/picture.png")) : server.url(QStringLiteral("/picture.png")));
     case Kind::EngineWebService:
         return QStringLiteral("<webServiceCall url='%1' methodName='GetNews' SOAPAction='http://tempuri.org/GetNews'"
                               " resultVariable='$answer' resultSignalName='arrived'/>")
@@ -111,17 +132,33 @@ const QString kAnsweredState = QStringLiteral("<showPage stateId='1' pageId='ans
 QString workflow(const QString& states)
 {
     return QStringLiteral("<workflow><globalVars><v name='$menuPage' type='action'/><v name='$answer' type='string'/>"
-                          "</globalVars><workflowActions>")
+                          "<v name='$picture' type='image'/></globalVars><workflowActions>")
         + states + QStringLiteral("</workflowActions></workflow>");
 }
 
+// The menu's rows: 1 sends the request, 2 and 3 start the service afresh in
+// the ways a test writes for them.
 const QString kPages = QStringLiteral(
     "<pages><menu id='ask' caption='پرسش'><generic><commands returnCommandId='9'>"
     "<command id='9' caption='بازگشت'/></commands></generic>"
-    "<options><item id='1' caption='درخواست'/></options></menu>"
+    "<options><item id='1' caption='درخواست'/><item id='2' caption='از نو'/><item id='3' caption='تازه'/>"
+    "</options></menu>"
     "<textPage id='answered' caption='%1'><generic><commands returnCommandId='9'>"
     "<command id='9' caption='بازگشت'/></commands></generic>"
     "<content><textPart value='$answer' alignment='right'/></content></textPage></pages>");
+
+// State 0: the menu "پرسش", whose rows run these commands, whose back goes
+// to the portal, and whose "arrived" shows the answer.
+QString askState(const QString& rowOne, const QString& rowTwo = {}, const QString& rowThree = {})
+{
+    return QStringLiteral("<showPage stateId='0' pageId='ask'><doCommand><set variable='$menuPage' value='$this'/>"
+                          "</doCommand><onCommands><command id='1'><doCommand>")
+        + rowOne + QStringLiteral("</doCommand></command><command id='2'><doCommand>") + rowTwo
+        + QStringLiteral("</doCommand></command><command id='3'><doCommand>") + rowThree
+        + QStringLiteral("</doCommand></command><command id='9'><doCommand>"
+                         "<systemCommand commandName='backToPortal'/></doCommand></command></onCommands>")
+        + kAnswerSignal + QStringLiteral("</showPage>") + kAnsweredState;
+}
 
 class LateAnswerTest : public PortalFixture {
 protected:
@@ -138,6 +175,8 @@ protected:
         server.setResponse("/portal.asmx", held(soapAnswer(QStringLiteral("GetNews")).toUtf8(), "text/xml; charset=utf-8"));
         server.setResponse("/news.txt", held("the city's news", "text/plain; charset=utf-8"));
         server.setResponse("/Downloads/news.txt", held("the city's news", "text/plain"));
+        server.setResponse("/quick.txt", LoopbackHttpServer::Response::text("the day's weather"));
+        pictures.setResponse("/picture.png", LoopbackHttpServer::Response::bytes(solidPng(QSize(3, 2), Qt::red), "image/png"));
         signUpInStore();
     }
 
@@ -146,16 +185,15 @@ protected:
     // then shows a message, which takes the box down while it runs.
     void writeResidentService(Kind kind)
     {
-        writeService(9001,
-            workflow(QStringLiteral("<showPage stateId='0' pageId='ask'><doCommand><set variable='$menuPage' value='$this'/>"
-                                    "</doCommand><onCommands><command id='1'><doCommand>")
-                + callOf(kind, server)
-                + QStringLiteral("<pageCommand page='$menuPage' commandName='showMessage'><outputParams>"
-                                 "<p name='msg' value='%1'/></outputParams></pageCommand>")
-                      .arg(kOnItsWay)
-                + QStringLiteral("</doCommand></command><command id='9'><doCommand>"
-                                 "<systemCommand commandName='backToPortal'/></doCommand></command></onCommands>")
-                + kAnswerSignal + QStringLiteral("</showPage>") + kAnsweredState));
+        writeListedService(askState(callOf(kind, server)
+            + QStringLiteral("<pageCommand page='$menuPage' commandName='showMessage'><outputParams>"
+                             "<p name='msg' value='%1'/></outputParams></pageCommand>")
+                  .arg(kOnItsWay)));
+    }
+    // The service "پرسش" of the group's list, whose record the list holds.
+    void writeListedService(const QString& states)
+    {
+        writeService(9001, workflow(states));
         storeService(9001, kGroup, QStringLiteral("پرسش"), 9001);
     }
     // A service that opens a module (9003) which sends the request and goes
@@ -206,11 +244,11 @@ protected:
         }
         return false;
     }
-    // A real click on the first row of the menu in front.
-    bool tapMenuRow()
+    // A real click on a row of the menu in front, the first by default.
+    bool tapMenuRow(int row = 0)
     {
         auto* menu = dynamic_cast<NorvikMenuPage*>(front());
-        return menu && clickOnScreen(menu->tv()->cellForRowAtIndexPath(0));
+        return menu && clickOnScreen(menu->tv()->cellForRowAtIndexPath(row));
     }
     bool closeAlert(const QString& message)
     {
@@ -270,6 +308,7 @@ protected:
     }
 
     LoopbackHttpServer server;
+    LoopbackHttpServer pictures { LoopbackHttpServer::Threading::OwnThread };
     BrindleViewController* home = nullptr;
 };
 
@@ -326,6 +365,170 @@ TEST_F(LateAnswerTest, AnAnswerWhileTheServiceRunsIsTaken)
 
         server.releaseHeldBodies();
         EXPECT_TRUE(showing(kAnswered));
+    }
+}
+
+// A service whose pages left shows its page again in the same command list,
+// as a service that starts afresh does: it runs again, and what that page
+// asks for is answered as on any page of a running service. It leaves in the
+// two ways that keep its objects: moduleFinished, and backToPortal of a
+// record that the group's list holds.
+TEST_F(LateAnswerTest, AServiceThatShowsItsPageAgainAfterItsEndTakesThatPagesAnswers)
+{
+    for (const char* end : { "moduleFinished", "backToPortal" }) {
+        for (const KindCase& c : kKindsWithPicture) {
+            SCOPED_TRACE(std::string(end) + ", " + c.name);
+            ASSERT_NO_FATAL_FAILURE(relaunch());
+            writeListedService(askState(callOf(c.kind, server, &pictures),
+                QStringLiteral("<systemCommand commandName='%1'/><goto stateId='0'/>").arg(QLatin1String(end))));
+            ASSERT_TRUE(openGroup(kGroup));
+            ASSERT_TRUE(openListRow(QStringLiteral("پرسش")));
+            ASSERT_TRUE(showing(QStringLiteral("پرسش")));
+            ASSERT_TRUE(tapMenuRow(1));
+            flushDeletes();
+            ASSERT_TRUE(showing(QStringLiteral("پرسش")));
+            ASSERT_EQ(pageCaptions(hostView()).size(), 1);
+
+            const int before = server.requestCount();
+            ASSERT_TRUE(tapMenuRow(0));
+            // The picture is fetched while the tap is answered.
+            if (c.kind != Kind::Picture) {
+                ASSERT_TRUE(server.waitForRequests(before + 1));
+                server.releaseHeldBodies();
+            }
+            EXPECT_TRUE(showing(kAnswered));
+            EXPECT_TRUE(alertMessages().isEmpty()) << alertMessages().join(u'|').toStdString();
+        }
+    }
+}
+
+// A command list that goes back to the portal and then asks for work: the
+// service has ended and shows no page, so nothing is sent, no box comes up
+// (nor is it due) and nothing is said.
+TEST_F(LateAnswerTest, WorkAskedForOnceTheServiceWentBackToThePortalIsNotSent)
+{
+    for (const KindCase& c : kKindsWithPicture) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(relaunch());
+        writeListedService(askState(QStringLiteral("<systemCommand commandName='backToPortal'/>")
+            + callOf(c.kind, server, &pictures)));
+        ASSERT_TRUE(openGroup(kGroup));
+        ASSERT_TRUE(openListRow(QStringLiteral("پرسش")));
+        ASSERT_TRUE(showing(QStringLiteral("پرسش")));
+        const int asked = server.requestCount() + pictures.requestCount();
+        ASSERT_TRUE(tapMenuRow(0));
+        EXPECT_FALSE(ZeltoUtils::boxesShownOrDue());
+
+        // A request made goes out within the turn that made it: a few turns
+        // later, none has come.
+        for (int turn = 0; turn < 5; ++turn) {
+            QTest::qWait(20);
+            flushDeletes();
+        }
+        EXPECT_EQ(server.requestCount() + pictures.requestCount(), asked);
+        EXPECT_FALSE(ZeltoUtils::boxesShownOrDue());
+        EXPECT_TRUE(alertMessages().isEmpty()) << alertMessages().join(u'|').toStdString();
+        EXPECT_EQ(front(), nullptr);
+        EXPECT_FALSE(QFile::exists(QDir(documents()).filePath(QStringLiteral("Downloads/news.txt"))));
+    }
+}
+
+// Work from a server that holds its answer outlives its service, which
+// leaves by itself or is left by the resident: from the service's end on,
+// nobody waits for that work. No box stands over the portal, the next
+// service's box goes with that service's own answer, and a download still
+// lands its file, quietly.
+TEST_F(LateAnswerTest, WorkThatOutlivesItsServiceLeavesTheBoxesToTheServicesThatRun)
+{
+    const QString news = QStringLiteral("خبر");
+    const auto writeNewsService = [&] {
+        writeService(9004, workflow(QStringLiteral(
+            "<showPage stateId='0' pageId='ask'><doCommand><webRequestCall url='%1' resultVariable='$answer'"
+            " resultSignalName='arrived'/></doCommand><onSignals><signal name='arrived'><doCommand><goto stateId='1'/>"
+            "</doCommand></signal></onSignals></showPage>").arg(server.url(QStringLiteral("/quick.txt")))
+            + kAnsweredState));
+        storeService(9004, kGroup, news, 9004);
+    };
+    const std::pair<const char*, std::function<void(Kind)>> leavings[] = {
+        { "the service leaves by itself", [&](Kind kind) {
+             ASSERT_NO_FATAL_FAILURE(relaunch());
+             writeListedService(askState(callOf(kind, server) + QStringLiteral("<systemCommand commandName='backToPortal'/>")));
+             writeNewsService();
+             ASSERT_TRUE(openGroup(kGroup));
+             ASSERT_TRUE(openListRow(QStringLiteral("پرسش")));
+             ASSERT_TRUE(showing(QStringLiteral("پرسش")));
+             const int before = server.requestCount();
+             ASSERT_TRUE(tapMenuRow(0));
+             ASSERT_TRUE(server.waitForRequests(before + 1));
+         } },
+        { "the resident leaves once a message took the box down", [&](Kind kind) {
+             ASSERT_NO_FATAL_FAILURE(sendAsAResident(kind));
+             writeNewsService();
+             ASSERT_TRUE(QTest::qWaitFor([&] { return visibleAlertCount() == 0; }, kDeadline));
+             ASSERT_TRUE(tapToolbar(front(), 9));
+         } },
+    };
+    for (const KindCase& c : kKinds) {
+        for (const auto& [how, leave] : leavings) {
+            SCOPED_TRACE(std::string(c.name) + ", " + how);
+            ASSERT_NO_FATAL_FAILURE(leave(c.kind));
+            flushDeletes();
+            ASSERT_EQ(front(), nullptr);
+            EXPECT_FALSE(ZeltoUtils::boxesShownOrDue());
+            ASSERT_TRUE(QTest::qWaitFor([&] { return server.heldBodyCount() == 1; }, kDeadline));
+
+            // The next service asks and is answered while the work before is still held.
+            ASSERT_TRUE(openListRow(news));
+            ASSERT_TRUE(showing(kAnswered));
+            EXPECT_TRUE(QTest::qWaitFor([] { return !ZeltoUtils::boxesShownOrDue(); }, kDeadline));
+            EXPECT_EQ(server.heldBodyCount(), 1);
+
+            ASSERT_TRUE(answerAndSettle());
+            if (c.kind == Kind::Download) {
+                EXPECT_TRUE(QFile::exists(QDir(documents()).filePath(QStringLiteral("Downloads/news.txt"))));
+            }
+            EXPECT_TRUE(alertMessages().isEmpty()) << alertMessages().join(u'|').toStdString();
+            EXPECT_TRUE(showing(kAnswered));
+        }
+    }
+}
+
+// A module that opens itself again while its page is on the host has its
+// objects built afresh, and the page before stays its own: whether its
+// first page is shown anew over that page or the page stays in front, a back
+// on the page in front takes every page of it off and the portal shows.
+TEST_F(LateAnswerTest, APageOfAServiceThatOpensItselfAgainKeepsAWayBack)
+{
+    const struct {
+        const char* name;
+        int row;
+        qsizetype pages;
+    } ways[] = {
+        { "its first page shown anew over the page", 1, 2 },
+        { "its objects built afresh under the page in front", 2, 1 },
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        ASSERT_NO_FATAL_FAILURE(relaunch());
+        writeService(9002, workflow(QStringLiteral("<action stateId='0'><doCommand><gotoModule moduleId='9003' stateId='0'/>"
+                                                   "</doCommand></action>")));
+        writeService(9003, workflow(askState({}, QStringLiteral("<gotoModule moduleId='9003' stateId='0'/>"),
+                               QStringLiteral("<gotoModule moduleId='9003' stateId='7'/>"))
+                               + QStringLiteral("<action stateId='7'/>")));
+        storeService(9002, kGroup, QStringLiteral("پرسش"), 9002);
+        ASSERT_TRUE(openGroup(kGroup));
+        ASSERT_TRUE(openListRow(QStringLiteral("پرسش")));
+        ASSERT_TRUE(showing(QStringLiteral("پرسش")));
+
+        ASSERT_TRUE(tapMenuRow(way.row));
+        flushDeletes();
+        ASSERT_TRUE(showing(QStringLiteral("پرسش")));
+        EXPECT_EQ(pageCaptions(hostView()).size(), way.pages);
+        ASSERT_TRUE(tapToolbar(front(), 9));
+        flushDeletes();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return front() == nullptr; }, kDeadline))
+            << pageCaptions(hostView()).join(u'|').toStdString();
+        EXPECT_TRUE(alertMessages().isEmpty()) << alertMessages().join(u'|').toStdString();
     }
 }
 

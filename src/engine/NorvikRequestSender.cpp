@@ -31,6 +31,7 @@
 namespace {
 
 int s_defaultTimeoutMs = 60 * 1000;
+int s_underway = 0;
 int s_imageFetchTimeoutMs = 20 * 1000;
 qint64 s_responseSizeLimit = NorvikRequestSender::kDefaultResponseSizeLimit;
 
@@ -217,6 +218,8 @@ NorvikRequestSender::NorvikRequestSender(const QString& url, const QString& para
 
 NorvikRequestSender::~NorvikRequestSender()
 {
+    if (m_started && !m_ended)
+        --s_underway;
     dropReply();
     // A request the user waited on that goes before it has ended leaves the list of the boxes.
     if (m_waitedOn)
@@ -294,8 +297,11 @@ void NorvikRequestSender::start()
     if (m_started)
         return;
     m_started = true;
+    ++s_underway;
     run();
 }
+
+int NorvikRequestSender::underway() { return s_underway; }
 
 // Every request that shows the boxes is one the user waits on, the catalogue's
 // included: on the list, no other request's end can close the boxes under it,
@@ -641,6 +647,8 @@ void NorvikRequestSender::end()
     if (m_ended)
         return;
     m_ended = true;
+    if (m_started)
+        --s_underway;
     dropReply();
     if (m_waitedOn)
         releaseBoxes();

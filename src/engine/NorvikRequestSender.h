@@ -150,6 +150,10 @@ public:
     static constexpr qint64 kDefaultResponseSizeLimit = 32 * 1024 * 1024;
     static qint64 responseSizeLimit();
     static void setResponseSizeLimit(qint64 bytes);
+    // The requests started and not yet ended, whoever waits for them: a
+    // request of a service that has ended holds no box, so the boxes do not
+    // tell when it is over.
+    static int underway();
 
 signals:
     // The request ended without an answer for the receiver: the connection

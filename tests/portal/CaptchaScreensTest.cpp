@@ -542,7 +542,10 @@ TEST_F(CaptchaScreensTest, NoScreenOutlivesTheServiceThatAsked)
         flushDeletes();
         EXPECT_EQ(captchaScreens(), 0);
         relay->release();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return relay->heldCount() == 0 && settled(); }, kComesWithinMs));
+        // The boxes no longer stand for the requests of an ended service: each has ended once none is underway.
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return relay->heldCount() == 0 && NorvikRequestSender::underway() == 0 && settled();
+        }, kComesWithinMs));
         EXPECT_EQ(captchaScreens(), 0) << "a screen came after its service ended";
         EXPECT_TRUE(messages().isEmpty()) << messages().join(u'|').toStdString();
         // (A module let go has its scopes emptied.)

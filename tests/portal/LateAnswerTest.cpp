@@ -16,6 +16,7 @@
 // still run; and a page of a service that opens itself again keeps a way back.
 #include "PortalFixture.h"
 
+#include "engine/NorvikRequestSender.h"
 #include "foundation/ZeltoUtils.h"
 #include "gen/ServiceTextGenerator.h"
 #include "pages/NorvikMenuPage.h"
@@ -262,7 +263,10 @@ protected:
     bool answerAndSettle()
     {
         server.releaseHeldBodies();
-        if (!QTest::qWaitFor([&] { return server.heldBodyCount() == 0 && !ZeltoUtils::boxesShownOrDue(); }, kDeadline))
+        // (A request of a service that has ended holds no box: the boxes alone do not tell it is over.)
+        if (!QTest::qWaitFor([&] {
+                return server.heldBodyCount() == 0 && NorvikRequestSender::underway() == 0 && !ZeltoUtils::boxesShownOrDue();
+            }, kDeadline))
             return false;
         // The answer's work, had any been left, would run within these turns.
         for (int turn = 0; turn < 5; ++turn) {

@@ -8,7 +8,9 @@
 // source and holding the very row objects that matched, which remembers the
 // table it came from (its base). Updates and deletes through a selection
 // reach that base table, which permanent tables then save to the store under
-// "<serviceId>_<name>".
+// "<serviceId>_<name>". Running copies of one service hold one table of a
+// stored name between them (NorvikLiveTables): its manager() is the manager
+// of the copy that loaded it, which may be gone while another copy goes on.
 
 #include "engine/NorvikDataSourceField.h"
 #include "engine/NorvikDataSourceNameValue.h"

@@ -3,6 +3,7 @@
 #include "engine/NorvikCommandRunner.h"
 #include "engine/NorvikException.h"
 #include "engine/NorvikGeneric.h"
+#include "engine/NorvikLiveTables.h"
 #include "foundation/IOReader.h"
 #include "foundation/ZeltoUtils.h"
 
@@ -224,13 +225,31 @@ NorvikDataSourcePtr NorvikDataSourceManager::selectDataSourceByName(const Norvik
                 return value->getDataSourceValue();
             tableName = value->getStringValue();
         }
-        NorvikDataSourcePtr dataSource = tableByName(tableName);
-        if (dataSource)
-            dataSource->loadData();
-        return dataSource;
+        const NorvikDataSourcePtr dataSource = tableByName(tableName);
+        if (!dataSource || dataSource->isLoaded())
+            return dataSource;
+        return loadTable(tableName, dataSource);
     } catch (const std::exception&) {
         return nullptr;
     }
+}
+
+NorvikDataSourcePtr NorvikDataSourceManager::loadTable(const QString& name, const NorvikDataSourcePtr& dataSource)
+{
+    if (dataSource->isPermanent()) {
+        // Another copy of the service holds this stored table loaded: its
+        // rows are the newest, and both copies' changes must reach one table.
+        if (NorvikDataSourcePtr live = NorvikLiveTables::twinOf(*dataSource)) {
+            m_dataSources.insert(name, live);
+            m_lastName = QString();
+            m_lastTable = nullptr;
+            return live;
+        }
+    }
+    dataSource->loadData();
+    if (dataSource->isPermanent())
+        NorvikLiveTables::add(dataSource);
+    return dataSource;
 }
 
 NorvikDataSourcePtr NorvikDataSourceManager::tableByName(const QString& name) const

@@ -6,6 +6,12 @@
 // the store or else from the definition's default rows, and carries out the
 // seven data-source commands of the workflow.
 //
+// Each running copy of a service has its own manager. A permanent table that
+// another copy holds loaded, under the same stored name and with the same
+// fields, is not read again at its first use: this manager takes that very
+// table in the place of its own (NorvikLiveTables), so that the notes of
+// both copies meet in one table and every save writes them all.
+//
 // Definition bytes come from outside: every count in them is checked against
 // the bytes that remain before it is trusted, and a definition that breaks off
 // keeps the tables read before the break (definitionError() tells why).
@@ -44,7 +50,8 @@ public:
 
     // A name, or a "$" variable holding either a name or a data source.
     // Null when nothing is found; never raises. A table found by name is
-    // loaded on its first use.
+    // loaded on its first use, or replaced then by the live table of its
+    // stored name that another copy of the service holds.
     NorvikDataSourcePtr selectDataSourceByName(const NorvikGeneric* runner, const QString& name);
     // Fills a table from its default-rows block and saves it.
     void initDefaultRows(const NorvikGeneric* runner, const NorvikDataSourcePtr& dataSource);
@@ -65,7 +72,8 @@ public:
     void selectRowFromXML(NorvikCommandRunner& runner, const XmlNode& command);
     void getFieldValueFromXML(NorvikCommandRunner& runner, const XmlNode& command);
 
-    // The table of that exact name, without loading it; null when none.
+    // The table of that exact name, without loading it (another copy's once
+    // it has been taken in its place); null when none.
     NorvikDataSourcePtr dataSource(const QString& name) const { return m_dataSources.value(name); }
     const QHash<QString, NorvikDataSourcePtr>& dataSources() const { return m_dataSources; }
     // Why reading the definitions stopped early; null when they read cleanly.
@@ -86,6 +94,9 @@ public:
 private:
     QByteArray definitionBytes() const;
     NorvikDataSourcePtr tableByName(const QString& name) const;
+    // Loads the table of that name on its first use, or takes in its place
+    // the live table of its stored name that another copy holds.
+    NorvikDataSourcePtr loadTable(const QString& name, const NorvikDataSourcePtr& dataSource);
     void readDefinition(IOReader& reader, const QString& namePrefix);
     void readDefaultRows(IOReader& reader, const NorvikDataSourcePtr& dataSource);
     NorvikDataSourceSlots convertFieldsToArray(IOReader& reader, const NorvikDataSource& dataSource) const;

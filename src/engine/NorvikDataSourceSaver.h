@@ -20,6 +20,10 @@
 // the user was told their rows will be saved later, so a table of that name
 // read meanwhile (the service opened again) is read from them, not from the
 // store's older rows, and the table that changes after it takes its place.
+// While a table waits it is live (NorvikLiveTables), so a copy of its service
+// that reads it meanwhile takes the waiting table itself, which then waits
+// once with every copy's changes; the waiting rows are read by a table that
+// does not take it (a copy of another version, whose fields differ).
 
 #include <QByteArray>
 #include <QString>

@@ -4,7 +4,9 @@
 // every list that completed, in a store that checks whole. A table that the
 // store refuses (another process holds its write lock) is not lost: it waits
 // for the next save point, the user is told, and a quit waits for it; a
-// service opened again meanwhile reads it, not the store's older rows.
+// service opened again meanwhile reads it, not the store's older rows. Two
+// copies of one service running side by side share their tables, so that
+// the notes entered in each reach the store.
 #include "EngineFixture.h"
 
 #include "engine/MobileDataSourceProvider.h"
@@ -35,13 +37,20 @@
 
 namespace {
 
-QByteArray notesDefinition()
+// The notes: two int fields, "batch" and "i"; another version of the
+// service may name them otherwise.
+QByteArray notesDefinition(const QString& first = QStringLiteral("batch"), const QString& second = QStringLiteral("i"))
 {
     DataSourceDefinition notes;
     notes.name = QStringLiteral("Notes");
-    notes.fields = { { QStringLiteral("batch"), QStringLiteral("System.Int32") },
-        { QStringLiteral("i"), QStringLiteral("System.Int32") } };
+    notes.fields = { { first, QStringLiteral("System.Int32") }, { second, QStringLiteral("System.Int32") } };
     return writeDataSourceDefinitions({ notes });
+}
+
+// The notes of another version of the service: fields of other names.
+QByteArray taggedNotesDefinition()
+{
+    return notesDefinition(QStringLiteral("i"), QStringLiteral("tag"));
 }
 
 // A state whose entry list inserts `entryRows` notes, one per pass, then
@@ -243,8 +252,9 @@ TEST_F(DataSourceSavingTest, ChangesReachTheStoreBeforeTheServiceEndsOrATableIsR
     QList<int> seen;
     hook([&](const QString& name) {
         if (name == QLatin1String("read")) {
-            // Another manager of the same service reads the table from the store.
-            const auto other = MobileDataSourceProvider::createInstance(notesDefinition(), QStringLiteral("77"));
+            // A copy of another version of the service reads the table from
+            // the store (a copy of this version would take the running one's).
+            const auto other = MobileDataSourceProvider::createInstance(taggedNotesDefinition(), QStringLiteral("77"));
             seen.append(other->selectDataSourceByName(nullptr, QStringLiteral("Notes"))->getRowsCount());
         } else if (name == QLatin1String("end")) {
             NorvikModuleRuntime::removeModule(item.get());
@@ -496,6 +506,28 @@ QString notebookWorkflow()
         .arg(show);
 }
 
+NorvikScopePtr globalsOf(const MobileServiceItem& record)
+{
+    return NorvikModuleRuntime::workflowEngine(&record)->getLocalVariableProvidor();
+}
+
+// The user enters a note in the notebook that the record runs.
+void addNote(const MobileServiceItem& record, NorvikWorkflowAction& state, const char* note)
+{
+    globalsOf(record)->getVariable(QStringLiteral("$note"))->setStringValue(QLatin1String(note));
+    state.doSignal(QStringLiteral("add"));
+}
+
+// The notes that the notebook the record runs shows, as "id:note" in their order.
+std::string shownNotes(const MobileServiceItem& record)
+{
+    QStringList notes;
+    const auto shown = globalsOf(record)->getVariable(QStringLiteral("$shown"))->getDataSourceValue();
+    for (const NorvikDataSourceRowPtr& row : shown ? shown->getAllRows() : QList<NorvikDataSourceRowPtr>())
+        notes.append(QStringLiteral("%1:%2").arg(row->getRowId()).arg(row->getFieldValue(QStringLiteral("i"))));
+    return notes.join(QLatin1Char(' ')).toStdString();
+}
+
 // When the other process lets the store go, beside the service's reopening
 // and the first change after it.
 enum class StoreLetGo { BeforeTheReopen, AfterTheReopen, AfterTheNextChange };
@@ -509,20 +541,8 @@ protected:
         state.reset();
         NorvikModuleRuntime::removeModule(item.get());
     }
-    void add(const char* note)
-    {
-        globals()->getVariable(QStringLiteral("$note"))->setStringValue(QLatin1String(note));
-        state->doSignal(QStringLiteral("add"));
-    }
-    // The notes the service shows, as "id:note" in their order.
-    std::string shown() const
-    {
-        QStringList notes;
-        const auto shownNotes = globals()->getVariable(QStringLiteral("$shown"))->getDataSourceValue();
-        for (const NorvikDataSourceRowPtr& row : shownNotes ? shownNotes->getAllRows() : QList<NorvikDataSourceRowPtr>())
-            notes.append(QStringLiteral("%1:%2").arg(row->getRowId()).arg(row->getFieldValue(QStringLiteral("i"))));
-        return notes.join(QLatin1Char(' ')).toStdString();
-    }
+    void add(const char* note) { addNote(*item, *state, note); }
+    std::string shown() const { return shownNotes(*item); }
 };
 
 } // namespace
@@ -586,3 +606,142 @@ INSTANTIATE_TEST_SUITE_P(WheneverTheStoreIsLetGo, ReopenedWhileNotesWaitTest,
         }
         return "LetGoAfterTheNextChange";
     });
+
+namespace {
+
+// One running copy of a service: a record of the service's id with objects
+// of its own, and the state it shows.
+struct ServiceCopy {
+    std::shared_ptr<MobileServiceItem> record;
+    std::shared_ptr<NorvikWorkflowAction> state;
+};
+
+// Copies of the notebook run side by side, each on a record of the service's
+// own, as a service that opens itself by gotoModule and the module cache's
+// keys make them: the fixture's record is the first copy.
+class TwoCopiesTest : public DataSourceSavingTest {
+protected:
+    void SetUp() override
+    {
+        DataSourceSavingTest::SetUp();
+        first.record = item;
+        second.record = MobileServiceItem::create();
+        second.record->setServerID(item->serverID());
+        second.record->setContentType(item->contentType());
+    }
+    void TearDown() override
+    {
+        first.state.reset();
+        second.state.reset();
+        DataSourceSavingTest::TearDown();
+    }
+    static void open(ServiceCopy& copy, const QString& workflow = notebookWorkflow(),
+        const QByteArray& definition = notesDefinition())
+    {
+        copy.record->setDataSContent(definition);
+        NorvikModuleRuntime::createObjects(copy.record.get(), workflow, QStringLiteral("<pages/>"), QString());
+        copy.state = NorvikModuleRuntime::workflowEngine(copy.record.get())->runState(0, nullptr);
+    }
+    // The user leaves the copy: its objects go, a save point.
+    static void leave(ServiceCopy& copy)
+    {
+        copy.state.reset();
+        NorvikModuleRuntime::removeModule(copy.record.get());
+    }
+
+    ServiceCopy first;
+    ServiceCopy second;
+};
+
+struct TwoCopiesCase {
+    const char* name;
+    // The copy opened second enters the first note (as the quick-add row's does).
+    bool secondCopyAddsFirst;
+    // The copy that entered the first note is left before the other enters the second.
+    bool firstNoteTakerLeaves;
+    // Another process holds the store while both notes are entered, and lets it go once both copies are left.
+    bool storeHeld;
+};
+
+class TwoCopiesEnterNotesTest : public TwoCopiesTest, public ::testing::WithParamInterface<TwoCopiesCase> { };
+
+} // namespace
+
+// Both copies have read the notes (each shows them) before either enters
+// one; each then enters a note in turn. Every note reaches the store, each
+// under an id of its own, and the copy still open shows both.
+TEST_P(TwoCopiesEnterNotesTest, EveryNoteEnteredInEitherCopyReachesTheStore)
+{
+    const TwoCopiesCase& c = GetParam();
+    const QString store = DatabaseHelper::storePath();
+    open(first);
+    open(second);
+    ASSERT_EQ(rowsInStoreFile(store), 0);
+    if (c.storeHeld) {
+        heldStore.emplace(QStringLiteral(BRINDLE_STORE_LOCKER_PATH), store);
+        ASSERT_TRUE(heldStore->isHolding()) << heldStore->failure().toStdString();
+    }
+    ServiceCopy& firstTaker = c.secondCopyAddsFirst ? second : first;
+    ServiceCopy& secondTaker = c.secondCopyAddsFirst ? first : second;
+    addNote(*firstTaker.record, *firstTaker.state, "1");
+    if (c.firstNoteTakerLeaves)
+        leave(firstTaker);
+    addNote(*secondTaker.record, *secondTaker.state, "2");
+    EXPECT_EQ(shownNotes(*secondTaker.record), "1:1 2:2");
+
+    leave(secondTaker);
+    if (!c.firstNoteTakerLeaves)
+        leave(firstTaker);
+    if (c.storeHeld) {
+        EXPECT_EQ(rowsInStoreFile(store), 0);
+        ASSERT_TRUE(heldStore->release());
+    }
+    // Opened again: a save point once its first list ends.
+    open(first);
+    EXPECT_EQ(shownNotes(*first.record), "1:1 2:2");
+    leave(first);
+    EXPECT_FALSE(NorvikDataSourceSaver::hasWaiting());
+    EXPECT_EQ(rowsInStoreFile(store), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(InTurn, TwoCopiesEnterNotesTest,
+    ::testing::Values(TwoCopiesCase { "TheSecondCopyAddsAndIsLeftThenTheFirstAdds", true, true, false },
+        TwoCopiesCase { "TheFirstCopyAddsThenTheSecondAdds", false, false, false },
+        TwoCopiesCase { "TheFirstCopyAddsAndIsLeftThenTheSecondAdds", false, true, false },
+        TwoCopiesCase { "TheSecondCopyAddsThenTheFirstAdds", true, false, false },
+        TwoCopiesCase { "TheSecondCopyAddsAndIsLeftThenTheFirstAddsWhileTheStoreIsHeld", true, true, true }),
+    [](const ::testing::TestParamInfo<TwoCopiesCase>& info) { return std::string(info.param.name); });
+
+// The second copy's first use of the notes is a loop that enters two of
+// them, between notes of the first copy: all four reach the store.
+TEST_F(TwoCopiesTest, ACopyWhoseFirstUseEntersSeveralNotesEntersThemAllBesideTheOtherCopys)
+{
+    open(first);
+    addNote(*first.record, *first.state, "1");
+    open(second, notesWorkflow(2));
+    addNote(*first.record, *first.state, "2");
+    EXPECT_EQ(shownNotes(*first.record), "1:1 2:0 3:1 4:2");
+    leave(second);
+    leave(first);
+    EXPECT_EQ(rowsInStoreFile(DatabaseHelper::storePath()), 4);
+}
+
+// A copy of another version of the service, whose notes have other fields,
+// keeps a table of its own: its notes keep every field it gives them, and
+// the first copy's table is not changed by them.
+TEST_F(TwoCopiesTest, ACopyOfAnotherVersionWithOtherFieldsKeepsItsOwnTable)
+{
+    open(first);
+    addNote(*first.record, *first.state, "1");
+    open(second, notebookWorkflow(), taggedNotesDefinition());
+    const auto notes = NorvikModuleRuntime::dataSourceManager(second.record.get())->selectDataSourceByName(nullptr, QStringLiteral("Notes"));
+    ASSERT_TRUE(notes);
+    NorvikDataSourceSlots values = notes->createEmptyNameValueStructure();
+    NorvikDataSource::prepareRowForStore(values, QStringLiteral("i"), QStringLiteral("2"));
+    NorvikDataSource::prepareRowForStore(values, QStringLiteral("tag"), QStringLiteral("x"));
+    const int id = notes->insertRow(NorvikDataSourceRow::init(notes, values));
+    EXPECT_EQ(notes->getRecordByRowId(id)->getFieldValue(QStringLiteral("tag")), QStringLiteral("x"));
+
+    addNote(*first.record, *first.state, "3");
+    EXPECT_EQ(shownNotes(*first.record), "1:1 2:3");
+}

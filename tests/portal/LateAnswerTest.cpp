@@ -19,13 +19,9 @@
 #include "engine/NorvikRequestSender.h"
 #include "foundation/ZeltoUtils.h"
 #include "gen/ServiceTextGenerator.h"
-#include "pages/NorvikMenuPage.h"
 #include "pages/Portlet2.h"
-#include "pages/UITableView.h"
-#include "pages/UITableViewCell.h"
 #include "platform/AlertView.h"
 #include "platform/UIButton.h"
-#include "platform/UIScrollView.h"
 #include "portal/BrindleViewController.h"
 #include "portal/OldServicesListPage.h"
 #include "support/LoopbackHttpServer.h"
@@ -218,39 +214,6 @@ protected:
         writeResource(QStringLiteral("d%1.x").arg(id), data.readAll());
     }
 
-    // A real click on the group's button, once the strip shows it.
-    bool openGroup(int group)
-    {
-        for (UIButton* button : home->groupItemButtons()) {
-            if (button->tag() != group)
-                continue;
-            UIScrollView* strip = home->scrollViewDesk();
-            strip->setContentOffset(QPointF(std::max(0.0, button->frame().center().x() - strip->width() / 2.0), 0));
-            return clickOnScreen(button);
-        }
-        return false;
-    }
-    // A real click on the row of the list screen that lists the title.
-    bool openListRow(const QString& title)
-    {
-        auto* list = qobject_cast<OldServicesListPage*>(BrindleViewController::getInstance());
-        if (!list)
-            return false;
-        for (qsizetype row = 0; row < list->services().size(); ++row) {
-            if (persian(list->services().at(row)->description()) != title)
-                continue;
-            QWidget* cell = list->rows().value(row);
-            list->scvMain()->setContentOffset(QPointF(0, cell->y()));
-            return clickOnScreen(cell);
-        }
-        return false;
-    }
-    // A real click on a row of the menu in front, the first by default.
-    bool tapMenuRow(int row = 0)
-    {
-        auto* menu = dynamic_cast<NorvikMenuPage*>(front());
-        return menu && clickOnScreen(menu->tv()->cellForRowAtIndexPath(row));
-    }
     bool closeAlert(const QString& message)
     {
         for (AlertView* alert : AlertView::visibleAlerts()) {
@@ -293,7 +256,7 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(relaunch());
         writeResidentService(kind);
-        ASSERT_TRUE(openGroup(kGroup));
+        ASSERT_TRUE(openGroup(home, kGroup));
         ASSERT_TRUE(openListRow(QStringLiteral("پرسش")));
         ASSERT_TRUE(showing(QStringLiteral("پرسش")));
         const int before = server.requestCount();
@@ -330,7 +293,7 @@ TEST_F(LateAnswerTest, AnAnswerAfterTheResidentLeftRunsNothingOfTheService)
         ASSERT_TRUE(QTest::qWaitFor([&] { return front() == nullptr; }, kDeadline));
         auto* list = qobject_cast<OldServicesListPage*>(BrindleViewController::getInstance());
         ASSERT_TRUE(list && clickOnScreen(list->backButton()));
-        ASSERT_TRUE(openGroup(kOtherGroup));
+        ASSERT_TRUE(openGroup(home, kOtherGroup));
         flushDeletes();
 
         ASSERT_TRUE(answerAndSettle());
@@ -348,7 +311,7 @@ TEST_F(LateAnswerTest, AnAnswerAfterTheServiceLeftByItselfRunsNothingOfIt)
         SCOPED_TRACE(c.name);
         ASSERT_NO_FATAL_FAILURE(relaunch());
         writeServiceThatLeavesByItself(c.kind);
-        ASSERT_TRUE(openGroup(kGroup));
+        ASSERT_TRUE(openGroup(home, kGroup));
         const int before = server.requestCount();
         ASSERT_TRUE(openListRow(QStringLiteral("پرسش")));
         ASSERT_TRUE(server.waitForRequests(before + 1));
@@ -385,7 +348,7 @@ TEST_F(LateAnswerTest, AServiceThatShowsItsPageAgainAfterItsEndTakesThatPagesAns
             ASSERT_NO_FATAL_FAILURE(relaunch());
             writeListedService(askState(callOf(c.kind, server, &pictures),
                 QStringLiteral("<systemCommand commandName='%1'/><goto stateId='0'/>").arg(QLatin1String(end))));
-            ASSERT_TRUE(openGroup(kGroup));
+            ASSERT_TRUE(openGroup(home, kGroup));
             ASSERT_TRUE(openListRow(QStringLiteral("پرسش")));
             ASSERT_TRUE(showing(QStringLiteral("پرسش")));
             ASSERT_TRUE(tapMenuRow(1));
@@ -416,7 +379,7 @@ TEST_F(LateAnswerTest, WorkAskedForOnceTheServiceWentBackToThePortalIsNotSent)
         ASSERT_NO_FATAL_FAILURE(relaunch());
         writeListedService(askState(QStringLiteral("<systemCommand commandName='backToPortal'/>")
             + callOf(c.kind, server, &pictures)));
-        ASSERT_TRUE(openGroup(kGroup));
+        ASSERT_TRUE(openGroup(home, kGroup));
         ASSERT_TRUE(openListRow(QStringLiteral("پرسش")));
         ASSERT_TRUE(showing(QStringLiteral("پرسش")));
         const int asked = server.requestCount() + pictures.requestCount();
@@ -458,7 +421,7 @@ TEST_F(LateAnswerTest, WorkThatOutlivesItsServiceLeavesTheBoxesToTheServicesThat
              ASSERT_NO_FATAL_FAILURE(relaunch());
              writeListedService(askState(callOf(kind, server) + QStringLiteral("<systemCommand commandName='backToPortal'/>")));
              writeNewsService();
-             ASSERT_TRUE(openGroup(kGroup));
+             ASSERT_TRUE(openGroup(home, kGroup));
              ASSERT_TRUE(openListRow(QStringLiteral("پرسش")));
              ASSERT_TRUE(showing(QStringLiteral("پرسش")));
              const int before = server.requestCount();
@@ -520,7 +483,7 @@ TEST_F(LateAnswerTest, APageOfAServiceThatOpensItselfAgainKeepsAWayBack)
                                QStringLiteral("<gotoModule moduleId='9003' stateId='7'/>"))
                                + QStringLiteral("<action stateId='7'/>")));
         storeService(9002, kGroup, QStringLiteral("پرسش"), 9002);
-        ASSERT_TRUE(openGroup(kGroup));
+        ASSERT_TRUE(openGroup(home, kGroup));
         ASSERT_TRUE(openListRow(QStringLiteral("پرسش")));
         ASSERT_TRUE(showing(QStringLiteral("پرسش")));
 

@@ -14,8 +14,11 @@
 #include "gen/JsonSource.h"
 #include "gen/ServiceTextGenerator.h"
 #include "gen/SettingsBinGenerator.h"
+#include "pages/NorvikMenuPage.h"
 #include "pages/NorvikTreeviewPage.h"
 #include "pages/Portlet2.h"
+#include "pages/UITableView.h"
+#include "pages/UITableViewCell.h"
 #include "pages/UIToolbar.h"
 #include "platform/AlertView.h"
 #include "platform/DeviceInfo.h"
@@ -24,6 +27,7 @@
 #include "platform/PickerView.h"
 #include "platform/PlatformPaths.h"
 #include "platform/StreamPlayer.h"
+#include "platform/UIButton.h"
 #include "platform/UIScrollView.h"
 #include "platform/UITextView.h"
 #include "portal/BrindleAppDelegate.h"
@@ -32,6 +36,7 @@
 #include "portal/MobileServiceRunner.h"
 #include "portal/NewServices.h"
 #include "portal/NorvikSystemCommandRunner.h"
+#include "portal/OldServicesListPage.h"
 #include "portal/ZeltoMembership.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/Waits.h"
@@ -304,6 +309,39 @@ Portlet2* PortalFixture::topPage(QWidget* view)
             return pages.first();
     }
     return nullptr;
+}
+
+bool PortalFixture::openGroup(BrindleViewController* home, int group) const
+{
+    for (UIButton* button : home->groupItemButtons()) {
+        if (button->tag() != group)
+            continue;
+        UIScrollView* strip = home->scrollViewDesk();
+        strip->setContentOffset(QPointF(std::max(0.0, button->frame().center().x() - strip->width() / 2.0), 0));
+        return clickOnScreen(button);
+    }
+    return false;
+}
+
+bool PortalFixture::openListRow(const QString& title) const
+{
+    auto* list = qobject_cast<OldServicesListPage*>(BrindleViewController::getInstance());
+    if (!list)
+        return false;
+    for (qsizetype row = 0; row < list->services().size(); ++row) {
+        if (persian(list->services().at(row)->description()) != title)
+            continue;
+        QWidget* cell = list->rows().value(row);
+        list->scvMain()->setContentOffset(QPointF(0, cell->y()));
+        return clickOnScreen(cell);
+    }
+    return false;
+}
+
+bool PortalFixture::tapMenuRow(int row) const
+{
+    auto* menu = dynamic_cast<NorvikMenuPage*>(front());
+    return menu && clickOnScreen(menu->tv()->cellForRowAtIndexPath(row));
 }
 
 bool PortalFixture::tapToolbar(Portlet2* page, int commandId)

@@ -87,6 +87,12 @@ protected:
     // as one), once the closed kinds above it are opened, one `click` on a
     // closed row at a time; -1 when no closed kind is left to open.
     static int openTreeTo(NorvikTreeviewPage* tree, const QString& title, const std::function<void(int row)>& click);
+    // A real click on the home screen's button of the group, once its strip shows it.
+    bool openGroup(BrindleViewController* home, int group) const;
+    // A real click on the row of the list screen in front that lists the title.
+    bool openListRow(const QString& title) const;
+    // A real click on a row of the menu page in front.
+    bool tapMenuRow(int row = 0) const;
     // A real click on the page's toolbar button of that command; false when it has none.
     static bool tapToolbar(Portlet2* page, int commandId);
     // The page's toolbar button of that command; null when it has none.

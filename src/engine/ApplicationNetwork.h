@@ -38,7 +38,9 @@ public:
     // Reads the reply's answer through a buffer of kReadBufferSize: while
     // that much waits for the app, the stack reads no more of the connection,
     // so a server faster than the app takes its bytes is held back by TCP
-    // instead of being queued in the app's memory. Called as the request is
+    // instead of being queued in the app's memory. A body the app does not
+    // keep (a redirect's, a download's refusal's) never waits there: its
+    // reply ends at its head (NetworkRedirect). Called as the request is
     // made, before the loop runs.
     static void boundReadBuffer(QNetworkReply& reply);
 };

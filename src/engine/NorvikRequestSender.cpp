@@ -2,6 +2,7 @@
 
 #include "engine/ApplicationNetwork.h"
 #include "engine/ContentDecoder.h"
+#include "engine/NetworkRedirect.h"
 #include "engine/NorvikCommandBudget.h"
 #include "engine/NorvikCommandRunner.h"
 #include "engine/NorvikRequestDataReceiver.h"
@@ -63,24 +64,6 @@ bool isHttpStatusOnly(const QNetworkReply& reply)
     return !networkError && code != QNetworkReply::ProtocolFailure;
 }
 
-// Redirects are followed here rather than by the network stack, which drops
-// the body of a redirect status that names no place to go; that body is the
-// answer then.
-constexpr int kMaxRedirects = 20;
-
-QNetworkRequest requestFor(const QUrl& url, int timeoutMs)
-{
-    QNetworkRequest request(url);
-    request.setTransferTimeout(timeoutMs);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    return request;
-}
-
-bool isRedirectStatus(int status)
-{
-    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
-}
-
 // A null QString when the bytes are not UTF-8; the empty (non-null) text for no bytes.
 QString decodeUtf8(const QByteArray& bytes)
 {
@@ -105,82 +88,131 @@ struct FetchedBytes {
     bool answered = false;
 };
 
-// Whether the network stack goes on to the place a redirect names: its own
-// head and body are not the answer.
-bool isFollowedRedirect(const QNetworkReply& reply)
-{
-    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    return isRedirectStatus(status) && reply.attribute(QNetworkRequest::RedirectionTargetAttribute).isValid();
-}
+// One content fetched on a helper thread's own network stack and loop. Its
+// redirects are decided at their heads by the app's one rule, so a
+// redirect's body is never read; the content is read through a bounded
+// buffer and decoded as it comes, so the picture is held once, never more
+// than its limit.
+class BlockingFetch {
+public:
+    BlockingFetch(int timeoutMs, qint64 sizeLimit)
+        : m_timeoutMs(timeoutMs)
+        , m_sizeLimit(sizeLimit)
+    {
+        ApplicationNetwork::setUp(m_network);
+    }
+
+    // The whole content of the URL, or nothing: the fetch gives up after the
+    // time-out, as soon as the content announces or brings more than the
+    // limit, and as soon as it cannot be decoded.
+    std::optional<QByteArray> run(const QUrl& url)
+    {
+        QTimer deadline;
+        deadline.setSingleShot(true);
+        QObject::connect(&deadline, &QTimer::timeout, &m_context, [this] { m_reply->abort(); });
+        get(url);
+        deadline.start(m_timeoutMs);
+        if (!m_reply->isFinished())
+            m_loop.exec();
+        // A picture the server compressed all the same, cut or not, is read here.
+        if (!isHttpStatusOnly(*m_reply) || !takeWhatCame() || !m_decoder->finish())
+            return std::nullopt;
+        m_bytes.squeeze();
+        return std::move(m_bytes);
+    }
+
+private:
+    void get(const QUrl& url)
+    {
+        m_reply = m_network.get(NetworkRedirect::requestTo(url, m_timeoutMs));
+        ApplicationNetwork::boundReadBuffer(*m_reply);
+        QObject::connect(m_reply, &QNetworkReply::finished, &m_loop, &QEventLoop::quit);
+        QObject::connect(m_reply, &QNetworkReply::metaDataChanged, &m_context, [this] { takeHead(); });
+        QObject::connect(m_reply, &QNetworkReply::readyRead, &m_context, [this] {
+            if (!takeWhatCame())
+                m_reply->abort();
+        });
+    }
+
+    // A redirect is followed or refused at its head, and a length past the
+    // limit is refused there, before any of the body is read.
+    void takeHead()
+    {
+        const NetworkRedirect redirect = NetworkRedirect::of(*m_reply, m_redirects, NetworkRedirect::Hosts::Any);
+        if (redirect.verdict() == NetworkRedirect::Verdict::Follow) {
+            ++m_redirects;
+            follow(redirect.target());
+            return;
+        }
+        const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+        if (redirect.verdict() == NetworkRedirect::Verdict::Refuse || (length.isValid() && length.toLongLong() > m_sizeLimit)) {
+            m_reply->abort();
+            return;
+        }
+        startAnswer();
+    }
+
+    // The redirect's connection goes without another word to the fetch,
+    // which asks the new place. The stack deletes the reply with itself if
+    // the loop has not by then.
+    void follow(const QUrl& target)
+    {
+        QNetworkReply* redirected = m_reply;
+        QObject::disconnect(redirected, nullptr, &m_loop, nullptr);
+        QObject::disconnect(redirected, nullptr, &m_context, nullptr);
+        redirected->abort();
+        redirected->deleteLater();
+        get(target);
+    }
+
+    void startAnswer()
+    {
+        m_bytes.clear();
+        m_received = 0;
+        m_decoder = std::make_unique<ContentDecoder>(m_reply->rawHeader("Content-Encoding"), m_sizeLimit);
+        const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+        makeRoomForAnswer(m_bytes, *m_decoder, length.isValid() ? length.toLongLong() : -1, m_sizeLimit);
+    }
+
+    bool takeWhatCame()
+    {
+        if (!m_decoder)
+            startAnswer();
+        const QByteArray piece = m_reply->readAll();
+        m_received += piece.size();
+        return m_received <= m_sizeLimit && m_decoder->decode(piece, [this](QByteArrayView decoded) {
+            m_bytes.append(decoded);
+            return true;
+        });
+    }
+
+    const int m_timeoutMs;
+    const qint64 m_sizeLimit;
+    // Owns every reply of the fetch.
+    PlainAnswerNetwork m_network;
+    QEventLoop m_loop;
+    // The receiver of the fetch's own connections, which go with it.
+    QObject m_context;
+    QNetworkReply* m_reply = nullptr;
+    int m_redirects = 0;
+    QByteArray m_bytes;
+    qint64 m_received = 0;
+    std::unique_ptr<ContentDecoder> m_decoder;
+};
 
 // Reads the whole content of a URL on a private network stack in a helper
 // thread and waits for it here. The calling thread blocks without running its
 // event loop, so no timer, socket or other event of the service is handled
-// while the image is fetched; the helper gives up after the time-out, as
-// soon as the content announces or brings more than `sizeLimit` bytes, and
-// as soon as it cannot be decoded. The content is read through a bounded
-// buffer and decoded as it comes, so the picture is held once, never more
-// than its limit.
+// while the image is fetched.
 QByteArray fetchBlocking(const QUrl& url, int timeoutMs, qint64 sizeLimit)
 {
     auto result = std::make_shared<FetchedBytes>();
     QThread* helper = QThread::create([url, timeoutMs, sizeLimit, result] {
-        PlainAnswerNetwork network;
-        ApplicationNetwork::setUp(network);
-        QNetworkRequest request(url);
-        request.setTransferTimeout(timeoutMs);
-        QNetworkReply* reply = network.get(request);
-        ApplicationNetwork::boundReadBuffer(*reply);
-        QByteArray bytes;
-        qint64 received = 0;
-        std::unique_ptr<ContentDecoder> decoder;
-        const auto startAnswer = [&] {
-            bytes.clear();
-            received = 0;
-            decoder = std::make_unique<ContentDecoder>(reply->rawHeader("Content-Encoding"), sizeLimit);
-            const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-            makeRoomForAnswer(bytes, *decoder, length.isValid() ? length.toLongLong() : -1, sizeLimit);
-        };
-        const auto takeWhatCame = [&] {
-            if (!decoder)
-                startAnswer();
-            const QByteArray piece = reply->readAll();
-            received += piece.size();
-            return received <= sizeLimit && decoder->decode(piece, [&bytes](QByteArrayView decoded) {
-                bytes.append(decoded);
-                return true;
-            });
-        };
-        QEventLoop loop;
-        QTimer deadline;
-        deadline.setSingleShot(true);
-        QObject::connect(&deadline, &QTimer::timeout, reply, &QNetworkReply::abort);
-        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        // A length past the limit is refused at the head, before any of the body is read.
-        QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&] {
-            if (isFollowedRedirect(*reply))
-                return;
-            const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-            if (length.isValid() && length.toLongLong() > sizeLimit) {
-                reply->abort();
-                return;
-            }
-            startAnswer();
-        });
-        QObject::connect(reply, &QNetworkReply::readyRead, reply, [&] {
-            if (!takeWhatCame())
-                reply->abort();
-        });
-        deadline.start(timeoutMs);
-        if (!reply->isFinished())
-            loop.exec();
-        // A picture the server compressed all the same, cut or not, is read here.
-        if (isHttpStatusOnly(*reply) && takeWhatCame() && decoder->finish()) {
-            bytes.squeeze();
-            result->bytes = std::move(bytes);
+        BlockingFetch fetch(timeoutMs, sizeLimit);
+        if (std::optional<QByteArray> bytes = fetch.run(url)) {
+            result->bytes = std::move(*bytes);
             result->answered = true;
         }
-        delete reply;
     });
     helper->start();
     // The helper ends itself at its deadline; the grace only guards against a
@@ -388,7 +420,7 @@ void NorvikRequestSender::performPOSTRequest(const QString& url, const QString& 
     body.replace(QLatin1Char('\''), QLatin1Char('"'));
     const QByteArray bytes = body.toUtf8();
 
-    QNetworkRequest request = requestFor(*target, kPostTimeoutMs);
+    QNetworkRequest request = NetworkRedirect::requestTo(*target, kPostTimeoutMs);
     request.setRawHeader("Content-Type", body.startsWith(QLatin1String("<?xml"))
             ? QByteArrayLiteral("text/xml; charset=utf-8")
             : QByteArrayLiteral("application/x-www-form-urlencoded; charset=utf-8"));
@@ -403,7 +435,7 @@ void NorvikRequestSender::performGETRequest(const QString& url, const QString& d
         showConnectionAlert();
         return;
     }
-    QNetworkRequest request = requestFor(*target, s_defaultTimeoutMs);
+    QNetworkRequest request = NetworkRedirect::requestTo(*target, s_defaultTimeoutMs);
     // The same field given two values, the way the server has always seen it.
     request.setRawHeader("Content-Type", "application/x-www-form-urlencoded, text/xml; charset=utf-8");
     request.setRawHeader("Content-Length", "0");
@@ -436,7 +468,9 @@ void NorvikRequestSender::showConnectionAlert()
 
 void NorvikRequestSender::didReceiveResponse()
 {
-    // Each answer starts anew: the body of a redirect that is followed is not the answer's.
+    // A redirect is decided at its head: its body is never read.
+    if (followRedirect(*m_reply))
+        return;
     m_webData.clear();
     m_receivedBytes = 0;
     m_decoder = std::make_unique<ContentDecoder>(m_reply->rawHeader("Content-Encoding"), s_responseSizeLimit);
@@ -504,6 +538,7 @@ void NorvikRequestSender::reportProgress()
 void NorvikRequestSender::didFinish()
 {
     QNetworkReply* reply = m_reply;
+    // A redirect whose head the stack told only with its end is decided now.
     if (followRedirect(*reply))
         return;
     if (!isHttpStatusOnly(*reply)) {
@@ -538,34 +573,28 @@ bool NorvikRequestSender::decodedWhole()
     return true;
 }
 
-// A redirect status with a place to go is followed as the platform's URL
-// loading follows it: 307 and 308 repeat a POST with its body, every other
-// redirect asks for the new place with a GET. Only http and https are
-// followed, never from https down to http, never to another host for a sender
-// that stays on its host, and at most kMaxRedirects times.
+// A redirect is followed or refused by the app's one rule (NetworkRedirect),
+// here for a sender that stays on its host; a POST is repeated with its body
+// where the redirect asks for that. The redirect's connection goes at once,
+// however much of its body is still to come.
 bool NorvikRequestSender::followRedirect(QNetworkReply& reply)
 {
-    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QVariant location = reply.attribute(QNetworkRequest::RedirectionTargetAttribute);
-    if (!isRedirectStatus(status) || location.toUrl().isEmpty())
+    const auto hosts = m_staysOnHost ? NetworkRedirect::Hosts::Same : NetworkRedirect::Hosts::Any;
+    const NetworkRedirect redirect = NetworkRedirect::of(reply, m_redirects, hosts);
+    switch (redirect.verdict()) {
+    case NetworkRedirect::Verdict::NotARedirect:
         return false;
-    const QUrl from = reply.url();
-    const QString next = from.resolved(location.toUrl()).toString(QUrl::FullyEncoded);
-    const auto target = sendableUrl(next);
-    if (++m_redirects > kMaxRedirects) {
-        didFail(QStringLiteral("Too many redirects."));
+    case NetworkRedirect::Verdict::Refuse:
+        dropReply();
+        didFail(redirect.refusal());
         return true;
+    case NetworkRedirect::Verdict::Follow:
+        break;
     }
-    const bool leavesHost = m_staysOnHost && target && target->host().compare(from.host(), Qt::CaseInsensitive) != 0;
-    if (!target || leavesHost || (from.scheme() == u"https" && target->scheme() != u"https")) {
-        didFail(QStringLiteral("A redirect to a place that is not followed: ") + next);
-        return true;
-    }
-    const bool repeatsThePost = (status == 307 || status == 308)
-        && reply.operation() == QNetworkAccessManager::PostOperation;
-    reply.disconnect(this);
-    reply.deleteLater();
-    m_reply = nullptr;
+    ++m_redirects;
+    const bool repeatsThePost = redirect.repeatsTheRequest() && reply.operation() == QNetworkAccessManager::PostOperation;
+    dropReply();
+    const QString next = redirect.target().toString(QUrl::FullyEncoded);
     if (repeatsThePost)
         performPOSTRequest(next, m_sendData);
     else

@@ -26,10 +26,13 @@
 // Only http and https URLs are sent, certificate and host checks stay on, and
 // an authentication challenge is answered without a credential. Every HTTP
 // status is an answer: its body goes to the receiver. A redirect with a place
-// to go is followed (never from https down to http, and never to another host
-// when the sender is told to stay on its host); one without is answered by
-// its own body. A sender deletes itself once its request has ended; a sender
-// that is never started belongs to its creator.
+// to go is decided at its head by the app's one rule (NetworkRedirect), an
+// image request's too: followed (never from https down to http, and never to
+// another host when the sender is told to stay on its host), its connection
+// ends there, its body unread, however long; refused, it fails the request
+// as a failed connection does. A redirect status without a place to go is
+// answered by its own body. A sender deletes itself once its request has
+// ended; a sender that is never started belongs to its creator.
 //
 // A request made for a service that has ended (it went back to the portal,
 // and shows no page of its own again) is never sent: start() ends it quietly,

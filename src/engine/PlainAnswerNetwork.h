@@ -1,6 +1,7 @@
 #pragma once
-// A network stack whose every request, and every redirect it follows, asks
-// for the answer as the server keeps it ("Accept-Encoding: identity").
+// A network stack whose every request, the new place of a redirect the app
+// follows included, asks for the answer as the server keeps it
+// ("Accept-Encoding: identity").
 //
 // Left to itself, Qt asks for gzip and decompresses what comes, and then
 // drops the answer's length: a compressed answer with a length that is cut

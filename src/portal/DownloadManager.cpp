@@ -2,6 +2,7 @@
 
 #include "engine/ApplicationNetwork.h"
 #include "engine/ContentDecoder.h"
+#include "engine/NetworkRedirect.h"
 #include "engine/NorvikCommandRunner.h"
 #include "engine/NorvikRequestSender.h"
 #include "engine/NorvikWorkflowAction.h"
@@ -85,11 +86,16 @@ void DownloadManager::downloadWithNsurlconnection()
     // The box is up while the server is silent too, so the user can leave a server that hangs.
     DeviceInfo::instance().setNetworkActivityIndicatorVisible(true);
     ZeltoUtils::waitOn(this);
-    QNetworkRequest request(url);
-    request.setTransferTimeout(NorvikRequestSender::defaultTimeoutMs());
+    m_receivedBytes = 0;
+    connectTo(url);
+}
+
+// The request for the file, or for the place a redirect names.
+void DownloadManager::connectTo(const QUrl& url)
+{
+    QNetworkRequest request = NetworkRedirect::requestTo(url, NorvikRequestSender::defaultTimeoutMs());
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    m_receivedBytes = 0;
     m_connection = network().get(request);
     // However much faster the server sends than the file is decoded and
     // written, it is held back by TCP rather than by the app's memory.
@@ -99,12 +105,15 @@ void DownloadManager::downloadWithNsurlconnection()
     connect(m_connection, &QNetworkReply::finished, this, &DownloadManager::didFinishLoading);
 }
 
+// The status decides at the head: a redirect is followed there, and any
+// other answer but a 2xx fails the download there, so that no body but the
+// file's is ever read.
 void DownloadManager::didReceiveResponse()
 {
     const QVariant status = m_connection->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    // A redirect's own answer is not the file; whether the final answer is
-    // one, the end of the connection decides.
-    if (!status.isValid() || (status.toInt() >= 300 && status.toInt() < 400))
+    if (!status.isValid())
+        return;
+    if (followedRedirect())
         return;
     if (!isSuccess(status.toInt())) {
         didFail(failureOf(*m_connection));
@@ -161,10 +170,12 @@ void DownloadManager::didFinishLoading()
         didFail(failureOf(*m_connection));
         return;
     }
-    // An answer whose head never came through (an empty body) still makes the file.
+    // An answer whose head never came through (an empty body) still makes
+    // the file, or goes on to the place its redirect names.
+    const QNetworkReply* finished = m_connection;
     if (!m_file)
         didReceiveResponse();
-    if (m_ended)
+    if (m_ended || m_connection != finished)
         return;
     // A final answer outside 2xx that was not followed (300, 304, 306, ...) brings no file.
     if (!m_file) {
@@ -195,6 +206,22 @@ void DownloadManager::didFinishLoading()
     leaveBoxes();
     tellService(path, m_callDownloadedSignal);
     end();
+}
+
+// A redirect that is followed ends its connection at once and asks the new
+// place; one that is refused is a final answer outside 2xx, told by its status.
+bool DownloadManager::followedRedirect()
+{
+    const NetworkRedirect redirect = NetworkRedirect::of(*m_connection, m_redirects, NetworkRedirect::Hosts::Any);
+    if (redirect.verdict() != NetworkRedirect::Verdict::Follow) {
+        if (redirect.verdict() == NetworkRedirect::Verdict::Refuse)
+            qInfo("DownloadManager: %s", qPrintable(redirect.refusal()));
+        return false;
+    }
+    ++m_redirects;
+    dropConnection();
+    connectTo(redirect.target());
+    return true;
 }
 
 // A body framed by its length is whole at that length and no other. A

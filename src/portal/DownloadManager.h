@@ -13,8 +13,12 @@
 // there (ContentDecoder), each decoded piece written as it comes out, so a
 // small body that inflates far is never held in memory; the body is read
 // through a bounded buffer, so a server faster than that work is held back
-// rather than queued in memory. A final answer that
-// is not 2xx (an error status, or a 3xx that names no place to go), a failed
+// rather than queued in memory. The status decides at the answer's head,
+// so no body but the file's is ever read: a redirect with a place to go is
+// followed there by the app's one rule (NetworkRedirect), and any other
+// answer that is not 2xx fails the download there. A final answer that
+// is not 2xx (an error status, a 3xx that names no place to go, or a
+// redirect the rule refuses), a failed
 // connection, an answer cut short (a body short of its length, a chunked
 // body without its closing chunk, a compressed body whose coded stream does
 // not end with it), an answer the app cannot read (in a compression it does
@@ -52,6 +56,7 @@ class NorvikCommandRunner;
 class QNetworkAccessManager;
 class QNetworkReply;
 class QSaveFile;
+class QUrl;
 
 class DownloadManager : public QObject, public AlertViewDelegate {
     Q_OBJECT
@@ -83,7 +88,10 @@ public:
     qint64 expectedBytes() const { return m_expectedBytes; }
 
 private:
+    void connectTo(const QUrl& url);
     void didReceiveResponse();
+    // Whether the answer's head is a redirect that the download follows.
+    bool followedRedirect();
     void didReceiveData();
     void didFinishLoading();
     void didFail(const QString& description);
@@ -108,6 +116,7 @@ private:
     std::unique_ptr<ContentDecoder> m_decoder;
     qint64 m_receivedBytes = 0;
     qint64 m_expectedBytes = -1;
+    int m_redirects = 0;
     std::shared_ptr<NorvikCommandRunner> m_commandRunner;
     NorvikServiceWatch m_service;
     QString m_URL;

@@ -11,12 +11,12 @@
 
 #include "support/NoiseServer.h"
 #include "support/PeakMemory.h"
+#include "support/RequestKinds.h"
 #include "support/Waits.h"
 
 #include <QPointer>
 #include <QSignalSpy>
 
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -26,39 +26,6 @@ constexpr qint64 kMiB = 1024 * 1024;
 // Far past the 32 MiB limit.
 constexpr qint64 kBodySize = 200 * kMiB;
 constexpr qint64 kBoundKb = 50'000'000 / 1024;
-
-struct Kind {
-    const char* name;
-    std::function<NorvikRequestSender*(const QString& url, RecordingReceiver* receiver)> make;
-    bool picture = false;
-};
-
-const Kind kKinds[] = {
-    { "text with a GET", [](const QString& url, RecordingReceiver* receiver) {
-         return NorvikRequestSender::init(url, QString(), receiver, NorvikRequestSender::GET, {}, false);
-     } },
-    { "text with a POST", [](const QString& url, RecordingReceiver* receiver) {
-         return NorvikRequestSender::init(url, QStringLiteral("a=1"), receiver, NorvikRequestSender::POST, {}, false);
-     } },
-    { "SOAP", [](const QString& url, RecordingReceiver* receiver) {
-         return NorvikRequestSender::init(url, QStringLiteral("<?xml version='1.0'?><Envelope/>"), receiver,
-             NorvikRequestSender::WEBSERVICE, QStringLiteral("urn:call"), false);
-     } },
-    { "the catalogue's list", [](const QString& url, RecordingReceiver* receiver) {
-         return NorvikRequestSender::initCatalogueList(url, receiver);
-     } },
-    { "the launch check", [](const QString& url, RecordingReceiver* receiver) {
-         NorvikRequestSender* sender = NorvikRequestSender::initCatalogueList(url, receiver);
-         sender->setShowWaiting(false);
-         return sender;
-     } },
-    { "an install's part", [](const QString& url, RecordingReceiver* receiver) {
-         return NorvikRequestSender::initServiveUpdater(url, QString(), receiver, NorvikRequestSender::GET, {}, false);
-     } },
-    { "a picture", [](const QString& url, RecordingReceiver* receiver) {
-         return NorvikRequestSender::init(url, QString(), receiver, NorvikRequestSender::GET, {}, true);
-     }, true },
-};
 
 struct Body {
     const char* name;
@@ -78,7 +45,7 @@ protected:
     // Runs a request of `kind` to `server` to its end, and gives the peak
     // memory it added in KiB (none where it cannot be measured). The request
     // must fail: no answer, and no picture.
-    std::optional<qint64> peakGrowthOfFailedRequest(const Kind& kind, const NoiseServer& server)
+    std::optional<qint64> peakGrowthOfFailedRequest(const RequestKind& kind, const NoiseServer& server)
     {
         RecordingReceiver receiver;
         const QString refusal = PeakMemory::reset();
@@ -117,7 +84,7 @@ TEST_F(AnswerMemoryTest, EveryKindReadsABodyPastItsLimitThroughABoundedBuffer)
         ASSERT_TRUE(QTest::qWaitFor([&] { return sender.isNull(); }, kComesWithinMs));
     }
     for (const Body& body : kBodies) {
-        for (const Kind& kind : kKinds) {
+        for (const RequestKind& kind : kRequestKinds) {
             const std::string name = std::string(kind.name) + ", " + body.name;
             SCOPED_TRACE(name);
             NoiseServer server({ kBodySize, body.framing, body.coding });

@@ -308,6 +308,34 @@ TEST_F(RequestSenderTest, ASenderThatStaysOnItsHostFollowsNoRedirectAway)
     }
 }
 
+// A redirect is decided at its head, so its body is never read: one far past
+// the size limit of an answer is followed all the same, a GET's and a POST's.
+TEST_F(RequestSenderTest, ARedirectsBodyIsNeverReadNorCounted)
+{
+    constexpr qint64 kLimit = 64 * 1024;
+    NorvikRequestSender::setResponseSizeLimit(kLimit);
+    server.setResponse("/new", Server::Response::text("arrived"));
+    const struct {
+        int status;
+        int mode;
+    } cases[] = {
+        { 302, NorvikRequestSender::GET },
+        { 307, NorvikRequestSender::POST },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        Server::Response moved = Server::Response::text(QByteArray(8 * kLimit, 'm'), c.status);
+        moved.headers.append(qMakePair(QByteArray("Location"), QByteArray("/new")));
+        server.setResponse("/old", moved);
+        RecordingReceiver answered;
+        QPointer<NorvikRequestSender> sender = send("/old", "a=1", c.mode, &answered);
+        QSignalSpy failed(sender.data(), &NorvikRequestSender::failed);
+        ASSERT_TRUE(waitUntilGone(sender));
+        EXPECT_EQ(failed.count(), 0);
+        EXPECT_EQ(answered.answers, QList<QString> { QStringLiteral("arrived") });
+    }
+}
+
 // A silent request (the launch check) that fails closes the boxes a service
 // opened, when no request the user waits on is running.
 TEST_F(RequestSenderTest, ASilentFailureClosesTheBoxesOfOthers)

@@ -3,12 +3,12 @@
 // the progress box on the next loop pass, fresh boxes per test, the alerts on
 // screen (other than the boxes), and a receiver that records its answers.
 
-#include "engine/NorvikRequestDataReceiver.h"
 #include "engine/NorvikRequestSender.h"
 #include "foundation/MobileSettings.h"
 #include "foundation/ZeltoUtils.h"
 #include "platform/AlertView.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/RecordingReceiver.h"
 #include "support/ShownMessages.h"
 #include "support/Waits.h"
 
@@ -17,16 +17,6 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
-
-class RecordingReceiver : public NorvikRequestDataReceiver {
-public:
-    void gotResponse(const QString& answer) override { answers.append(answer); }
-    void gotResponseAsNSData(const QByteArray& bytes) override { dataAnswers.append(bytes); }
-    int calls() const { return int(answers.size() + dataAnswers.size()); }
-
-    QList<QString> answers;
-    QList<QByteArray> dataAnswers;
-};
 
 class WebTestFixture : public ::testing::Test {
 protected:

@@ -9,6 +9,7 @@
 #include <QNetworkProxyFactory>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QUrl>
 
 #include <mutex>
 #include <utility>
@@ -57,6 +58,12 @@ void deleteStacks()
 }
 
 } // namespace
+
+bool ApplicationNetwork::isWebAddress(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty() && (scheme == u"http" || scheme == u"https");
+}
 
 QNetworkAccessManager* ApplicationNetwork::create()
 {

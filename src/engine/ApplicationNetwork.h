@@ -24,11 +24,15 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
+class QUrl;
 
 class ApplicationNetwork {
 public:
     // The most bytes of an answer that a stack holds for the app to read.
     static constexpr qint64 kReadBufferSize = 256 * 1024;
+
+    // Whether the app asks the address at all: http or https, with a host.
+    static bool isWebAddress(const QUrl& url);
 
     // A new network stack that asks for plain answers (PlainAnswerNetwork),
     // set up as below and deleted with the application.

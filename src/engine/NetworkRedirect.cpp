@@ -1,5 +1,7 @@
 #include "engine/NetworkRedirect.h"
 
+#include "engine/ApplicationNetwork.h"
+
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
@@ -8,12 +10,6 @@ namespace {
 bool isRedirectStatus(int status)
 {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
-}
-
-bool isWebAddress(const QUrl& url)
-{
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty() && (scheme == u"http" || scheme == u"https");
 }
 
 } // namespace
@@ -40,7 +36,7 @@ NetworkRedirect NetworkRedirect::of(const QNetworkReply& reply, int followed, Ho
     const QUrl target(next, QUrl::TolerantMode);
     const bool leavesHost = hosts == Hosts::Same && target.host().compare(from.host(), Qt::CaseInsensitive) != 0;
     const bool losesTls = from.scheme() == u"https" && target.scheme() != u"https";
-    if (!isWebAddress(target) || leavesHost || losesTls)
+    if (!ApplicationNetwork::isWebAddress(target) || leavesHost || losesTls)
         return refused(QStringLiteral("A redirect to a place that is not followed: ") + next);
     NetworkRedirect redirect;
     redirect.m_verdict = Verdict::Follow;

@@ -40,8 +40,7 @@ qint64 s_responseSizeLimit = NorvikRequestSender::kDefaultResponseSizeLimit;
 std::optional<QUrl> sendableUrl(const QString& text)
 {
     const QUrl url(text, QUrl::TolerantMode);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty() || (scheme != u"http" && scheme != u"https"))
+    if (!ApplicationNetwork::isWebAddress(url))
         return std::nullopt;
     return url;
 }

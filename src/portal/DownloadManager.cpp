@@ -21,12 +21,6 @@
 
 namespace {
 
-bool isWebAddress(const QUrl& url)
-{
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty() && (scheme == u"http" || scheme == u"https");
-}
-
 bool isSuccess(int status)
 {
     return status >= 200 && status < 300;
@@ -75,7 +69,7 @@ void DownloadManager::downloadWithNsurlconnection()
     const QUrl url(m_URL, QUrl::TolerantMode);
     // What cannot be sent fails the way a failed connection does: later, from the loop.
     QString refusal;
-    if (!isWebAddress(url))
+    if (!ApplicationNetwork::isWebAddress(url))
         refusal = kNotWebAddressMessage.arg(m_URL);
     else if (targetPath().isNull())
         refusal = kNotPlainNameMessage.arg(m_fileName);

@@ -35,6 +35,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <span>
+
 namespace {
 
 constexpr int kDeadline = kComesWithinMs;
@@ -61,15 +63,8 @@ struct KindCase {
     Kind kind;
 };
 
-const KindCase kKinds[] = {
-    { "the engine's web-service call", Kind::EngineWebService },
-    { "the portal's web-service call", Kind::PortalWebService },
-    { "a text request", Kind::TextRequest },
-    { "a download", Kind::Download },
-};
-
-// The kinds of work a service can start, the picture among them: it is
-// fetched while the main thread waits, from a server of its own thread.
+// The kinds of work a service can start; the picture, last, is fetched while
+// the main thread waits, from a server of its own thread.
 const KindCase kKindsWithPicture[] = {
     { "the engine's web-service call", Kind::EngineWebService },
     { "the portal's web-service call", Kind::PortalWebService },
@@ -77,6 +72,8 @@ const KindCase kKindsWithPicture[] = {
     { "a download", Kind::Download },
     { "a picture", Kind::Picture },
 };
+// The kinds answered on the test's own loop.
+const std::span<const KindCase> kKinds(kKindsWithPicture, std::size(kKindsWithPicture) - 1);
 
 QString soapAnswer(const QString& method)
 {
@@ -88,13 +85,13 @@ QString soapAnswer(const QString& method)
 }
 
 // The command that sends the kind's request; its answer raises "arrived"
-// (a failed download raises it too). A picture comes from `pictures`.
+// (a failed download raises it too). A picture comes from `pictures`, which the picture kind needs.
 QString callOf(Kind kind, const LoopbackHttpServer& server, const LoopbackHttpServer* pictures = nullptr)
 {
     switch (kind) {
     case Kind::Picture:
         return QStringLiteral("<webRequestImageCall url='%1' resultVariable='$picture' resultSignalName='arrived'/>")
-            .arg(pictures ? pictures->url(QStringLiteral("/picture.png")) : server.url(QStringLiteral("/picture.png")));
+            .arg(pictures->url(QStringLiteral("/picture.png")));
     case Kind::EngineWebService:
         return QStringLiteral("<webServiceCall url='%1' methodName='GetNews' SOAPAction='http://tempuri.org/GetNews'"
                               " resultVariable='$answer' resultSignalName='arrived'/>")

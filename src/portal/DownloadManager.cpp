@@ -10,6 +10,7 @@
 #include "foundation/ZeltoUtils.h"
 #include "platform/DeviceInfo.h"
 
+#include <QHash>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -24,6 +25,17 @@ namespace {
 bool isSuccess(int status)
 {
     return status >= 200 && status < 300;
+}
+
+// Downloads are numbered in the order they are asked for.
+quint64 s_lastAsked = 0;
+
+// By final path, the number of the latest download that landed its file
+// there: an older one that comes after it never replaces that file.
+QHash<QString, quint64>& landedAt()
+{
+    static QHash<QString, quint64> landed;
+    return landed;
 }
 
 } // namespace
@@ -60,12 +72,13 @@ QString DownloadManager::targetPath() const
 void DownloadManager::downloadWithNsurlconnection()
 {
     // From the service's end on, nobody waits for the download; one asked
-    // for once its service has ended is not made.
+    // for by released objects is not made.
     m_service.watch(m_commandRunner->serviceRun(), [this] { leaveBoxes(); });
     if (m_service.serviceEnded()) {
         end();
         return;
     }
+    m_number = ++s_lastAsked;
     const QUrl url(m_URL, QUrl::TolerantMode);
     // What cannot be sent fails the way a failed connection does: later, from the loop.
     QString refusal;
@@ -147,7 +160,7 @@ void DownloadManager::didReceiveData()
     }
     if (m_decoder->hasFailed()) {
         qInfo("DownloadManager: the answer could not be read: %s", qPrintable(m_decoder->errorString()));
-        didFail(NorvikRequestSender::kUnreachableMessage);
+        didFail(kUnreadableMessage);
         return;
     }
     // No length, or a length of 0, leaves the bar where it is; a download
@@ -192,11 +205,18 @@ void DownloadManager::didFinishLoading()
     }
     const QString path = targetPath();
     DeviceInfo::instance().setNetworkActivityIndicatorVisible(false);
-    if (!m_file->commit()) {
-        didFail(kNotWrittenMessage.arg(path));
-        return;
+    // A download of the same file asked for later has landed it already:
+    // this copy goes, and the file stays as that one left it.
+    if (landedAt().value(path) > m_number) {
+        m_file.reset();
+    } else {
+        if (!m_file->commit()) {
+            didFail(kNotWrittenMessage.arg(path));
+            return;
+        }
+        m_file.reset();
+        landedAt().insert(path, m_number);
     }
-    m_file.reset();
     leaveBoxes();
     tellService(path, m_callDownloadedSignal);
     end();

@@ -25,7 +25,8 @@
 // not decode, or one that inflates as a decompression bomb does), a
 // time-out, a failed write, an address that is not http or https, and a name
 // that is not one plain file name are failures; the reason is in Persian,
-// for the service to show. The
+// for the service to show (an answer the app cannot read is told as a file
+// the server sent that could not be read, not as a connection to retry). The
 // progress box is up from the start, so a server that never answers can be
 // left with its cancel button; a server silent for the network time-out fails
 // the download. The download is one of the requests the user waits on
@@ -39,7 +40,12 @@
 // to its end, but tells the service nothing, and from the service's end on
 // nobody waits for it: it leaves the boxes and drives no progress bar, so the
 // boxes stand for the work of the services still running. A download asked
-// for once its service has ended is not made at all.
+// for by a service whose objects are released is not made at all.
+//
+// Of two downloads of one file, the one asked for later decides it: an
+// older download that ends after the later one has landed the file (one left
+// behind by a service the resident has since opened again) drops its copy
+// and leaves the newer file as it is.
 #pragma once
 
 #include "engine/NorvikServiceRun.h"
@@ -65,6 +71,7 @@ public:
     static inline const QString kNotPlainNameMessage = QStringLiteral("نام پرونده یک نام ساده در پوشه دریافت‌ها نیست: %1");
     static inline const QString kNotWrittenMessage = QStringLiteral("پرونده نوشته نشد: %1");
     static inline const QString kNoFileMessage = QStringLiteral("سرور پرونده را نفرستاد (پاسخ %1).");
+    static inline const QString kUnreadableMessage = QStringLiteral("پرونده‌ای که سرور فرستاد خوانده نشد.");
     static inline const QString kTimedOutMessage = QStringLiteral("سرور در زمان مقرر پاسخ نداد. لطفا بعدا دوباره تلاش نمایید.");
 
     explicit DownloadManager(std::shared_ptr<NorvikCommandRunner> runner);
@@ -124,5 +131,7 @@ private:
     QString m_callDownloadedSignal;
     QString m_callNoDownloadedSignal;
     QString m_resultPath;
+    // Its place in the order downloads were asked for.
+    quint64 m_number = 0;
     bool m_ended = false;
 };

@@ -123,6 +123,7 @@ protected:
                 { "resultPath", "$path" } });
     }
     QString log() const { return textIn(action, QStringLiteral("$log")); }
+    void clearLog() const { action->getLocalVariableProvidor()->getVariable(QStringLiteral("$log"))->setStringValue(QStringLiteral("")); }
     QString path() const { return textIn(action, QStringLiteral("$path")); }
     QString downloads() const { return folder.documents() + QStringLiteral("/Downloads"); }
     QStringList downloadedFiles() const { return QDir(downloads()).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot); }
@@ -168,7 +169,6 @@ protected:
             QFile::remove(downloads() + QLatin1Char('/') + name);
         clearLog();
     }
-    void clearLog() const { action->getLocalVariableProvidor()->getVariable(QStringLiteral("$log"))->setStringValue(QStringLiteral("")); }
     // Downloads `path` from `files` to `name`, after a whole answer from the
     // same server when the connection is to be reused; the log then has the
     // signal of `path` alone.
@@ -226,6 +226,42 @@ TEST_F(DownloadTest, FileLandsInDownloadsAndTheSignalFollows)
     ASSERT_TRUE(QTest::qWaitFor([&] { return log() == QStringLiteral("[ok][ok][ok]"); }, kComesWithinMs));
     EXPECT_EQ(path(), downloads() + QStringLiteral("/report..v2.txt"));
     EXPECT_EQ(downloadedFiles(), (QStringList { "guide.txt", "report..v2.txt" }));
+}
+
+// Of two downloads of one file, the one asked for later decides the file,
+// whichever lands first: an older one that ends after it drops its copy (no
+// temporary file stays), and one that ends before it is replaced by it.
+TEST_F(DownloadTest, TheDownloadAskedForLastDecidesTheFile)
+{
+    const struct {
+        const char* name;
+        bool olderHeld;  // else the later one is held until the other has landed
+    } orders[] = {
+        { "the older one lands after the later one", true },
+        { "the older one lands first", false },
+    };
+    for (const auto& order : orders) {
+        SCOPED_TRACE(order.name);
+        Server held;
+        Server quick;
+        Server::Response older = Server::Response::text("older");
+        Server::Response later = Server::Response::text("later");
+        (order.olderHeld ? older : later).holdAfter = 0;
+        held.setResponse("/file", order.olderHeld ? older : later);
+        quick.setResponse("/file", order.olderHeld ? later : older);
+        clearLog();
+
+        download((order.olderHeld ? held : quick).url(QStringLiteral("/file")), QStringLiteral("news.txt"));
+        ASSERT_TRUE(held.waitForRequests(order.olderHeld ? 1 : 0));
+        download((order.olderHeld ? quick : held).url(QStringLiteral("/file")), QStringLiteral("news.txt"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return log() == QStringLiteral("[ok]"); }, kComesWithinMs)) << log().toStdString();
+        ASSERT_TRUE(held.waitForRequests(1));
+        held.releaseHeldBodies();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return log() == QStringLiteral("[ok][ok]"); }, kComesWithinMs)) << log().toStdString();
+
+        EXPECT_EQ(contentOf(downloads() + QStringLiteral("/news.txt")), "later");
+        EXPECT_EQ(downloadedFiles(), QStringList { "news.txt" });
+    }
 }
 
 // Failures: the failure signal with a description in the variable, and the
@@ -527,7 +563,8 @@ TEST_F(DownloadCutTest, AWholeCompressedAnswerComesDecoded)
 // server meant or fails as an unreadable answer: where the label names no
 // coding (in any case, or beside gzip in a list) the file is the body as it
 // was written; where it names a compression the app does not decode, the
-// Persian reason, the failure signal and no file, not even a temporary one.
+// Persian reason (a file that could not be read, not a connection to try
+// again), the failure signal and no file, not even a temporary one.
 TEST_F(DownloadCutTest, EachContentEncodingLabelLandsTheFileOrFails)
 {
     const QByteArray letters = CompressedCut::letters(40000);
@@ -544,7 +581,7 @@ TEST_F(DownloadCutTest, EachContentEncodingLabelLandsTheFileOrFails)
             EXPECT_EQ(downloadedFiles(), QStringList { "file.txt" });
         } else {
             EXPECT_EQ(log(), QStringLiteral("[no]"));
-            EXPECT_EQ(path(), NorvikRequestSender::kUnreachableMessage);
+            EXPECT_EQ(path(), DownloadManager::kUnreadableMessage);
             EXPECT_EQ(downloadedFiles(), QStringList {});
         }
     }
@@ -552,9 +589,9 @@ TEST_F(DownloadCutTest, EachContentEncodingLabelLandsTheFileOrFails)
 
 // A small gzip body that inflates far (256 MiB of zeros in about 256 KiB) is
 // refused as Qt's own decoder refused it: the download fails as an
-// unreadable answer and leaves no file, and the app's peak memory hardly
-// moves while it runs, since no more than one piece of the decoded bytes is
-// ever held.
+// unreadable answer (not as a connection to try again) and leaves no file,
+// and the app's peak memory hardly moves while it runs, since no more than
+// one piece of the decoded bytes is ever held.
 TEST_F(DownloadCutTest, AGzipBombFailsWithoutGrowingTheApp)
 {
     Server files(Server::Threading::OwnThread);
@@ -578,7 +615,7 @@ TEST_F(DownloadCutTest, AGzipBombFailsWithoutGrowingTheApp)
     const std::optional<qint64> during = PeakMemory::peakKb();
 
     EXPECT_EQ(log(), QStringLiteral("[no]"));
-    EXPECT_EQ(path(), NorvikRequestSender::kUnreachableMessage);
+    EXPECT_EQ(path(), DownloadManager::kUnreadableMessage);
     EXPECT_EQ(downloadedFiles(), QStringList {});
 #ifndef BRINDLE_SANITIZE  // the sanitizers' own memory is no measure of the app's
     ASSERT_TRUE(during);

@@ -137,17 +137,23 @@ int requireInt(const QString& text, const char* what)
 std::shared_ptr<NorvikCommandRunner> NorvikCommandRunner::init(const XmlNodePtr& commandElement,
     const NorvikScopePtr& callerScope, std::shared_ptr<NorvikWorkflowAction> action, MobileServiceItem* serviceItem)
 {
-    return std::make_shared<NorvikCommandRunner>(commandElement, callerScope, std::move(action), serviceItem);
+    return init(commandElement, callerScope, std::move(action), NorvikModuleRuntime::runOf(serviceItem));
+}
+
+std::shared_ptr<NorvikCommandRunner> NorvikCommandRunner::init(const XmlNodePtr& commandElement,
+    const NorvikScopePtr& callerScope, std::shared_ptr<NorvikWorkflowAction> action, NorvikServiceRunPtr run)
+{
+    return std::make_shared<NorvikCommandRunner>(commandElement, callerScope, std::move(action), std::move(run));
 }
 
 NorvikCommandRunner::NorvikCommandRunner(const XmlNodePtr& commandElement, const NorvikScopePtr& callerScope,
-    std::shared_ptr<NorvikWorkflowAction> action, MobileServiceItem* serviceItem)
+    std::shared_ptr<NorvikWorkflowAction> action, NorvikServiceRunPtr run)
     : m_xmlCommand(commandElement)
     , m_action(std::move(action))
 {
     if (!m_xmlCommand)
         throw NorvikNullReferenceException(QStringLiteral("a command list that is not there"));
-    NorvikGeneric::init(serviceItem);
+    setServiceRun(std::move(run));
     auto scope = NorvikLocalVariableProvidor::init();
     scope->copyVariables(callerScope.get());
     setLocalVariableProvidor(scope);
@@ -178,6 +184,10 @@ void NorvikCommandRunner::run()
             ~Leave() { --s_nesting; }
         } leave;
         for (const auto& child : children) {
+            if (workIsOver()) {
+                m_lastRunFailed = true;
+                return;
+            }
             if (child->isElement())
                 executeCommand(child->nodeName(), child);
         }
@@ -218,7 +228,7 @@ QStringList NorvikCommandRunner::commandNames()
 
 std::shared_ptr<NorvikCommandRunner> NorvikCommandRunner::createBranch(const XmlNodePtr& element)
 {
-    return init(element, getLocalVariableProvidor(), m_action, _module());
+    return init(element, getLocalVariableProvidor(), m_action, serviceRun());
 }
 
 bool NorvikCommandRunner::runBranch(const XmlNodePtr& element)

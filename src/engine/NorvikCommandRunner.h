@@ -29,13 +29,20 @@ public:
     // The message every failed command list shows (with its trailing blank).
     static const QString kFailureMessage;
 
-    // Raises NorvikNullReferenceException when the element is absent.
+    // A runner for the run of the service that the item runs now. Raises
+    // NorvikNullReferenceException when the element is absent.
     static std::shared_ptr<NorvikCommandRunner> init(const XmlNodePtr& commandElement, const NorvikScopePtr& callerScope,
         std::shared_ptr<NorvikWorkflowAction> action, MobileServiceItem* serviceItem);
+    // A runner working for `run`, given by whoever makes it (a state for its
+    // lists, a list for its branches); null for the portal's own work.
+    static std::shared_ptr<NorvikCommandRunner> init(const XmlNodePtr& commandElement, const NorvikScopePtr& callerScope,
+        std::shared_ptr<NorvikWorkflowAction> action, NorvikServiceRunPtr run);
     NorvikCommandRunner(const XmlNodePtr& commandElement, const NorvikScopePtr& callerScope,
-        std::shared_ptr<NorvikWorkflowAction> action, MobileServiceItem* serviceItem);
+        std::shared_ptr<NorvikWorkflowAction> action, NorvikServiceRunPtr run);
 
-    // Runs every child; never raises.
+    // Runs every child; never raises. A list whose run has been released
+    // (the service's objects are gone) stops before its next command,
+    // quietly: nothing of theirs is sent or run any more.
     void run();
     // Dispatches one command; answers whether the name was a command. Raises
     // the command's failure.
@@ -43,7 +50,7 @@ public:
     // Every name executeCommand knows, in no particular order.
     static QStringList commandNames();
     // A runner over `element` with this runner's scope as its caller's scope,
-    // the same action and the same service item.
+    // the same action and the same run.
     std::shared_ptr<NorvikCommandRunner> createBranch(const XmlNodePtr& element);
     // Runs a nested list in a branch runner; answers whether it ran to its end.
     bool runBranch(const XmlNodePtr& element);
@@ -52,8 +59,11 @@ public:
     void setAction(std::shared_ptr<NorvikWorkflowAction> action) { m_action = std::move(action); }
     const XmlNodePtr& xmlCommand() const { return m_xmlCommand; }
     void setXmlCommand(XmlNodePtr element) { m_xmlCommand = std::move(element); }
-    // Whether the last run() ended early on a failure.
+    // Whether the last run() ended early, on a failure or its run's release.
     bool lastRunFailed() const { return m_lastRunFailed; }
+    // Whether the objects this runner works for have been released, so that
+    // none of its commands may run any more (a loop asks after each pass).
+    bool workIsOver() const { return serviceRun() && serviceRun()->isReleased(); }
 
     void showDialogMessage(const QString& text) const;
     // What every failed list does: the processing message, then the progress

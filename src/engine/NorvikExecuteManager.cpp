@@ -82,6 +82,8 @@ void NorvikExecuteManager::runFor(const XmlNode& command)
         NorvikCommandBudget::spend();
         variable->setIntValue(i);
         body->run();
+        if (m_commandRunner.workIsOver())
+            return;
     }
 }
 
@@ -104,5 +106,7 @@ void NorvikExecuteManager::runForEach(const XmlNode& command)
         NorvikCommandBudget::spend();
         variable->setStringValue(text);
         body->run();
+        if (m_commandRunner.workIsOver())
+            return;
     }
 }

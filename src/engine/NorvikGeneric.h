@@ -19,6 +19,8 @@ public:
     NorvikGeneric& operator=(const NorvikGeneric&) = delete;
 
     // The object belongs to the run of the service that the item runs now.
+    // What the engine builds for another object takes that object's run
+    // instead (setServiceRun): released objects never find a run anew.
     void init(MobileServiceItem* serviceItem) { set_module(serviceItem); }
     void initWithModuleItem(MobileServiceItem* serviceItem) { set_module(serviceItem); }
 
@@ -26,8 +28,10 @@ public:
     // service's objects are released, when the item itself may be gone.
     MobileServiceItem* _module() const { return m_run ? m_run->item() : nullptr; }
     void set_module(MobileServiceItem* serviceItem);
-    // The run of the service this object works for; null outside any service.
+    // The run of the service this object works for; null for the portal's
+    // own work, outside any service.
     const NorvikServiceRunPtr& serviceRun() const { return m_run; }
+    void setServiceRun(NorvikServiceRunPtr run) { m_run = std::move(run); }
     const NorvikScopePtr& getLocalVariableProvidor() const { return m_scope; }
     const NorvikScopePtr& localVariableProvidor() const { return m_scope; }
     void setLocalVariableProvidor(NorvikScopePtr scope) { m_scope = std::move(scope); }

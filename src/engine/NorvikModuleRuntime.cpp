@@ -99,7 +99,8 @@ void NorvikModuleRuntime::createObjects(MobileServiceItem* item, const QString& 
         throw NorvikNullReferenceException(QStringLiteral("no service item"));
     MobileServiceItemPtr keepAlive;
     // Pages of the service that are still on the host (it opened itself
-    // again) stay the service's, so that backToPortal takes them off too.
+    // again) stay the service's, so that backToPortal takes them off too, and
+    // their states go on whole, variables and all, with the new objects.
     QList<NorvikPageProvider::ShownPage> shownPages;
     if (auto it = running().find(item); it != running().end()) {
         ModuleObjects previous = std::move(*it);
@@ -107,14 +108,18 @@ void NorvikModuleRuntime::createObjects(MobileServiceItem* item, const QString& 
         keepAlive = previous.keepAlive;
         if (previous.pageProvider)
             shownPages = previous.pageProvider->takeShownPages();
+        for (const NorvikPageProvider::ShownPage& shown : shownPages) {
+            if (shown.state && previous.workflowEngine)
+                previous.workflowEngine->handOverState(shown.state.get());
+        }
         releaseObjects(previous);
     }
     // The run is there first, so that every object built for it belongs to it.
     running().insert(item, ModuleObjects { std::make_shared<NorvikServiceRun>(item), {}, {}, {}, keepAlive });
+    bool pagesTaken = false;
     try {
         auto pages = ZezoruZoradaPageProvider::createInstance(pagesText);
         pages->set_module(item);
-        pages->adoptShownPages(shownPages);
         const QString prefix = QString::number(item->serverID());
         std::shared_ptr<NorvikDataSourceManager> dataSources;
         if (item->contentType() == MobileServiceItem::SERVICE_INTERNET)
@@ -126,8 +131,21 @@ void NorvikModuleRuntime::createObjects(MobileServiceItem* item, const QString& 
         objects.pageProvider = pages;
         objects.dataSourceManager = dataSources;
         objects.workflowEngine = engine;
+        pages->adoptShownPages(shownPages);
+        for (const NorvikPageProvider::ShownPage& shown : shownPages) {
+            if (shown.state)
+                engine->trackState(shown.state);
+        }
+        pagesTaken = true;
         engine->load(workflowText);
     } catch (...) {
+        // States not yet taken in go as the objects they came with went.
+        if (!pagesTaken) {
+            for (const NorvikPageProvider::ShownPage& shown : shownPages) {
+                if (shown.state)
+                    NorvikWorkflowEngine::releaseState(*shown.state);
+            }
+        }
         removeModule(item);
         throw;
     }

@@ -48,10 +48,10 @@ public:
     // nothing, a run of its own that no end reaches (objects built outside a
     // running service); null for no item.
     static NorvikServiceRunPtr runOf(MobileServiceItem* item);
-    // Calls `ended` once, when the service the item runs now ends: its
-    // objects are released or built afresh, or its pages leave the host
-    // (serviceLeft). Answers a number that forgets the call again; 0, and
-    // nothing will be called, when the item runs nothing or has ended.
+    // Calls `ended` once, at the next end of the work of the service the
+    // item runs now: its objects are released or built afresh, or its pages
+    // leave the host (serviceLeft). Answers a number that forgets the call
+    // again; 0, and nothing will be called, when the item runs nothing.
     static int whenServiceEnds(const MobileServiceItem* item, std::function<void()> ended);
     static void forgetServiceEnd(int watch);
     // The service's pages have left the host: the user has left the service,

@@ -14,7 +14,12 @@ NorvikPageHolder::NorvikPageHolder(XmlNodePtr pageElement, std::shared_ptr<Norvi
     : m_xmlPage(std::move(pageElement))
     , m_action(action)
 {
-    NorvikGeneric::init(serviceItem);
+    // The page works for its state's run; a holder built without a state
+    // (tests, a dialog's page) for the service the item runs now.
+    if (action)
+        setServiceRun(action->serviceRun());
+    else
+        NorvikGeneric::init(serviceItem);
     setLocalVariableProvidor(std::move(parameterScope));
 }
 

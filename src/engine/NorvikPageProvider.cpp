@@ -85,16 +85,15 @@ QList<NorvikPageProvider::ShownPage> NorvikPageProvider::takeShownPages()
 
 void NorvikPageProvider::adoptShownPages(const QList<ShownPage>& pages)
 {
-    MobileServiceItem* item = _module();
     for (const ShownPage& shown : pages) {
         if (!shown.page)
             continue;
         m_showlistPages.append(shown.page);
         if (!shown.state)
             continue;
-        shown.state->set_module(item);
+        shown.state->setServiceRun(m_run);
         if (const NorvikPageHolderPtr& holder = shown.state->pageHolder())
-            holder->set_module(item);
+            holder->setServiceRun(m_run);
         keepStateOfPage(shown.page.data(), shown.state);
     }
 }

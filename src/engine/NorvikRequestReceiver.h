@@ -9,10 +9,11 @@
 // closed, a service ended): its destructor detaches those requests, so an
 // answer that arrives afterwards reaches nobody instead of a dead object.
 // A receiver that works for a service (workFor) is detached the same way
-// when the service ends, whether it lives on or not: what its requests
-// bring after that, an answer or a failure, reaches nobody and says nothing,
-// and nobody waits for it (the boxes no longer stand for those requests). A
-// request it makes once the service has ended is not sent at all.
+// when the service's pages leave or its objects go, whether it lives on or
+// not: what its requests bring after that, an answer or a failure, reaches
+// nobody and says nothing, and nobody waits for it (the boxes no longer stand
+// for those requests). A request it makes after that is not sent at all; the
+// service's later work has receivers of its own.
 
 #include "engine/NorvikServiceRun.h"
 
@@ -33,8 +34,8 @@ public:
     virtual void gotResponse(const QString& answer) = 0;
 
 protected:
-    // From now on, the end of `run` lets go of this receiver's requests:
-    // those in flight then, and any it sends after.
+    // From now on, the next end of `run` lets go of this receiver's
+    // requests: those in flight then, and any it sends after.
     void workFor(const NorvikServiceRunPtr& run);
     bool serviceHasEnded() const { return m_service.serviceEnded(); }
     // The service worked for has ended, and the requests have let go.

@@ -237,7 +237,7 @@ NorvikRequestSender::NorvikRequestSender(const QString& url, const QString& para
     , m_receiverKind(kind)
     , m_receiver(receiver)
 {
-    // A request made for a service that has ended is not sent (run()).
+    // A request made for released objects is not sent (run()).
     if (m_receiver && m_receiver->serviceHasEnded()) {
         m_receiver = nullptr;
         m_forEndedService = true;

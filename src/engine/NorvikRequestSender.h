@@ -34,11 +34,11 @@
 // answered by its own body. A sender deletes itself once its request has
 // ended; a sender that is never started belongs to its creator.
 //
-// A request made for a service that has ended (it went back to the portal,
-// and shows no page of its own again) is never sent: start() ends it quietly,
-// with no box, no answer and no word. One on its way when its service ends
-// goes on, but for nobody: it leaves the boxes at once, and its answer or
-// failure is dropped.
+// A request made for a service whose objects are released is never sent:
+// start() ends it quietly, with no box, no answer and no word. One on its way
+// when its service's pages leave (or its objects go) goes on, but for nobody:
+// it leaves the boxes at once, and its answer or failure is dropped. What the
+// service asks for after that, its objects still there, is sent as ever.
 //
 // An answer is whole only when its body came whole as sent: every byte of
 // its length, or its closing chunk. Every request asks for the answer

@@ -5,7 +5,7 @@
 int NorvikServiceRun::whenEnds(std::function<void()> ended)
 {
     static int lastWatch = 0;
-    if (m_ended)
+    if (m_released)
         return 0;
     m_watches.insert(++lastWatch, std::move(ended));
     return lastWatch;
@@ -18,10 +18,13 @@ void NorvikServiceRun::forget(int watch)
 
 void NorvikServiceRun::end()
 {
-    m_ended = true;
-    // One at a time: a watcher told may make others go (and forget their
-    // watches) before they are told.
-    while (!m_watches.isEmpty()) {
+    // Only the work watched now is told, one at a time: a watcher told may
+    // make others go (and forget their watches) before they are told, and
+    // work it starts meanwhile, numbered after, waits for the next end.
+    if (m_watches.isEmpty())
+        return;
+    const int last = m_watches.lastKey();
+    while (!m_watches.isEmpty() && m_watches.firstKey() <= last) {
         const auto first = m_watches.begin();
         const std::function<void()> ended = std::move(first.value());
         m_watches.erase(first);
@@ -29,15 +32,11 @@ void NorvikServiceRun::end()
     }
 }
 
-void NorvikServiceRun::beginAgain()
-{
-    if (m_item)
-        m_ended = false;
-}
-
 void NorvikServiceRun::release()
 {
+    m_released = true;
     end();
+    m_watches.clear();
     m_item = nullptr;
 }
 
@@ -48,7 +47,7 @@ void NorvikServiceWatch::watch(const NorvikServiceRunPtr& run, std::function<voi
     if (!run)
         return;
     m_run = run;
-    if (run->hasEnded()) {
+    if (run->isReleased()) {
         m_ended = true;
         ended();
         return;

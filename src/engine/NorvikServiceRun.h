@@ -1,11 +1,13 @@
 #pragma once
-// One run of a service, from the building of its engine objects to its end.
-// A service ends when its pages leave the host (the user or the service went
-// back to the portal), or when its objects are released or built afresh.
-// A service whose pages left but whose objects stay (a list still holds its
-// record, or it only took its pages off) runs again as soon as it enters one
-// of its page states: what it starts from then on belongs to the run, while
-// the work it started before the end was let go at the end and stays so.
+// One run of a service, from the building of its engine objects to their
+// release. Within it, the service's pages may leave the host (the user or
+// the service went back to the portal) while its objects stay: that is an
+// end of the work in flight, not of the service. The work the service had
+// started lets go there (its answers reach nobody, nobody waits for it), and
+// whatever the service does afterwards (a list that goes on, a state entered,
+// a page shown, a request asked) belongs to the run like any other work.
+// Only once the objects are released (or built afresh) does the run stop for
+// good: what those objects still ask is neither sent nor run.
 //
 // Everything the engine builds for a service holds its run rather than its
 // record, and so does every piece of work that finishes later (an answer on
@@ -24,7 +26,7 @@ class MobileServiceItem;
 class NorvikServiceRun {
 public:
     // A run of `item` that no runtime keeps (objects built outside a running
-    // service): it ends only when told.
+    // service): it is released only when told.
     explicit NorvikServiceRun(MobileServiceItem* item)
         : m_item(item)
     {
@@ -34,33 +36,33 @@ public:
 
     // The service's record; null once the run is released.
     MobileServiceItem* item() const { return m_item; }
-    bool hasEnded() const { return m_ended; }
+    // The objects have gone: nothing of theirs runs or is sent any more.
+    bool isReleased() const { return m_released; }
 
-    // Calls `ended` once, when the run ends. Answers a number that forgets
-    // the call again; 0, and nothing will be called, when it has ended already.
+    // Calls `ended` once, at the next end of the work in flight. Answers a
+    // number that forgets the call again; 0, and nothing will be called, once
+    // the run is released.
     int whenEnds(std::function<void()> ended);
     void forget(int watch);
 
-    // The service has ended: whoever waits on the end is told, once.
+    // The service's pages have left: whoever waits on the work started so
+    // far is told, once. The run goes on for what the service does next.
     void end();
-    // The service shows a page again after its end: it runs again, and the
-    // next end tells whoever watches from now on. A released run stays ended.
-    void beginAgain();
     // The service's objects go, and perhaps its record with them.
     void release();
 
 private:
     MobileServiceItem* m_item = nullptr;
-    bool m_ended = false;
+    bool m_released = false;
     QMap<int, std::function<void()>> m_watches;
 };
 
 using NorvikServiceRunPtr = std::shared_ptr<NorvikServiceRun>;
 
 // Work that a service started and that finishes later (an answer, a
-// download): from watch() on, the end of the service's run calls `ended`, so
-// that the work lets go of what would reach the service. Forgets the call
-// when the work goes first.
+// download): from watch() on, the next end of the service's run calls
+// `ended`, so that the work lets go of what would reach the service. Forgets
+// the call when the work goes first.
 class NorvikServiceWatch {
 public:
     NorvikServiceWatch() = default;
@@ -68,11 +70,11 @@ public:
     NorvikServiceWatch(const NorvikServiceWatch&) = delete;
     NorvikServiceWatch& operator=(const NorvikServiceWatch&) = delete;
 
-    // A null run (work outside any service) never ends; a run that has ended
-    // already calls `ended` at once.
+    // A null run (the portal's own work, outside any service) never ends; a
+    // released run calls `ended` at once.
     void watch(const NorvikServiceRunPtr& run, std::function<void()> ended);
     void stop();
-    // Whether the watched run has ended.
+    // Whether the watched work was let go: its run ended since watch().
     bool serviceEnded() const { return m_ended; }
 
 private:

@@ -16,18 +16,18 @@ NorvikWorkflowAction::NorvikWorkflowAction(int stateId, XmlNodePtr stateElement)
 }
 
 std::shared_ptr<NorvikWorkflowAction> NorvikWorkflowAction::create(int stateId, const XmlNodePtr& stateElement,
-    const NorvikScopePtr& passedScope, MobileServiceItem* serviceItem)
+    const NorvikScopePtr& passedScope, const NorvikServiceRunPtr& run)
 {
     auto state = std::make_shared<NorvikWorkflowAction>(stateId, stateElement);
-    state->init(passedScope, serviceItem);
+    state->init(passedScope, run);
     return state;
 }
 
-void NorvikWorkflowAction::init(const NorvikScopePtr& passedScope, MobileServiceItem* serviceItem)
+void NorvikWorkflowAction::init(const NorvikScopePtr& passedScope, const NorvikServiceRunPtr& run)
 {
     if (!m_xmlAction)
         throw NorvikNullReferenceException(QStringLiteral("a state without an element"));
-    NorvikGeneric::init(serviceItem);
+    setServiceRun(run);
     auto scope = NorvikLocalVariableProvidor::init();
     scope->initVariablesFromXML(m_xmlAction->getChildNodeByTag(QStringLiteral("vars")).get());
     scope->copyVariables(passedScope.get());
@@ -45,7 +45,7 @@ void NorvikWorkflowAction::init(const NorvikScopePtr& passedScope, MobileService
         value->setActionValueWeakly(shared_from_this());
         scope->setVariable(self, value);
     }
-    NorvikModuleRuntime::trackState(serviceItem, shared_from_this());
+    NorvikModuleRuntime::trackState(_module(), shared_from_this());
     registerSignals();
 }
 
@@ -73,7 +73,7 @@ void NorvikWorkflowAction::run()
 
 void NorvikWorkflowAction::executeCommand(const XmlNodePtr& doCommandElement)
 {
-    NorvikCommandRunner::init(doCommandElement, getLocalVariableProvidor(), shared_from_this(), _module())->run();
+    NorvikCommandRunner::init(doCommandElement, getLocalVariableProvidor(), shared_from_this(), serviceRun())->run();
 }
 
 void NorvikWorkflowAction::answerSignal(const QString& name)
@@ -104,10 +104,10 @@ void NorvikWorkflowAction::reportFailure()
 }
 
 std::shared_ptr<NorvikShowPageAction> NorvikShowPageAction::create(int stateId, const XmlNodePtr& stateElement,
-    const NorvikScopePtr& passedScope, MobileServiceItem* serviceItem)
+    const NorvikScopePtr& passedScope, const NorvikServiceRunPtr& run)
 {
     auto state = std::make_shared<NorvikShowPageAction>(stateId, stateElement);
-    state->init(passedScope, serviceItem);
+    state->init(passedScope, run);
     state->m_pageId = stateElement->getAttribute(state.get(), QStringLiteral("pageId"));
     state->createPageHolder();
     return state;
@@ -130,10 +130,6 @@ void NorvikShowPageAction::createPageHolder()
 
 void NorvikShowPageAction::run()
 {
-    // A service that shows a page again after its pages left runs again, and
-    // the work of this state's entry list is that run's, as is its page's.
-    if (const NorvikServiceRunPtr& run = serviceRun())
-        run->beginAgain();
     NorvikWorkflowAction::run();
     if (!m_pageHolder)
         throw NorvikDefinitionException(QStringLiteral("the page %1 has a type no holder shows").arg(m_pageId));

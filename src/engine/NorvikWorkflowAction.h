@@ -27,9 +27,10 @@ class NorvikCommandRunner;
 
 class NorvikWorkflowAction : public NorvikGeneric, public std::enable_shared_from_this<NorvikWorkflowAction> {
 public:
-    // Builds and initialises a state; raises for a malformed state element.
+    // Builds and initialises a state working for `run` (the run of the
+    // engine that enters it); raises for a malformed state element.
     static std::shared_ptr<NorvikWorkflowAction> create(int stateId, const XmlNodePtr& stateElement,
-        const NorvikScopePtr& passedScope, MobileServiceItem* serviceItem);
+        const NorvikScopePtr& passedScope, const NorvikServiceRunPtr& run);
 
     NorvikWorkflowAction(int stateId, XmlNodePtr stateElement);
 
@@ -50,7 +51,7 @@ public:
 
 protected:
     // Steps 2 to 5 of building a state.
-    void init(const NorvikScopePtr& passedScope, MobileServiceItem* serviceItem);
+    void init(const NorvikScopePtr& passedScope, const NorvikServiceRunPtr& run);
     void registerSignals();
     static void reportFailure();
 
@@ -63,12 +64,11 @@ private:
 class NorvikShowPageAction : public NorvikWorkflowAction {
 public:
     static std::shared_ptr<NorvikShowPageAction> create(int stateId, const XmlNodePtr& stateElement,
-        const NorvikScopePtr& passedScope, MobileServiceItem* serviceItem);
+        const NorvikScopePtr& passedScope, const NorvikServiceRunPtr& run);
 
     using NorvikWorkflowAction::NorvikWorkflowAction;
 
-    // The service runs again if its pages had left; then the entry list,
-    // then the page is shown; raises when there is no holder.
+    // The entry list, then the page is shown; raises when there is no holder.
     void run() override;
     void doCommand(int commandId) override;
     // Raises when the id of an entry before the match is not a number, or the

@@ -87,9 +87,9 @@ std::shared_ptr<NorvikWorkflowAction> NorvikWorkflowEngine::runState(int stateId
     const NorvikScopePtr passed = scope ? scope : getLocalVariableProvidor();
     std::shared_ptr<NorvikWorkflowAction> state;
     if (element->nodeName() == QLatin1String("showPage"))
-        state = NorvikShowPageAction::create(stateId, element, passed, _module());
+        state = NorvikShowPageAction::create(stateId, element, passed, serviceRun());
     else if (element->nodeName() == QLatin1String("action"))
-        state = NorvikWorkflowAction::create(stateId, element, passed, _module());
+        state = NorvikWorkflowAction::create(stateId, element, passed, serviceRun());
     else
         throw NorvikDefinitionException(QStringLiteral("state %1 is a %2").arg(stateId).arg(element->nodeName()));
     state->run();
@@ -103,18 +103,27 @@ void NorvikWorkflowEngine::trackState(const std::shared_ptr<NorvikWorkflowAction
     m_builtStates.push_back(state);
 }
 
+void NorvikWorkflowEngine::releaseState(NorvikWorkflowAction& state)
+{
+    if (const auto& scope = state.getLocalVariableProvidor())
+        scope->clear();
+    auto* page = dynamic_cast<NorvikShowPageAction*>(&state);
+    if (page && page->pageHolder() && page->pageHolder()->getLocalVariableProvidor())
+        page->pageHolder()->getLocalVariableProvidor()->clear();
+}
+
+void NorvikWorkflowEngine::handOverState(const NorvikWorkflowAction* state)
+{
+    std::erase_if(m_builtStates, [state](const auto& weak) { return weak.lock().get() == state; });
+}
+
 void NorvikWorkflowEngine::release()
 {
     // Clearing a scope may end other states whose scopes are cleared later in
     // the walk; the weak pointers see that.
     for (const auto& weak : m_builtStates) {
-        if (auto state = weak.lock()) {
-            if (auto scope = state->getLocalVariableProvidor())
-                scope->clear();
-            auto* page = dynamic_cast<NorvikShowPageAction*>(state.get());
-            if (page && page->pageHolder() && page->pageHolder()->getLocalVariableProvidor())
-                page->pageHolder()->getLocalVariableProvidor()->clear();
-        }
+        if (auto state = weak.lock())
+            releaseState(*state);
     }
     m_builtStates.clear();
     if (auto globals = getLocalVariableProvidor())

@@ -41,9 +41,14 @@ public:
     QMap<int, XmlNodePtr> xmlWorkflowStates() const;
 
     void trackState(const std::shared_ptr<NorvikWorkflowAction>& state);
+    // The state goes on with the service's next objects (its page stays on
+    // the host while they are built): release() leaves it whole.
+    void handOverState(const NorvikWorkflowAction* state);
     // Clears the scopes of every state built so far, breaking the cycles that
     // copies of "$this" make.
     void release();
+    // Clears one state's scope and its page holder's.
+    static void releaseState(NorvikWorkflowAction& state);
 
 private:
     int stateNumber(const XmlChildElements& elements, int index) const;

@@ -28,6 +28,7 @@ void NorvikPageHolderBase::init()
     initPage();
     if (m_page) {
         auto engine = ZezoruZoradaWorkflowEngine::init(_module());
+        engine->setServiceRun(serviceRun());
         m_page->setProfileMaker(std::make_unique<ProfileMaker>(engine, xmlPage(), getLocalVariableProvidor()));
     }
 }

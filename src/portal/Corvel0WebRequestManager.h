@@ -29,7 +29,7 @@
 // how each of its ends treats them is PortalCaptcha's. A call refused after
 // a token came that it did not carry is sent again with it at once.
 //
-// A call belongs to the run of the service that made it: once that service
+// A call belongs to the run of the service that made it: once that run's work
 // has ended (its pages left the host, or its objects were released or built
 // afresh), whatever the client's requests bring is dropped unsaid, its
 // captcha ends, and it asks for no captcha after it.

@@ -17,7 +17,7 @@ ModalDialog::ModalDialog(NorvikCommandRunnerPtr runner, NorvikScopePtr scope, co
     , CancelElement(cancelElement)
     , OkSignal(okSignal)
     , CancelSignal(cancelSignal)
-    , m_run(NorvikModuleRuntime::runOf(module))
+    , m_run(runner ? runner->serviceRun() : NorvikModuleRuntime::runOf(module))
     , Profile(profile)
     , commandRunner(std::move(runner))
     , params(std::move(scope))

@@ -36,6 +36,11 @@ void RecordingSystemCommands::runSystemCommand(const QString& commandName, const
     NorvikCommandRunner&, MobileServiceItem* serviceItem)
 {
     calls.push_back({ commandName, parameterScope, serviceItem });
+    // What the portal's backToPortal does to a module it opened: its objects go.
+    if (commandName == QLatin1String("release")) {
+        NorvikModuleRuntime::removeModule(serviceItem);
+        return;
+    }
     if (commandName != QLatin1String("echo") || !parameterScope)
         return;
     const auto from = parameterScope->getVariable(QStringLiteral("from"));

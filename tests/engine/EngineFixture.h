@@ -49,8 +49,9 @@ private:
     std::unique_ptr<QObject> m_page = std::make_unique<QObject>();
 };
 
-// Records every system command and, for "echo", copies its `from` parameter
-// into the variable named by its `to` parameter.
+// Records every system command; for "echo", copies its `from` parameter
+// into the variable named by its `to` parameter, and for "release" lets the
+// service's objects go.
 class RecordingSystemCommands : public NorvikSystemCommandHook {
 public:
     struct Call {

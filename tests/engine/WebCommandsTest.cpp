@@ -6,6 +6,7 @@
 
 #include "engine/NorvikWebRequestHook.h"
 #include "engine/NorvikWebRequestManager.h"
+#include "engine/NorvikModuleRuntime.h"
 #include "engine/NorvikWorkflowAction.h"
 #include "engine/NorvikXMLUtils.h"
 #include "engine/ZezoruZoradaWorkflowEngine.h"
@@ -96,7 +97,7 @@ protected:
     {
         const XmlNodePtr element = NorvikXMLUtils::parseXMLFromString(stateText(commands));
         EXPECT_TRUE(element);
-        state = NorvikWorkflowAction::create(0, element, nullptr, &item);
+        state = NorvikWorkflowAction::create(0, element, nullptr, NorvikModuleRuntime::runOf(&item));
         if (before)
             before(*state);
         state->run();

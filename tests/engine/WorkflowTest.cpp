@@ -365,7 +365,7 @@ TEST_F(WorkflowTest, WhoWatchesAServiceIsToldOnceThatItEnded)
 // What outlives a service's objects (a state held by work still on its way)
 // no longer reaches its record, which may be gone, nor a record built afresh
 // in its place; while the service has only left the host, the record is
-// still its own.
+// still its own and its run goes on.
 TEST_F(WorkflowTest, AStateKeptPastItsServicesEndReachesNoRecord)
 {
     const QString text = workflow({}, QStringLiteral("<action stateId='0'><vars><v name='$x' type='string'/></vars></action>"));
@@ -373,24 +373,24 @@ TEST_F(WorkflowTest, AStateKeptPastItsServicesEndReachesNoRecord)
     const auto left = engine().runState(0, nullptr);
     NorvikModuleRuntime::serviceLeft(item.get());
     EXPECT_EQ(left->_module(), item.get());
-    EXPECT_TRUE(left->serviceRun()->hasEnded());
+    EXPECT_FALSE(left->serviceRun()->isReleased());
 
     load(text);
     const auto rebuilt = engine().runState(0, nullptr);
     EXPECT_EQ(left->_module(), nullptr) << "a state of the run before reaches the record's new run";
+    EXPECT_TRUE(left->serviceRun()->isReleased());
     EXPECT_EQ(rebuilt->_module(), item.get());
-    EXPECT_FALSE(rebuilt->serviceRun()->hasEnded());
+    EXPECT_FALSE(rebuilt->serviceRun()->isReleased());
     NorvikModuleRuntime::removeModule(item.get());
     EXPECT_EQ(rebuilt->_module(), nullptr);
-    EXPECT_TRUE(rebuilt->serviceRun()->hasEnded());
+    EXPECT_TRUE(rebuilt->serviceRun()->isReleased());
 }
 
-// A service whose pages left runs again once it enters one of its page
-// states: whoever watched before the end was told once and is not told
-// again, and whoever watches from then on is told at the next end. A state
-// that shows no page does not begin it again, nor does anything begin a run
-// whose objects were released.
-TEST_F(WorkflowTest, ARunThatEndedBeginsAgainWhenTheServiceEntersAPageState)
+// The pages leaving the host end the work in flight then, not the service:
+// whoever watched before is told once, and what the service starts
+// afterwards, in whatever state, belongs to the same run and is told at the
+// next end. Once the objects are released, a watch is told at once.
+TEST_F(WorkflowTest, TheEndLetsGoOfTheWorkInFlightAndTheRunGoesOn)
 {
     load(workflow({}, QStringLiteral("<action stateId='0'/><showPage stateId='1' pageId='goodForm'/>")), kPages);
     const NorvikServiceRunPtr run = NorvikModuleRuntime::runOf(item.get());
@@ -398,38 +398,99 @@ TEST_F(WorkflowTest, ARunThatEndedBeginsAgainWhenTheServiceEntersAPageState)
     NorvikServiceWatch before;
     before.watch(run, [&] { ++toldBefore; });
     NorvikModuleRuntime::serviceLeft(item.get());
-    ASSERT_TRUE(run->hasEnded());
-
-    engine().runState(0, nullptr);
-    EXPECT_TRUE(run->hasEnded()) << "a state that shows no page began the run again";
-    const auto shown = engine().runState(1, nullptr);
-    EXPECT_EQ(shown->serviceRun(), run);
-    EXPECT_FALSE(run->hasEnded());
+    EXPECT_EQ(toldBefore, 1);
     EXPECT_TRUE(before.serviceEnded());
 
-    int toldAfter = 0;
-    NorvikServiceWatch after;
-    after.watch(run, [&] { ++toldAfter; });
-    EXPECT_FALSE(after.serviceEnded());
-    NorvikModuleRuntime::serviceLeft(item.get());
-    EXPECT_EQ(toldBefore, 1);
-    EXPECT_EQ(toldAfter, 1);
+    for (const int state : { 0, 1 }) {
+        SCOPED_TRACE(state);
+        const auto entered = engine().runState(state, nullptr);
+        EXPECT_EQ(entered->serviceRun(), run);
+        int toldAfter = 0;
+        NorvikServiceWatch after;
+        after.watch(run, [&] { ++toldAfter; });
+        EXPECT_FALSE(after.serviceEnded());
+        NorvikModuleRuntime::serviceLeft(item.get());
+        EXPECT_EQ(toldAfter, 1);
+        EXPECT_EQ(toldBefore, 1);
+    }
 
     NorvikModuleRuntime::removeModule(item.get());
-    run->beginAgain();
-    EXPECT_TRUE(run->hasEnded());
+    EXPECT_TRUE(run->isReleased());
     EXPECT_EQ(run->item(), nullptr);
+    int toldReleased = 0;
+    NorvikServiceWatch released;
+    released.watch(run, [&] { ++toldReleased; });
+    EXPECT_EQ(toldReleased, 1);
+}
+
+// Once a service's objects are released, nothing of theirs runs, however it
+// is reached: the rest of the list that released them, outside a branch and
+// inside one, a loop's next pass, a state's signal raised afterwards and a
+// page's command. Nothing is asked of the portal and nothing is said, and a
+// loop that would go on for ever ends.
+TEST_F(WorkflowTest, ReleasedObjectsRunNothingMore)
+{
+    const QString states = QStringLiteral(
+        "<showPage stateId='0' pageId='goodForm'><vars><v name='$n' type='int'/></vars>"
+        "<onSignals><s name='later'><doCommand><systemCommand commandName='asked'/></doCommand></s></onSignals>"
+        "<onCommands><c id='1'><doCommand><systemCommand commandName='release'/><systemCommand commandName='asked'/>"
+        "</doCommand></c>"
+        "<c id='2'><doCommand><systemCommand commandName='release'/><if><condition><simpleCondition param='a' value='a' type='equal'/>"
+        "</condition><doCommand><systemCommand commandName='asked'/></doCommand></if></doCommand></c>"
+        "<c id='3'><doCommand><while><condition><simpleCondition param='a' value='a' type='equal'/></condition><doCommand>"
+        "<systemCommand commandName='release'/><systemCommand commandName='asked'/></doCommand></while>"
+        "<systemCommand commandName='asked'/></doCommand></c>"
+        "<c id='4'><doCommand><systemCommand commandName='asked'/></doCommand></c>"
+        "<c id='5'><doCommand><systemCommand commandName='release'/><goto stateId='0'/></doCommand></c>"
+        "</onCommands></showPage>");
+    const std::pair<const char*, std::function<void(NorvikShowPageAction&)>> ways[] = {
+        { "the list goes on", [](NorvikShowPageAction& page) { page.doCommand(1); } },
+        { "a branch", [](NorvikShowPageAction& page) { page.doCommand(2); } },
+        { "a loop's next pass, then the list", [](NorvikShowPageAction& page) { page.doCommand(3); } },
+        { "a goto", [](NorvikShowPageAction& page) { page.doCommand(5); } },
+        { "a signal raised afterwards", [&](NorvikShowPageAction& page) {
+             NorvikModuleRuntime::removeModule(item.get());
+             page.doSignal(QStringLiteral("later"));
+         } },
+        { "a page command afterwards", [&](NorvikShowPageAction& page) {
+             NorvikModuleRuntime::removeModule(item.get());
+             page.doCommand(4);
+         } },
+    };
+    for (const auto& [how, reach] : ways) {
+        SCOPED_TRACE(how);
+        TestPageHolder::built.clear();
+        systemCommands->calls.clear();
+        closeMessages();
+        const auto page = std::dynamic_pointer_cast<NorvikShowPageAction>(start(workflow({}, states), kPages));
+        ASSERT_TRUE(page);
+        reach(*page);
+        std::vector<QString> asked;
+        for (const auto& call : systemCommands->calls) {
+            if (call.name == QLatin1String("asked"))
+                asked.push_back(call.name);
+        }
+        EXPECT_TRUE(asked.empty());
+        EXPECT_EQ(failureMessages(), 0);
+        EXPECT_EQ(TestPageHolder::built.size(), 1u) << "a state of the released objects was entered";
+        EXPECT_EQ(NorvikModuleRuntime::workflowEngine(item.get()), nullptr);
+    }
 }
 
 // A service built afresh while its page is on the host (it opened itself
 // again) keeps that page: the new objects list it, its state lives on with
-// it, and its commands reach the service as it runs now. The work the
-// objects before had started was let go with them.
+// it whole, its own variables and the globals it reads included, and its
+// commands reach the service as it runs now. The work the objects before had
+// started was let go with them. The page's state goes with the new objects,
+// though it holds itself through a global.
 TEST_F(WorkflowTest, APageOnTheHostStaysTheServicesWhenItIsBuiltAfresh)
 {
-    const QString text = workflow({}, QStringLiteral(
-        "<showPage stateId='0' pageId='goodForm'><onCommands><c id='9'><doCommand>"
-        "<systemCommand commandName='back'/></doCommand></c></onCommands></showPage>"));
+    const QString text = workflow(QStringLiteral("<v name='$menuPage' type='action'/>"), QStringLiteral(
+        "<showPage stateId='0' pageId='goodForm'><vars><v name='$mine' type='string'/></vars><doCommand>"
+        "<set variable='$mine' value='kept'/><set variable='$menuPage' value='$this'/></doCommand>"
+        "<onCommands><c id='9'><doCommand><systemCommand commandName='back'><outputParams>"
+        "<p name='mine' value='$mine'/><p name='page' value='$menuPage'/></outputParams></systemCommand>"
+        "</doCommand></c></onCommands></showPage>"));
     start(text, kPages);
     ASSERT_EQ(TestPageHolder::built.size(), 1u);
     NorvikServiceWatch workBefore;
@@ -446,10 +507,17 @@ TEST_F(WorkflowTest, APageOnTheHostStaysTheServicesWhenItIsBuiltAfresh)
     EXPECT_EQ(holder->action()->serviceRun(), NorvikModuleRuntime::runOf(item.get()));
 
     holder->doCommand(9);
+    EXPECT_EQ(failureMessages(), 0);
     ASSERT_EQ(systemCommands->calls.size(), 1u);
     EXPECT_EQ(systemCommands->calls[0].name, QStringLiteral("back"));
     EXPECT_EQ(systemCommands->calls[0].serviceItem, item.get());
-    EXPECT_EQ(failureMessages(), 0);
+    EXPECT_EQ(textOf(systemCommands->calls[0].parameters, QStringLiteral("mine")), QStringLiteral("kept"));
+    {
+        const auto page = systemCommands->calls[0].parameters->getVariable(QStringLiteral("page"));
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->getActionValue(), holder->action());
+    }
+    systemCommands->calls.clear();
 
     holder.reset();
     NorvikModuleRuntime::removeModule(item.get());

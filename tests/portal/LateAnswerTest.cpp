@@ -10,10 +10,14 @@
 // the tests that nothing reads the freed service record.) While the service
 // still runs, the same answer is taken.
 //
-// A service that shows its page again after its end runs again and takes
-// the answers of that page; work asked for once the service has ended is not
-// sent; work that outlives its service leaves the boxes to the services that
-// still run; and a page of a service that opens itself again keeps a way back.
+// The run as a whole: however a service's pages left (the resident's back,
+// moduleFinished, backToPortal of a listed record or of a cached module, its
+// objects built afresh), whatever it does next (a request in the same list or
+// in a branch, a goto to a state that asks or to a page, a tap on a page
+// carried over, an answer of work in flight at the end) is sent and answered
+// while its objects stay, and neither sent nor run once they are released.
+// Work that outlives its service leaves the boxes to the services that still
+// run, and a page of a service that opens itself again keeps a way back.
 #include "PortalFixture.h"
 
 #include "engine/NorvikRequestSender.h"
@@ -366,10 +370,10 @@ TEST_F(LateAnswerTest, AServiceThatShowsItsPageAgainAfterItsEndTakesThatPagesAns
     }
 }
 
-// A command list that goes back to the portal and then asks for work: the
-// service has ended and shows no page, so nothing is sent, no box comes up
-// (nor is it due) and nothing is said.
-TEST_F(LateAnswerTest, WorkAskedForOnceTheServiceWentBackToThePortalIsNotSent)
+// A command list that goes back to the portal and then asks for work, the
+// service's objects kept by the group's list: the work is sent and its
+// answer taken, whichever kind it is, as the service's work always is.
+TEST_F(LateAnswerTest, WorkAskedForOnceThePagesLeftIsSentAndAnswered)
 {
     for (const KindCase& c : kKindsWithPicture) {
         SCOPED_TRACE(c.name);
@@ -379,21 +383,18 @@ TEST_F(LateAnswerTest, WorkAskedForOnceTheServiceWentBackToThePortalIsNotSent)
         ASSERT_TRUE(openGroup(home, kGroup));
         ASSERT_TRUE(openListRow(QStringLiteral("پرسش")));
         ASSERT_TRUE(showing(QStringLiteral("پرسش")));
-        const int asked = server.requestCount() + pictures.requestCount();
+        const int asked = server.requestCount();
         ASSERT_TRUE(tapMenuRow(0));
-        EXPECT_FALSE(ZeltoUtils::boxesShownOrDue());
-
-        // A request made goes out within the turn that made it: a few turns
-        // later, none has come.
-        for (int turn = 0; turn < 5; ++turn) {
-            QTest::qWait(20);
-            flushDeletes();
+        // The picture is fetched while the tap is answered.
+        if (c.kind != Kind::Picture) {
+            ASSERT_TRUE(server.waitForRequests(asked + 1));
+            server.releaseHeldBodies();
         }
-        EXPECT_EQ(server.requestCount() + pictures.requestCount(), asked);
-        EXPECT_FALSE(ZeltoUtils::boxesShownOrDue());
+        EXPECT_TRUE(showing(kAnswered));
         EXPECT_TRUE(alertMessages().isEmpty()) << alertMessages().join(u'|').toStdString();
-        EXPECT_EQ(front(), nullptr);
-        EXPECT_FALSE(QFile::exists(QDir(documents()).filePath(QStringLiteral("Downloads/news.txt"))));
+        if (c.kind == Kind::Download) {
+            EXPECT_TRUE(QFile::exists(QDir(documents()).filePath(QStringLiteral("Downloads/news.txt"))));
+        }
     }
 }
 
@@ -493,6 +494,234 @@ TEST_F(LateAnswerTest, APageOfAServiceThatOpensItselfAgainKeepsAWayBack)
         EXPECT_TRUE(QTest::qWaitFor([&] { return front() == nullptr; }, kDeadline))
             << pageCaptions(hostView()).join(u'|').toStdString();
         EXPECT_TRUE(alertMessages().isEmpty()) << alertMessages().join(u'|').toStdString();
+    }
+}
+
+// How a service's pages leave the host.
+enum class Leave {
+    ResidentsBack,       // the resident's back on a listed service: its objects stay
+    ModuleFinished,      // the service takes its pages off: its objects stay
+    BackToPortalListed,  // backToPortal of a record the group's list holds: its objects stay
+    BackToPortalCached,  // backToPortal of a module the cache opened: its objects are released
+    BuiltAfresh,         // the module opens itself again: its objects before are released
+};
+// What the service does next.
+enum class Next {
+    Nothing,
+    RequestInTheList,      // the list that left goes on with a request
+    RequestInABranch,      // ... with a request inside an `if`
+    GotoStateThatAsks,     // ... with a goto to an action state whose entry list asks
+    GotoPage,              // ... with a goto to a page state, whose row the resident taps
+    GotoPageThatFinishes,  // ... the same, the page state's entry list running moduleFinished first
+    AnswerOfWorkInFlight,  // a request on its way as the pages leave is answered later
+    TapOnCarriedPage,      // the resident taps a row of the page the rebuilt objects kept
+};
+
+struct RunCase {
+    const char* name;
+    Leave leave;
+    Next next;
+    bool sent;               // the request reaches the server
+    const char* inFront;     // the caption in front while the answer is held; null for the portal
+    bool boxStands;          // a box stands (or is due) while the answer is held
+    const char* thenInFront; // the caption in front once the answer came; null for the portal
+};
+
+const QString kAgain = QStringLiteral("دوباره");
+
+const RunCase kRunCases[] = {
+    { "the resident's back, nothing", Leave::ResidentsBack, Next::Nothing, false, nullptr, false, nullptr },
+    { "the resident's back, work in flight", Leave::ResidentsBack, Next::AnswerOfWorkInFlight, true, nullptr, false, nullptr },
+
+    { "moduleFinished, nothing", Leave::ModuleFinished, Next::Nothing, false, nullptr, false, nullptr },
+    { "moduleFinished, a request in the list", Leave::ModuleFinished, Next::RequestInTheList, true, nullptr, true, "پاسخ رسید" },
+    { "moduleFinished, a request in a branch", Leave::ModuleFinished, Next::RequestInABranch, true, nullptr, true, "پاسخ رسید" },
+    { "moduleFinished, a state that asks", Leave::ModuleFinished, Next::GotoStateThatAsks, true, nullptr, true, "پاسخ رسید" },
+    { "moduleFinished, a page and its row", Leave::ModuleFinished, Next::GotoPage, true, "دوباره", true, "پاسخ رسید" },
+    { "moduleFinished, a page that finishes first and its row", Leave::ModuleFinished, Next::GotoPageThatFinishes, true,
+        "دوباره", true, "پاسخ رسید" },
+    { "moduleFinished, work in flight", Leave::ModuleFinished, Next::AnswerOfWorkInFlight, true, nullptr, false, nullptr },
+
+    { "a listed backToPortal, nothing", Leave::BackToPortalListed, Next::Nothing, false, nullptr, false, nullptr },
+    { "a listed backToPortal, a request in the list", Leave::BackToPortalListed, Next::RequestInTheList, true, nullptr, true,
+        "پاسخ رسید" },
+    { "a listed backToPortal, a request in a branch", Leave::BackToPortalListed, Next::RequestInABranch, true, nullptr, true,
+        "پاسخ رسید" },
+    { "a listed backToPortal, a state that asks", Leave::BackToPortalListed, Next::GotoStateThatAsks, true, nullptr, true,
+        "پاسخ رسید" },
+    { "a listed backToPortal, a page and its row", Leave::BackToPortalListed, Next::GotoPage, true, "دوباره", true, "پاسخ رسید" },
+    { "a listed backToPortal, a page that finishes first and its row", Leave::BackToPortalListed, Next::GotoPageThatFinishes,
+        true, "دوباره", true, "پاسخ رسید" },
+    { "a listed backToPortal, work in flight", Leave::BackToPortalListed, Next::AnswerOfWorkInFlight, true, nullptr, false,
+        nullptr },
+
+    { "a cached backToPortal, nothing", Leave::BackToPortalCached, Next::Nothing, false, nullptr, false, nullptr },
+    { "a cached backToPortal, a request in the list", Leave::BackToPortalCached, Next::RequestInTheList, false, nullptr, false,
+        nullptr },
+    { "a cached backToPortal, a request in a branch", Leave::BackToPortalCached, Next::RequestInABranch, false, nullptr, false,
+        nullptr },
+    { "a cached backToPortal, a state that asks", Leave::BackToPortalCached, Next::GotoStateThatAsks, false, nullptr, false,
+        nullptr },
+    { "a cached backToPortal, a page", Leave::BackToPortalCached, Next::GotoPage, false, nullptr, false, nullptr },
+    { "a cached backToPortal, a page that finishes first", Leave::BackToPortalCached, Next::GotoPageThatFinishes, false, nullptr,
+        false, nullptr },
+    { "a cached backToPortal, work in flight", Leave::BackToPortalCached, Next::AnswerOfWorkInFlight, true, nullptr, false,
+        nullptr },
+
+    { "built afresh, nothing", Leave::BuiltAfresh, Next::Nothing, false, "پرسش", false, "پرسش" },
+    { "built afresh, a request in the list", Leave::BuiltAfresh, Next::RequestInTheList, false, "پرسش", false, "پرسش" },
+    { "built afresh, a request in a branch", Leave::BuiltAfresh, Next::RequestInABranch, false, "پرسش", false, "پرسش" },
+    { "built afresh, a state that asks", Leave::BuiltAfresh, Next::GotoStateThatAsks, false, "پرسش", false, "پرسش" },
+    { "built afresh, a page", Leave::BuiltAfresh, Next::GotoPage, false, "پرسش", false, "پرسش" },
+    { "built afresh, a page that finishes first", Leave::BuiltAfresh, Next::GotoPageThatFinishes, false, "پرسش", false, "پرسش" },
+    { "built afresh, work in flight", Leave::BuiltAfresh, Next::AnswerOfWorkInFlight, true, "پرسش", false, "پرسش" },
+    // (The row's message, read through the page's own variable, takes the box down.)
+    { "built afresh, a tap on the page carried over", Leave::BuiltAfresh, Next::TapOnCarriedPage, true, "پرسش", false,
+        "پاسخ رسید" },
+};
+
+// The service of the run's table. Its menu "پرسش" has two rows: the first
+// leaves as the case says and goes on as it says, the second asks, shows a
+// message through the page's own variable, and so takes the box down. Every
+// answer shows the page "پاسخ رسید".
+QString runWorkflow(const RunCase& c, const QString& request)
+{
+    const QString leave = c.leave == Leave::ModuleFinished ? QStringLiteral("<systemCommand commandName='moduleFinished'/>")
+        : c.leave == Leave::BuiltAfresh                   ? QStringLiteral("<gotoModule moduleId='9003' stateId='7'/>")
+                                                          : QStringLiteral("<systemCommand commandName='backToPortal'/>");
+    QString row;
+    switch (c.next) {
+    case Next::Nothing:
+    case Next::TapOnCarriedPage:
+        row = leave;
+        break;
+    case Next::RequestInTheList:
+        row = leave + request;
+        break;
+    case Next::RequestInABranch:
+        row = leave + QStringLiteral("<if><condition><simpleCondition param='a' value='a' type='equal'/></condition><doCommand>")
+            + request + QStringLiteral("</doCommand></if>");
+        break;
+    case Next::GotoStateThatAsks:
+        row = leave + QStringLiteral("<goto stateId='3'/>");
+        break;
+    case Next::GotoPage:
+        row = leave + QStringLiteral("<goto stateId='2'/>");
+        break;
+    case Next::GotoPageThatFinishes:
+        row = leave + QStringLiteral("<goto stateId='4'/>");
+        break;
+    case Next::AnswerOfWorkInFlight:
+        row = request + leave;
+        break;
+    }
+    const QString answered = QStringLiteral(
+        "<onSignals><signal name='arrived'><doCommand><goto stateId='1'/></doCommand></signal></onSignals>");
+    const QString againPage = QStringLiteral("<onCommands><command id='1'><doCommand>%1</doCommand></command>"
+                                             "<command id='9'><doCommand><systemCommand commandName='backToPortal'/>"
+                                             "</doCommand></command></onCommands>%2</showPage>")
+                                  .arg(request, answered);
+    return workflow(QStringLiteral("<showPage stateId='0' pageId='ask'><doCommand><set variable='$menuPage' value='$this'/>"
+                                   "</doCommand><onCommands><command id='1'><doCommand>")
+        + row
+        + QStringLiteral("</doCommand></command><command id='2'><doCommand>") + request
+        + QStringLiteral("<pageCommand page='$menuPage' commandName='showMessage'><outputParams><p name='msg' value='%1'/>"
+                         "</outputParams></pageCommand></doCommand></command><command id='9'><doCommand>"
+                         "<systemCommand commandName='backToPortal'/></doCommand></command></onCommands>")
+              .arg(kOnItsWay)
+        + answered + QStringLiteral("</showPage>") + kAnsweredState
+        + QStringLiteral("<showPage stateId='2' pageId='again'>") + againPage
+        + QStringLiteral("<action stateId='3'><doCommand>") + request + QStringLiteral("</doCommand>") + answered
+        + QStringLiteral("</action><showPage stateId='4' pageId='again'><doCommand>"
+                         "<systemCommand commandName='moduleFinished'/></doCommand>")
+        + againPage + QStringLiteral("<action stateId='7'/>"));
+}
+
+// The run as a whole, case by case: how the pages left, what the service
+// does next, whether the request is sent, what is in front and whether a
+// box stands while its answer is held, and what is in front once it came.
+// No case says anything: the processing message never shows.
+TEST_F(LateAnswerTest, TheRunGoesOnWhileTheObjectsStayAndStopsForGoodOnceTheyAreReleased)
+{
+    const QString again = QStringLiteral(
+        "<menu id='again' caption='%1'><generic><commands returnCommandId='9'><command id='9' caption='بازگشت'/></commands>"
+        "</generic><options><item id='1' caption='درخواست'/></options></menu>")
+                              .arg(kAgain);
+    const auto caption = [](const char* text) { return text ? QString::fromUtf8(text) : QString(); };
+    const auto inFront = [&] { return front() ? persian(front()->title()) : QString(); };
+    for (const RunCase& c : kRunCases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(relaunch());
+        const QString request = callOf(Kind::TextRequest, server);
+        const QString pages = QString(kPages).replace(QStringLiteral("</pages>"), again + QStringLiteral("</pages>"));
+        const auto write = [&](int id, const QString& text) {
+            writeService(id, text);
+            writeResource(QStringLiteral("p%1.x").arg(id), serviceTextFile(pages.arg(kAnswered)));
+        };
+        // One stored service, "پرسش", kept from case to case: either the
+        // service itself, or one that opens it as a module of the cache.
+        if (c.leave == Leave::BackToPortalCached || c.leave == Leave::BuiltAfresh) {
+            write(9001, workflow(QStringLiteral("<action stateId='0'><doCommand><gotoModule moduleId='9003' stateId='0'/>"
+                                                "</doCommand></action>")));
+            write(9003, runWorkflow(c, request));
+        } else {
+            write(9001, runWorkflow(c, request));
+        }
+        storeService(9001, kGroup, QStringLiteral("پرسش"), 9001);
+        ASSERT_TRUE(openGroup(home, kGroup));
+        ASSERT_TRUE(openListRow(QStringLiteral("پرسش")));
+        ASSERT_TRUE(showing(QStringLiteral("پرسش")));
+        const int before = server.requestCount();
+
+        // The resident asks through the second row and closes its message.
+        const auto askAndCloseTheMessage = [&] {
+            ASSERT_TRUE(tapMenuRow(1));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return alertMessages().contains(kOnItsWay); }, kDeadline))
+                << alertMessages().join(u'|').toStdString();
+            ASSERT_TRUE(closeAlert(kOnItsWay));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return visibleAlertCount() == 0; }, kDeadline));
+        };
+        if (c.leave == Leave::ResidentsBack) {
+            if (c.next == Next::AnswerOfWorkInFlight)
+                ASSERT_NO_FATAL_FAILURE(askAndCloseTheMessage());
+            ASSERT_TRUE(QTest::qWaitFor([] { return !ZeltoUtils::boxesShownOrDue(); }, kDeadline));
+            ASSERT_TRUE(tapToolbar(front(), 9));
+        } else {
+            ASSERT_TRUE(tapMenuRow(0));
+        }
+        flushDeletes();
+        if (c.next == Next::TapOnCarriedPage) {
+            ASSERT_TRUE(showing(QStringLiteral("پرسش")));
+            ASSERT_NO_FATAL_FAILURE(askAndCloseTheMessage());
+        }
+        if ((c.next == Next::GotoPage || c.next == Next::GotoPageThatFinishes) && inFront() == kAgain) {
+            EXPECT_EQ(pageCaptions(hostView()).size(), 1) << pageCaptions(hostView()).join(u'|').toStdString();
+            ASSERT_TRUE(tapMenuRow(0));
+        }
+        // A request made goes out within the turn that made it: a few turns later, it has come or never will.
+        for (int turn = 0; turn < 5; ++turn) {
+            QTest::qWait(20);
+            flushDeletes();
+        }
+        if (c.sent) {
+            EXPECT_TRUE(server.waitForRequests(before + 1));
+        }
+        const auto asked = [&] {
+            QStringList targets;
+            for (const LoopbackHttpServer::Request& request : server.requests().mid(before))
+                targets << QString::fromLatin1(request.target);
+            return targets.join(u' ').toStdString();
+        };
+        EXPECT_EQ(server.requestCount() > before, c.sent) << asked();
+        EXPECT_EQ(inFront(), caption(c.inFront));
+        EXPECT_EQ(ZeltoUtils::boxesShownOrDue(), c.boxStands);
+        EXPECT_TRUE(alertMessages().isEmpty()) << alertMessages().join(u'|').toStdString();
+
+        ASSERT_TRUE(answerAndSettle());
+        EXPECT_EQ(inFront(), caption(c.thenInFront));
+        EXPECT_FALSE(ZeltoUtils::boxesShownOrDue());
+        EXPECT_TRUE(alertMessages().isEmpty()) << alertMessages().join(u'|').toStdString();
+        EXPECT_EQ(server.requestCount() - before, c.sent ? 1 : 0) << asked();
     }
 }
 

@@ -256,16 +256,42 @@ TEST_F(RequestSenderTest, RedirectsAreFollowed)
         EXPECT_EQ(server.lastRequest().body, c.body);
     }
 
-    // A redirect to itself ends as a failed connection, and so does one away
-    // from http.
-    for (const QByteArray& to : { QByteArray("/loop"), QByteArray("ftp://127.0.0.1/x") }) {
-        SCOPED_TRACE(to.toStdString());
-        server.setResponse("/loop", redirect(302, to));
-        QPointer<NorvikRequestSender> sender = send("/loop", "", NorvikRequestSender::GET);
+    // Up to 20 redirects in a row are followed, from http up to https and on
+    // along it too. A redirect past them (the 21st in a row, one to itself
+    // over and over), one away from http and one from https down to http end
+    // the request as a failed connection does, with no answer.
+    Server secure(Server::Threading::CallerThread, Server::Scheme::Https);
+    ASSERT_TRUE(secure.isListening());
+    server.setRedirectRun("/hop", 21, Server::Response::text("arrived"));
+    server.setResponse("/loop", redirect(302, "/loop"));
+    server.setResponse("/ftp", redirect(302, "ftp://127.0.0.1/x"));
+    server.setResponse("/up", redirect(302, secure.url("/new").toUtf8()));
+    secure.setResponse("/new", Server::Response::text("arrived"));
+    secure.setResponse("/along", redirect(302, "/new"));
+    secure.setResponse("/down", redirect(302, server.url("/new").toUtf8()));
+    const struct {
+        const char* name;
+        QString url;
+        bool arrives;
+    } bounds[] = {
+        { "twenty in a row", server.url("/hop/20"), true },
+        { "the twenty-first in a row", server.url("/hop/21"), false },
+        { "to itself", server.url("/loop"), false },
+        { "away from http", server.url("/ftp"), false },
+        { "up from http to https", server.url("/up"), true },
+        { "on along https", secure.url("/along"), true },
+        { "down from https to http", secure.url("/down"), false },
+    };
+    for (const auto& c : bounds) {
+        SCOPED_TRACE(c.name);
+        RecordingReceiver answered;
+        QPointer<NorvikRequestSender> sender =
+            NorvikRequestSender::initNewServices(c.url, "", &answered, NorvikRequestSender::GET, QString(), false);
         QSignalSpy failed(sender.data(), &NorvikRequestSender::failed);
+        sender->start();
         ASSERT_TRUE(waitUntilGone(sender));
-        EXPECT_EQ(failed.count(), 1);
-        EXPECT_EQ(receiver.calls(), 0);
+        EXPECT_EQ(failed.count(), c.arrives ? 0 : 1);
+        EXPECT_EQ(answered.answers, c.arrives ? QList<QString> { "arrived" } : QList<QString> {});
     }
 }
 
@@ -802,6 +828,42 @@ TEST_F(ImageFetchTest, APhotoAnswerComesUpright)
     ASSERT_FALSE(sender.isNull());
     EXPECT_TRUE(ExifJpeg::isUprightPhoto(sender->responseImage()));
     EXPECT_TRUE(QTest::qWaitFor([&] { return sender.isNull(); }, kComesWithinMs));
+}
+
+// The picture's redirects keep the same bounds as the sender's, counted by the
+// fetch itself: 20 in a row and one on along https bring the picture; the
+// 21st in a row and one from https down to http bring none.
+TEST_F(ImageFetchTest, RedirectsAreFollowedWithinTheSameBounds)
+{
+    Server secure(Server::Threading::OwnThread, Server::Scheme::Https);
+    ASSERT_TRUE(secure.isListening());
+    const Server::Response picture = Server::Response::bytes(pngBytes(3, 2), "image/png");
+    server.setRedirectRun("/hop", 21, picture);
+    server.setResponse("/img", picture);
+    secure.setResponse("/img", picture);
+    secure.setResponse("/along", Server::Response::redirectTo("/img"));
+    secure.setResponse("/down", Server::Response::redirectTo(server.url("/img").toUtf8()));
+    const struct {
+        const char* name;
+        QString url;
+        bool arrives;
+    } cases[] = {
+        { "twenty in a row", server.url("/hop/20"), true },
+        { "the twenty-first in a row", server.url("/hop/21"), false },
+        { "on along https", secure.url("/along"), true },
+        { "down from https to http", secure.url("/down"), false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QPointer<NorvikRequestSender> sender =
+            NorvikRequestSender::init(c.url, "", &receiver, NorvikRequestSender::GET, {}, true);
+        sender->start();
+        ASSERT_FALSE(sender.isNull());
+        if (c.arrives)
+            EXPECT_EQ(sender->responseImage().size(), QSize(3, 2));
+        else
+            EXPECT_TRUE(sender->responseImage().isNull());
+    }
 }
 
 TEST_F(ImageFetchTest, AnUnreadableImageGivesNone)

@@ -226,6 +226,12 @@ TEST_F(DownloadTest, FileLandsInDownloadsAndTheSignalFollows)
     ASSERT_TRUE(QTest::qWaitFor([&] { return log() == QStringLiteral("[ok][ok][ok]"); }, kComesWithinMs));
     EXPECT_EQ(path(), downloads() + QStringLiteral("/report..v2.txt"));
     EXPECT_EQ(downloadedFiles(), (QStringList { "guide.txt", "report..v2.txt" }));
+
+    // Twenty redirects in a row still lead to the file.
+    files.setRedirectRun("/hop", 20, Server::Response::text("after twenty"));
+    download(files.url(QStringLiteral("/hop/20")), QStringLiteral("guide.txt"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log() == QStringLiteral("[ok][ok][ok][ok]"); }, kComesWithinMs));
+    EXPECT_EQ(contentOf(target), "after twenty");
 }
 
 // Of two downloads of one file, the one asked for later decides the file,
@@ -274,6 +280,12 @@ TEST_F(DownloadTest, FailuresRaiseTheFailureSignalAndLeaveNoFile)
     // Final answers of 3xx that name no place to go, so nothing follows them.
     for (const int status : { 300, 304, 306 })
         files.setResponse("/" + QByteArray::number(status), Server::Response::text("<html>choose</html>", status));
+    // Redirects the rule refuses are final answers of their own: the 21st in
+    // a row, and one from https down to http.
+    files.setRedirectRun("/hop", 21, Server::Response::text("fresh"));
+    Server secure(Server::Threading::CallerThread, Server::Scheme::Https);
+    ASSERT_TRUE(secure.isListening());
+    secure.setResponse("/down", Server::Response::redirectTo(files.url(QStringLiteral("/ok")).toUtf8()));
     action->getLocalVariableProvidor()->getVariable(QStringLiteral("$name"))->setStringValue(QStringLiteral("a") + QChar(0) + QStringLiteral("b.txt"));
     const auto noFile = [](const char* status) { return QStringLiteral("سرور پرونده را نفرستاد (پاسخ %1).").arg(QString::fromUtf8(status)); };
     const QString notPlain = DownloadManager::kNotPlainNameMessage.arg(QString());
@@ -290,6 +302,8 @@ TEST_F(DownloadTest, FailuresRaiseTheFailureSignalAndLeaveNoFile)
         { "300", files.url(QStringLiteral("/300")), "kept.txt", noFile("۳۰۰") },
         { "304", files.url(QStringLiteral("/304")), "kept.txt", noFile("۳۰۴") },
         { "306", files.url(QStringLiteral("/306")), "kept.txt", noFile("۳۰۶") },
+        { "the 21st redirect in a row", files.url(QStringLiteral("/hop/21")), "kept.txt", noFile("۳۰۲") },
+        { "a redirect from https down to http", secure.url(QStringLiteral("/down")), "kept.txt", noFile("۳۰۲") },
         { "refused address", QStringLiteral("file:///etc/hostname"), "kept.txt", notWeb },
         { "ftp", QStringLiteral("ftp://127.0.0.1/x"), "kept.txt", notWeb },
         { "connection refused", Server::refusingUrl(QStringLiteral("/x")), "kept.txt", NorvikRequestSender::kUnreachableMessage },

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+
 #include <memory>
 
 namespace {
@@ -342,14 +344,21 @@ TEST_F(GuardedTcpServerTest, KeepsNoMoreThanItsConnections)
 // A client that sends many requests and reads none of the answers: the server
 // answers while its unsent answers are within their bound and then reads no
 // more requests, so it never holds more than the bound and one answer. Once
-// the client reads, every request is answered, in order.
+// the client reads, every request is answered, in order. The system's buffers
+// of the connection are kept small on both ends, so that a few answers fill
+// them and what piles up after that is the server's own, however busy the
+// machine.
 TEST_F(GuardedTcpServerTest, ReadsNoMoreRequestsWhileTheAnswersPileUp)
 {
-    constexpr int kRequests = 300;
+    constexpr int kRequests = 40;
+    constexpr int kSystemBufferBytes = 8 * 1024;
     const QByteArray page(64 * 1024, 'p');
     limits.maxUnsentBytes = 256 * 1024;
     GuardedTcpServer* front = new GuardedTcpServer(limits);
     ASSERT_TRUE(front->listen(QHostAddress::LocalHost, 0));
+    // A connection the system accepts takes the listening socket's send buffer.
+    ASSERT_EQ(::setsockopt(int(front->socketDescriptor()), SOL_SOCKET, SO_SNDBUF, &kSystemBufferBytes,
+                  sizeof kSystemBufferBytes), 0);
     qint64 mostUnsent = 0;
     int answered = 0;
     QHttpServer http;
@@ -361,8 +370,11 @@ TEST_F(GuardedTcpServerTest, ReadsNoMoreRequestsWhileTheAnswersPileUp)
     http.bind(front);
 
     QTcpSocket client;
-    // The client takes nothing from the system's buffers past this until it reads.
+    // The client takes nothing from the system's buffers past this until it
+    // reads, and those are small: set on a bound socket, before it connects.
     client.setReadBufferSize(1024);
+    ASSERT_TRUE(client.bind(QHostAddress::LocalHost, 0));
+    client.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, kSystemBufferBytes);
     client.connectToHost(QHostAddress::LocalHost, front->serverPort());
     QByteArray requests;
     for (int i = 0; i < kRequests; ++i)
@@ -376,6 +388,7 @@ TEST_F(GuardedTcpServerTest, ReadsNoMoreRequestsWhileTheAnswersPileUp)
     for (int turn = 0; turn < 50; ++turn)
         QCoreApplication::processEvents();
     EXPECT_EQ(answered, answeredThen) << "requests were read while the answers piled up";
+    EXPECT_LT(answered, kRequests) << "every request was read while the answers piled up";
     EXPECT_LE(mostUnsent, limits.maxUnsentBytes);
 
     // The client reads as fast as the answers come.

@@ -1,10 +1,17 @@
 #include "LoopbackHttpServer.h"
 
+#include <QFile>
 #include <QHostAddress>
 #include <QMutexLocker>
 #include <QPointer>
+#include <QProcess>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QtCore/qtestsupport_core.h>
 #include <QThread>
 #include <QTimer>
@@ -16,6 +23,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 struct LoopbackHttpServer::Connection {
     QTcpSocket* socket = nullptr;
@@ -24,6 +32,14 @@ struct LoopbackHttpServer::Connection {
     QByteArray heldBody;      // the rest of a body held back by holdAfter
     bool closeAfterHeld = false;
     bool cutHeld = false;     // a cut answer went out; the test ends the connection
+};
+
+struct LoopbackHttpServer::Tls {
+    QTemporaryDir folder;
+    QSslConfiguration serving;
+    // The process's TLS configuration before the server's certificate joined
+    // it; none while the certificate could not be made.
+    std::optional<QSslConfiguration> trustedBefore;
 };
 
 namespace {
@@ -165,6 +181,14 @@ LoopbackHttpServer::Response LoopbackHttpServer::Response::bytes(const QByteArra
     return text(body, 200, contentType);
 }
 
+LoopbackHttpServer::Response LoopbackHttpServer::Response::redirectTo(const QByteArray& location)
+{
+    Response response = text("moved", 302);
+    response.reason = "Found";
+    response.headers.append({ QByteArray("Location"), location });
+    return response;
+}
+
 LoopbackHttpServer::LoopbackHttpServer(Threading threading)
     : LoopbackHttpServer(threading, QStringLiteral("127.0.0.1"))
 {
@@ -172,6 +196,18 @@ LoopbackHttpServer::LoopbackHttpServer(Threading threading)
 
 LoopbackHttpServer::LoopbackHttpServer(Threading threading, const QString& address)
     : m_address(address)
+{
+    start(threading);
+}
+
+LoopbackHttpServer::LoopbackHttpServer(Threading threading, Scheme scheme)
+{
+    if (scheme == Scheme::Https)
+        makeTls();
+    start(threading);
+}
+
+void LoopbackHttpServer::start(Threading threading)
 {
     m_context = new QObject;
     if (threading == Threading::OwnThread) {
@@ -197,6 +233,41 @@ LoopbackHttpServer::~LoopbackHttpServer()
     } else {
         delete m_context;
     }
+    if (m_tls && m_tls->trustedBefore)
+        QSslConfiguration::setDefaultConfiguration(*m_tls->trustedBefore);
+}
+
+// A key and a self-signed certificate for 127.0.0.1, made by openssl in the
+// server's own folder; the process trusts the certificate from then on.
+void LoopbackHttpServer::makeTls()
+{
+    m_tls = std::make_unique<Tls>();
+    if (!m_tls->folder.isValid())
+        return;
+    const QString key = m_tls->folder.filePath(QStringLiteral("key.pem"));
+    const QString certificate = m_tls->folder.filePath(QStringLiteral("certificate.pem"));
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"),
+        { "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout", key,
+            "-out", certificate, "-subj", "/CN=127.0.0.1", "-days", "2", "-addext", "subjectAltName=IP:127.0.0.1" });
+    if (!openssl.waitForFinished(kComesWithinMs) || openssl.exitStatus() != QProcess::NormalExit
+        || openssl.exitCode() != 0)
+        return;
+    QFile keyFile(key);
+    QFile certificateFile(certificate);
+    if (!keyFile.open(QIODevice::ReadOnly) || !certificateFile.open(QIODevice::ReadOnly))
+        return;
+    const QSslKey privateKey(keyFile.readAll(), QSsl::Ec);
+    const QSslCertificate own(certificateFile.readAll());
+    if (privateKey.isNull() || own.isNull())
+        return;
+    m_tls->serving = QSslConfiguration::defaultConfiguration();
+    m_tls->serving.setPrivateKey(privateKey);
+    m_tls->serving.setLocalCertificate(own);
+    QSslConfiguration trusting = QSslConfiguration::defaultConfiguration();
+    m_tls->trustedBefore = trusting;
+    trusting.addCaCertificate(own);
+    QSslConfiguration::setDefaultConfiguration(trusting);
 }
 
 void LoopbackHttpServer::onServerThread(const std::function<void()>& work) const
@@ -209,8 +280,18 @@ void LoopbackHttpServer::onServerThread(const std::function<void()>& work) const
 
 void LoopbackHttpServer::startListening()
 {
-    m_server = new QTcpServer;
-    QObject::connect(m_server, &QTcpServer::newConnection, m_server, [this] { accept(); });
+    if (m_tls) {
+        if (!m_tls->trustedBefore)
+            return;  // without its certificate an https server does not listen
+        auto* secure = new QSslServer;
+        secure->setSslConfiguration(m_tls->serving);
+        // A connection is handed on once its handshake is over.
+        QObject::connect(secure, &QSslServer::pendingConnectionAvailable, secure, [this] { accept(); });
+        m_server = secure;
+    } else {
+        m_server = new QTcpServer;
+        QObject::connect(m_server, &QTcpServer::newConnection, m_server, [this] { accept(); });
+    }
     m_server->listen(QHostAddress(m_address), 0);
     m_port = m_server->serverPort();
 }
@@ -227,7 +308,8 @@ quint16 LoopbackHttpServer::port() const
 
 QString LoopbackHttpServer::url(const QString& pathAndQuery) const
 {
-    return QStringLiteral("http://%1:%2%3").arg(m_address).arg(port()).arg(pathAndQuery);
+    const QString scheme = m_tls ? QStringLiteral("https") : QStringLiteral("http");
+    return QStringLiteral("%1://%2:%3%4").arg(scheme, m_address).arg(port()).arg(pathAndQuery);
 }
 
 QString LoopbackHttpServer::refusingUrl(const QString& pathAndQuery)
@@ -250,6 +332,15 @@ void LoopbackHttpServer::setDefaultResponse(const Response& response)
 {
     QMutexLocker locker(&m_lock);
     m_defaultResponse = response;
+}
+
+void LoopbackHttpServer::setRedirectRun(const QByteArray& prefix, int length, const Response& end)
+{
+    setResponse(prefix + "/0", end);
+    for (int n = 1; n <= length; ++n) {
+        const QByteArray next = prefix + '/' + QByteArray::number(n - 1);
+        setResponse(prefix + '/' + QByteArray::number(n), Response::redirectTo(next));
+    }
 }
 
 void LoopbackHttpServer::setHandler(std::function<Response(const Request&)> handler)

@@ -15,6 +15,12 @@
 // By default the server lives on the calling thread's loop. A server made
 // with OwnThread answers from a thread of its own, for code under test that
 // blocks the main thread while it waits for an answer.
+//
+// A server made with Https speaks TLS, with a certificate for 127.0.0.1 that
+// openssl makes for it alone, in a folder of its own. While the server lives
+// the process trusts that certificate (the default TLS configuration holds it
+// beside the others), so the app's network stacks reach the server with their
+// checks on; the trust goes with the server.
 
 #include "Waits.h"
 
@@ -110,6 +116,8 @@ public:
         static Response text(const QByteArray& body, int status = 200,
                              const QByteArray& contentType = "text/plain; charset=utf-8");
         static Response bytes(const QByteArray& body, const QByteArray& contentType);
+        // A 302 to `location`, with a short body.
+        static Response redirectTo(const QByteArray& location);
     };
 
     // The bytes as one gzip member.
@@ -122,19 +130,23 @@ public:
     static QByteArray gzippedZeros(qint64 count);
 
     enum class Threading { CallerThread, OwnThread };
+    enum class Scheme { Http, Https };
 
     explicit LoopbackHttpServer(Threading threading = Threading::CallerThread);
     // A server on another address of this machine than 127.0.0.1 (given as
     // text, "192.0.2.7"), for a client that must not take it for loopback.
     LoopbackHttpServer(Threading threading, const QString& address);
+    // A server on 127.0.0.1 that speaks `scheme`; an https one that could not
+    // make its certificate does not listen.
+    LoopbackHttpServer(Threading threading, Scheme scheme);
     ~LoopbackHttpServer();
     LoopbackHttpServer(const LoopbackHttpServer&) = delete;
     LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
 
     bool isListening() const;
     quint16 port() const;
-    // "http://127.0.0.1:<port>" (or the address it listens on) followed by the
-    // path (which may carry a query).
+    // "http://127.0.0.1:<port>" (or the address it listens on, or https for a
+    // server that speaks it) followed by the path (which may carry a query).
     QString url(const QString& pathAndQuery = QStringLiteral("/")) const;
     // A URL on 127.0.0.1 at a port that nobody listens on.
     static QString refusingUrl(const QString& pathAndQuery = QStringLiteral("/"));
@@ -143,6 +155,10 @@ public:
     void setResponse(const QByteArray& path, const Response& response);
     // The answer for every path without an entry; 404 "not found" unless set.
     void setDefaultResponse(const Response& response);
+    // Redirects in a row: "<prefix>/<n>" is a 302 to "<prefix>/<n - 1>" for
+    // every n from 1 to `length`, and "<prefix>/0" is `end`. A request for
+    // "<prefix>/<n>" meets n redirects in a row before its answer.
+    void setRedirectRun(const QByteArray& prefix, int length, const Response& end);
     // Decides the answer per request; it takes precedence over the table.
     void setHandler(std::function<Response(const Request&)> handler);
 
@@ -170,6 +186,10 @@ public:
 
 private:
     struct Connection;
+    struct Tls;
+    void start(Threading threading);
+    // Makes the certificate and trusts it, as far as it can.
+    void makeTls();
     // Runs `work` on the server's thread and waits for it.
     void onServerThread(const std::function<void()>& work) const;
     void startListening();
@@ -190,6 +210,7 @@ private:
     std::unique_ptr<QThread> m_thread;
     QObject* m_context = nullptr;     // lives on the server's thread
     QTcpServer* m_server = nullptr;   // made and destroyed on the server's thread
+    std::unique_ptr<Tls> m_tls;       // an https server's certificate; null for http
     QString m_address = QStringLiteral("127.0.0.1");
     quint16 m_port = 0;
     mutable QMutex m_lock;            // guards the table, the handler and the record

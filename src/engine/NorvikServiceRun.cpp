@@ -34,9 +34,9 @@ void NorvikServiceRun::end()
 
 void NorvikServiceRun::release()
 {
+    // Released first, so that no work starts to watch while the end is told.
     m_released = true;
     end();
-    m_watches.clear();
     m_item = nullptr;
 }
 

@@ -205,18 +205,16 @@ void DownloadManager::didFinishLoading()
     }
     const QString path = targetPath();
     DeviceInfo::instance().setNetworkActivityIndicatorVisible(false);
-    // A download of the same file asked for later has landed it already:
-    // this copy goes, and the file stays as that one left it.
-    if (landedAt().value(path) > m_number) {
-        m_file.reset();
-    } else {
+    // Where a download of the same file asked for later has landed it
+    // already, this copy goes uncommitted and the file stays as that one left it.
+    if (landedAt().value(path) < m_number) {
         if (!m_file->commit()) {
             didFail(kNotWrittenMessage.arg(path));
             return;
         }
-        m_file.reset();
         landedAt().insert(path, m_number);
     }
+    m_file.reset();
     leaveBoxes();
     tellService(path, m_callDownloadedSignal);
     end();

@@ -263,12 +263,12 @@ TEST_F(RequestSenderTest, RedirectsAreFollowed)
     Server secure(Server::Threading::CallerThread, Server::Scheme::Https);
     ASSERT_TRUE(secure.isListening());
     server.setRedirectRun("/hop", 21, Server::Response::text("arrived"));
-    server.setResponse("/loop", redirect(302, "/loop"));
-    server.setResponse("/ftp", redirect(302, "ftp://127.0.0.1/x"));
-    server.setResponse("/up", redirect(302, secure.url("/new").toUtf8()));
+    server.setResponse("/loop", Server::Response::redirectTo("/loop"));
+    server.setResponse("/ftp", Server::Response::redirectTo("ftp://127.0.0.1/x"));
+    server.setResponse("/up", Server::Response::redirectTo(secure.url("/new").toUtf8()));
     secure.setResponse("/new", Server::Response::text("arrived"));
-    secure.setResponse("/along", redirect(302, "/new"));
-    secure.setResponse("/down", redirect(302, server.url("/new").toUtf8()));
+    secure.setResponse("/along", Server::Response::redirectTo("/new"));
+    secure.setResponse("/down", Server::Response::redirectTo(server.url("/new").toUtf8()));
     const struct {
         const char* name;
         QString url;

@@ -104,6 +104,14 @@ void Player::buildControllers()
     connect(bar, &QObject::destroyed, this, &Player::controllersGone);
 }
 
+void Player::pageLeftScreen(QWidget* pageView)
+{
+    if (!s_instance || !s_instance->m_playerControllers || !pageView)
+        return;
+    if (pageView->isAncestorOf(s_instance->m_playerControllers))
+        s_instance->m_playerControllers->deleteLater();
+}
+
 // The page that held the bar went, and the bar with it: so does the sound.
 void Player::controllersGone()
 {

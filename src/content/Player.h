@@ -25,6 +25,7 @@
 class NorvikWorkflowAction;
 class UIButton;
 class UISlider;
+class QWidget;
 class UIView;
 
 class Player : public QObject {
@@ -36,6 +37,10 @@ public:
     static void resetForTesting();
     // Whether the volume button has the volume slider on the bar (kept across sounds).
     static bool volumeVisible() { return s_volumeVisible; }
+    // A page's view has left the screen (its service went back to the
+    // portal): a bar on it goes, and its sound with it, once the event being
+    // handled is over. The page may be shown again later, without the bar.
+    static void pageLeftScreen(QWidget* pageView);
 
     // A bare name is the shipped resource of that name; a "!" name the file
     // of that name in the Downloads folder. Anything else, or a file that is

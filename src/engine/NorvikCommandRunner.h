@@ -63,7 +63,7 @@ public:
     bool lastRunFailed() const { return m_lastRunFailed; }
     // Whether the objects this runner works for have been released, so that
     // none of its commands may run any more (a loop asks after each pass).
-    bool workIsOver() const { return serviceRun() && serviceRun()->isReleased(); }
+    bool workIsOver() const { return objectsReleased(); }
 
     void showDialogMessage(const QString& text) const;
     // What every failed list does: the processing message, then the progress

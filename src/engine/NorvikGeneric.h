@@ -32,6 +32,9 @@ public:
     // own work, outside any service.
     const NorvikServiceRunPtr& serviceRun() const { return m_run; }
     void setServiceRun(NorvikServiceRunPtr run) { m_run = std::move(run); }
+    // The objects of the run this object works for have been released: none
+    // of their commands runs and none of their pages shows any more.
+    bool objectsReleased() const { return m_run && m_run->isReleased(); }
     const NorvikScopePtr& getLocalVariableProvidor() const { return m_scope; }
     const NorvikScopePtr& localVariableProvidor() const { return m_scope; }
     void setLocalVariableProvidor(NorvikScopePtr scope) { m_scope = std::move(scope); }

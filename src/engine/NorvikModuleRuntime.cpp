@@ -221,6 +221,20 @@ void NorvikModuleRuntime::serviceLeft(const MobileServiceItem* item)
         objects->run->end();
 }
 
+MobileServiceItem* NorvikModuleRuntime::serviceShowing(const QObject* page)
+{
+    for (auto it = running().cbegin(); it != running().cend(); ++it) {
+        const ModuleObjects& objects = it.value();
+        if (!objects.pageProvider || objects.run->isReleased())
+            continue;
+        for (const QPointer<QObject>& shown : objects.pageProvider->getShowedListPages()) {
+            if (shown.data() == page)
+                return objects.run->item();
+        }
+    }
+    return nullptr;
+}
+
 void NorvikModuleRuntime::setModuleFactory(ModuleFactory factory)
 {
     moduleFactory() = std::move(factory);

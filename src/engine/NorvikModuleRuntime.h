@@ -17,6 +17,7 @@
 #include <memory>
 
 class MobileServiceItem;
+class QObject;
 class NorvikDataSourceManager;
 class NorvikPageProvider;
 class NorvikWorkflowAction;
@@ -57,6 +58,9 @@ public:
     // The service's pages have left the host: the user has left the service,
     // though its objects stay while its record is held.
     static void serviceLeft(const MobileServiceItem* item);
+    // The record of the running service whose shown-page list holds the page;
+    // null when none does.
+    static MobileServiceItem* serviceShowing(const QObject* page);
 
     // The record for another service (gotoModule), from the factory the portal
     // installs (its module cache, then the store, then the shipped files);

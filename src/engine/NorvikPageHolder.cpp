@@ -31,6 +31,9 @@ void NorvikPageHolder::init()
 
 void NorvikPageHolder::showPage()
 {
+    // Released objects never put a page on the host again, whoever asks.
+    if (objectsReleased())
+        return;
     ZeltoUtils::stopWaiting();
     ZeltoUtils::setCurrentPageCaption(m_caption);
     if (auto* provider = NorvikModuleRuntime::pageProvider(_module()); provider && m_genericPage) {

@@ -31,6 +31,9 @@ public:
     // Closes the wait box, sets the caption, puts the page at the front of the
     // service's shown-page list unless it is there, then presentPage().
     virtual void showPage();
+    // The service's objects are released: the page leaves the host, if it is
+    // there, and goes.
+    virtual void releasePage() {}
     // The page's submit command id, when it has one.
     virtual std::optional<int> getSubmitCommandId() const { return std::nullopt; }
     virtual bool isValidPage() { return true; }

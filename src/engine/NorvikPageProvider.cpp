@@ -77,8 +77,10 @@ QList<NorvikPageProvider::ShownPage> NorvikPageProvider::takeShownPages()
 {
     QList<ShownPage> pages;
     for (const QPointer<QObject>& page : std::exchange(m_showlistPages, {})) {
-        if (page)
-            pages.append({ page, m_statesOfPages.take(page.data()) });
+        if (!page)
+            continue;
+        QObject::disconnect(page.data(), &QObject::destroyed, m_pageWatch.get(), nullptr);
+        pages.append({ page, m_statesOfPages.take(page.data()) });
     }
     return pages;
 }

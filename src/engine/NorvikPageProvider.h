@@ -63,7 +63,7 @@ public:
 
     QList<QPointer<QObject>>& getShowedListPages() { return m_showlistPages; }
     // The pages still on the host, newest first, with their states; this
-    // provider no longer lists them.
+    // provider no longer lists them, nor keeps their states.
     QList<ShownPage> takeShownPages();
     // Pages of the service's objects before these (built afresh while the
     // pages were on the host) become this provider's, behind its own, and

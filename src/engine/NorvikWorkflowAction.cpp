@@ -131,6 +131,11 @@ void NorvikShowPageAction::createPageHolder()
 void NorvikShowPageAction::run()
 {
     NorvikWorkflowAction::run();
+    // The entry list may have released the objects this state belongs to
+    // (backToPortal of a module the cache opened, the module built afresh):
+    // what is in front is what that left, and this state shows nothing.
+    if (objectsReleased())
+        return;
     if (!m_pageHolder)
         throw NorvikDefinitionException(QStringLiteral("the page %1 has a type no holder shows").arg(m_pageId));
     m_pageHolder->showPage();

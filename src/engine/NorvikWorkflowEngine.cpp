@@ -108,8 +108,14 @@ void NorvikWorkflowEngine::releaseState(NorvikWorkflowAction& state)
     if (const auto& scope = state.getLocalVariableProvidor())
         scope->clear();
     auto* page = dynamic_cast<NorvikShowPageAction*>(&state);
-    if (page && page->pageHolder() && page->pageHolder()->getLocalVariableProvidor())
-        page->pageHolder()->getLocalVariableProvidor()->clear();
+    const NorvikPageHolderPtr holder = page ? page->pageHolder() : nullptr;
+    if (!holder)
+        return;
+    if (const auto& scope = holder->getLocalVariableProvidor())
+        scope->clear();
+    // Its page goes with the objects, wherever it is: a page of released
+    // objects would do nothing, on the host or brought back to it.
+    holder->releasePage();
 }
 
 void NorvikWorkflowEngine::handOverState(const NorvikWorkflowAction* state)

@@ -47,7 +47,7 @@ public:
     // Clears the scopes of every state built so far, breaking the cycles that
     // copies of "$this" make.
     void release();
-    // Clears one state's scope and its page holder's.
+    // Clears one state's scope and its page holder's, and lets its page go.
     static void releaseState(NorvikWorkflowAction& state);
 
 private:

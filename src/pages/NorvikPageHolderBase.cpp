@@ -9,6 +9,8 @@
 #include "platform/UIView.h"
 #include "toolkit/ProfileMaker.h"
 
+#include <QCoreApplication>
+
 NorvikPageHolderBase::NorvikPageHolderBase(XmlNodePtr pageElement, std::shared_ptr<NorvikShowPageAction> action,
     NorvikScopePtr parameterScope, MobileServiceItem* serviceItem)
     : NorvikPageHolder(std::move(pageElement), std::move(action), std::move(parameterScope), serviceItem)
@@ -18,7 +20,7 @@ NorvikPageHolderBase::NorvikPageHolderBase(XmlNodePtr pageElement, std::shared_p
 NorvikPageHolderBase::~NorvikPageHolderBase()
 {
     if (m_page && m_page->view() && !m_page->view()->parentWidget())
-        delete m_page.data();
+        discardPage();
 }
 
 void NorvikPageHolderBase::init()
@@ -67,6 +69,24 @@ void NorvikPageHolderBase::showPage()
     NorvikPageHolder::showPage();
 }
 
+void NorvikPageHolderBase::releasePage()
+{
+    if (!m_page || !m_page->view())
+        return;
+    UIView::removeFromSuperview(m_page->view());
+    discardPage();
+}
+
+void NorvikPageHolderBase::discardPage()
+{
+    // The view owns the page. It goes once the event being handled is over:
+    // that may be a tap on the page itself (its back, which ended the service).
+    if (QCoreApplication::instance())
+        m_page->view()->deleteLater();
+    else
+        delete m_page.data();
+}
+
 void NorvikPageHolderBase::presentPage()
 {
     if (!m_page)
@@ -77,6 +97,10 @@ void NorvikPageHolderBase::presentPage()
     if (!view || !host)
         return;
     if (view->parentWidget() != host) {
+        // A page its service finished and now shows again (restore) fills
+        // the page area as it did before.
+        if (view->frame().isEmpty())
+            m_page->fillPageArea();
         view->setParent(host);
         view->show();
     }

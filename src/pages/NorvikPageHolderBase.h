@@ -25,7 +25,8 @@ class NorvikPageHolderBase : public NorvikPageHolder, public std::enable_shared_
 public:
     NorvikPageHolderBase(XmlNodePtr pageElement, std::shared_ptr<NorvikShowPageAction> action, NorvikScopePtr parameterScope,
         MobileServiceItem* serviceItem);
-    // A page that never reached the host goes with its holder.
+    // A page off the host (one that never reached it, or one its service
+    // took off) goes with its holder.
     ~NorvikPageHolderBase() override;
 
     // The caption, the type's attributes, the page (createPageObject, initPage)
@@ -36,6 +37,7 @@ public:
     // be read is reported before it joins the shown pages; then the page
     // title, the base's showing (wait box, current caption, shown list) and presentPage.
     void showPage() override;
+    void releasePage() override;
     std::optional<int> getSubmitCommandId() const override;
     bool isValidPage() override;
     // "showMessage" here; any other name goes to the page type.
@@ -86,6 +88,8 @@ private:
     // Raises the number-format error for a number that is no decimal number.
     CommandNumbers readCommandNumbers(const XmlNode& commands) const;
     int readCommandNumber(const QString& text, const QString& what) const;
+    // The page, whose view is off the host, is deleted.
+    void discardPage();
 
     QPointer<Portlet2> m_page;
 };

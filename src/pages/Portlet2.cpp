@@ -141,6 +141,12 @@ void Portlet2::loadViewIfNeeded()
     viewDidLoad();
 }
 
+void Portlet2::fillPageArea()
+{
+    const QRectF area = pageArea();
+    m_view->setFrame(QRectF(0, 0, area.width(), area.height()));
+}
+
 void Portlet2::menuActions2(UIButton* sender)
 {
     if (!sender)
@@ -180,8 +186,7 @@ UIScrollView* Portlet2::initTheme()
         m_captionLabel->setTextColor(ZeltoUtils::UIColorFromRGB(int(theme->_TitleColor())));
     showCaption();
 
-    const QRectF screen = pageArea();
-    m_view->setFrame(QRectF(0, 0, screen.width(), screen.height()));
+    fillPageArea();
 
     if (auto* pageHolder = holder(); pageHolder && pageHolder->xmlPage()) {
         m_pageStyle = pageHolder->xmlPage()->getAttribute(QStringLiteral("pageStyle"));

@@ -72,6 +72,9 @@ public:
 
     // Builds the outlets and runs viewDidLoad, once.
     void loadViewIfNeeded();
+    // The view fills the page area again, as it did when it loaded (a
+    // service that finished its pages left them an empty frame).
+    void fillPageArea();
     bool isViewLoaded() const { return m_viewLoaded; }
 
     // The common look; answers scvMain.

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QGestureEvent>
+#include <QHideEvent>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
 #include <QPainter>
@@ -62,10 +63,8 @@ bool TiledMapView::setTileSourcePath(const QString& path)
     m_pending.clear();
     m_tiles.clear();
     m_source = MBTilesSource::open(path);
-    if (m_source) {
-        m_loader = std::make_unique<MapTileLoader>(path);
-        connect(m_loader.get(), &MapTileLoader::tileLoaded, this, &TiledMapView::tileLoaded);
-    }
+    m_sourcePath = m_source ? path : QString();
+    startLoader();
     stopAnimation();
     // A new source opens on its own area.
     if (m_source && m_source->center())
@@ -332,8 +331,28 @@ QList<std::pair<MapTileKey, TiledMapView::Cover>> TiledMapView::coverVisibleTile
     return covers;
 }
 
+void TiledMapView::startLoader()
+{
+    if (m_loader || m_sourcePath.isEmpty())
+        return;
+    m_loader = std::make_unique<MapTileLoader>(m_sourcePath);
+    connect(m_loader.get(), &MapTileLoader::tileLoaded, this, &TiledMapView::tileLoaded);
+}
+
+void TiledMapView::hideEvent(QHideEvent* event)
+{
+    UIView::hideEvent(event);
+    if (event->spontaneous())
+        return;
+    // What was asked and not yet decoded is asked again once shown.
+    m_loader.reset();
+    m_pending.clear();
+}
+
 void TiledMapView::askForWantedTiles()
 {
+    if (!m_wanted.isEmpty() && isVisible())
+        startLoader();
     while (m_loader && !m_wanted.isEmpty() && m_pending.size() < kMaxPendingTiles) {
         const quint64 packed = m_wanted.takeFirst().packed();
         m_pending.insert(packed);

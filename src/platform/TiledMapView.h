@@ -117,6 +117,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    // A map taken off the screen (its page left with its service) lets its
+    // decoding threads go; they start again when it is shown and wants tiles.
+    void hideEvent(QHideEvent* event) override;
 
 private:
     // Where the view is, or is heading: the centre on the projected plane and the zoom level.
@@ -177,11 +180,13 @@ private:
     // The annotation whose label or marker is at the pixel, topmost first.
     MapAnnotationPtr annotationAt(const QPointF& pixel, Press* part) const;
     void tap(Press part, const MapAnnotationPtr& annotation, const QPointF& pixel);
+    void startLoader();
 
     TiledMapViewDelegate* m_delegate = nullptr;
     std::unique_ptr<WebMercator> m_projection;
     std::unique_ptr<MBTilesSource> m_source;
     std::unique_ptr<MapTileLoader> m_loader;
+    QString m_sourcePath;
     // A tile in the cache: its pixels go back to the loader, to decode
     // another tile into, when the cache lets it go. A null image is a tile
     // the file lacks.

@@ -1,5 +1,6 @@
 #include "portal/MobileServiceRunner.h"
 
+#include "content/Player.h"
 #include "engine/NorvikCommandRunner.h"
 #include "engine/NorvikModuleRuntime.h"
 #include "engine/NorvikPageProvider.h"
@@ -25,8 +26,7 @@ struct ListedRecord {
         // perhaps the engine's tables: nothing is left running by then.
         if (!QCoreApplication::instance())
             return;
-        for (UIView* view : MobileServiceRunner::takeShownPageViews(item.get()))
-            MobileServiceRunner::releasePageView(view);
+        MobileServiceRunner::takeShownPagesOffHost(item.get(), MobileServiceRunner::PageFrames::Kept);
         NorvikModuleRuntime::removeModule(item.get());
         // A command list of the service may still hold the record: it goes once the event is over.
         QTimer::singleShot(0, qApp, [keep = std::move(item)] {});
@@ -62,26 +62,29 @@ MobileServiceItemPtr MobileServiceRunner::listRecord(const MobileServiceItemPtr&
     return MobileServiceItemPtr(shared, shared->item.get());
 }
 
-QList<UIView*> MobileServiceRunner::takeShownPageViews(MobileServiceItem* item)
+void MobileServiceRunner::takeShownPagesOffHost(MobileServiceItem* item, PageFrames frames)
 {
-    QList<UIView*> views;
     NorvikPageProvider* provider = NorvikModuleRuntime::pageProvider(item);
     if (!provider)
-        return views;
-    for (const QPointer<QObject>& shown : provider->getShowedListPages()) {
-        auto* page = qobject_cast<Portlet2Interface*>(shown.data());
-        if (page && page->view())
-            views.append(page->view());
+        return;
+    // The states are let go once every page is off the host: a holder that
+    // went while its page was still there would leave the page behind.
+    const QList<NorvikPageProvider::ShownPage> shown = provider->takeShownPages();
+    for (const NorvikPageProvider::ShownPage& page : shown) {
+        auto* portlet = qobject_cast<Portlet2Interface*>(page.page.data());
+        UIView* view = portlet ? portlet->view() : nullptr;
+        if (!view)
+            continue;
+        if (frames == PageFrames::Emptied)
+            view->setFrame(QRectF());
+        UIView::removeFromSuperview(view);
+        // What plays on the page ends as the service is left.
+        Player::pageLeftScreen(view);
+        // A page without a state has no holder to live with.
+        if (!page.state)
+            view->deleteLater();
     }
-    provider->getShowedListPages().clear();
     NorvikModuleRuntime::serviceLeft(item);
-    return views;
-}
-
-void MobileServiceRunner::releasePageView(UIView* view)
-{
-    UIView::removeFromSuperview(view);
-    view->deleteLater();
 }
 
 std::shared_ptr<NorvikWorkflowEngine> MobileServiceRunner::makeWorkFlow(MobileServiceItem* item)

@@ -46,13 +46,14 @@ public:
     // Releases the module's engine objects and drops its key from the cache.
     static void removeModule(MobileServiceItem* item);
 
+    // What becomes of the frames of the pages that leave the host.
+    enum class PageFrames { Kept, Emptied };
     // Takes the views of the service's shown pages off the host, newest first,
     // and empties its shown-page list: the user has left the service, and
-    // what waits on its end is told (NorvikModuleRuntime::serviceLeft).
-    static QList<UIView*> takeShownPageViews(MobileServiceItem* item);
-    // A page's view owns the page: the view leaves its host and is deleted once
-    // the event being handled (perhaps a tap on that very page) is over.
-    static void releasePageView(UIView* view);
+    // what waits on its end is told (NorvikModuleRuntime::serviceLeft). Each
+    // page lives on as long as its holder, off the host, so that `restore`
+    // can bring it back; the objects' release takes it with them.
+    static void takeShownPagesOffHost(MobileServiceItem* item, PageFrames frames);
 
     static bool isCached(const QString& key) { return allModules().contains(key); }
     // Empties the cache (tests).

@@ -281,18 +281,14 @@ void ZezoruZoradaCommandRunner::backToPortal(MobileServiceItem* item)
     if (!item)
         return;
     // Our views run no layer animations, so there are none to stop first.
-    for (UIView* view : MobileServiceRunner::takeShownPageViews(item))
-        MobileServiceRunner::releasePageView(view);
+    MobileServiceRunner::takeShownPagesOffHost(item, MobileServiceRunner::PageFrames::Kept);
     if (!item->_KEY().isEmpty())
         MobileServiceRunner::removeModule(item);
 }
 
 void ZezoruZoradaCommandRunner::moduleFinished(MobileServiceItem* item)
 {
-    for (UIView* view : MobileServiceRunner::takeShownPageViews(item)) {
-        view->setFrame(QRectF());
-        MobileServiceRunner::releasePageView(view);
-    }
+    MobileServiceRunner::takeShownPagesOffHost(item, MobileServiceRunner::PageFrames::Emptied);
 }
 
 void ZezoruZoradaCommandRunner::showPrayTimesPage(const SystemCommandArguments&, MobileServiceItem*)

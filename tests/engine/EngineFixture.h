@@ -39,9 +39,15 @@ public:
 
     // Every holder built since the last reset, oldest first.
     static inline std::vector<std::weak_ptr<TestPageHolder>> built;
+    // Pages presented by every holder, those gone since included.
+    static inline int presentedByAll = 0;
 
 protected:
-    void presentPage() override { ++presented; }
+    void presentPage() override
+    {
+        ++presented;
+        ++presentedByAll;
+    }
 
 private:
     std::optional<int> m_submitId;

@@ -3,10 +3,12 @@
 
 #include "EngineFixture.h"
 
+#include "engine/NorvikCommandBudget.h"
 #include "engine/NorvikException.h"
 #include "engine/NorvikPageProvider.h"
 
 #include <functional>
+#include <map>
 #include <utility>
 
 namespace {
@@ -362,6 +364,34 @@ TEST_F(WorkflowTest, WhoWatchesAServiceIsToldOnceThatItEnded)
     EXPECT_EQ(told, 0);
 }
 
+// An end tells the work watched when it starts, one watch at a time. A
+// watcher told may start new work and end the run again: that end, too,
+// tells the watches there when it starts (those the first end has not reached
+// yet, and the new one) and no watch started while it tells; the first end
+// then tells nobody twice. What is left waits for the next end.
+TEST_F(WorkflowTest, AnEndTellsTheWatchesThereWhenItStarts)
+{
+    NorvikServiceRun run(nullptr);
+    std::map<char, int> told;
+    const auto watch = [&](char name, std::function<void()> then = {}) {
+        run.whenEnds([&told, name, then = std::move(then)] {
+            ++told[name];
+            if (then)
+                then();
+        });
+    };
+    watch('a', [&] {
+        watch('d');
+        run.end();
+    });
+    watch('b', [&] { watch('e'); });
+    watch('c');
+    run.end();
+    EXPECT_EQ(told, (std::map<char, int> { { 'a', 1 }, { 'b', 1 }, { 'c', 1 }, { 'd', 1 } }));
+    run.end();
+    EXPECT_EQ(told, (std::map<char, int> { { 'a', 1 }, { 'b', 1 }, { 'c', 1 }, { 'd', 1 }, { 'e', 1 } }));
+}
+
 // What outlives a service's objects (a state held by work still on its way)
 // no longer reaches its record, which may be gone, nor a record built afresh
 // in its place; while the service has only left the host, the record is
@@ -425,13 +455,13 @@ TEST_F(WorkflowTest, TheEndLetsGoOfTheWorkInFlightAndTheRunGoesOn)
 
 // Once a service's objects are released, nothing of theirs runs, however it
 // is reached: the rest of the list that released them, outside a branch and
-// inside one, a loop's next pass, a state's signal raised afterwards and a
-// page's command. Nothing is asked of the portal and nothing is said, and a
+// inside one, the next pass of each kind of loop, a state's signal raised
+// afterwards and a page's command. Nothing is asked of the portal and nothing is said, and a
 // loop that would go on for ever ends.
 TEST_F(WorkflowTest, ReleasedObjectsRunNothingMore)
 {
     const QString states = QStringLiteral(
-        "<showPage stateId='0' pageId='goodForm'><vars><v name='$n' type='int'/></vars>"
+        "<showPage stateId='0' pageId='goodForm'><vars><v name='$n' type='int'/><v name='$t' type='string'/></vars>"
         "<onSignals><s name='later'><doCommand><systemCommand commandName='asked'/></doCommand></s></onSignals>"
         "<onCommands><c id='1'><doCommand><systemCommand commandName='release'/><systemCommand commandName='asked'/>"
         "</doCommand></c>"
@@ -442,12 +472,27 @@ TEST_F(WorkflowTest, ReleasedObjectsRunNothingMore)
         "<systemCommand commandName='asked'/></doCommand></c>"
         "<c id='4'><doCommand><systemCommand commandName='asked'/></doCommand></c>"
         "<c id='5'><doCommand><systemCommand commandName='release'/><goto stateId='0'/></doCommand></c>"
+        "<c id='6'><doCommand><for variable='$n' from='0' to='2147483647'><doCommand><systemCommand commandName='release'/>"
+        "<systemCommand commandName='asked'/></doCommand></for><systemCommand commandName='asked'/></doCommand></c>"
+        "<c id='7'><doCommand><foreach variable='$t'><params>%1</params><doCommand><systemCommand commandName='release'/>"
+        "<systemCommand commandName='asked'/></doCommand></foreach><systemCommand commandName='asked'/></doCommand></c>"
         "</onCommands></showPage>");
+    // More passes than a run may make: a loop that went on past the release
+    // would end in the processing message.
+    NorvikCommandBudget::setCommandLimit(100);
+    const struct RestoreLimit {
+        ~RestoreLimit() { NorvikCommandBudget::setCommandLimit(NorvikCommandBudget::kDefaultCommandLimit); }
+    } restoreLimit;
+    QString manyTexts;
+    for (int i = 0; i < 200; ++i)
+        manyTexts += QStringLiteral("<p value='%1'/>").arg(i);
     const std::pair<const char*, std::function<void(NorvikShowPageAction&)>> ways[] = {
         { "the list goes on", [](NorvikShowPageAction& page) { page.doCommand(1); } },
         { "a branch", [](NorvikShowPageAction& page) { page.doCommand(2); } },
         { "a loop's next pass, then the list", [](NorvikShowPageAction& page) { page.doCommand(3); } },
         { "a goto", [](NorvikShowPageAction& page) { page.doCommand(5); } },
+        { "a for's next pass, then the list", [](NorvikShowPageAction& page) { page.doCommand(6); } },
+        { "a foreach's next pass, then the list", [](NorvikShowPageAction& page) { page.doCommand(7); } },
         { "a signal raised afterwards", [&](NorvikShowPageAction& page) {
              NorvikModuleRuntime::removeModule(item.get());
              page.doSignal(QStringLiteral("later"));
@@ -462,7 +507,7 @@ TEST_F(WorkflowTest, ReleasedObjectsRunNothingMore)
         TestPageHolder::built.clear();
         systemCommands->calls.clear();
         closeMessages();
-        const auto page = std::dynamic_pointer_cast<NorvikShowPageAction>(start(workflow({}, states), kPages));
+        const auto page = std::dynamic_pointer_cast<NorvikShowPageAction>(start(workflow({}, states.arg(manyTexts)), kPages));
         ASSERT_TRUE(page);
         reach(*page);
         std::vector<QString> asked;
@@ -473,6 +518,40 @@ TEST_F(WorkflowTest, ReleasedObjectsRunNothingMore)
         EXPECT_TRUE(asked.empty());
         EXPECT_EQ(failureMessages(), 0);
         EXPECT_EQ(TestPageHolder::built.size(), 1u) << "a state of the released objects was entered";
+        EXPECT_EQ(NorvikModuleRuntime::workflowEngine(item.get()), nullptr);
+    }
+}
+
+// A page state whose own entry list releases its objects shows nothing, and
+// says nothing: the release decided what is in front. The list releases them
+// directly, in a branch, or through a goto to a state that does.
+TEST_F(WorkflowTest, APageStateWhoseEntryListReleasesItsObjectsShowsNothing)
+{
+    const struct {
+        const char* name;
+        const char* entryList;
+    } ways[] = {
+        { "directly", "<systemCommand commandName='release'/>" },
+        { "in a branch", "<if><condition><simpleCondition param='a' value='a' type='equal'/></condition><doCommand>"
+                         "<systemCommand commandName='release'/></doCommand></if>" },
+        { "through a goto", "<goto stateId='2'/>" },
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        TestPageHolder::built.clear();
+        closeMessages();
+        load(workflow({}, QStringLiteral("<action stateId='0'><doCommand><goto stateId='1'/></doCommand></action>"
+                                         "<showPage stateId='1' pageId='goodForm'><doCommand>%1</doCommand></showPage>"
+                                         "<action stateId='2'><doCommand><systemCommand commandName='release'/></doCommand>"
+                                         "</action>")
+                              .arg(QLatin1String(way.entryList))),
+            kPages);
+        const int presentedBefore = TestPageHolder::presentedByAll;
+        NorvikModuleRuntime::workflowEnginePtr(item.get())->runState(0, nullptr);
+        ASSERT_EQ(TestPageHolder::built.size(), 1u);
+        EXPECT_EQ(TestPageHolder::presentedByAll, presentedBefore) << "a page of the released objects was presented";
+        EXPECT_TRUE(TestPageHolder::built[0].expired()) << "the state of the released objects is kept";
+        EXPECT_EQ(failureMessages(), 0);
         EXPECT_EQ(NorvikModuleRuntime::workflowEngine(item.get()), nullptr);
     }
 }

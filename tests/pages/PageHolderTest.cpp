@@ -24,6 +24,7 @@
 #include "pages/NorvikTreeviewPageHolder.h"
 #include "pages/UIToolbar.h"
 #include "platform/AlertView.h"
+#include "platform/UIView.h"
 #include "platform/UIScrollView.h"
 #include "platform/UITextView.h"
 
@@ -402,7 +403,7 @@ TEST_F(PageHolderTest, PagesGoWithTheirViewsAndUnshownPagesWithTheirHolders)
     shown->keepUntilPageGoes(kept);
     shown->keepUntilPageGoes(keptView);
     EXPECT_FALSE(state.expired());
-    delete shown->view(); // what taking the module's pages off the host does
+    delete shown->view(); // the view goes, and the page with it
     EXPECT_FALSE(shown);
     EXPECT_FALSE(kept);
     EXPECT_FALSE(keptView);
@@ -418,7 +419,49 @@ TEST_F(PageHolderTest, PagesGoWithTheirViewsAndUnshownPagesWithTheirHolders)
         unshown = holder->genericPage();
         ASSERT_TRUE(unshown);
     }
+    // Once the event is over: the holder may have gone during a tap on its own page.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(unshown);
+}
+
+// A page its service took off the host lives on with its holder, so that the
+// service can show it again; it goes with its holder, or as soon as the
+// service's objects let it go, from the host or off it.
+TEST_F(PageHolderTest, APageOffTheHostLivesWithItsHolder)
+{
+    const struct {
+        const char* name;
+        bool offTheHost;
+    } ways[] = { { "taken off the host", true }, { "on the host", false } };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        start(workflow({}, QStringLiteral("<showPage stateId='0' pageId='s'/>")), QStringLiteral("<pages><splashPage id='s'/></pages>"));
+        QPointer<Portlet2> page = frontPage();
+        ASSERT_TRUE(page && page->holder());
+        NorvikPageHolderPtr holder = page->holder()->shared_from_this();
+        if (way.offTheHost) {
+            NorvikModuleRuntime::pageProvider(item.get())->takeShownPages();
+            UIView::removeFromSuperview(page->view());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_TRUE(page) << "a page off the host went while its holder lives";
+        }
+        holder->releasePage();
+        EXPECT_EQ(page ? page->view()->parentWidget() : nullptr, nullptr) << "a released page stays on the host";
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(page);
+    }
+
+    start(workflow({}, QStringLiteral("<showPage stateId='0' pageId='s'/>")), QStringLiteral("<pages><splashPage id='s'/></pages>"));
+    QPointer<Portlet2> page = frontPage();
+    ASSERT_TRUE(page && page->holder());
+    std::weak_ptr<NorvikShowPageAction> state = page->holder()->action();
+    {
+        const auto shown = NorvikModuleRuntime::pageProvider(item.get())->takeShownPages();
+        UIView::removeFromSuperview(page->view());
+    }
+    EXPECT_TRUE(state.expired()) << "nothing else holds the state";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(page) << "the page outlived its holder";
 }
 
 TEST_F(PageHolderTest, PageStyleHeaderAndFooter)

@@ -12,14 +12,19 @@
 //
 // The run as a whole: however a service's pages left (the resident's back,
 // moduleFinished, backToPortal of a listed record or of a cached module, its
-// objects built afresh), whatever it does next (a request in the same list or
-// in a branch, a goto to a state that asks or to a page, a tap on a page
-// carried over, an answer of work in flight at the end) is sent and answered
-// while its objects stay, and neither sent nor run once they are released.
-// Work that outlives its service leaves the boxes to the services that still
-// run, and a page of a service that opens itself again keeps a way back.
+// objects built afresh, a build afresh that fails), by a row or by a page
+// state's own entry list, whatever it does next (a request in the same list
+// or in a branch, a goto to a state that asks or to a page, the first page
+// restored, a tap on a page carried over, an answer of work in flight at the
+// end) is sent and answered while its objects stay, and neither sent nor run
+// once they are released. Released objects put no page on the host: every
+// page there belongs to a running service and keeps its way back. Work that
+// outlives its service leaves the boxes to the services that still run, and a
+// page of a service that opens itself again keeps a way back.
 #include "PortalFixture.h"
 
+#include "engine/NorvikCommandRunner.h"
+#include "engine/NorvikModuleRuntime.h"
 #include "engine/NorvikRequestSender.h"
 #include "foundation/ZeltoUtils.h"
 #include "gen/ServiceTextGenerator.h"
@@ -36,6 +41,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -265,6 +271,44 @@ protected:
         ASSERT_TRUE(server.waitForRequests(before + 1));
         ASSERT_TRUE(QTest::qWaitFor([&] { return alertMessages().contains(kOnItsWay); }, kDeadline));
         ASSERT_TRUE(closeAlert(kOnItsWay));
+    }
+
+    // The engine pages on the host, bottom to top.
+    QList<Portlet2*> pagesOnHost() const
+    {
+        QList<Portlet2*> pages;
+        if (QWidget* host = hostView()) {
+            for (QObject* child : host->children())
+                pages += child->findChildren<Portlet2*>(QString(), Qt::FindDirectChildrenOnly);
+        }
+        return pages;
+    }
+    // Each page on the host is one that a running service lists (the portal's
+    // own views are no pages).
+    void expectEveryPageOwned() const
+    {
+        for (Portlet2* page : pagesOnHost()) {
+            EXPECT_NE(NorvikModuleRuntime::serviceShowing(page), nullptr)
+                << "no running service lists the page " << persian(page->title()).toStdString();
+        }
+    }
+    // ... and a tap on the back of the page in front takes it off the host,
+    // until none is left and the portal is in front.
+    void expectEveryPageKeepsAWayBack()
+    {
+        expectEveryPageOwned();
+        for (int taps = 0; front() && taps < 5; ++taps) {
+            const QPointer<Portlet2> page = front();
+            const std::string title = persian(page->title()).toStdString();
+            EXPECT_TRUE(tapToolbar(page, 9)) << title;
+            flushDeletes();
+            if (page && pagesOnHost().contains(page.data())) {
+                ADD_FAILURE() << "the back of " << title << " did not take it off the host";
+                return;
+            }
+        }
+        EXPECT_EQ(front(), nullptr);
+        EXPECT_TRUE(alertMessages().isEmpty()) << alertMessages().join(u'|').toStdString();
     }
 
     void relaunch()
@@ -504,6 +548,8 @@ enum class Leave {
     BackToPortalListed,  // backToPortal of a record the group's list holds: its objects stay
     BackToPortalCached,  // backToPortal of a module the cache opened: its objects are released
     BuiltAfresh,         // the module opens itself again: its objects before are released
+    RebuildOfPagesNotXml,            // ... and building afresh fails: its pages on disk are no longer XML
+    RebuildOfWorkflowWithoutStates,  // ... its workflow on disk has no states
 };
 // What the service does next.
 enum class Next {
@@ -515,6 +561,10 @@ enum class Next {
     GotoPageThatFinishes,  // ... the same, the page state's entry list running moduleFinished first
     AnswerOfWorkInFlight,  // a request on its way as the pages leave is answered later
     TapOnCarriedPage,      // the resident taps a row of the page the rebuilt objects kept
+    RestoreThePage,        // the list brings the first page back (restore), whose row the resident taps
+    FirstPageLeaves,       // the leaving is the first page state's own entry list, before it shows
+    PageThatLeaves,        // a row goes to a page state whose entry list leaves, then taps its row
+    PageThatLeavesThroughAGoto,  // ... its entry list goes, in an `if`, to an action state that leaves
 };
 
 struct RunCase {
@@ -525,6 +575,7 @@ struct RunCase {
     const char* inFront;     // the caption in front while the answer is held; null for the portal
     bool boxStands;          // a box stands (or is due) while the answer is held
     const char* thenInFront; // the caption in front once the answer came; null for the portal
+    bool failsOnce = false;  // the processing message shows once, as the resident leaves
 };
 
 const QString kAgain = QStringLiteral("دوباره");
@@ -541,6 +592,14 @@ const RunCase kRunCases[] = {
     { "moduleFinished, a page that finishes first and its row", Leave::ModuleFinished, Next::GotoPageThatFinishes, true,
         "دوباره", true, "پاسخ رسید" },
     { "moduleFinished, work in flight", Leave::ModuleFinished, Next::AnswerOfWorkInFlight, true, nullptr, false, nullptr },
+    { "moduleFinished, the first page restored and its row", Leave::ModuleFinished, Next::RestoreThePage, true, "پرسش", false,
+        "پاسخ رسید" },
+    { "moduleFinished by the first page as it enters", Leave::ModuleFinished, Next::FirstPageLeaves, false, "پرسش", false,
+        "پرسش" },
+    { "moduleFinished by a page as it enters, and its row", Leave::ModuleFinished, Next::PageThatLeaves, true, "دوباره", true,
+        "پاسخ رسید" },
+    { "moduleFinished through a goto of a page as it enters, and its row", Leave::ModuleFinished,
+        Next::PageThatLeavesThroughAGoto, true, "دوباره", true, "پاسخ رسید" },
 
     { "a listed backToPortal, nothing", Leave::BackToPortalListed, Next::Nothing, false, nullptr, false, nullptr },
     { "a listed backToPortal, a request in the list", Leave::BackToPortalListed, Next::RequestInTheList, true, nullptr, true,
@@ -554,6 +613,14 @@ const RunCase kRunCases[] = {
         true, "دوباره", true, "پاسخ رسید" },
     { "a listed backToPortal, work in flight", Leave::BackToPortalListed, Next::AnswerOfWorkInFlight, true, nullptr, false,
         nullptr },
+    { "a listed backToPortal, the first page restored and its row", Leave::BackToPortalListed, Next::RestoreThePage, true,
+        "پرسش", false, "پاسخ رسید" },
+    { "a listed backToPortal by the first page as it enters", Leave::BackToPortalListed, Next::FirstPageLeaves, false, "پرسش",
+        false, "پرسش" },
+    { "a listed backToPortal by a page as it enters, and its row", Leave::BackToPortalListed, Next::PageThatLeaves, true,
+        "دوباره", true, "پاسخ رسید" },
+    { "a listed backToPortal through a goto of a page as it enters, and its row", Leave::BackToPortalListed,
+        Next::PageThatLeavesThroughAGoto, true, "دوباره", true, "پاسخ رسید" },
 
     { "a cached backToPortal, nothing", Leave::BackToPortalCached, Next::Nothing, false, nullptr, false, nullptr },
     { "a cached backToPortal, a request in the list", Leave::BackToPortalCached, Next::RequestInTheList, false, nullptr, false,
@@ -567,6 +634,14 @@ const RunCase kRunCases[] = {
         false, nullptr },
     { "a cached backToPortal, work in flight", Leave::BackToPortalCached, Next::AnswerOfWorkInFlight, true, nullptr, false,
         nullptr },
+    { "a cached backToPortal, the first page restored", Leave::BackToPortalCached, Next::RestoreThePage, false, nullptr, false,
+        nullptr },
+    { "a cached backToPortal by the first page as it enters", Leave::BackToPortalCached, Next::FirstPageLeaves, false, nullptr,
+        false, nullptr },
+    { "a cached backToPortal by a page as it enters", Leave::BackToPortalCached, Next::PageThatLeaves, false, nullptr, false,
+        nullptr },
+    { "a cached backToPortal through a goto of a page as it enters", Leave::BackToPortalCached,
+        Next::PageThatLeavesThroughAGoto, false, nullptr, false, nullptr },
 
     { "built afresh, nothing", Leave::BuiltAfresh, Next::Nothing, false, "پرسش", false, "پرسش" },
     { "built afresh, a request in the list", Leave::BuiltAfresh, Next::RequestInTheList, false, "پرسش", false, "پرسش" },
@@ -578,18 +653,69 @@ const RunCase kRunCases[] = {
     // (The row's message, read through the page's own variable, takes the box down.)
     { "built afresh, a tap on the page carried over", Leave::BuiltAfresh, Next::TapOnCarriedPage, true, "پرسش", false,
         "پاسخ رسید" },
+    // (The restore is of the objects before: the page in front is the one carried over.)
+    { "built afresh, the first page restored, a tap on the page carried over", Leave::BuiltAfresh, Next::RestoreThePage, true,
+        "پرسش", false, "پاسخ رسید" },
+    { "built afresh by the first page as it enters", Leave::BuiltAfresh, Next::FirstPageLeaves, false, nullptr, false, nullptr },
+    { "built afresh by a page as it enters", Leave::BuiltAfresh, Next::PageThatLeaves, false, "پرسش", false, "پرسش" },
+    { "built afresh through a goto of a page as it enters", Leave::BuiltAfresh, Next::PageThatLeavesThroughAGoto, false,
+        "پرسش", false, "پرسش" },
+
+    // Building afresh fails once the module's definitions on disk changed: the
+    // page carried over leaves with the objects before.
+    { "built afresh from pages that are not XML, nothing", Leave::RebuildOfPagesNotXml, Next::Nothing, false, nullptr, false,
+        nullptr, true },
+    { "built afresh from pages that are not XML, a request in the list", Leave::RebuildOfPagesNotXml, Next::RequestInTheList,
+        false, nullptr, false, nullptr, true },
+    { "built afresh from pages that are not XML, work in flight", Leave::RebuildOfPagesNotXml, Next::AnswerOfWorkInFlight, true,
+        nullptr, false, nullptr, true },
+    { "built afresh from a workflow without states, nothing", Leave::RebuildOfWorkflowWithoutStates, Next::Nothing, false,
+        nullptr, false, nullptr, true },
+    { "built afresh from a workflow without states, a request in the list", Leave::RebuildOfWorkflowWithoutStates,
+        Next::RequestInTheList, false, nullptr, false, nullptr, true },
+    { "built afresh from a workflow without states, work in flight", Leave::RebuildOfWorkflowWithoutStates,
+        Next::AnswerOfWorkInFlight, true, nullptr, false, nullptr, true },
 };
+
+bool opensAModule(Leave leave)
+{
+    return leave == Leave::BackToPortalCached || leave == Leave::BuiltAfresh || leave == Leave::RebuildOfPagesNotXml
+        || leave == Leave::RebuildOfWorkflowWithoutStates;
+}
+
+QString leaveCommand(Leave leave)
+{
+    switch (leave) {
+    case Leave::ModuleFinished:
+        return QStringLiteral("<systemCommand commandName='moduleFinished'/>");
+    case Leave::BuiltAfresh:
+    case Leave::RebuildOfPagesNotXml:
+    case Leave::RebuildOfWorkflowWithoutStates:
+        return QStringLiteral("<gotoModule moduleId='9003' stateId='7'/>");
+    case Leave::ResidentsBack:
+    case Leave::BackToPortalListed:
+    case Leave::BackToPortalCached:
+        break;
+    }
+    return QStringLiteral("<systemCommand commandName='backToPortal'/>");
+}
+
+QString inABranch(const QString& commands)
+{
+    return QStringLiteral("<if><condition><simpleCondition param='a' value='a' type='equal'/></condition><doCommand>") + commands
+        + QStringLiteral("</doCommand></if>");
+}
 
 // The service of the run's table. Its menu "پرسش" has two rows: the first
 // leaves as the case says and goes on as it says, the second asks, shows a
 // message through the page's own variable, and so takes the box down. Every
-// answer shows the page "پاسخ رسید".
+// answer shows the page "پاسخ رسید". Every page's back goes to the portal.
 QString runWorkflow(const RunCase& c, const QString& request)
 {
-    const QString leave = c.leave == Leave::ModuleFinished ? QStringLiteral("<systemCommand commandName='moduleFinished'/>")
-        : c.leave == Leave::BuiltAfresh                   ? QStringLiteral("<gotoModule moduleId='9003' stateId='7'/>")
-                                                          : QStringLiteral("<systemCommand commandName='backToPortal'/>");
+    const QString leave = leaveCommand(c.leave);
+    const auto gotoState = [](int state) { return QStringLiteral("<goto stateId='%1'/>").arg(state); };
     QString row;
+    QString firstEntry;
     switch (c.next) {
     case Next::Nothing:
     case Next::TapOnCarriedPage:
@@ -599,48 +725,66 @@ QString runWorkflow(const RunCase& c, const QString& request)
         row = leave + request;
         break;
     case Next::RequestInABranch:
-        row = leave + QStringLiteral("<if><condition><simpleCondition param='a' value='a' type='equal'/></condition><doCommand>")
-            + request + QStringLiteral("</doCommand></if>");
+        row = leave + inABranch(request);
         break;
     case Next::GotoStateThatAsks:
-        row = leave + QStringLiteral("<goto stateId='3'/>");
+        row = leave + gotoState(3);
         break;
     case Next::GotoPage:
-        row = leave + QStringLiteral("<goto stateId='2'/>");
+        row = leave + gotoState(2);
         break;
     case Next::GotoPageThatFinishes:
-        row = leave + QStringLiteral("<goto stateId='4'/>");
+        row = leave + gotoState(4);
         break;
     case Next::AnswerOfWorkInFlight:
         row = request + leave;
         break;
+    case Next::RestoreThePage:
+        row = leave + QStringLiteral("<restore state='$menuPage'/>");
+        break;
+    case Next::FirstPageLeaves:
+        firstEntry = leave;
+        break;
+    case Next::PageThatLeaves:
+        row = gotoState(5);
+        break;
+    case Next::PageThatLeavesThroughAGoto:
+        row = gotoState(6);
+        break;
     }
+    const QString back = QStringLiteral(
+        "<command id='9'><doCommand><systemCommand commandName='backToPortal'/></doCommand></command>");
     const QString answered = QStringLiteral(
         "<onSignals><signal name='arrived'><doCommand><goto stateId='1'/></doCommand></signal></onSignals>");
-    const QString againPage = QStringLiteral("<onCommands><command id='1'><doCommand>%1</doCommand></command>"
-                                             "<command id='9'><doCommand><systemCommand commandName='backToPortal'/>"
-                                             "</doCommand></command></onCommands>%2</showPage>")
-                                  .arg(request, answered);
-    return workflow(QStringLiteral("<showPage stateId='0' pageId='ask'><doCommand><set variable='$menuPage' value='$this'/>"
-                                   "</doCommand><onCommands><command id='1'><doCommand>")
-        + row
+    const QString againPage = QStringLiteral("<onCommands><command id='1'><doCommand>%1</doCommand></command>%2</onCommands>"
+                                             "%3</showPage>")
+                                  .arg(request, back, answered);
+    const auto againState = [&](int state, const QString& entry) {
+        return QStringLiteral("<showPage stateId='%1' pageId='again'><doCommand>%2</doCommand>").arg(state).arg(entry)
+            + againPage;
+    };
+    return workflow(QStringLiteral("<showPage stateId='0' pageId='ask'><doCommand>") + firstEntry
+        + QStringLiteral("<set variable='$menuPage' value='$this'/></doCommand><onCommands><command id='1'><doCommand>") + row
         + QStringLiteral("</doCommand></command><command id='2'><doCommand>") + request
         + QStringLiteral("<pageCommand page='$menuPage' commandName='showMessage'><outputParams><p name='msg' value='%1'/>"
-                         "</outputParams></pageCommand></doCommand></command><command id='9'><doCommand>"
-                         "<systemCommand commandName='backToPortal'/></doCommand></command></onCommands>")
+                         "</outputParams></pageCommand></doCommand></command>")
               .arg(kOnItsWay)
-        + answered + QStringLiteral("</showPage>") + kAnsweredState
-        + QStringLiteral("<showPage stateId='2' pageId='again'>") + againPage
+        + back + QStringLiteral("</onCommands>") + answered + QStringLiteral("</showPage>")
+        + QStringLiteral("<showPage stateId='1' pageId='answered'><onCommands>") + back
+        + QStringLiteral("</onCommands></showPage>") + againState(2, {})
         + QStringLiteral("<action stateId='3'><doCommand>") + request + QStringLiteral("</doCommand>") + answered
-        + QStringLiteral("</action><showPage stateId='4' pageId='again'><doCommand>"
-                         "<systemCommand commandName='moduleFinished'/></doCommand>")
-        + againPage + QStringLiteral("<action stateId='7'/>"));
+        + QStringLiteral("</action>") + againState(4, QStringLiteral("<systemCommand commandName='moduleFinished'/>"))
+        + againState(5, leave) + againState(6, inABranch(gotoState(8))) + QStringLiteral("<action stateId='7'/>")
+        + QStringLiteral("<action stateId='8'><doCommand>") + leave + QStringLiteral("</doCommand></action>"));
 }
 
 // The run as a whole, case by case: how the pages left, what the service
 // does next, whether the request is sent, what is in front and whether a
 // box stands while its answer is held, and what is in front once it came.
-// No case says anything: the processing message never shows.
+// No case says anything but the one processing message of a build that
+// fails. In every case, each page on the host is one that a running service
+// lists, and a tap on the back of the page in front takes it off, until the
+// portal is in front.
 TEST_F(LateAnswerTest, TheRunGoesOnWhileTheObjectsStayAndStopsForGoodOnceTheyAreReleased)
 {
     const QString again = QStringLiteral(
@@ -660,7 +804,7 @@ TEST_F(LateAnswerTest, TheRunGoesOnWhileTheObjectsStayAndStopsForGoodOnceTheyAre
         };
         // One stored service, "پرسش", kept from case to case: either the
         // service itself, or one that opens it as a module of the cache.
-        if (c.leave == Leave::BackToPortalCached || c.leave == Leave::BuiltAfresh) {
+        if (opensAModule(c.leave)) {
             write(9001, workflow(QStringLiteral("<action stateId='0'><doCommand><gotoModule moduleId='9003' stateId='0'/>"
                                                 "</doCommand></action>")));
             write(9003, runWorkflow(c, request));
@@ -670,7 +814,9 @@ TEST_F(LateAnswerTest, TheRunGoesOnWhileTheObjectsStayAndStopsForGoodOnceTheyAre
         storeService(9001, kGroup, QStringLiteral("پرسش"), 9001);
         ASSERT_TRUE(openGroup(home, kGroup));
         ASSERT_TRUE(openListRow(QStringLiteral("پرسش")));
-        ASSERT_TRUE(showing(QStringLiteral("پرسش")));
+        if (c.next != Next::FirstPageLeaves) {
+            ASSERT_TRUE(showing(QStringLiteral("پرسش")));
+        }
         const int before = server.requestCount();
 
         // The resident asks through the second row and closes its message.
@@ -681,20 +827,41 @@ TEST_F(LateAnswerTest, TheRunGoesOnWhileTheObjectsStayAndStopsForGoodOnceTheyAre
             ASSERT_TRUE(closeAlert(kOnItsWay));
             ASSERT_TRUE(QTest::qWaitFor([&] { return visibleAlertCount() == 0; }, kDeadline));
         };
+        // The module's definitions change on disk under the running module.
+        if (c.leave == Leave::RebuildOfPagesNotXml) {
+            writeResource(QStringLiteral("p9003.x"), serviceTextFile(QStringLiteral("these are no pages")));
+        } else if (c.leave == Leave::RebuildOfWorkflowWithoutStates) {
+            writeResource(QStringLiteral("w9003.x"), serviceTextFile(QStringLiteral("<workflow/>")));
+        }
         if (c.leave == Leave::ResidentsBack) {
-            if (c.next == Next::AnswerOfWorkInFlight)
+            if (c.next == Next::AnswerOfWorkInFlight) {
                 ASSERT_NO_FATAL_FAILURE(askAndCloseTheMessage());
+            }
             ASSERT_TRUE(QTest::qWaitFor([] { return !ZeltoUtils::boxesShownOrDue(); }, kDeadline));
             ASSERT_TRUE(tapToolbar(front(), 9));
-        } else {
+        } else if (c.next != Next::FirstPageLeaves) {
             ASSERT_TRUE(tapMenuRow(0));
         }
         flushDeletes();
+        if (c.failsOnce) {
+            const QString failure = NorvikCommandRunner::kFailureMessage;
+            ASSERT_TRUE(QTest::qWaitFor([&] { return alertMessages().contains(failure); }, kDeadline))
+                << alertMessages().join(u'|').toStdString();
+            EXPECT_EQ(alertMessages(), QStringList { failure });
+            ASSERT_TRUE(closeAlert(persian(failure)));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return visibleAlertCount() == 0; }, kDeadline));
+            flushDeletes();
+        }
         if (c.next == Next::TapOnCarriedPage) {
             ASSERT_TRUE(showing(QStringLiteral("پرسش")));
+        }
+        if ((c.next == Next::TapOnCarriedPage || c.next == Next::RestoreThePage) && inFront() == QStringLiteral("پرسش")) {
+            EXPECT_EQ(pageCaptions(hostView()).size(), 1) << pageCaptions(hostView()).join(u'|').toStdString();
             ASSERT_NO_FATAL_FAILURE(askAndCloseTheMessage());
         }
-        if ((c.next == Next::GotoPage || c.next == Next::GotoPageThatFinishes) && inFront() == kAgain) {
+        const bool goesToAgain = c.next == Next::GotoPage || c.next == Next::GotoPageThatFinishes
+            || c.next == Next::PageThatLeaves || c.next == Next::PageThatLeavesThroughAGoto;
+        if (goesToAgain && inFront() == kAgain) {
             EXPECT_EQ(pageCaptions(hostView()).size(), 1) << pageCaptions(hostView()).join(u'|').toStdString();
             ASSERT_TRUE(tapMenuRow(0));
         }
@@ -716,12 +883,14 @@ TEST_F(LateAnswerTest, TheRunGoesOnWhileTheObjectsStayAndStopsForGoodOnceTheyAre
         EXPECT_EQ(inFront(), caption(c.inFront));
         EXPECT_EQ(ZeltoUtils::boxesShownOrDue(), c.boxStands);
         EXPECT_TRUE(alertMessages().isEmpty()) << alertMessages().join(u'|').toStdString();
+        expectEveryPageOwned();
 
         ASSERT_TRUE(answerAndSettle());
         EXPECT_EQ(inFront(), caption(c.thenInFront));
         EXPECT_FALSE(ZeltoUtils::boxesShownOrDue());
         EXPECT_TRUE(alertMessages().isEmpty()) << alertMessages().join(u'|').toStdString();
         EXPECT_EQ(server.requestCount() - before, c.sent ? 1 : 0) << asked();
+        expectEveryPageKeepsAWayBack();
     }
 }
 

@@ -221,13 +221,24 @@ protected:
         writeResource(QStringLiteral("d%1.x").arg(id), data.readAll());
     }
 
+    // A real click on the button of the alert that shows the message. On a
+    // slow machine the alert may have come up in the very turn of the loop
+    // that the test looked in: the click waits for the button to be where
+    // the window shows it. No box may stand or be due over the message,
+    // which took the boxes down: that would be the app's fault, not the test's.
     bool closeAlert(const QString& message)
     {
+        QPointer<QWidget> button;
         for (AlertView* alert : AlertView::visibleAlerts()) {
             if (persian(alert->message()) == message && alert->buttonAtIndex(0))
-                return clickOnScreen(static_cast<QWidget*>(alert->buttonAtIndex(0)));
+                button = static_cast<QWidget*>(alert->buttonAtIndex(0));
         }
-        return false;
+        if (!button)
+            return false;
+        if (!QTest::qWaitFor([&] { return !button || ZeltoUtils::boxesShownOrDue() || uncoveredCentre(button); }, kDeadline))
+            ADD_FAILURE() << "the button of the message " << message.toStdString() << " never came uncovered";
+        EXPECT_FALSE(ZeltoUtils::boxesShownOrDue()) << "a box stands or is due over the message " << message.toStdString();
+        return button && clickOnScreen(button);
     }
     // Every held answer goes out; true once each request has ended and the loop has run dry.
     bool answerAndSettle()

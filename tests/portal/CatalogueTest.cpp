@@ -337,8 +337,8 @@ TEST_F(CatalogueTest, TheLaunchCheckComparesAndAnnounces)
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen->rows().size() == 3; }, kDeadline));
     EXPECT_FALSE(screen->spinner()->isAnimating());
     EXPECT_EQ(screen->captionLabel()->text(), QStringLiteral("به‌روزرسانی سرویس‌ها"));
-    EXPECT_EQ(shownRows(screen), QStringList({ QStringLiteral("(به‌روز شده)اخبار شهری - ۱.۱۰"),
-                                     QStringLiteral("(جدید)پارک‌های شهر - ۱.۰"), QStringLiteral("+ (جدید)بلیت - ۲.۰") }));
+    EXPECT_EQ(shownRows(screen), QStringList({ QStringLiteral("(به‌روز شده) اخبار شهری - ۱.۱۰"),
+                                     QStringLiteral("(جدید) پارک‌های شهر - ۱.۰"), QStringLiteral("+ (جدید) بلیت - ۲.۰") }));
     savePng(window.get(), "catalogue-new-services.png");
 
     // A version for a later kernel is listed, and refused on a tap.
@@ -378,7 +378,7 @@ TEST_F(CatalogueTest, TheScreenOverAStoreEmptiedMeanwhileListsTheUpdateOfASeeded
     answerGroups(kCityGroups);
     NewServices* screen = openCheck(1);
     ASSERT_TRUE(screen);
-    EXPECT_EQ(shownRows(screen).join(" | ").toStdString(), "(به‌روز شده)اخبار شهری - ۱.۱");
+    EXPECT_EQ(shownRows(screen).join(" | ").toStdString(), "(به‌روز شده) اخبار شهری - ۱.۱");
 
     installAtTheNextTap(screen, kNews);
     dismissAlerts();
@@ -1260,8 +1260,8 @@ TEST_F(CatalogueTest, ANoticeThatWaitedForAnInstallCountsWhatIsLeft)
     ASSERT_TRUE(home);
     answerGroups(kCityGroupsWithParks);
     enum class End { Installed, Failed, Cancelled };
-    const QString newsRow = QStringLiteral("(به‌روز شده)اخبار شهری - ۱.۱");
-    const QString parksRow = QStringLiteral("(جدید)پارک‌های شهر - ۱.۰");
+    const QString newsRow = QStringLiteral("(به‌روز شده) اخبار شهری - ۱.۱");
+    const QString parksRow = QStringLiteral("(جدید) پارک‌های شهر - ۱.۰");
     const QString both = QStringLiteral("۱ ماژول جدید و ۱ ماژول قابل به‌روز شدن موجود می‌باشد.");
     const struct {
         const char* name;
@@ -1579,7 +1579,7 @@ TEST_F(CatalogueTest, AnEntryWithoutWhatItNeedsHidesOnlyItself)
     NewServices* screen = openCheck(2);
     ASSERT_TRUE(screen);
     EXPECT_EQ(shownRows(screen),
-        QStringList({ QStringLiteral("(به‌روز شده)اخبار شهری - ۱.۱۰"), QStringLiteral("(جدید)پارک‌های شهر - ۱.۰") }));
+        QStringList({ QStringLiteral("(به‌روز شده) اخبار شهری - ۱.۱۰"), QStringLiteral("(جدید) پارک‌های شهر - ۱.۰") }));
     EXPECT_EQ(visibleAlertCount(), 0) << alertMessages().join(" | ").toStdString();
 }
 

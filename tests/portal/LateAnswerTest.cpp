@@ -682,8 +682,9 @@ TEST_F(LateAnswerTest, TheRunGoesOnWhileTheObjectsStayAndStopsForGoodOnceTheyAre
             ASSERT_TRUE(QTest::qWaitFor([&] { return visibleAlertCount() == 0; }, kDeadline));
         };
         if (c.leave == Leave::ResidentsBack) {
-            if (c.next == Next::AnswerOfWorkInFlight)
+            if (c.next == Next::AnswerOfWorkInFlight) {
                 ASSERT_NO_FATAL_FAILURE(askAndCloseTheMessage());
+            }
             ASSERT_TRUE(QTest::qWaitFor([] { return !ZeltoUtils::boxesShownOrDue(); }, kDeadline));
             ASSERT_TRUE(tapToolbar(front(), 9));
         } else {

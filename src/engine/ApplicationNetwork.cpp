@@ -8,9 +8,11 @@
 #include <QNetworkAccessManager>
 #include <QNetworkProxyFactory>
 #include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QPointer>
 #include <QUrl>
 
+#include <algorithm>
 #include <mutex>
 #include <utility>
 
@@ -43,18 +45,53 @@ public:
     }
 };
 
-QList<QPointer<QNetworkAccessManager>>& stacks()
+struct Stack {
+    QPointer<QNetworkAccessManager> stack;
+    bool retired = false;
+};
+
+// Every stack create() made; one that has gone already is null.
+QList<Stack>& stacks()
 {
-    static QList<QPointer<QNetworkAccessManager>> all;
+    static QList<Stack> all;
     return all;
+}
+
+Stack* entryOf(const QNetworkAccessManager* stack)
+{
+    if (!stack)
+        return nullptr;
+    for (Stack& entry : stacks()) {
+        if (entry.stack == stack)
+            return &entry;
+    }
+    return nullptr;
 }
 
 // Run by the application object's destructor before anything else of it goes.
 void deleteStacks()
 {
-    const QList<QPointer<QNetworkAccessManager>> gone = std::exchange(stacks(), {});
-    for (const QPointer<QNetworkAccessManager>& stack : gone)
-        delete stack.data();
+    const QList<Stack> gone = std::exchange(stacks(), {});
+    for (const Stack& entry : gone)
+        delete entry.stack.data();
+}
+
+bool isIdle(const QNetworkAccessManager& stack)
+{
+    const QList<QNetworkReply*> replies = stack.findChildren<QNetworkReply*>(Qt::FindDirectChildrenOnly);
+    return std::all_of(replies.cbegin(), replies.cend(), [](const QNetworkReply* reply) { return reply->isFinished(); });
+}
+
+// Looked at again after each reply's end, once everything that reply's end
+// called has run: whoever still holds a finished reply lets go of it there.
+void deleteOnceIdle(QNetworkAccessManager* stack)
+{
+    const auto deleteIfIdle = [stack] {
+        if (isIdle(*stack))
+            stack->deleteLater();
+    };
+    QObject::connect(stack, &QNetworkAccessManager::finished, stack, deleteIfIdle, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(stack, deleteIfIdle, Qt::QueuedConnection);
 }
 
 } // namespace
@@ -73,8 +110,16 @@ QNetworkAccessManager* ApplicationNetwork::create()
         qAddPostRoutine(deleteStacks);
     auto* stack = new PlainAnswerNetwork(QCoreApplication::instance());
     setUp(*stack);
-    stacks().append(stack);
+    stacks().append({ stack });
     return stack;
+}
+
+QNetworkAccessManager& ApplicationNetwork::shared(QPointer<QNetworkAccessManager>& current)
+{
+    const Stack* entry = entryOf(current);
+    if (!entry || entry->retired)
+        current = create();
+    return *current;
 }
 
 void ApplicationNetwork::setUp(QNetworkAccessManager& stack)
@@ -93,4 +138,19 @@ void ApplicationNetwork::boundReadBuffer(QNetworkReply& reply)
 {
     reply.setReadBufferSize(kReadBufferSize);
     QObject::connect(&reply, &QNetworkReply::requestSent, &reply, [&reply] { reply.setReadBufferSize(kReadBufferSize); });
+}
+
+bool ApplicationNetwork::endedAtInterimHead(const QNetworkReply& reply)
+{
+    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    return status.isValid() && status.toInt() >= 100 && status.toInt() < 200;
+}
+
+void ApplicationNetwork::retireStackOf(const QNetworkReply& reply)
+{
+    Stack* entry = entryOf(reply.manager());
+    if (!entry || entry->retired)
+        return;
+    entry->retired = true;
+    deleteOnceIdle(entry->stack);
 }

@@ -114,7 +114,8 @@ public:
         if (!m_reply->isFinished())
             m_loop.exec();
         // A picture the server compressed all the same, cut or not, is read here.
-        if (!isHttpStatusOnly(*m_reply) || !takeWhatCame() || !m_decoder->finish())
+        if (ApplicationNetwork::endedAtInterimHead(*m_reply) || !isHttpStatusOnly(*m_reply) || !takeWhatCame()
+            || !m_decoder->finish())
             return std::nullopt;
         m_bytes.squeeze();
         return std::move(m_bytes);
@@ -134,9 +135,15 @@ private:
     }
 
     // A redirect is followed or refused at its head, and a length past the
-    // limit is refused there, before any of the body is read.
+    // limit is refused there, before any of the body is read. An
+    // informational head ends the reply with no picture: the stack keeps the
+    // answer after it out of reach, and goes with the fetch.
     void takeHead()
     {
+        if (ApplicationNetwork::endedAtInterimHead(*m_reply)) {
+            m_reply->abort();
+            return;
+        }
         const NetworkRedirect redirect = NetworkRedirect::of(*m_reply, m_redirects, NetworkRedirect::Hosts::Any);
         if (redirect.verdict() == NetworkRedirect::Verdict::Follow) {
             ++m_redirects;
@@ -467,6 +474,8 @@ void NorvikRequestSender::showConnectionAlert()
 
 void NorvikRequestSender::didReceiveResponse()
 {
+    if (refusedInterimHead())
+        return;
     // A redirect is decided at its head: its body is never read.
     if (followRedirect(*m_reply))
         return;
@@ -537,8 +546,8 @@ void NorvikRequestSender::reportProgress()
 void NorvikRequestSender::didFinish()
 {
     QNetworkReply* reply = m_reply;
-    // A redirect whose head the stack told only with its end is decided now.
-    if (followRedirect(*reply))
+    // A head the stack told only with its end is decided now.
+    if (refusedInterimHead() || followRedirect(*reply))
         return;
     if (!isHttpStatusOnly(*reply)) {
         didFail(reply->errorString());
@@ -569,6 +578,21 @@ bool NorvikRequestSender::decodedWhole()
         didFail(m_decoder->errorString());
         return false;
     }
+    return true;
+}
+
+// An informational head is never the answer, and the answer after it cannot
+// be had from the network stack (ApplicationNetwork::endedAtInterimHead): the
+// request fails as a broken answer does, and the connection that holds the
+// rest goes with its stack.
+bool NorvikRequestSender::refusedInterimHead()
+{
+    if (!ApplicationNetwork::endedAtInterimHead(*m_reply))
+        return false;
+    const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    ApplicationNetwork::retireStackOf(*m_reply);
+    dropReply();
+    didFail(QStringLiteral("The answer ended at an informational head (%1).").arg(status));
     return true;
 }
 
@@ -721,11 +745,10 @@ void NorvikRequestSender::leaveEndedService(NorvikRequestReceiver* receiver)
 }
 
 // One network stack for every text request of the main thread, so that
-// connections to the same server are reused. It goes with the application.
+// connections to the same server are reused. It goes with the application,
+// or when an informational head has spoilt one of its connections.
 QNetworkAccessManager& NorvikRequestSender::network()
 {
     static QPointer<QNetworkAccessManager> shared;
-    if (!shared)
-        shared = ApplicationNetwork::create();
-    return *shared;
+    return ApplicationNetwork::shared(shared);
 }

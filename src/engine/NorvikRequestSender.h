@@ -24,15 +24,20 @@
 // of the service (timers, other requests, input) runs before the answer.
 //
 // Only http and https URLs are sent, certificate and host checks stay on, and
-// an authentication challenge is answered without a credential. Every HTTP
-// status is an answer: its body goes to the receiver. A redirect with a place
-// to go is decided at its head by the app's one rule (NetworkRedirect), an
-// image request's too: followed (never from https down to http, and never to
-// another host when the sender is told to stay on its host), its connection
-// ends there, its body unread, however long; refused, it fails the request
-// as a failed connection does. A redirect status without a place to go is
-// answered by its own body. A sender deletes itself once its request has
-// ended; a sender that is never started belongs to its creator.
+// an authentication challenge is answered without a credential. Every final
+// HTTP status is an answer: its body goes to the receiver. An informational
+// head (1xx) is none, and the answer that follows it is out of the network
+// stack's reach (ApplicationNetwork::endedAtInterimHead): the request fails
+// as a failed connection does (an image request: no image), and the
+// connection goes with its stack, never asked again. A redirect with a
+// place to go is decided at its head by the app's one rule
+// (NetworkRedirect), an image request's too: followed (never from https
+// down to http, and never to another host when the sender is told to stay
+// on its host), its connection ends there, its body unread, however long;
+// refused, it fails the request as a failed connection does. A redirect
+// status without a place to go is answered by its own body. A sender
+// deletes itself once its request has ended; a sender that is never
+// started belongs to its creator.
 //
 // A request made for a service whose objects are released is never sent:
 // start() ends it quietly, with no box, no answer and no word. One on its way
@@ -195,6 +200,8 @@ private:
     void didReceiveResponse();
     void didReceiveData();
     void didFinish();
+    // Whether the reply ended at a 1xx head; if so the request has failed.
+    bool refusedInterimHead();
     bool followRedirect(QNetworkReply& reply);
     // Reads and decodes what has come of the body; false once the request
     // has failed past the limit.

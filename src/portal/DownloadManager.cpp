@@ -56,9 +56,7 @@ DownloadManager::~DownloadManager()
 QNetworkAccessManager& DownloadManager::network()
 {
     static QPointer<QNetworkAccessManager> shared;
-    if (!shared)
-        shared = ApplicationNetwork::create();
-    return *shared;
+    return ApplicationNetwork::shared(shared);
 }
 
 QString DownloadManager::targetPath() const
@@ -120,6 +118,16 @@ void DownloadManager::didReceiveResponse()
     const QVariant status = m_connection->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid())
         return;
+    // An informational head is no answer, and the network stack keeps the
+    // file that follows it out of reach: the server sent a file that cannot
+    // be read, however often it is asked, and the connection that holds the
+    // rest of it goes with its stack.
+    if (ApplicationNetwork::endedAtInterimHead(*m_connection)) {
+        qInfo("DownloadManager: the answer ended at an informational head (%d)", status.toInt());
+        ApplicationNetwork::retireStackOf(*m_connection);
+        didFail(kUnreadableMessage);
+        return;
+    }
     if (followedRedirect())
         return;
     if (!isSuccess(status.toInt())) {
@@ -197,23 +205,29 @@ void DownloadManager::didFinishLoading()
         didFail(NorvikRequestSender::kUnreachableMessage);
         return;
     }
-    // A body that came compressed is whole only with the end of its coded stream.
+    // A coded stream that does not end with a body framed whole is the
+    // server's file as it is, not a cut: asked again, it comes the same.
+    // Where nothing framed the body, its stream is all that can tell a cut.
     if (!m_decoder->finish()) {
         qInfo("DownloadManager: the answer could not be read: %s", qPrintable(m_decoder->errorString()));
-        didFail(NorvikRequestSender::kUnreachableMessage);
+        didFail(framedWhole() ? kUnreadableMessage : NorvikRequestSender::kUnreachableMessage);
         return;
     }
     const QString path = targetPath();
-    DeviceInfo::instance().setNetworkActivityIndicatorVisible(false);
     // Where a download of the same file asked for later has landed it
-    // already, this copy goes uncommitted and the file stays as that one left it.
-    if (landedAt().value(path) < m_number) {
-        if (!m_file->commit()) {
-            didFail(kNotWrittenMessage.arg(path));
-            return;
-        }
-        landedAt().insert(path, m_number);
+    // already, whichever service asked for it, this copy goes uncommitted,
+    // the file stays as that one left it, and this download failed.
+    if (landedAt().value(path) >= m_number) {
+        qInfo("DownloadManager: a later download of %s landed first; this copy is dropped", qPrintable(path));
+        didFail(kSupersededMessage);
+        return;
     }
+    if (!m_file->commit()) {
+        didFail(kNotWrittenMessage.arg(path));
+        return;
+    }
+    landedAt().insert(path, m_number);
+    DeviceInfo::instance().setNetworkActivityIndicatorVisible(false);
     m_file.reset();
     leaveBoxes();
     tellService(path, m_callDownloadedSignal);
@@ -242,8 +256,17 @@ bool DownloadManager::followedRedirect()
 // with the connection.
 bool DownloadManager::cameWhole() const
 {
-    const bool chunked = m_connection->rawHeader("Transfer-Encoding").toLower().contains("chunked");
-    return m_expectedBytes < 0 || chunked || m_receivedBytes == m_expectedBytes;
+    return m_expectedBytes < 0 || isChunked() || m_receivedBytes == m_expectedBytes;
+}
+
+bool DownloadManager::framedWhole() const
+{
+    return isChunked() || (m_expectedBytes >= 0 && m_receivedBytes == m_expectedBytes);
+}
+
+bool DownloadManager::isChunked() const
+{
+    return m_connection->rawHeader("Transfer-Encoding").toLower().contains("chunked");
 }
 
 // The reason in the user's words: the server's final status when it was not

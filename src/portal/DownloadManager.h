@@ -18,15 +18,21 @@
 // followed there by the app's one rule (NetworkRedirect), and any other
 // answer that is not 2xx fails the download there. A final answer that
 // is not 2xx (an error status, a 3xx that names no place to go, or a
-// redirect the rule refuses), a failed
-// connection, an answer cut short (a body short of its length, a chunked
-// body without its closing chunk, a compressed body whose coded stream does
-// not end with it), an answer the app cannot read (in a compression it does
-// not decode, or one that inflates as a decompression bomb does), a
-// time-out, a failed write, an address that is not http or https, and a name
-// that is not one plain file name are failures; the reason is in Persian,
-// for the service to show (an answer the app cannot read is told as a file
-// the server sent that could not be read, not as a connection to retry). The
+// redirect the rule refuses), a failed connection, an answer cut short on
+// the wire (a body short of its length, a chunked body without its closing
+// chunk), an answer the app cannot read, a time-out, a failed write, an
+// address that is not http or https, and a name that is not one plain file
+// name are failures; the reason is in Persian, for the service to show.
+// What the transfer brought decides between a cut and an answer the app
+// cannot read: a body that came whole (its length met, or its chunks ended)
+// and does not decode (a coded stream that stops short or is corrupt, a
+// compression the app does not decode, one that inflates as a decompression
+// bomb does) is told as a file the server sent that could not be read, since
+// asking again brings the same; so is an answer whose head is informational
+// (1xx), whose file the network stack keeps out of reach
+// (ApplicationNetwork::endedAtInterimHead). A cut is told as a connection to
+// try again; where nothing framed the body (it ends with its connection), a
+// coded stream that stops short is the one sign of a cut. The
 // progress box is up from the start, so a server that never answers can be
 // left with its cancel button; a server silent for the network time-out fails
 // the download. The download is one of the requests the user waits on
@@ -42,10 +48,13 @@
 // boxes stand for the work of the services still running. A download asked
 // for by a service whose objects are released is not made at all.
 //
-// Of two downloads of one file, the one asked for later decides it: an
-// older download that ends after the later one has landed the file (one left
-// behind by a service the resident has since opened again) drops its copy
-// and leaves the newer file as it is.
+// Of two downloads of one file, the one asked for later decides it,
+// whichever services asked for them: an older download that ends after the
+// later one has landed the file (one left behind by a service the resident
+// has since opened again, or another service's) drops its copy, leaves the
+// newer file as it is, and fails, its reason saying so. One that ends after
+// a later download failed or was cancelled lands the file, as no later one
+// did.
 #pragma once
 
 #include "engine/NorvikServiceRun.h"
@@ -73,6 +82,9 @@ public:
     static inline const QString kNoFileMessage = QStringLiteral("سرور پرونده را نفرستاد (پاسخ %1).");
     static inline const QString kUnreadableMessage = QStringLiteral("پرونده‌ای که سرور فرستاد خوانده نشد.");
     static inline const QString kTimedOutMessage = QStringLiteral("سرور در زمان مقرر پاسخ نداد. لطفا بعدا دوباره تلاش نمایید.");
+    // A later download of the same file landed it before this one ended.
+    static inline const QString kSupersededMessage =
+        QStringLiteral("دریافت تازه‌تری این پرونده را پیش‌تر نوشته است؛ این دریافت نگه داشته نشد.");
 
     explicit DownloadManager(std::shared_ptr<NorvikCommandRunner> runner);
     ~DownloadManager() override;
@@ -104,6 +116,10 @@ private:
     void didFail(const QString& description);
     // Whether every byte of the answer's body came, as far as its framing tells.
     bool cameWhole() const;
+    // Whether the body came whole by its framing: its length met, or its
+    // closing chunk read; not a body that ended with its connection.
+    bool framedWhole() const;
+    bool isChunked() const;
     static QString failureOf(const QNetworkReply& reply);
     // The final path in the Downloads folder; null for a name that is not a plain file name.
     QString targetPath() const;

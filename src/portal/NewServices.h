@@ -70,8 +70,8 @@ public:
         QStringLiteral("نصب سرویس انجام نشد؛ اطلاعات برنامه اکنون قابل نوشتن نیست. لطفا بعدا دوباره تلاش نمایید.");
     static inline const QString kGroupNotReceived =
         QStringLiteral("گروه سرویس دریافت نشد؛ در اجرای بعدی برنامه دوباره درخواست می‌شود.");
-    static inline const QString kUpdatedRow = QStringLiteral("(به‌روز شده)%1 - %2");
-    static inline const QString kNewRow = QStringLiteral("(جديد)%1 - %2");
+    static inline const QString kUpdatedRow = QStringLiteral("(به‌روز شده) %1 - %2");
+    static inline const QString kNewRow = QStringLiteral("(جديد) %1 - %2");
     static inline const QString kNeedsKernelRow = QStringLiteral("+ %1");
     // The records of a list read in one turn of the event loop.
     static constexpr int kRecordsPerStep = 5000;

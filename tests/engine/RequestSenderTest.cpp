@@ -4,7 +4,9 @@
 #include "WebTestFixture.h"
 
 #include "foundation/DataScanException.h"
+#include "support/CompressedCuts.h"
 #include "support/ExifJpeg.h"
+#include "support/RequestKinds.h"
 #include "support/Waits.h"
 
 #include <QCoreApplication>
@@ -634,6 +636,48 @@ TEST_F(RequestSenderTest, AnAnswerCutShortIsAFailedConnection)
     }
 }
 
+// An informational head (103 Early Hints, 102 Processing) is never an
+// answer, whatever follows it, on every kind of request: the request fails
+// as a failed connection does (the web-service client tells the user so in
+// Persian; the catalogue's receivers hear of it), no receiver is called, and
+// a picture is none. When the answer after the head comes a moment later, it
+// is never handed to the next request on the same server: that one gets its
+// own answer. The server answers from a thread of its own, as the picture
+// blocks the test's.
+TEST_F(RequestSenderTest, AnInformationalHeadIsNeverTheAnswer)
+{
+    Server early(Server::Threading::OwnThread);
+    early.setResponse("/later", Server::Response::text("the later request's answer"));
+    const QString unreachable = QStringLiteral("اخطار|") + NorvikRequestSender::kUnreachableMessage + QStringLiteral("|بازگشت");
+    for (const WholeAnswer& whole : WholeAnswer::all()) {
+        if (whole.interimHeads.isEmpty())
+            continue;
+        early.setResponse("/early", whole.sent(Server::Response::bytes(pngBytes(), "image/png")));
+        for (const RequestKind& kind : kRequestKinds) {
+            SCOPED_TRACE(std::string(kind.name) + ", " + whole.name());
+            RecordingReceiver answered;
+            QPointer<NorvikRequestSender> sender = kind.make(early.url("/early"), &answered);
+            QSignalSpy failed(sender.data(), &NorvikRequestSender::failed);
+            sender->start();
+            if (kind.picture) {
+                ASSERT_FALSE(sender.isNull());
+                EXPECT_TRUE(sender->responseImage().isNull());
+            }
+            ASSERT_TRUE(waitUntilGone(sender));
+            EXPECT_EQ(failed.count(), kind.picture ? 0 : 1);
+            EXPECT_EQ(answered.calls(), 0);
+            EXPECT_EQ(alertTexts(), kind.toldUnreachable ? QStringList { unreachable } : QStringList {});
+            EXPECT_FALSE(ZeltoUtils::boxesShownOrDue());
+            dismissAlerts();
+
+            RecordingReceiver later;
+            NorvikRequestSender::initNewServices(early.url("/later"), "", &later, NorvikRequestSender::GET, {}, false)->start();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return later.calls() == 1; }, kComesWithinMs));
+            EXPECT_EQ(later.answers.value(0), QStringLiteral("the later request's answer"));
+        }
+    }
+}
+
 TEST_F(RequestSenderTest, OnlyHttpAndHttpsAreSent)
 {
     for (const QString& url : { QStringLiteral("ftp://127.0.0.1/x"), QStringLiteral("file:///etc/passwd"),
@@ -886,6 +930,17 @@ TEST_F(ImageFetchTest, AnUnreadableImageGivesNone)
     compressed.compression = Server::Compression::Always;
     server.setResponse("/bitmap", compressed);
     ASSERT_LT(Server::gzip(bitmap).size(), pngBytes(3, 2).size() - 1);
+    // A picture within the limit after an informational head, at once or a
+    // moment later.
+    const QByteArray small = pngBytes(1, 1);
+    ASSERT_LT(small.size(), pngBytes(3, 2).size() - 1);
+    Server::Response early = Server::Response::bytes(small, "image/png");
+    early.interimHeads = { "103 Early Hints\r\nLink: </style.css>; rel=preload" };
+    server.setResponse("/early", early);
+    early.answerAfterInterimMs = 50;
+    server.setResponse("/early-then-late", early);
+    early.status = 404;
+    server.setResponse("/early-then-missing", early);
     server.setDefaultResponse(Server::Response::text("missing", 404));
     struct Case {
         const char* name;
@@ -899,6 +954,9 @@ TEST_F(ImageFetchTest, AnUnreadableImageGivesNone)
         { "not http", QStringLiteral("file:///etc/hostname") },
         { "past the size limit", server.url("/large") },
         { "decompressed past the size limit", server.url("/bitmap") },
+        { "an informational head before the picture", server.url("/early") },
+        { "an informational head a moment before the picture", server.url("/early-then-late") },
+        { "an informational head before a 404", server.url("/early-then-missing") },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

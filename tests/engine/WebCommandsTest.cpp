@@ -480,26 +480,28 @@ TEST_F(WebCommandsTest, AWholeCompressedAnswerArrivesReadable)
     }
 }
 
-// Whatever the Content-Encoding label says, a text answer and a picture are
-// read as the server meant them or fail as a failed connection: where the
-// label names no coding (in any case, or beside gzip in a list) the text
-// arrives as it was written and the picture as it was drawn; where it names
-// a compression the app does not decode, the user hears that the server could
-// not be reached, the variable keeps its value, and the picture is no picture.
+// A whole text answer and a whole picture are read as the server meant them
+// or fail as a failed connection (WholeAnswer): where the label names no
+// coding (in any case, or beside gzip in a list) the text arrives as it was
+// written and the picture as it was drawn; where it names a compression the
+// app does not decode, where the coded stream stops short of its end though
+// the body came whole, and after an informational head (103 Early Hints),
+// the user hears that the server could not be reached, the variable keeps
+// its value, and the picture is no picture.
 TEST_F(WebCommandsTest, EachContentEncodingLabelIsReadOrAFailedConnection)
 {
     const QByteArray letters = CompressedCut::letters(20000);
     const QByteArray jpeg = noisyJpeg();
-    for (const ContentLabel& label : ContentLabel::all()) {
-        SCOPED_TRACE(label.name());
-        server.setResponse("/text", label.labelled(Server::Response::text(letters)));
-        server.setResponse("/photo", label.labelled(Server::Response::bytes(jpeg, "image/jpeg")));
+    for (const WholeAnswer& whole : WholeAnswer::all()) {
+        SCOPED_TRACE(whole.name());
+        server.setResponse("/text", whole.sent(Server::Response::text(letters)));
+        server.setResponse("/photo", whole.sent(Server::Response::bytes(jpeg, "image/jpeg")));
         run(webRequest("/text", QString()) + "<webRequestImageCall url='" + url("/photo")
                 + "' resultVariable='$img' resultSignalName='picture'/>",
             [&](NorvikWorkflowAction& action) { setVariable(action, "$answer", "before"); });
         const QImage picture = state->getLocalVariableProvidor()->getVariable("$img")->getImageValue();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !alertTexts().isEmpty() || variable("$log").endsWith(u"[done]"); }, kComesWithinMs));
-        if (label.readable) {
+        if (whole.readable) {
             EXPECT_EQ(variable("$log"), QStringLiteral("[picture][done]")) << alertTexts().join(u'|').toStdString();
             EXPECT_TRUE(variable("$answer") == QString::fromLatin1(letters));
             EXPECT_TRUE(picture == ImageDecoder::fromData(jpeg));

@@ -80,11 +80,11 @@ TEST(NoticeTextTest, OneServiceByItsTitleSeveralCounted)
 
 TEST(NoticeTextTest, RowTextsAndTheKernelMark)
 {
-    EXPECT_EQ(NewServices::rowText(CatalogueEntry { 1, "1.1", 3, "News" }, true), QStringLiteral("(به‌روز شده)News - 1.1"));
-    EXPECT_EQ(NewServices::rowText(CatalogueEntry { 1, "1.0", 2, "Parks" }, false), QStringLiteral("(جديد)Parks - 1.0"));
-    EXPECT_EQ(NewServices::rowText(CatalogueEntry { 1, "1.0", 4, "Parks" }, false), QStringLiteral("+ (جديد)Parks - 1.0"));
+    EXPECT_EQ(NewServices::rowText(CatalogueEntry { 1, "1.1", 3, "News" }, true), QStringLiteral("(به‌روز شده) News - 1.1"));
+    EXPECT_EQ(NewServices::rowText(CatalogueEntry { 1, "1.0", 2, "Parks" }, false), QStringLiteral("(جديد) Parks - 1.0"));
+    EXPECT_EQ(NewServices::rowText(CatalogueEntry { 1, "1.0", 4, "Parks" }, false), QStringLiteral("+ (جديد) Parks - 1.0"));
     EXPECT_EQ(NewServices::rowText(CatalogueEntry { 1, "1.0", CatalogueEntry::kUnknownKernel, "P" }, false),
-        QStringLiteral("+ (جديد)P - 1.0"));
+        QStringLiteral("+ (جديد) P - 1.0"));
 }
 
 TEST(CatalogueReaderTest, ServiceListEntriesInOrder)

@@ -337,8 +337,8 @@ TEST_F(CatalogueTest, TheLaunchCheckComparesAndAnnounces)
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen->rows().size() == 3; }, kDeadline));
     EXPECT_FALSE(screen->spinner()->isAnimating());
     EXPECT_EQ(screen->captionLabel()->text(), QStringLiteral("به‌روزرسانی سرویس‌ها"));
-    EXPECT_EQ(shownRows(screen), QStringList({ QStringLiteral("(به‌روز شده)اخبار شهری - ۱.۱۰"),
-                                     QStringLiteral("(جدید)پارک‌های شهر - ۱.۰"), QStringLiteral("+ (جدید)بلیت - ۲.۰") }));
+    EXPECT_EQ(shownRows(screen), QStringList({ QStringLiteral("(به‌روز شده) اخبار شهری - ۱.۱۰"),
+                                     QStringLiteral("(جدید) پارک‌های شهر - ۱.۰"), QStringLiteral("+ (جدید) بلیت - ۲.۰") }));
     savePng(window.get(), "catalogue-new-services.png");
 
     // A version for a later kernel is listed, and refused on a tap.
@@ -378,7 +378,7 @@ TEST_F(CatalogueTest, TheScreenOverAStoreEmptiedMeanwhileListsTheUpdateOfASeeded
     answerGroups(kCityGroups);
     NewServices* screen = openCheck(1);
     ASSERT_TRUE(screen);
-    EXPECT_EQ(shownRows(screen).join(" | ").toStdString(), "(به‌روز شده)اخبار شهری - ۱.۱");
+    EXPECT_EQ(shownRows(screen).join(" | ").toStdString(), "(به‌روز شده) اخبار شهری - ۱.۱");
 
     installAtTheNextTap(screen, kNews);
     dismissAlerts();
@@ -906,12 +906,13 @@ TEST_F(CatalogueTest, ACutCompressedPartFailsTheInstall)
     ASSERT_TRUE(waitForHiddenChecks());
 }
 
-// Whatever the Content-Encoding label of the parts says, the install reads
-// them as the server meant them or fails as a failed connection: where the
-// label names no coding (in any case, or beside gzip in a list) the service
-// goes in as it was written; where it names a compression the app does not
-// decode, the server is named unreachable, the box closes and the store
-// stays as it was.
+// The install reads whole parts as the server meant them or fails as a
+// failed connection (WholeAnswer): where the label names no coding (in any
+// case, or beside gzip in a list) the service goes in as it was written;
+// where it names a compression the app does not decode, where the coded
+// stream stops short of its end though the part came whole, and after an
+// informational head (103 Early Hints), the server is named unreachable, the
+// box closes and the store stays as it was.
 TEST_F(CatalogueTest, EachContentEncodingLabelIsReadOrFailsTheInstall)
 {
     launchQuietly();
@@ -920,18 +921,18 @@ TEST_F(CatalogueTest, EachContentEncodingLabelIsReadOrFailsTheInstall)
     const QStringList before = storeRows();
     // An install closes the screen; a failed one leaves it for the next label.
     QPointer<NewServices> screen;
-    for (const ContentLabel& label : ContentLabel::all()) {
-        SCOPED_TRACE(label.name());
+    for (const WholeAnswer& whole : WholeAnswer::all()) {
+        SCOPED_TRACE(whole.name());
         if (!screen)
             screen = openCheck(1);
         ASSERT_TRUE(screen);
         offer(kParks);
         for (const int contentType : { 0, 1, 2, 3 }) {
             Server::Response& part = answers[partTarget(contentType, kParks.id)];
-            part = label.labelled(part);
+            part = whole.sent(part);
         }
         tapRow(screen, 0);
-        if (!label.readable) {
+        if (!whole.readable) {
             ASSERT_TRUE(waitForAlert(kNoAccess));
             EXPECT_TRUE(waitForNoProgressBox());
             EXPECT_EQ(storeRows(), before);
@@ -1260,8 +1261,8 @@ TEST_F(CatalogueTest, ANoticeThatWaitedForAnInstallCountsWhatIsLeft)
     ASSERT_TRUE(home);
     answerGroups(kCityGroupsWithParks);
     enum class End { Installed, Failed, Cancelled };
-    const QString newsRow = QStringLiteral("(به‌روز شده)اخبار شهری - ۱.۱");
-    const QString parksRow = QStringLiteral("(جدید)پارک‌های شهر - ۱.۰");
+    const QString newsRow = QStringLiteral("(به‌روز شده) اخبار شهری - ۱.۱");
+    const QString parksRow = QStringLiteral("(جدید) پارک‌های شهر - ۱.۰");
     const QString both = QStringLiteral("۱ ماژول جدید و ۱ ماژول قابل به‌روز شدن موجود می‌باشد.");
     const struct {
         const char* name;
@@ -1579,7 +1580,7 @@ TEST_F(CatalogueTest, AnEntryWithoutWhatItNeedsHidesOnlyItself)
     NewServices* screen = openCheck(2);
     ASSERT_TRUE(screen);
     EXPECT_EQ(shownRows(screen),
-        QStringList({ QStringLiteral("(به‌روز شده)اخبار شهری - ۱.۱۰"), QStringLiteral("(جدید)پارک‌های شهر - ۱.۰") }));
+        QStringList({ QStringLiteral("(به‌روز شده) اخبار شهری - ۱.۱۰"), QStringLiteral("(جدید) پارک‌های شهر - ۱.۰") }));
     EXPECT_EQ(visibleAlertCount(), 0) << alertMessages().join(" | ").toStdString();
 }
 

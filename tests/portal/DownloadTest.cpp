@@ -9,12 +9,20 @@
 // compressed or not, and so does one relayed by the proxy that the
 // environment names; a whole compressed one lands decoded, byte for byte
 // however large, unless its Content-Encoding names a compression the app
-// does not decode or it inflates like a bomb, which fails it as an
-// unreadable answer without the app's memory growing.
+// does not decode, its coded stream stops short of its end or it inflates
+// like a bomb, which fails it as an unreadable answer without the app's
+// memory growing; so does an informational head before the file, after
+// which the next download from the server still gets its own file. Of two
+// downloads of one file, from one service or two, the later decides it,
+// and an older one whose copy is dropped fails.
 #include "WebServiceFixture.h"
 
+#include "engine/NorvikCommandRunner.h"
+#include "engine/NorvikModuleRuntime.h"
 #include "engine/NorvikRequestReceiver.h"
 #include "engine/NorvikRequestSender.h"
+#include "engine/NorvikWorkflowEngine.h"
+#include "engine/NorvikXMLUtils.h"
 #include "foundation/MobileSettings.h"
 #include "foundation/ZeltoUtils.h"
 #include "platform/AlertView.h"
@@ -96,17 +104,28 @@ QByteArray prose(qsizetype size)
     return text;
 }
 
+// The state of every service of these tests: "ok" and "no" append "[ok]" and
+// "[no]" to $log, and the download's result goes into $path.
+const QString kDownloadingWorkflow = QStringLiteral(
+    "<workflow><workflowActions><action stateId='0'><vars><v name='$path' type='string'/><v name='$name' type='string'/>"
+    "<v name='$log' type='string'/></vars><onSignals>"
+    "<a name='ok'><doCommand><setStringValue variable='$log'><p value='$log'/><p value='[ok]'/></setStringValue></doCommand></a>"
+    "<a name='no'><doCommand><setStringValue variable='$log'><p value='$log'/><p value='[no]'/></setStringValue></doCommand></a>"
+    "</onSignals></action></workflowActions></workflow>");
+
+// The download command's arguments, its signals those of the workflow.
+PortalCommandTest::Args downloadArguments(const QString& url, const QString& fileName)
+{
+    return { { "url", url }, { "fileName", fileName }, { "callDownloadedSignal", "ok" }, { "callNoDownloadedSignal", "no" },
+        { "resultPath", "$path" } };
+}
+
 class DownloadTest : public WebServiceTest {
 protected:
     void SetUp() override
     {
         WebServiceTest::SetUp();
-        action = start(QStringLiteral(
-            "<workflow><workflowActions><action stateId='0'><vars><v name='$path' type='string'/><v name='$name' type='string'/>"
-            "<v name='$log' type='string'/></vars><onSignals>"
-            "<a name='ok'><doCommand><setStringValue variable='$log'><p value='$log'/><p value='[ok]'/></setStringValue></doCommand></a>"
-            "<a name='no'><doCommand><setStringValue variable='$log'><p value='$log'/><p value='[no]'/></setStringValue></doCommand></a>"
-            "</onSignals></action></workflowActions></workflow>"));
+        action = start(kDownloadingWorkflow);
         ASSERT_TRUE(action);
         action->getLocalVariableProvidor()->getVariable(QStringLiteral("$path"))->setStringValue(QStringLiteral("before"));
     }
@@ -118,9 +137,7 @@ protected:
 
     void download(const QString& url, const QString& fileName)
     {
-        runIn(action, QStringLiteral("downloadWebAddress"),
-            { { "url", url }, { "fileName", fileName }, { "callDownloadedSignal", "ok" }, { "callNoDownloadedSignal", "no" },
-                { "resultPath", "$path" } });
+        runIn(action, QStringLiteral("downloadWebAddress"), downloadArguments(url, fileName));
     }
     QString log() const { return textIn(action, QStringLiteral("$log")); }
     void clearLog() const { action->getLocalVariableProvidor()->getVariable(QStringLiteral("$log"))->setStringValue(QStringLiteral("")); }
@@ -234,39 +251,117 @@ TEST_F(DownloadTest, FileLandsInDownloadsAndTheSignalFollows)
     EXPECT_EQ(contentOf(target), "after twenty");
 }
 
+// Another service than the fixture's, running the same workflow in its own
+// record, with its own $path and $log.
+struct OtherService {
+    MobileServiceItemPtr item = MobileServiceItem::create();
+    std::shared_ptr<NorvikWorkflowAction> action;
+
+    OtherService()
+    {
+        item->setServerID(78);
+        item->setContentType(MobileServiceItem::SERVICE_INTERNET);
+        NorvikModuleRuntime::createObjects(item.get(), kDownloadingWorkflow, QStringLiteral("<pages/>"), QStringLiteral(""));
+        action = NorvikModuleRuntime::workflowEngine(item.get())->runState(0, nullptr);
+    }
+    ~OtherService() { NorvikModuleRuntime::removeModule(item.get()); }
+
+    void download(const QString& url, const QString& fileName) const
+    {
+        QString params;
+        for (const auto& [argument, value] : downloadArguments(url, fileName))
+            params += QStringLiteral("<p name='%1' value='%2'/>").arg(argument, value.toHtmlEscaped());
+        const auto list = NorvikXMLUtils::parseXMLFromString(
+            QStringLiteral("<doCommand><systemCommand commandName='downloadWebAddress'><outputParams>%1</outputParams>"
+                           "</systemCommand></doCommand>").arg(params));
+        NorvikCommandRunner::init(list, action->getLocalVariableProvidor(), action, item.get())->run();
+    }
+    QString text(const QString& name) const { return action->getLocalVariableProvidor()->getVariable(name)->getStringValue(); }
+};
+
 // Of two downloads of one file, the one asked for later decides the file,
-// whichever lands first: an older one that ends after it drops its copy (no
-// temporary file stays), and one that ends before it is replaced by it.
+// whichever service asked for each and whichever lands first: an older one
+// that ends after it drops its copy (no temporary file stays) and raises its
+// failure signal, its reason saying a later download wrote the file; one
+// that ends before it is replaced by it. When the later one fails, or is
+// cancelled while nobody waits for the older one any more (its service left
+// it behind), the older one lands the file, and a service that has ended is
+// told nothing.
 TEST_F(DownloadTest, TheDownloadAskedForLastDecidesTheFile)
 {
+    MobileSettings::getInstance().setProgramType(MobileSettings::PROGRAM_BRINDLE1);  // the box shows at once
+    enum class Older { OfThisService, OfAnother, OfAnotherLeftBehind };
+    enum class Later { Lands, Fails, IsCancelled };
     const struct {
         const char* name;
-        bool olderHeld;  // else the later one is held until the other has landed
+        Older older;
+        bool olderEndsLast;
+        Later later;
+        const char* thisLog;   // of the service that asks for the later download (and for both, where one asks)
+        const char* otherLog;
+        const char* file;
+        bool olderDropped;
     } orders[] = {
-        { "the older one lands after the later one", true },
-        { "the older one lands first", false },
+        { "the older one lands after the later one", Older::OfThisService, true, Later::Lands, "[ok][no]", "", "later", true },
+        { "the older one lands first", Older::OfThisService, false, Later::Lands, "[ok][ok]", "", "later", false },
+        { "another service's older one lands after the later one", Older::OfAnother, true, Later::Lands, "[ok]", "[no]", "later", true },
+        { "another service's older one lands first", Older::OfAnother, false, Later::Lands, "[ok]", "[ok]", "later", false },
+        { "the later one fails before another service's older one lands", Older::OfAnother, true, Later::Fails, "[no]", "[ok]",
+            "older", false },
+        { "the later one is cancelled before the older one of a service left behind lands", Older::OfAnotherLeftBehind, true,
+            Later::IsCancelled, "", "", "older", false },
     };
+    const QString target = downloads() + QStringLiteral("/news.txt");
     for (const auto& order : orders) {
         SCOPED_TRACE(order.name);
-        Server held;
-        Server quick;
+        const OtherService other;
+        Server olderFiles;
+        Server laterFiles;
         Server::Response older = Server::Response::text("older");
-        Server::Response later = Server::Response::text("later");
-        (order.olderHeld ? older : later).holdAfter = 0;
-        held.setResponse("/file", order.olderHeld ? older : later);
-        quick.setResponse("/file", order.olderHeld ? later : older);
+        older.holdAfter = 0;
+        Server::Response later = order.later == Later::Fails ? Server::Response::text("gone", 404) : Server::Response::text("later");
+        later.holdAfter = order.later == Later::Fails ? -1 : 0;
+        olderFiles.setResponse("/file", older);
+        laterFiles.setResponse("/file", later);
         clearLog();
+        QFile::remove(target);
 
-        download((order.olderHeld ? held : quick).url(QStringLiteral("/file")), QStringLiteral("news.txt"));
-        ASSERT_TRUE(held.waitForRequests(order.olderHeld ? 1 : 0));
-        download((order.olderHeld ? quick : held).url(QStringLiteral("/file")), QStringLiteral("news.txt"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return log() == QStringLiteral("[ok]"); }, kComesWithinMs)) << log().toStdString();
-        ASSERT_TRUE(held.waitForRequests(1));
-        held.releaseHeldBodies();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return log() == QStringLiteral("[ok][ok]"); }, kComesWithinMs)) << log().toStdString();
-
-        EXPECT_EQ(contentOf(downloads() + QStringLiteral("/news.txt")), "later");
+        if (order.older == Older::OfThisService)
+            download(olderFiles.url(QStringLiteral("/file")), QStringLiteral("news.txt"));
+        else
+            other.download(olderFiles.url(QStringLiteral("/file")), QStringLiteral("news.txt"));
+        ASSERT_TRUE(olderFiles.waitForRequests(1));
+        if (order.older == Older::OfAnotherLeftBehind)
+            NorvikModuleRuntime::serviceLeft(other.item.get());
+        download(laterFiles.url(QStringLiteral("/file")), QStringLiteral("news.txt"));
+        ASSERT_TRUE(laterFiles.waitForRequests(1));
+        switch (order.later) {
+        case Later::IsCancelled:
+            ASSERT_TRUE(QTest::qWaitFor([&] { return ZeltoUtils::progressBox() && ZeltoUtils::progressBox()->isVisible(); }, kComesWithinMs));
+            QTest::mouseClick(ZeltoUtils::progressBox()->buttonAtIndex(0), Qt::LeftButton);
+            break;
+        case Later::Fails:
+            ASSERT_TRUE(QTest::qWaitFor([&] { return log() == QStringLiteral("[no]"); }, kComesWithinMs)) << log().toStdString();
+            break;
+        case Later::Lands:
+            (order.olderEndsLast ? laterFiles : olderFiles).releaseHeldBodies();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return contentOf(target) == (order.olderEndsLast ? "later" : "older"); }, kComesWithinMs));
+            break;
+        }
+        olderFiles.releaseHeldBodies();
+        laterFiles.releaseHeldBodies();
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return log() == QLatin1String(order.thisLog) && other.text(QStringLiteral("$log")) == QLatin1String(order.otherLog)
+                && contentOf(target) == order.file;
+        }, kComesWithinMs)) << log().toStdString() << " / " << other.text(QStringLiteral("$log")).toStdString();
+        QCoreApplication::processEvents();
+        const QString olderPath = order.older == Older::OfThisService ? path() : other.text(QStringLiteral("$path"));
+        EXPECT_EQ(olderPath == DownloadManager::kSupersededMessage, order.olderDropped) << olderPath.toStdString();
+        EXPECT_EQ(log(), QLatin1String(order.thisLog));
+        EXPECT_EQ(other.text(QStringLiteral("$log")), QLatin1String(order.otherLog));
+        EXPECT_EQ(contentOf(target), order.file);
         EXPECT_EQ(downloadedFiles(), QStringList { "news.txt" });
+        EXPECT_FALSE(ZeltoUtils::boxesShownOrDue());
     }
 }
 
@@ -573,23 +668,25 @@ TEST_F(DownloadCutTest, AWholeCompressedAnswerComesDecoded)
     }
 }
 
-// Whatever the Content-Encoding label says, the download lands what the
-// server meant or fails as an unreadable answer: where the label names no
-// coding (in any case, or beside gzip in a list) the file is the body as it
-// was written; where it names a compression the app does not decode, the
-// Persian reason (a file that could not be read, not a connection to try
-// again), the failure signal and no file, not even a temporary one.
+// A whole answer lands the file the server meant or fails as an unreadable
+// answer (WholeAnswer): where the label names no coding (in any case, or
+// beside gzip in a list) the file is the body as it was written; where it
+// names a compression the app does not decode, where the coded stream stops
+// short of its end though the body came whole (its length met, its chunks
+// ended), and after an informational head (103 Early Hints), the Persian
+// reason (a file that could not be read, not a connection to try again), the
+// failure signal and no file, not even a temporary one.
 TEST_F(DownloadCutTest, EachContentEncodingLabelLandsTheFileOrFails)
 {
     const QByteArray letters = CompressedCut::letters(40000);
-    for (const ContentLabel& label : ContentLabel::all()) {
-        SCOPED_TRACE(label.name());
+    for (const WholeAnswer& whole : WholeAnswer::all()) {
+        SCOPED_TRACE(whole.name());
         clearDownloadsAndLog();
         Server files(Server::Threading::OwnThread);
-        files.setResponse("/file", label.labelled(Server::Response::bytes(letters, "text/plain")));
+        files.setResponse("/file", whole.sent(Server::Response::bytes(letters, "text/plain")));
         download(files.url(QStringLiteral("/file")), QStringLiteral("file.txt"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !log().isEmpty(); }, kComesWithinMs));
-        if (label.readable) {
+        if (whole.readable) {
             EXPECT_EQ(log(), QStringLiteral("[ok]")) << path().toStdString();
             EXPECT_TRUE(contentOf(downloads() + QStringLiteral("/file.txt")) == letters);
             EXPECT_EQ(downloadedFiles(), QStringList { "file.txt" });
@@ -598,6 +695,35 @@ TEST_F(DownloadCutTest, EachContentEncodingLabelLandsTheFileOrFails)
             EXPECT_EQ(path(), DownloadManager::kUnreadableMessage);
             EXPECT_EQ(downloadedFiles(), QStringList {});
         }
+    }
+}
+
+// An informational head before the file (103 Early Hints, 102 Processing)
+// fails the download as a file the server sent that could not be read,
+// whatever status follows it: the failure signal, the reason, no file. The
+// next download from the same server gets its own file, never the rest of
+// the answer that followed the head, which may come a moment after it.
+TEST_F(DownloadCutTest, AnInformationalHeadFailsTheDownloadAndTheNextGetsItsOwnFile)
+{
+    for (const WholeAnswer& whole : WholeAnswer::all()) {
+        if (whole.interimHeads.isEmpty())
+            continue;
+        SCOPED_TRACE(whole.name());
+        clearDownloadsAndLog();
+        Server files(Server::Threading::OwnThread);
+        files.setResponse("/early", whole.sent(Server::Response::bytes("the early file", "text/plain")));
+        files.setResponse("/later", Server::Response::bytes("the later file", "text/plain"));
+        download(files.url(QStringLiteral("/early")), QStringLiteral("early.txt"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !log().isEmpty(); }, kComesWithinMs));
+        EXPECT_EQ(log(), QStringLiteral("[no]"));
+        EXPECT_EQ(path(), DownloadManager::kUnreadableMessage);
+        EXPECT_EQ(downloadedFiles(), QStringList {});
+
+        clearLog();
+        download(files.url(QStringLiteral("/later")), QStringLiteral("later.txt"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !log().isEmpty(); }, kComesWithinMs));
+        EXPECT_EQ(log(), QStringLiteral("[ok]")) << path().toStdString();
+        EXPECT_EQ(contentOf(downloads() + QStringLiteral("/later.txt")), "the later file");
     }
 }
 

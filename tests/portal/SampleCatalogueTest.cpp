@@ -151,12 +151,12 @@ TEST_F(SampleCatalogueTest, AnnouncedInstalledUpdatedAndRemovedByTaps)
     NewServices* screen = waitForScreen<NewServices>();
     ASSERT_TRUE(screen);
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen->rows().size() == 2; }, kDeadline));
-    EXPECT_EQ(shownRows(screen), QStringList({ QStringLiteral("(به‌روز شده)اخبار شهری - ۱.۱"),
-                                     QStringLiteral("(جدید)پارک‌های شهر - ۱.۰") }));
+    EXPECT_EQ(shownRows(screen), QStringList({ QStringLiteral("(به‌روز شده) اخبار شهری - ۱.۱"),
+                                     QStringLiteral("(جدید) پارک‌های شهر - ۱.۰") }));
     saveScreen("sample-catalogue-list.png");
 
     // The new service goes into a group the home screen did not have.
-    install(screen, QStringLiteral("(جدید)پارک‌های شهر"));
+    install(screen, QStringLiteral("(جدید) پارک‌های شهر"));
     ASSERT_EQ(home->groupItemButtons().size(), 7);
     scrollIntoView(home->scrollViewDesk(), home->groupItemButtons().at(6));
     saveScreen("sample-catalogue-new-group.png");
@@ -180,7 +180,7 @@ TEST_F(SampleCatalogueTest, AnnouncedInstalledUpdatedAndRemovedByTaps)
     screen = waitForScreen<NewServices>();
     ASSERT_TRUE(screen);
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen->rows().size() == 1; }, kDeadline));
-    install(screen, QStringLiteral("(به‌روز شده)اخبار شهری"));
+    install(screen, QStringLiteral("(به‌روز شده) اخبار شهری"));
     EXPECT_EQ(home->groupItemButtons().size(), 7);
     tapCommand(menu, 9);
     closeList();

@@ -526,23 +526,24 @@ TEST_F(WebServiceTest, ACutCompressedAnswerIsAFailedConnection)
     }
 }
 
-// Whatever the Content-Encoding label says, the call's answer is read as the
-// server meant it or is a failed connection: where the label names no coding
-// (in any case, or beside gzip in a list) the answer arrives as it was
-// written; where it names a compression the app does not decode, the user
-// hears in Persian that the server could not be reached and the call's
-// variable and signal stay untouched.
+// A whole answer to the call is read as the server meant it or is a failed
+// connection (WholeAnswer): where the label names no coding (in any case, or
+// beside gzip in a list) the answer arrives as it was written; where it names
+// a compression the app does not decode, where the coded stream stops short
+// of its end though the body came whole, and after an informational head
+// (103 Early Hints), the user hears in Persian that the server could not be
+// reached and the call's variable and signal stay untouched.
 TEST_F(WebServiceTest, EachContentEncodingLabelIsReadOrAFailedConnection)
 {
     const QByteArray bill = longBill();
-    for (const ContentLabel& label : ContentLabel::all()) {
-        SCOPED_TRACE(label.name());
+    for (const WholeAnswer& whole : WholeAnswer::all()) {
+        SCOPED_TRACE(whole.name());
         Server portal(Server::Threading::OwnThread);
-        portal.setDefaultResponse(label.labelled(Server::Response::text(bill, 200, "text/xml; charset=utf-8")));
+        portal.setDefaultResponse(whole.sent(Server::Response::text(bill, 200, "text/xml; charset=utf-8")));
         const auto action = state();
         runIn(action, QStringLiteral("webServiceCall"), billCallTo(portal));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !messages().isEmpty() || !textIn(action, "$log").isEmpty(); }, kComesWithinMs));
-        if (label.readable) {
+        if (whole.readable) {
             EXPECT_EQ(textIn(action, "$log"), QStringLiteral("[done]")) << messages().join(u'|').toStdString();
             EXPECT_TRUE(textIn(action, "$answer") == QString::fromLatin1(bill));
             EXPECT_TRUE(messages().isEmpty());

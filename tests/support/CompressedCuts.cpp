@@ -55,39 +55,92 @@ QByteArray CompressedCut::letters(qsizetype size)
     return bytes;
 }
 
-std::string ContentLabel::name() const
+namespace {
+
+const QByteArray kEarlyHints = "103 Early Hints\r\nLink: </style.css>; rel=preload; as=style";
+
+QByteArray firstHalf(const QByteArray& bytes)
 {
-    return '"' + label.toStdString() + (gzipped ? "\" on a gzipped body" : "\" on a plain body");
+    return bytes.left(bytes.size() / 2);
 }
 
-Server::Response ContentLabel::labelled(Server::Response whole) const
+} // namespace
+
+std::string WholeAnswer::name() const
 {
-    whole.behaviour = Server::Behaviour::Answer;
-    whole.compression = gzipped ? Server::Compression::Always : Server::Compression::None;
+    std::string text;
+    for (const QByteArray& informational : interimHeads)
+        text += informational.split('\r').first().toStdString() + ", then ";
+    if (!interimHeads.isEmpty())
+        text += (answerAfterInterimMs > 0 ? "a moment later " : "in the same write ") + std::to_string(status) + ", ";
+    if (!label.isNull())
+        text += '"' + label.toStdString() + "\" on ";
+    switch (body) {
+    case Body::Plain: text += "a plain body"; break;
+    case Body::Gzipped: text += "a gzipped body"; break;
+    case Body::GzipStoppingShort: text += "a gzip stream that stops half way"; break;
+    case Body::ZlibStoppingShort: text += "a zlib stream that stops half way"; break;
+    case Body::FirstGzipByte: text += "a gzip stream's first byte"; break;
+    }
+    switch (framing) {
+    case Server::Behaviour::AnswerChunked: text += ", chunked"; break;
+    case Server::Behaviour::AnswerWithoutLength: text += ", ended by the close"; break;
+    default: break;
+    }
+    return text;
+}
+
+Server::Response WholeAnswer::sent(Server::Response whole) const
+{
+    whole.behaviour = framing;
+    whole.compression = body == Body::Gzipped ? Server::Compression::Always : Server::Compression::None;
     whole.contentEncoding = label;
+    whole.interimHeads = interimHeads;
+    whole.answerAfterInterimMs = answerAfterInterimMs;
+    whole.status = status;
+    switch (body) {
+    case Body::GzipStoppingShort: whole.body = firstHalf(Server::gzip(whole.body)); break;
+    case Body::ZlibStoppingShort: whole.body = firstHalf(Server::deflated(whole.body, 15)); break;
+    case Body::FirstGzipByte: whole.body = Server::gzip(whole.body).left(1); break;
+    default: break;
+    }
     return whole;
 }
 
-QList<ContentLabel> ContentLabel::all()
+QList<WholeAnswer> WholeAnswer::all()
 {
+    using Body = WholeAnswer::Body;
+    constexpr auto chunked = Server::Behaviour::AnswerChunked;
+    constexpr auto withLength = Server::Behaviour::Answer;
     return {
-        { "none", false, true },
-        { "NONE", false, true },
-        { "utf-8", false, true },
-        { "identity", false, true },
-        { "gzip", true, true },
-        { "none, gzip", true, true },
-        { "br", false, false },
-        { "zstd", false, false },
-        { "compress", false, false },
-        { "X-Compress", false, false },
-        { "gzip, br", true, false },
+        { "none", Body::Plain, true },
+        { "NONE", Body::Plain, true },
+        { "utf-8", Body::Plain, true },
+        { "identity", Body::Plain, true },
+        { "gzip", Body::Gzipped, true },
+        { "none, gzip", Body::Gzipped, true },
+        { "br", Body::Plain, false },
+        { "zstd", Body::Plain, false },
+        { "compress", Body::Plain, false },
+        { "X-Compress", Body::Plain, false },
+        { "gzip, br", Body::Gzipped, false },
         // A label's parameters do not change the coding it names.
-        { "gzip;q=1", true, true },
-        { "gzip ;", true, true },
-        { "x-gzip;", true, true },
-        { "none;q=1", false, true },
-        { "gzip;q=1", false, false },
-        { "br;x=1", false, false },
+        { "gzip;q=1", Body::Gzipped, true },
+        { "gzip ;", Body::Gzipped, true },
+        { "x-gzip;", Body::Gzipped, true },
+        { "none;q=1", Body::Plain, true },
+        { "gzip;q=1", Body::Plain, false },
+        { "br;x=1", Body::Plain, false },
+        // Whole as sent, its coded stream short of its end.
+        { "gzip", Body::FirstGzipByte, false },
+        { "gzip", Body::GzipStoppingShort, false },
+        { "gzip", Body::GzipStoppingShort, false, chunked },
+        { "deflate", Body::ZlibStoppingShort, false },
+        // No answer after an informational head is read.
+        { {}, Body::Plain, false, withLength, { kEarlyHints } },
+        { {}, Body::Plain, false, withLength, { kEarlyHints }, 50 },
+        { {}, Body::Plain, false, chunked, { "102 Processing", kEarlyHints }, 50 },
+        { {}, Body::Plain, false, withLength, { kEarlyHints }, 0, 404 },
+        { {}, Body::Plain, false, withLength, { kEarlyHints }, 50, 500 },
     };
 }

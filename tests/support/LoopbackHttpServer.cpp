@@ -32,6 +32,9 @@ struct LoopbackHttpServer::Connection {
     QByteArray heldBody;      // the rest of a body held back by holdAfter
     bool closeAfterHeld = false;
     bool cutHeld = false;     // a cut answer went out; the test ends the connection
+    // An answer that comes late is still due: the requests after it on the
+    // connection wait, as HTTP/1.1 answers them in order.
+    bool answerDue = false;
 };
 
 struct LoopbackHttpServer::Tls {
@@ -472,7 +475,7 @@ void LoopbackHttpServer::accept()
 void LoopbackHttpServer::readFrom(const std::shared_ptr<Connection>& connection)
 {
     connection->buffer.append(connection->socket->readAll());
-    while (m_connections.contains(connection) && takeRequest(*connection)) {
+    while (m_connections.contains(connection) && !connection->answerDue && takeRequest(*connection)) {
     }
 }
 
@@ -544,6 +547,7 @@ void LoopbackHttpServer::answer(Connection& connection, const Response& response
         Response late = response;
         late.delayMs = 0;
         QTcpSocket* socket = connection.socket;
+        connection.answerDue = true;
         // A connection that is gone by then takes its timer with it.
         QTimer::singleShot(response.delayMs, socket, [this, socket, late] {
             const auto open = std::find_if(m_connections.cbegin(), m_connections.cend(),
@@ -552,7 +556,10 @@ void LoopbackHttpServer::answer(Connection& connection, const Response& response
                 return;
             // Held here: an answer that closes the connection forgets it at once.
             const std::shared_ptr<Connection> held = *open;
+            held->answerDue = false;
             answer(*held, late);
+            // The requests that waited for it, if the connection still stands.
+            readFrom(held);
         });
         return;
     }
@@ -560,9 +567,21 @@ void LoopbackHttpServer::answer(Connection& connection, const Response& response
         connection.socket->disconnectFromHost();
         return;
     }
+    QByteArray interim;
+    for (const QByteArray& informational : response.interimHeads)
+        interim += "HTTP/1.1 " + informational + "\r\n\r\n";
+    if (!interim.isEmpty() && response.answerAfterInterimMs > 0) {
+        connection.socket->write(interim);
+        connection.socket->flush();
+        Response rest = response;
+        rest.interimHeads.clear();
+        rest.delayMs = response.answerAfterInterimMs;
+        answer(connection, rest);
+        return;
+    }
     const bool withLength = response.behaviour == Behaviour::Answer;
     const bool isChunked = response.behaviour == Behaviour::AnswerChunked;
-    QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + response.reason + "\r\n";
+    QByteArray head = interim + "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + response.reason + "\r\n";
     for (const auto& [name, value] : response.headers)
         head += name + ": " + value + "\r\n";
     if (withLength)

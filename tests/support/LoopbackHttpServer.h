@@ -4,6 +4,10 @@
 // order, body, raw bytes) and answers from a table of canned responses keyed
 // by path. It runs on the test's own loop; nothing here blocks.
 //
+// A canned response can be preceded by informational heads (1xx: 103 Early
+// Hints, 102 Processing), in the same write or a moment before it, as real
+// servers send them over HTTP/1.1.
+//
 // A canned response can also misbehave on purpose: come late, hold part of
 // its body until the test releases it, announce no length and close, close without
 // answering, never answer at all, or be cut: only its first bytes go out and
@@ -88,7 +92,8 @@ public:
         // When >= 0: send only this many body bytes until releaseHeldBodies().
         qsizetype holdAfter = -1;
         // When > 0: the answer goes out this long after the request came, from
-        // the server's loop (a slow server, for code that blocks while it waits).
+        // the server's loop (a slow server, for code that blocks while it
+        // waits); a later request on the same connection is answered after it.
         int delayMs = 0;
         // For AnswerChunked: the size of every chunk but the last.
         qsizetype chunkSize = 4096;
@@ -112,6 +117,13 @@ public:
         // body is, in place of the "gzip" of a gzipped one ("none" on a plain
         // body, "br" on one the client cannot read, "NONE, GZIP" on a gzipped one).
         QByteArray contentEncoding = {};
+        // Informational heads that go before the answer, each its status
+        // line's code and reason and any header lines, as written
+        // ("103 Early Hints\r\nLink: </a.css>; rel=preload"): in the same
+        // write as the answer, or, when answerAfterInterimMs > 0, that long
+        // before it, so that the client reads them on their own.
+        QList<QByteArray> interimHeads = {};
+        int answerAfterInterimMs = 0;
 
         static Response text(const QByteArray& body, int status = 200,
                              const QByteArray& contentType = "text/plain; charset=utf-8");

@@ -15,19 +15,22 @@ struct RequestKind {
     const char* name;
     std::function<NorvikRequestSender*(const QString& url, RecordingReceiver* receiver)> make;
     bool picture = false;
+    // A failed connection is told to the user in Persian (the portal's
+    // web-service client); the catalogue's receivers tell it themselves.
+    bool toldUnreachable = false;
 };
 
 inline const RequestKind kRequestKinds[] = {
     { "text with a GET", [](const QString& url, RecordingReceiver* receiver) {
          return NorvikRequestSender::init(url, QString(), receiver, NorvikRequestSender::GET, {}, false);
-     } },
+     }, false, true },
     { "text with a POST", [](const QString& url, RecordingReceiver* receiver) {
          return NorvikRequestSender::init(url, QStringLiteral("a=1"), receiver, NorvikRequestSender::POST, {}, false);
-     } },
+     }, false, true },
     { "SOAP", [](const QString& url, RecordingReceiver* receiver) {
          return NorvikRequestSender::init(url, QStringLiteral("<?xml version='1.0'?><Envelope/>"), receiver,
              NorvikRequestSender::WEBSERVICE, QStringLiteral("urn:call"), false);
-     } },
+     }, false, true },
     { "the catalogue's list", [](const QString& url, RecordingReceiver* receiver) {
          return NorvikRequestSender::initCatalogueList(url, receiver);
      } },

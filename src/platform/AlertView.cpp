@@ -7,12 +7,15 @@
 #include "platform/UIScrollView.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyleHints>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -172,8 +175,10 @@ void AlertView::showAlert()
     placeBox();
     show();
     raise();
-    if (!isWindow())
+    if (!isWindow()) {
         showTopmostBoxOnly(parentWidget());
+        comeIntoSight();
+    }
     if (!m_buttons.isEmpty())
         m_buttons.first()->setFocus(Qt::OtherFocusReason);
 }
@@ -195,6 +200,8 @@ void AlertView::showTopmostBoxOnly(QWidget* host)
         if (alert->m_covered != covered) {
             alert->m_covered = covered;
             alert->update();
+            if (!covered)
+                alert->comeIntoSight();
         }
     }
 }
@@ -274,6 +281,12 @@ void AlertView::paintEvent(QPaintEvent*)
 {
     if (isWindow() || m_covered)
         return;
+    // Drawn: the user may see it from now on, however late the drawing came
+    // after the showing (a busy machine), and the wait runs again from here.
+    if (m_sightTimer && m_sightTimer->isActive() && !m_drawnInSight) {
+        m_drawnInSight = true;
+        m_sightTimer->start();
+    }
     QPainter painter(this);
     painter.fillRect(rect(), QColor(0, 0, 0, 110));
 }
@@ -287,6 +300,27 @@ void AlertView::reject()
 void AlertView::dismissWithClickedButtonIndex(int buttonIndex, bool)
 {
     finishDismiss(buttonIndex);
+}
+
+void AlertView::comeIntoSight()
+{
+    if (!m_unbidden || isWindow())
+        return;
+    if (!m_sightTimer) {
+        m_sightTimer = new QTimer(this);
+        m_sightTimer->setSingleShot(true);
+        connect(m_sightTimer, &QTimer::timeout, this, [this] { takeTaps(true); });
+    }
+    takeTaps(false);
+    m_drawnInSight = false;
+    m_sightTimer->start(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+}
+
+// A widget transparent for the mouse is passed over, its children with it:
+// the tap goes to whatever lies beneath, as if the alert were not there.
+void AlertView::takeTaps(bool take)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents, !take);
 }
 
 QList<AlertView*> AlertView::visibleAlerts()
@@ -325,6 +359,8 @@ void AlertView::finishDismiss(int buttonIndex)
 {
     // Shown or still waiting for its window to be shown, it counts as up.
     const bool wasUp = !isHidden();
+    if (m_sightTimer)
+        m_sightTimer->stop();
     hide();
     if (wasUp && !isWindow())
         showTopmostBoxOnly(parentWidget());

@@ -11,6 +11,13 @@
 // An alert shown before the window is (a broken shipped file found during the
 // launch) waits in it and appears with it. Only where the process has no
 // window at all does the box stand alone.
+//
+// An alert the user did not bring up (a notice the portal raises on its own,
+// at a moment of its own) may come while the user is tapping the screen
+// beneath, the finger already on its way: until it has stood in sight for the
+// double-click interval, counted from when it is first drawn, it takes no tap
+// (nor its buttons), and that tap reaches what the user was tapping. It comes
+// into sight again, and waits again, when a box above it goes.
 #pragma once
 
 #include <QDialog>
@@ -23,6 +30,7 @@
 class AlertViewDelegate;
 class QLabel;
 class QPushButton;
+class QTimer;
 class QVBoxLayout;
 class UIScrollView;
 
@@ -51,6 +59,10 @@ public:
 
     // A one-shot alert deletes itself once it has been dismissed.
     void setDeleteOnDismiss(bool on) { m_deleteOnDismiss = on; }
+
+    // The user did not bring this alert up: a tap made before it could be
+    // seen is not its own (above). Set before it is shown.
+    void setUnbidden(bool on) { m_unbidden = on; }
 
     // Puts the alert on screen; returns at once.
     void showAlert();
@@ -93,6 +105,10 @@ private:
     static void showTopmostBoxOnly(QWidget* host);
     void tapped(int buttonIndex);
     void finishDismiss(int buttonIndex);
+    // An unbidden alert come into sight lets taps through to the screen
+    // beneath until it has stood there a while (setUnbidden).
+    void comeIntoSight();
+    void takeTaps(bool take);
 
     QWidget* m_box { nullptr };
     QString m_title;
@@ -108,4 +124,9 @@ private:
     bool m_deleteOnDismiss { false };
     // Up, but under a box shown after it.
     bool m_covered { false };
+    bool m_unbidden { false };
+    // The time an unbidden alert stands in sight before it takes taps; runs
+    // from when it comes into sight, and again from when it is first drawn.
+    QTimer* m_sightTimer { nullptr };
+    bool m_drawnInSight { false };
 };

@@ -398,6 +398,24 @@ void PortalFixture::clickWindowAt(QPoint point, int after) const
     QCoreApplication::processEvents();
 }
 
+void PortalFixture::pressWindowAt(QPoint point, int after) const
+{
+    QWindow* handle = window->windowHandle();
+    QTest::lastMouseTimestamp += after;
+    qt_handleMouseEvent(handle, point, handle->mapToGlobal(QPointF(point)), Qt::LeftButton, Qt::LeftButton,
+        QEvent::MouseButtonPress, {}, QTest::lastMouseTimestamp);
+    QCoreApplication::processEvents();
+}
+
+void PortalFixture::releaseWindowAt(QPoint point, int after) const
+{
+    QWindow* handle = window->windowHandle();
+    QTest::lastMouseTimestamp += after;
+    qt_handleMouseEvent(handle, point, handle->mapToGlobal(QPointF(point)), Qt::NoButton, Qt::LeftButton,
+        QEvent::MouseButtonRelease, {}, QTest::lastMouseTimestamp);
+    QCoreApplication::processEvents();
+}
+
 bool PortalFixture::doubleClickOnScreen(QWidget* widget, DoubleClick how) const
 {
     const std::optional<QPoint> point = uncoveredCentre(widget);

@@ -107,6 +107,9 @@ protected:
     // `after` ms after the click before (a quick run of clicks, a double
     // click among them, is made of such); the app's loop runs once after it.
     void clickWindowAt(QPoint point, int after) const;
+    // Its two halves, for what may happen while the button is held down.
+    void pressWindowAt(QPoint point, int after) const;
+    void releaseWindowAt(QPoint point, int after) const;
     // Page attributes are read with the Persian yeh made Arabic.
     static QString yeh(QString text) { return text.replace(QChar(0x06CC), QChar(0x064A)); }
     void savePng(QWidget* widget, const QString& name) const;

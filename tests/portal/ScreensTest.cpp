@@ -493,20 +493,24 @@ public:
     // and the user taps it away ("later") with a real click.
     bool dismissUpdateNotice()
     {
-        if (!alertShowing())
-            return false;
-        AlertView* notice = AlertView::visibleAlerts().constFirst();
-        return notice->numberOfButtons() > 0 && clickOnScreen(notice->buttonAtIndex(0))
-            && QTest::qWaitFor([] { return AlertView::visibleAlerts().isEmpty(); }, kDeadline);
+        return tapUpdateNotice(0) && QTest::qWaitFor([] { return AlertView::visibleAlerts().isEmpty(); }, kDeadline);
     }
 
     // The user taps the notice's "تایید", which opens the catalogue.
     bool acceptUpdateNotice()
     {
+        return tapUpdateNotice(1);
+    }
+
+    // A real click on a button of the notice, once the notice has stood in
+    // sight long enough to take it.
+    bool tapUpdateNotice(int index)
+    {
         if (!alertShowing())
             return false;
-        AlertView* notice = AlertView::visibleAlerts().constFirst();
-        return notice->numberOfButtons() > 1 && clickOnScreen(notice->buttonAtIndex(1));
+        QPushButton* button = AlertView::visibleAlerts().constFirst()->buttonAtIndex(index);
+        return button && QTest::qWaitFor([&] { return uncoveredCentre(button).has_value(); }, kDeadline)
+            && clickOnScreen(button);
     }
 
     bool captchaShowing()

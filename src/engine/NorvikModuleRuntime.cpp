@@ -14,6 +14,8 @@
 #include "foundation/MobileServiceItem.h"
 #include "foundation/SoftManager.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QHash>
 
 #include <utility>
@@ -66,6 +68,26 @@ void releaseObjects(ModuleObjects& objects)
         objects.workflowEngine->release();
 }
 
+void releaseEveryService()
+{
+    auto all = std::move(running());
+    running().clear();
+    for (auto& objects : all)
+        releaseObjects(objects);
+}
+
+// The services still running go as the application quits, while it stands:
+// the quit's last pass of the loop then deletes the pages they let go, which
+// may hold a web view, and which must not outlive the application.
+void releaseEveryServiceAtQuit()
+{
+    static bool watching = false;
+    if (watching || !QCoreApplication::instance())
+        return;
+    watching = true;
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &releaseEveryService);
+}
+
 }
 
 NorvikPageProvider* NorvikModuleRuntime::pageProvider(const MobileServiceItem* item)
@@ -114,6 +136,7 @@ void NorvikModuleRuntime::createObjects(MobileServiceItem* item, const QString& 
         }
         releaseObjects(previous);
     }
+    releaseEveryServiceAtQuit();
     // The run is there first, so that every object built for it belongs to it.
     running().insert(item, ModuleObjects { std::make_shared<NorvikServiceRun>(item), {}, {}, {}, keepAlive });
     bool pagesTaken = false;
@@ -263,10 +286,10 @@ void NorvikModuleRuntime::trackState(const MobileServiceItem* item, const std::s
 
 void NorvikModuleRuntime::reset()
 {
-    auto all = std::move(running());
-    running().clear();
-    for (auto& objects : all)
-        releaseObjects(objects);
+    releaseEveryService();
+    // The pages the services let go are deleted now, as the quit's last pass
+    // of the loop would delete them, before the window and the web engine go.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     moduleFactory() = nullptr;
     NorvikDataSourceSaver::resetForTesting();
 }

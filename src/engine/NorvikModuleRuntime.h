@@ -73,7 +73,8 @@ public:
     static void keepAlive(const std::shared_ptr<MobileServiceItem>& item);
     // Remembers a state of the item's engine so that removeModule can release it.
     static void trackState(const MobileServiceItem* item, const std::shared_ptr<NorvikWorkflowAction>& state);
-    // Drops every running service, the default module cache and the tables
-    // still waiting to be written (tests).
+    // Drops every running service (and deletes the pages they let go), the
+    // default module cache and the tables still waiting to be written (tests).
+    // The application's quit releases every running service too.
     static void reset();
 };

@@ -25,7 +25,7 @@ namespace {
 constexpr qint64 kMiB = 1024 * 1024;
 // Far past the 32 MiB limit.
 constexpr qint64 kBodySize = 200 * kMiB;
-constexpr qint64 kBoundKb = 50'000'000 / 1024;
+[[maybe_unused]] constexpr qint64 kBoundKb = 50'000'000 / 1024;
 
 struct Body {
     const char* name;
@@ -88,7 +88,7 @@ TEST_F(AnswerMemoryTest, EveryKindReadsABodyPastItsLimitThroughABoundedBuffer)
             const std::string name = std::string(kind.name) + ", " + body.name;
             SCOPED_TRACE(name);
             NoiseServer server({ kBodySize, body.framing, body.coding });
-            const std::optional<qint64> growthKb = peakGrowthOfFailedRequest(kind, server);
+            [[maybe_unused]] const std::optional<qint64> growthKb = peakGrowthOfFailedRequest(kind, server);
             EXPECT_FALSE(server.sentWholeBody());
 #ifndef BRINDLE_SANITIZE  // the sanitizers hold freed memory back on purpose: their peak is no measure of the app's
             ASSERT_TRUE(growthKb);

@@ -752,7 +752,7 @@ TEST_F(DownloadCutTest, AGzipBombFailsWithoutGrowingTheApp)
     ASSERT_TRUE(before) << "no VmHWM in /proc/self/status";
     download(files.url(QStringLiteral("/bomb")), QStringLiteral("bomb.bin"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !log().isEmpty(); }, kComesWithinMs));
-    const std::optional<qint64> during = PeakMemory::peakKb();
+    [[maybe_unused]] const std::optional<qint64> during = PeakMemory::peakKb();
 
     EXPECT_EQ(log(), QStringLiteral("[no]"));
     EXPECT_EQ(path(), DownloadManager::kUnreadableMessage);
@@ -792,7 +792,7 @@ static std::string differenceFromNoise(const QString& path, qint64 size)
 TEST_F(DownloadCutTest, ALongGzipDownloadAtLoopbackSpeedGrowsTheAppByABoundedBuffer)
 {
     constexpr qint64 kBodySize = 200 * kMiB;
-    constexpr qint64 kBoundKb = 25'000'000 / 1024;
+    [[maybe_unused]] constexpr qint64 kBoundKb = 25'000'000 / 1024;
     // A download first, so that what the network stack sets up once is not counted.
     {
         NoiseServer first({ 1024 });
@@ -807,11 +807,11 @@ TEST_F(DownloadCutTest, ALongGzipDownloadAtLoopbackSpeedGrowsTheAppByABoundedBuf
         const QString refusal = PeakMemory::reset();
         ASSERT_TRUE(refusal.isNull()) << "/proc/self/clear_refs cannot be written (" << refusal.toStdString()
                                       << "), so the peak memory of the download cannot be measured here";
-        const std::optional<qint64> before = PeakMemory::peakKb();
+        [[maybe_unused]] const std::optional<qint64> before = PeakMemory::peakKb();
         download(QString::fromLatin1(files.url("/long.bin")), QStringLiteral("long.bin"));
         // However slow a busy machine is, a wait that ends as soon as the download does.
         ASSERT_TRUE(QTest::qWaitFor([&] { return !log().isEmpty(); }, 5 * kComesWithinMs));
-        const std::optional<qint64> after = PeakMemory::peakKb();
+        [[maybe_unused]] const std::optional<qint64> after = PeakMemory::peakKb();
 
         EXPECT_EQ(log(), QStringLiteral("[ok]")) << path().toStdString();
         EXPECT_TRUE(files.sentWholeBody());

@@ -868,6 +868,8 @@ TEST_F(LateAnswerTest, TheRunGoesOnWhileTheObjectsStayAndStopsForGoodOnceTheyAre
         }
         if ((c.next == Next::TapOnCarriedPage || c.next == Next::RestoreThePage) && inFront() == QStringLiteral("پرسش")) {
             EXPECT_EQ(pageCaptions(hostView()).size(), 1) << pageCaptions(hostView()).join(u'|').toStdString();
+            if (c.next == Next::RestoreThePage && c.leave == Leave::ModuleFinished)
+                savePng(window.get(), "page-restored-after-module-finished.png");
             ASSERT_NO_FATAL_FAILURE(askAndCloseTheMessage());
         }
         const bool goesToAgain = c.next == Next::GotoPage || c.next == Next::GotoPageThatFinishes

@@ -387,33 +387,30 @@ bool PortalFixture::clickOnScreen(QWidget* widget) const
 
 void PortalFixture::clickWindowAt(QPoint point, int after) const
 {
-    QWindow* handle = window->windowHandle();
-    const QPointF global = handle->mapToGlobal(QPointF(point));
-    QTest::lastMouseTimestamp += after;
-    qt_handleMouseEvent(handle, point, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress, {},
-        QTest::lastMouseTimestamp);
-    QTest::lastMouseTimestamp += 1;
-    qt_handleMouseEvent(handle, point, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease, {},
-        QTest::lastMouseTimestamp);
+    sendWindowMouse(point, QEvent::MouseButtonPress, after);
+    sendWindowMouse(point, QEvent::MouseButtonRelease, 1);
     QCoreApplication::processEvents();
 }
 
 void PortalFixture::pressWindowAt(QPoint point, int after) const
 {
-    QWindow* handle = window->windowHandle();
-    QTest::lastMouseTimestamp += after;
-    qt_handleMouseEvent(handle, point, handle->mapToGlobal(QPointF(point)), Qt::LeftButton, Qt::LeftButton,
-        QEvent::MouseButtonPress, {}, QTest::lastMouseTimestamp);
+    sendWindowMouse(point, QEvent::MouseButtonPress, after);
     QCoreApplication::processEvents();
 }
 
 void PortalFixture::releaseWindowAt(QPoint point, int after) const
 {
+    sendWindowMouse(point, QEvent::MouseButtonRelease, after);
+    QCoreApplication::processEvents();
+}
+
+void PortalFixture::sendWindowMouse(QPoint point, QEvent::Type type, int after) const
+{
     QWindow* handle = window->windowHandle();
     QTest::lastMouseTimestamp += after;
-    qt_handleMouseEvent(handle, point, handle->mapToGlobal(QPointF(point)), Qt::NoButton, Qt::LeftButton,
-        QEvent::MouseButtonRelease, {}, QTest::lastMouseTimestamp);
-    QCoreApplication::processEvents();
+    const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+    qt_handleMouseEvent(handle, point, handle->mapToGlobal(QPointF(point)), held, Qt::LeftButton, type, {},
+        QTest::lastMouseTimestamp);
 }
 
 bool PortalFixture::doubleClickOnScreen(QWidget* widget, DoubleClick how) const

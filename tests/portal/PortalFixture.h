@@ -11,6 +11,7 @@
 #include "platform/PageHostWindow.h"
 #include "portal/BrindleAppDelegate.h"
 
+#include <QEvent>
 #include <QJsonObject>
 #include <QTemporaryDir>
 
@@ -123,5 +124,9 @@ protected:
     bool settingsExistedAtWait = true;
 
 private:
+    // A press or a release of the left button on the window at that point,
+    // as the window system brings it, `after` ms after the event before.
+    void sendWindowMouse(QPoint point, QEvent::Type type, int after) const;
+
     QString m_refusingAddress;
 };

@@ -284,21 +284,11 @@ protected:
         ASSERT_TRUE(closeAlert(kOnItsWay));
     }
 
-    // The engine pages on the host, bottom to top.
-    QList<Portlet2*> pagesOnHost() const
-    {
-        QList<Portlet2*> pages;
-        if (QWidget* host = hostView()) {
-            for (QObject* child : host->children())
-                pages += child->findChildren<Portlet2*>(QString(), Qt::FindDirectChildrenOnly);
-        }
-        return pages;
-    }
     // Each page on the host is one that a running service lists (the portal's
     // own views are no pages).
     void expectEveryPageOwned() const
     {
-        for (Portlet2* page : pagesOnHost()) {
+        for (Portlet2* page : pagesOn(hostView())) {
             EXPECT_NE(NorvikModuleRuntime::serviceShowing(page), nullptr)
                 << "no running service lists the page " << persian(page->title()).toStdString();
         }
@@ -313,7 +303,7 @@ protected:
             const std::string title = persian(page->title()).toStdString();
             EXPECT_TRUE(tapToolbar(page, 9)) << title;
             flushDeletes();
-            if (page && pagesOnHost().contains(page.data())) {
+            if (page && pagesOn(hostView()).contains(page.data())) {
                 ADD_FAILURE() << "the back of " << title << " did not take it off the host";
                 return;
             }

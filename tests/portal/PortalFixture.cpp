@@ -236,13 +236,19 @@ QStringList PortalFixture::alertMessages() const
 QStringList PortalFixture::pageCaptions(QWidget* view)
 {
     QStringList captions;
-    if (!view)
-        return captions;
-    for (QObject* child : view->children()) {
-        for (auto* page : child->findChildren<Portlet2*>(QString(), Qt::FindDirectChildrenOnly))
-            captions << page->title();
-    }
+    for (Portlet2* page : pagesOn(view))
+        captions << page->title();
     return captions;
+}
+
+QList<Portlet2*> PortalFixture::pagesOn(QWidget* view)
+{
+    QList<Portlet2*> pages;
+    if (!view)
+        return pages;
+    for (QObject* child : view->children())
+        pages += child->findChildren<Portlet2*>(QString(), Qt::FindDirectChildrenOnly);
+    return pages;
 }
 
 void PortalFixture::turnTo(PickerView* wheel, int row)

@@ -73,6 +73,8 @@ protected:
     QStringList alertMessages() const;
     // The captions of the engine pages on a view, bottom to top.
     static QStringList pageCaptions(QWidget* view);
+    // The engine pages on a view, bottom to top.
+    static QList<Portlet2*> pagesOn(QWidget* view);
     // The engine page on top of a view; null when it has none.
     static Portlet2* topPage(QWidget* view);
     // The engine page in front of the page host; null when it has none.

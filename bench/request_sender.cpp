@@ -2,7 +2,10 @@
 // NorvikRequestSender (one sender per request, answer decoded and handed to a
 // receiver), measured against the same 1,000 requests made with
 // QNetworkAccessManager directly, in the same run: the ratio is the sender's
-// own overhead.
+// own overhead. Then 100 bursts of 16 GETs at once, each burst sent when the
+// one before has come back: the sender gives each request in flight a
+// connection of its own, where one QNetworkAccessManager queues them on its
+// six connections to the host; the ratio is the cost of that.
 #include "engine/NorvikRequestReceiver.h"
 #include "engine/NorvikRequestSender.h"
 #include "foundation/MobileSettings.h"
@@ -23,8 +26,6 @@
 
 namespace {
 
-constexpr int kRequests = 1000;
-
 // Made in main and gone before the application is.
 LoopbackHttpServer* s_server = nullptr;
 
@@ -33,69 +34,89 @@ LoopbackHttpServer& server()
     return *s_server;
 }
 
-// Sends request n + 1 when answer n arrives, until all have come back.
-class ChainReceiver : public NorvikRequestReceiver {
-public:
-    explicit ChainReceiver(QEventLoop& loop) : m_loop(loop) {}
+QString nextUrl(int& sent)
+{
+    return server().url(QStringLiteral("/q?n=%1").arg(sent++));
+}
 
-    void sendNext()
+// Sends a burst of requests at once, and the next burst when all of it has
+// come back, until every burst has.
+class BurstReceiver : public NorvikRequestReceiver {
+public:
+    BurstReceiver(QEventLoop& loop, int bursts, int burstSize)
+        : m_loop(loop)
+        , m_requests(bursts * burstSize)
+        , m_burstSize(burstSize)
     {
-        auto* sender = NorvikRequestSender::initNewServices(server().url(QStringLiteral("/q?n=%1").arg(m_sent++)),
-            QString(), this, NorvikRequestSender::GET, QString(), false);
-        sender->setShowWaiting(false);
-        sender->start();
+    }
+
+    void sendBurst()
+    {
+        for (int i = 0; i < m_burstSize; ++i) {
+            auto* sender = NorvikRequestSender::initNewServices(nextUrl(m_sent), QString(), this, NorvikRequestSender::GET,
+                QString(), false);
+            sender->setShowWaiting(false);
+            sender->start();
+        }
     }
 
     void gotResponse(const QString& answer) override
     {
         benchmark::DoNotOptimize(answer.size());
-        if (++m_received == kRequests)
+        if (++m_received == m_requests)
             m_loop.quit();
-        else
-            sendNext();
+        else if (m_received % m_burstSize == 0)
+            sendBurst();
     }
 
 private:
     QEventLoop& m_loop;
+    const int m_requests;
+    const int m_burstSize;
     int m_sent = 0;
     int m_received = 0;
 };
 
-void BM_NorvikRequestSender(benchmark::State& state)
+void BM_NorvikRequestSender(benchmark::State& state, int bursts, int burstSize)
 {
     for (auto _ : state) {
         QEventLoop loop;
-        ChainReceiver chain(loop);
-        chain.sendNext();
+        BurstReceiver receiver(loop, bursts, burstSize);
+        receiver.sendBurst();
         loop.exec();
     }
-    state.SetItemsProcessed(state.iterations() * kRequests);
+    state.SetItemsProcessed(state.iterations() * bursts * burstSize);
 }
-BENCHMARK(BM_NorvikRequestSender)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_NorvikRequestSender, OneByOne, 1000, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_NorvikRequestSender, AtOnce, 100, 16)->Unit(benchmark::kMillisecond);
 
-void BM_QNetworkAccessManager(benchmark::State& state)
+void BM_QNetworkAccessManager(benchmark::State& state, int bursts, int burstSize)
 {
     QNetworkAccessManager network;
     for (auto _ : state) {
         QEventLoop loop;
         int sent = 0;
-        std::function<void()> sendNext = [&] {
-            QNetworkReply* reply = network.get(QNetworkRequest(QUrl(server().url(QStringLiteral("/q?n=%1").arg(sent++)))));
-            QObject::connect(reply, &QNetworkReply::finished, [&, reply] {
-                benchmark::DoNotOptimize(QString::fromUtf8(reply->readAll()).size());
-                reply->deleteLater();
-                if (sent == kRequests)
-                    loop.quit();
-                else
-                    sendNext();
-            });
+        int received = 0;
+        std::function<void()> sendBurst = [&] {
+            for (int i = 0; i < burstSize; ++i) {
+                QNetworkReply* reply = network.get(QNetworkRequest(QUrl(nextUrl(sent))));
+                QObject::connect(reply, &QNetworkReply::finished, [&, reply] {
+                    benchmark::DoNotOptimize(QString::fromUtf8(reply->readAll()).size());
+                    reply->deleteLater();
+                    if (++received == bursts * burstSize)
+                        loop.quit();
+                    else if (received % burstSize == 0)
+                        sendBurst();
+                });
+            }
         };
-        sendNext();
+        sendBurst();
         loop.exec();
     }
-    state.SetItemsProcessed(state.iterations() * kRequests);
+    state.SetItemsProcessed(state.iterations() * bursts * burstSize);
 }
-BENCHMARK(BM_QNetworkAccessManager)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_QNetworkAccessManager, OneByOne, 1000, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_QNetworkAccessManager, AtOnce, 100, 16)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -110,8 +131,10 @@ int main(int argc, char** argv)
     s_server = &loopback;
     PeerRatioReporter reporter;
     const int status = reporter.run(argc, argv, [&] {
-        reporter.printRatio("1,000 GETs", { "BM_NorvikRequestSender", "NorvikRequestSender" },
-            { "BM_QNetworkAccessManager", "QNetworkAccessManager" });
+        reporter.printRatio("1,000 GETs one by one", { "BM_NorvikRequestSender/OneByOne", "NorvikRequestSender" },
+            { "BM_QNetworkAccessManager/OneByOne", "QNetworkAccessManager" });
+        reporter.printRatio("100 bursts of 16 GETs at once", { "BM_NorvikRequestSender/AtOnce", "NorvikRequestSender" },
+            { "BM_QNetworkAccessManager/AtOnce", "QNetworkAccessManager" });
     });
     s_server = nullptr;
     return status;

@@ -12,7 +12,6 @@
 #include <QPointer>
 #include <QUrl>
 
-#include <algorithm>
 #include <mutex>
 #include <utility>
 
@@ -76,22 +75,22 @@ void deleteStacks()
         delete entry.stack.data();
 }
 
-bool isIdle(const QNetworkAccessManager& stack)
+bool hasReplies(const QNetworkAccessManager& stack)
 {
-    const QList<QNetworkReply*> replies = stack.findChildren<QNetworkReply*>(Qt::FindDirectChildrenOnly);
-    return std::all_of(replies.cbegin(), replies.cend(), [](const QNetworkReply* reply) { return reply->isFinished(); });
+    return !stack.findChildren<QNetworkReply*>(Qt::FindDirectChildrenOnly).isEmpty();
 }
 
-// Looked at again after each reply's end, once everything that reply's end
-// called has run: whoever still holds a finished reply lets go of it there.
-void deleteOnceIdle(QNetworkAccessManager* stack)
+// Looked at again after each reply has gone, once the reply is off the
+// stack's list of children.
+void deleteOnceWithoutReplies(QNetworkAccessManager* stack)
 {
-    const auto deleteIfIdle = [stack] {
-        if (isIdle(*stack))
+    const auto deleteIfEmpty = [stack] {
+        if (!hasReplies(*stack))
             stack->deleteLater();
     };
-    QObject::connect(stack, &QNetworkAccessManager::finished, stack, deleteIfIdle, Qt::QueuedConnection);
-    QMetaObject::invokeMethod(stack, deleteIfIdle, Qt::QueuedConnection);
+    for (QNetworkReply* reply : stack->findChildren<QNetworkReply*>(Qt::FindDirectChildrenOnly))
+        QObject::connect(reply, &QObject::destroyed, stack, deleteIfEmpty, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(stack, deleteIfEmpty, Qt::QueuedConnection);
 }
 
 } // namespace
@@ -112,14 +111,6 @@ QNetworkAccessManager* ApplicationNetwork::create()
     setUp(*stack);
     stacks().append({ stack });
     return stack;
-}
-
-QNetworkAccessManager& ApplicationNetwork::shared(QPointer<QNetworkAccessManager>& current)
-{
-    const Stack* entry = entryOf(current);
-    if (!entry || entry->retired)
-        current = create();
-    return *current;
 }
 
 void ApplicationNetwork::setUp(QNetworkAccessManager& stack)
@@ -146,11 +137,11 @@ bool ApplicationNetwork::endedAtInterimHead(const QNetworkReply& reply)
     return status.isValid() && status.toInt() >= 100 && status.toInt() < 200;
 }
 
-void ApplicationNetwork::retireStackOf(const QNetworkReply& reply)
+void ApplicationNetwork::retire(QNetworkAccessManager& stack)
 {
-    Stack* entry = entryOf(reply.manager());
+    Stack* entry = entryOf(&stack);
     if (!entry || entry->retired)
         return;
     entry->retired = true;
-    deleteOnceIdle(entry->stack);
+    deleteOnceWithoutReplies(entry->stack);
 }

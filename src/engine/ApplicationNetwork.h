@@ -1,10 +1,10 @@
 #pragma once
-// The main thread's network stacks (the request sender's, the downloads').
-// Each lives as long as the application and goes as the application object
-// begins to go, while it still stands: a stack's own thread, still running
-// once the application has cleared itself, could hand an event to an
-// application that is gone. A stack that a connection has spoilt goes
-// sooner (retireStackOf).
+// The main thread's network stacks (the request sender's, the downloads',
+// RequestStacks). Each lives at most as long as the application and goes as
+// the application object begins to go, while it still stands: a stack's own
+// thread, still running once the application has cleared itself, could hand
+// an event to an application that is gone. A stack that is no longer wanted
+// goes sooner (retire).
 //
 // Every stack of the app, these and the image fetch's private one, goes where
 // the environment's proxy variables say (see EnvironmentProxy): plain http
@@ -21,7 +21,6 @@
 // the process's proxy factory; so the process's factory is set too, once,
 // to the same reading of the environment, with a plain socket going straight.
 
-#include <QPointer>
 #include <QtGlobal>
 
 class QNetworkAccessManager;
@@ -39,9 +38,6 @@ public:
     // A new network stack that asks for plain answers (PlainAnswerNetwork),
     // set up as below and deleted with the application.
     static QNetworkAccessManager* create();
-    // A stack that serves one part of the app (the sender's, the downloads'):
-    // `current`, made on first use, and made anew once it is retired.
-    static QNetworkAccessManager& shared(QPointer<QNetworkAccessManager>& current);
     // Sets a stack up so that an answer cut short is never taken for a whole one.
     static void setUp(QNetworkAccessManager& stack);
     // Reads the reply's answer through a buffer of kReadBufferSize: while
@@ -59,13 +55,11 @@ public:
     // answer. Qt 6.4 reads past a 100 Continue alone; at any other 1xx it
     // ends the reply, headers and no body, and leaves the answer that follows
     // in the connection, where no call of its reaches it. So such a reply
-    // fails as a broken answer, and its stack is retired.
+    // fails as a broken answer, and its stack is never asked again
+    // (RequestStacks).
     static bool endedAtInterimHead(const QNetworkReply& reply);
-    // The stack that made the reply, when create() made it, takes no new
-    // request (shared() makes another), and goes once its last reply has
-    // finished, with its connections: the one an informational head left
-    // holds the rest of that answer, and Qt would hand it to the next
-    // request it sends there as that request's answer. Any other stack (the
-    // image fetch's, which goes with its fetch) is left as it is.
-    static void retireStackOf(const QNetworkReply& reply);
+    // The stack, when create() made it, takes no new request and goes, with
+    // its connections, once every reply it made has gone (whoever holds a
+    // reply holds it until then).
+    static void retire(QNetworkAccessManager& stack);
 };

@@ -9,6 +9,7 @@
 #include "engine/NorvikRequestReceiver.h"
 #include "engine/NorvikWebRequestManager.h"
 #include "engine/PlainAnswerNetwork.h"
+#include "engine/RequestStacks.h"
 #include "foundation/DataScanException.h"
 #include "foundation/IOReader.h"
 #include "foundation/ZeltoUtils.h"
@@ -557,6 +558,7 @@ void NorvikRequestSender::didFinish()
         return;
     if (m_waitedOn)
         releaseBoxes();
+    m_answerStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     try {
         deliverAnswer();
     } catch (const std::exception& error) {
@@ -584,13 +586,12 @@ bool NorvikRequestSender::decodedWhole()
 // An informational head is never the answer, and the answer after it cannot
 // be had from the network stack (ApplicationNetwork::endedAtInterimHead): the
 // request fails as a broken answer does, and the connection that holds the
-// rest goes with its stack.
+// rest goes with its stack (RequestStacks).
 bool NorvikRequestSender::refusedInterimHead()
 {
     if (!ApplicationNetwork::endedAtInterimHead(*m_reply))
         return false;
     const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    ApplicationNetwork::retireStackOf(*m_reply);
     dropReply();
     didFail(QStringLiteral("The answer ended at an informational head (%1).").arg(status));
     return true;
@@ -744,11 +745,11 @@ void NorvikRequestSender::leaveEndedService(NorvikRequestReceiver* receiver)
         releaseBoxes();
 }
 
-// One network stack for every text request of the main thread, so that
-// connections to the same server are reused. It goes with the application,
-// or when an informational head has spoilt one of its connections.
-QNetworkAccessManager& NorvikRequestSender::network()
+// The stacks of every text request of the main thread: requests one after
+// another to a server share its connection, requests at once each have one
+// (RequestStacks).
+RequestStacks& NorvikRequestSender::network()
 {
-    static QPointer<QNetworkAccessManager> shared;
-    return ApplicationNetwork::shared(shared);
+    static RequestStacks stacks;
+    return stacks;
 }

@@ -29,7 +29,11 @@
 // head (1xx) is none, and the answer that follows it is out of the network
 // stack's reach (ApplicationNetwork::endedAtInterimHead): the request fails
 // as a failed connection does (an image request: no image), and the
-// connection goes with its stack, never asked again. A redirect with a
+// connection goes with its stack, never asked again. A request has its
+// connection to itself while it is in flight, so no request is ever handed
+// another's answer, and one that carries a body (a POST, a SOAP call) is
+// sent once: a connection that closes before its answer fails it as a
+// failed connection, never sending it again (RequestStacks). A redirect with a
 // place to go is decided at its head by the app's one rule
 // (NetworkRedirect), an image request's too: followed (never from https
 // down to http, and never to another host when the sender is told to stay
@@ -73,8 +77,8 @@ class ContentDecoder;
 class NorvikRequestReceiver;
 class NorvikRequestDataReceiver;
 class NorvikWebRequestManager;
-class QNetworkAccessManager;
 class QNetworkReply;
+class RequestStacks;
 
 class NorvikRequestSender : public QObject, public AlertViewDelegate {
     Q_OBJECT
@@ -139,6 +143,9 @@ public:
     const QImage& responseImage() const { return m_responseImage; }
     // The length the server announced; -1 while none was announced.
     qint64 dataSize() const { return m_dataSize; }
+    // The HTTP status of the answer handed to the receiver (an error status
+    // brings its body as the answer too); 0 before an answer.
+    int answerStatus() const { return m_answerStatus; }
 
     // The text of a scrambled answer: an int32 count, then that many 16-bit
     // units stored alternately one above and one below their value. Raises
@@ -222,7 +229,7 @@ private:
     // nobody, and the boxes no longer stand for it.
     void leaveEndedService(NorvikRequestReceiver* receiver);
 
-    static QNetworkAccessManager& network();
+    static RequestStacks& network();
 
     int m_sendMode = POST;
     QString m_sendData;
@@ -235,6 +242,7 @@ private:
     bool m_getAsNsData = false;
     bool m_staysOnHost = false;
     qint64 m_dataSize = -1;
+    int m_answerStatus = 0;
     // The answer's body decoded so far, and the bytes of it received as sent.
     QByteArray m_webData;
     qint64 m_receivedBytes = 0;

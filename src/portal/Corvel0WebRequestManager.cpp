@@ -238,6 +238,10 @@ void Corvel0WebRequestManager::gotResponse(const QString& answer)
         if (answered != Sent::Call)
             endCaptcha();
     };
+    if (captchaRequestFailed(answered)) {
+        failed(read.kind() == PortalServiceAnswer::Kind::ServerError ? read.message() : kServerErrorMessage);
+        return;
+    }
     switch (read.kind()) {
     case PortalServiceAnswer::Kind::NoAnswer:
         failed(kNoAnswerMessage);
@@ -312,6 +316,19 @@ void Corvel0WebRequestManager::gotResponse(const QString& answer)
     default:
         break;
     }
+}
+
+// A server that failed a request of the captcha's (an error status, whatever
+// the page it sent with it) has said nothing of the call: its answer is
+// neither the call's result nor a picture, and the call ends there, having
+// set nothing. The call's own answers are read by their markers, whatever
+// their status.
+bool Corvel0WebRequestManager::captchaRequestFailed(Sent answered) const
+{
+    if (answered == Sent::Call || (answered == Sent::Check && checkIsTheCall()) || !m_request)
+        return false;
+    const int status = m_request->answerStatus();
+    return status < 200 || status >= 300;
 }
 
 bool Corvel0WebRequestManager::tokenCameSinceTheCall() const

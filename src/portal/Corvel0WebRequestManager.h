@@ -19,7 +19,10 @@
 //
 // A token is taken only from the answer to a captcha check, and a captcha is
 // not asked for again when the captcha request itself was refused: a server
-// that answered so would keep the client sending without end.
+// that answered so would keep the client sending without end. A request of
+// the captcha's that fails (an error status, whatever page comes with it; a
+// cut or a time-out, which the sender tells) is never taken for the call's
+// result: the call ends there, told, and sets nothing.
 //
 // The captcha is one that every call refused meanwhile shares
 // (PortalCaptcha): the client whose call needed it first holds it, asks for
@@ -104,6 +107,9 @@ public:
 
 protected:
     virtual PortalServiceAnswer::Flavour flavour() const { return PortalServiceAnswer::Flavour::TokenPerNumber; }
+    // Whether the check of a typed code is the call itself, sent with the
+    // code, rather than a request of the captcha's own.
+    virtual bool checkIsTheCall() const { return false; }
 
     // The reading every client does first: the five call arguments and the
     // `ds` pairs into the parameter list.
@@ -160,6 +166,8 @@ private:
     // Whether the answer to what was sent is still wanted: a call's always,
     // a captcha request's while its captcha stands (one dropped leaves no trace).
     bool wantsAnswerTo(Sent answered) const;
+    // Whether the answer is a request of the captcha's failed by the server.
+    bool captchaRequestFailed(Sent answered) const;
     void finishCaptchaWithToken(const QString& token);
     void requestEnded(Sent sent);
 

@@ -22,6 +22,7 @@ public:
 
 protected:
     PortalServiceAnswer::Flavour flavour() const override { return PortalServiceAnswer::Flavour::CaptchaInCall; }
+    bool checkIsTheCall() const override { return true; }
     // A call that waited on another's captcha goes with that captcha's key
     // and the token in the code's place, as a checked call goes again; to an
     // address not the portal's, where no token goes, it asks for a captcha

@@ -6,12 +6,12 @@
 #include "engine/NorvikCommandRunner.h"
 #include "engine/NorvikRequestSender.h"
 #include "engine/NorvikWorkflowAction.h"
+#include "engine/RequestStacks.h"
 #include "foundation/StringUtils.h"
 #include "foundation/ZeltoUtils.h"
 #include "platform/DeviceInfo.h"
 
 #include <QHash>
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSaveFile>
@@ -52,11 +52,12 @@ DownloadManager::~DownloadManager()
     leaveBoxes();
 }
 
-// One network stack for every download; it goes with the application.
-QNetworkAccessManager& DownloadManager::network()
+// The stacks of every download: downloads one after another from a server
+// share its connection, downloads at once each have one (RequestStacks).
+RequestStacks& DownloadManager::network()
 {
-    static QPointer<QNetworkAccessManager> shared;
-    return ApplicationNetwork::shared(shared);
+    static RequestStacks stacks;
+    return stacks;
 }
 
 QString DownloadManager::targetPath() const
@@ -121,10 +122,9 @@ void DownloadManager::didReceiveResponse()
     // An informational head is no answer, and the network stack keeps the
     // file that follows it out of reach: the server sent a file that cannot
     // be read, however often it is asked, and the connection that holds the
-    // rest of it goes with its stack.
+    // rest of it goes with its stack (RequestStacks).
     if (ApplicationNetwork::endedAtInterimHead(*m_connection)) {
         qInfo("DownloadManager: the answer ended at an informational head (%d)", status.toInt());
-        ApplicationNetwork::retireStackOf(*m_connection);
         didFail(kUnreadableMessage);
         return;
     }

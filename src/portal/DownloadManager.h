@@ -68,7 +68,7 @@
 
 class ContentDecoder;
 class NorvikCommandRunner;
-class QNetworkAccessManager;
+class RequestStacks;
 class QNetworkReply;
 class QSaveFile;
 class QUrl;
@@ -131,7 +131,7 @@ private:
     void dropConnection();
     void end();
 
-    static QNetworkAccessManager& network();
+    static RequestStacks& network();
 
     QPointer<QNetworkReply> m_connection;
     std::unique_ptr<QSaveFile> m_file;

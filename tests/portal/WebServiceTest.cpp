@@ -650,3 +650,79 @@ TEST_F(WebServiceTest, TheEnvelopeIsAlwaysWellFormed)
     QCoreApplication::processEvents();
     EXPECT_EQ(portal.requestCount(), 0);
 }
+
+// A request of the captcha's that the server fails is never the call's
+// result, whichever client asked and whatever page comes with the error: the
+// call ends there, told as the server's error (its own message when the
+// answer carries one) or as a failed connection, sets nothing, raises no
+// signal, shows no screen and leaves no box. Program type 1 asks for its
+// picture first, so its call is never sent; type 0's call was refused for
+// want of a token, and what it stored then stays.
+TEST_F(WebServiceTest, ACaptchaRequestThatFailsIsNeverTheCallsResult)
+{
+    const QString refusal = "<r>" + kTokenNeeded + "</r>";
+    // As the client stores it, its yeh made Arabic.
+    const QString storedRefusal = QString(refusal).replace(QChar(0x06CC), QChar(0x064A));
+    const auto failing = [](int status, const QByteArray& body) { return Server::Response::text(body, status, "text/html"); };
+    Server::Response cut = Server::Response::text(QByteArray(4000, 'x'));
+    cut.cutAfter = 100;
+    Server::Response early = Server::Response::text("<r><GetCaptchaResult>cA==</GetCaptchaResult><CaptchaKey>k</CaptchaKey></r>");
+    early.interimHeads = { "103 Early Hints" };
+    early.answerAfterInterimMs = 50;
+    const struct {
+        const char* name;
+        Server::Response captchaAnswer;
+        QString message;
+    } answers[] = {
+        { "503 with an HTML page", failing(503, "<html><body>Service Unavailable</body></html>"),
+            Corvel0WebRequestManager::kServerErrorMessage },
+        { "500 with the server's message",
+            failing(500, QStringLiteral("<r><ErrorMessage>سرویس در دسترس نیست</ErrorMessage></r>").toUtf8()),
+            QStringLiteral("سرویس در دسترس نیست") },
+        { "404 without a body", failing(404, ""), Corvel0WebRequestManager::kServerErrorMessage },
+        { "302 without a place to go", failing(302, "<r><ErrorMessage /></r>"), Corvel0WebRequestManager::kServerErrorMessage },
+        { "cut short", cut, NorvikRequestSender::kUnreachableMessage },
+        { "closed without an answer", [] {
+             Server::Response closed;
+             closed.behaviour = Server::Behaviour::CloseWithoutAnswer;
+             return closed;
+         }(), NorvikRequestSender::kUnreachableMessage },
+        { "an informational head first", early, NorvikRequestSender::kUnreachableMessage },
+    };
+    for (const int programType : { MobileSettings::PROGRAM_BRINDLE1, MobileSettings::PROGRAM_BRINDLE0 }) {
+        for (const auto& a : answers) {
+            SCOPED_TRACE(std::string(a.name) + (programType == MobileSettings::PROGRAM_BRINDLE1 ? ", type 1" : ", type 0"));
+            Server portal(Server::Threading::OwnThread);
+            portal.setResponse("/Svc.asmx", Server::Response::text(refusal.toUtf8()));
+            portal.setResponse("/MobileService.asmx", a.captchaAnswer);
+            MobileSettings::getInstance().setDefURL(portal.url(QStringLiteral("/Systems/ServiceList.aspx")));
+            MobileSettings::getInstance().setProgramType(programType);
+            const auto action = state();
+            runIn(action, QStringLiteral("webServiceCall"),
+                { { "url", portal.url(QStringLiteral("/Svc.asmx")) }, { "SOAPAction", call("M") }, { "methodName", "M" },
+                    { "resultVariable", "$answer" }, { "resultSignalName", "done" },
+                    { "captchaUrl", portal.url(QStringLiteral("/MobileService.asmx")) },
+                    { "captchaSoap", call("GetCaptcha") }, { "getCaptchaMethod", "GetCaptcha" },
+                    { "checkCaptchaMethod", "CheckCaptcha" } });
+            ASSERT_TRUE(QTest::qWaitFor([&] {
+                return NorvikRequestSender::underway() == 0 && (!messages().isEmpty() || !textIn(action, "$log").isEmpty());
+            }, kComesWithinMs));
+            QCoreApplication::processEvents();
+            EXPECT_EQ(messages(), QStringList { a.message });
+            EXPECT_EQ(textIn(action, "$log"), QStringLiteral(""));
+            EXPECT_EQ(textIn(action, "$answer"), programType == MobileSettings::PROGRAM_BRINDLE1 ? QStringLiteral("before") : storedRefusal);
+            EXPECT_EQ(captchaScreens(), 0);
+            EXPECT_FALSE(ZeltoUtils::boxesShownOrDue());
+            // Type 1 asks for its picture before its call; type 0 sent its call first.
+            QList<QByteArray> paths;
+            for (const Server::Request& request : portal.requests())
+                paths << request.path();
+            QList<QByteArray> expected { "/MobileService.asmx" };
+            if (programType == MobileSettings::PROGRAM_BRINDLE0)
+                expected.prepend("/Svc.asmx");
+            EXPECT_EQ(paths, expected);
+            closeAlertsAndComposers();
+            flushDeletes();
+        }
+    }
+}

@@ -1,0 +1,408 @@
+// Every request takes its own answer. Requests at once to one server, of
+// every kind the app makes (a text with a GET or a POST, a SOAP call, the
+// catalogue's list, the portal's call and a download), each asking a path of
+// its own that answers with a body of its own, while one or two of them meet
+// an informational head (103, 102) whose answer follows in the same write,
+// 50 ms or 300 ms later, with the main loop free or busy as the others are
+// made: each request that met no head gets its own answer, each that met one
+// fails and says so, and no download's file holds another's bytes. And a
+// request that carries a body, whose connection closes once the body has
+// been read, reaches the server once and fails, told.
+#include "WebServiceFixture.h"
+
+#include "engine/NorvikRequestSender.h"
+#include "engine/NorvikWebRequestHook.h"
+#include "engine/NorvikWorkflowAction.h"
+#include "foundation/MobileSettings.h"
+#include "foundation/ZeltoUtils.h"
+#include "portal/CaptchaPageViewController.h"
+#include "portal/DownloadManager.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/RecordingReceiver.h"
+#include "support/ShownMessages.h"
+#include "support/Waits.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QTest>
+#include <QThread>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Server = LoopbackHttpServer;
+
+enum class Kind { TextGet, TextPost, Soap, CatalogueList, PortalCall, Download };
+constexpr Kind kKinds[] = { Kind::TextGet, Kind::TextPost, Kind::Soap, Kind::CatalogueList, Kind::PortalCall, Kind::Download };
+
+const char* nameOf(Kind kind)
+{
+    switch (kind) {
+    case Kind::TextGet: return "a text with a GET";
+    case Kind::TextPost: return "a text with a POST";
+    case Kind::Soap: return "a SOAP call";
+    case Kind::CatalogueList: return "the catalogue's list";
+    case Kind::PortalCall: return "the portal's call";
+    case Kind::Download: return "a download";
+    }
+    return "?";
+}
+
+// The sender's kinds and the portal's call tell a failed connection in an alert.
+bool toldInAnAlert(Kind kind)
+{
+    return kind != Kind::CatalogueList && kind != Kind::Download;
+}
+
+QByteArray ownBody(int number)
+{
+    return "the answer to request " + QByteArray::number(number);
+}
+
+// The portal's call counts an answer with an empty error element as its result.
+QByteArray portalAnswer(int number)
+{
+    return "<r><ErrorMessage />" + ownBody(number) + "</r>";
+}
+
+// A state with $r0 ... $r<count - 1> (each "before") and $log, to which the
+// signals "ok", "no" (a download's) and "done" (the portal call's) append.
+QString workflowWithResults(int count)
+{
+    QString vars;
+    for (int i = 0; i < count; ++i)
+        vars += QStringLiteral("<v name='$r%1' type='string'/>").arg(i);
+    QString handlers;
+    for (const char* name : { "ok", "no", "done" }) {
+        handlers += QStringLiteral("<a name='%1'><doCommand><setStringValue variable='$log'><p value='$log'/>"
+                                  "<p value='[%1]'/></setStringValue></doCommand></a>").arg(QLatin1String(name));
+    }
+    return QStringLiteral("<workflow><workflowActions><action stateId='0'><vars>%1<v name='$log' type='string'/></vars>"
+                          "<onSignals>%2</onSignals></action></workflowActions></workflow>").arg(vars, handlers);
+}
+
+class OwnAnswerTest : public WebServiceTest {
+protected:
+    // One request of a row, and what became of it.
+    struct Request {
+        Kind kind;
+        int number;
+        QByteArray interimHead;  // empty: it meets none
+        RecordingReceiver receiver;
+        bool failed = false;
+    };
+
+    // The engine's web commands go out as the app's do.
+    void SetUp() override
+    {
+        WebServiceTest::SetUp();
+        NorvikWebRequestHook::install();
+    }
+    void TearDown() override
+    {
+        NorvikWebCommandHook::install(nullptr);
+        QDir(folder.documents() + QStringLiteral("/Downloads")).removeRecursively();
+        WebServiceTest::TearDown();
+    }
+
+    QString result(int number) const { return textIn(action, QStringLiteral("$r%1").arg(number)); }
+    QString log() const { return textIn(action, QStringLiteral("$log")); }
+    QString fileName(int number) const { return QStringLiteral("row%1-file%2.bin").arg(row).arg(number); }
+    QString filePath(int number) const
+    {
+        return folder.documents() + QStringLiteral("/Downloads/") + fileName(number);
+    }
+
+    void makeState(int count)
+    {
+        action = start(workflowWithResults(count));
+        ASSERT_TRUE(action);
+        for (int i = 0; i < count; ++i)
+            action->getLocalVariableProvidor()->getVariable(QStringLiteral("$r%1").arg(i))->setStringValue(QStringLiteral("before"));
+    }
+
+    // Makes and sends the request as the app does.
+    void send(Request& request, const Server& server)
+    {
+        const QString url = server.url(QStringLiteral("/r%1").arg(request.number));
+        const QString result = QStringLiteral("$r%1").arg(request.number);
+        NorvikRequestSender* sender = nullptr;
+        switch (request.kind) {
+        case Kind::TextGet:
+            sender = NorvikRequestSender::init(url, QString(), &request.receiver, NorvikRequestSender::GET, {}, false);
+            break;
+        case Kind::TextPost:
+            sender = NorvikRequestSender::init(url, QStringLiteral("n=%1").arg(request.number), &request.receiver,
+                NorvikRequestSender::POST, {}, false);
+            break;
+        case Kind::Soap:
+            sender = NorvikRequestSender::init(url, QStringLiteral("<?xml version='1.0'?><Envelope n='%1'/>").arg(request.number),
+                &request.receiver, NorvikRequestSender::WEBSERVICE, QStringLiteral("urn:call"), false);
+            break;
+        case Kind::CatalogueList:
+            sender = NorvikRequestSender::initCatalogueList(url, &request.receiver);
+            break;
+        case Kind::PortalCall:
+            runIn(action, QStringLiteral("webServiceCall"),
+                { { "url", url }, { "SOAPAction", "urn:call" }, { "methodName", "Call" }, { "resultVariable", result },
+                    { "resultSignalName", "done" } });
+            return;
+        case Kind::Download:
+            runIn(action, QStringLiteral("downloadWebAddress"),
+                { { "url", url }, { "fileName", fileName(request.number) }, { "callDownloadedSignal", "ok" },
+                    { "callNoDownloadedSignal", "no" }, { "resultPath", result } });
+            return;
+        }
+        QObject::connect(sender, &NorvikRequestSender::failed, [&request] { request.failed = true; });
+        sender->start();
+    }
+
+    // Every request has ended: no sender is under way, and every download has raised its signal.
+    bool allEnded(const std::vector<std::unique_ptr<Request>>& requests) const
+    {
+        qsizetype downloads = 0;
+        for (const auto& request : requests)
+            downloads += request->kind == Kind::Download ? 1 : 0;
+        return NorvikRequestSender::underway() == 0 && log().count(QStringLiteral("[ok]")) + log().count(QStringLiteral("[no]")) == downloads;
+    }
+
+    // What must hold of a request once all have ended.
+    void expectItsOwn(const Request& request) const
+    {
+        SCOPED_TRACE(std::string("request ") + std::to_string(request.number) + ", " + nameOf(request.kind)
+            + (request.interimHead.isEmpty() ? "" : ", meeting " + request.interimHead.toStdString()));
+        const bool met = !request.interimHead.isEmpty();
+        const std::string own = ownBody(request.number).toStdString();
+        switch (request.kind) {
+        case Kind::TextGet:
+        case Kind::TextPost:
+        case Kind::Soap:
+            EXPECT_EQ(request.receiver.answers.join(QLatin1Char('|')).toStdString(), met ? "" : own);
+            EXPECT_EQ(request.failed, met);
+            break;
+        case Kind::CatalogueList:
+            EXPECT_EQ(request.receiver.dataAnswers.join('|').toStdString(), met ? "" : own);
+            EXPECT_EQ(request.failed, met);
+            break;
+        case Kind::PortalCall:
+            EXPECT_EQ(result(request.number).toStdString(), met ? "before" : portalAnswer(request.number).toStdString());
+            break;
+        case Kind::Download: {
+            EXPECT_EQ(result(request.number).toStdString(),
+                (met ? DownloadManager::kUnreadableMessage : filePath(request.number)).toStdString());
+            QFile file(filePath(request.number));
+            if (met) {
+                EXPECT_FALSE(file.exists());
+            } else {
+                ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+                EXPECT_EQ(file.readAll().toStdString(), own);
+            }
+            break;
+        }
+        }
+    }
+
+    std::shared_ptr<NorvikWorkflowAction> action;
+    RecordingReceiver requestReceiver;
+    int row = 0;
+};
+
+TEST_F(OwnAnswerTest, EveryRequestAtOnceGetsItsOwnAnswerOrFailsTold)
+{
+    // Free: the loop runs as the requests are made. Busy: the first go out,
+    // then, while the loop is busy, their heads come and the others are
+    // made, and the answers after the heads come before the loop is free
+    // again. Busy from the start: all are made, and the loop is busy while
+    // they go out and are answered (a picture fetched after them in the same
+    // command list).
+    enum class Loop { Free, Busy, BusyFromTheStart };
+    int group = 0;
+    for (const int count : { 1, 2, 6, 7, 8, 16 }) {
+        for (const int meeting : { 1, 2 }) {
+            if (meeting > count)
+                continue;
+            for (const int answerAfterMs : { 0, 50, 300 }) {
+                // Each group of rows shifts the kinds by one, so that every kind
+                // meets each head with the loop free and busy.
+                ++group;
+                for (const Loop loop : { Loop::Free, Loop::Busy, Loop::BusyFromTheStart }) {
+                    ++row;
+                    SCOPED_TRACE(std::to_string(count) + " requests, " + std::to_string(meeting) + " meeting a head, the answer "
+                        + std::to_string(answerAfterMs) + " ms after it, the loop "
+                        + (loop == Loop::Free ? "free" : loop == Loop::Busy ? "busy" : "busy from the start"));
+                    std::vector<std::unique_ptr<Request>> requests;
+                    for (int i = 0; i < count; ++i) {
+                        auto request = std::make_unique<Request>();
+                        request->kind = kKinds[(i + group) % std::size(kKinds)];
+                        request->number = i;
+                        if (i < meeting)
+                            request->interimHead = (i + group / int(std::size(kKinds))) % 2 == 0 ? "103 Early Hints" : "102 Processing";
+                        requests.push_back(std::move(request));
+                    }
+                    Server server(Server::Threading::OwnThread);
+                    QList<QByteArray> heads;
+                    for (const auto& request : requests)
+                        heads << request->interimHead;
+                    QList<Kind> kinds;
+                    for (const auto& request : requests)
+                        kinds << request->kind;
+                    server.setHandler([heads, kinds, answerAfterMs](const Server::Request& asked) {
+                        const int number = asked.path().mid(2).toInt();
+                        Server::Response response = kinds.value(number) == Kind::PortalCall
+                            ? Server::Response::text(portalAnswer(number))
+                            : Server::Response::bytes(ownBody(number), "application/octet-stream");
+                        if (!heads.value(number).isEmpty()) {
+                            response.interimHeads = { heads.value(number) };
+                            response.answerAfterInterimMs = answerAfterMs;
+                        }
+                        return response;
+                    });
+                    makeState(count);
+
+                    if (loop != Loop::Busy) {
+                        for (const auto& request : requests)
+                            send(*request, server);
+                        if (loop == Loop::BusyFromTheStart)
+                            QThread::msleep(answerAfterMs + 100);
+                    } else {
+                        const int first = std::max(meeting, (count + 1) / 2);
+                        for (int i = 0; i < first; ++i)
+                            send(*requests[i], server);
+                        ASSERT_TRUE(server.waitForRequests(first));
+                        QThread::msleep(30);
+                        for (int i = first; i < count; ++i)
+                            send(*requests[i], server);
+                        QThread::msleep(answerAfterMs + 100);
+                    }
+                    ASSERT_TRUE(QTest::qWaitFor([&] { return allEnded(requests); }, kComesWithinMs));
+                    for (const auto& request : requests)
+                        expectItsOwn(*request);
+                    int told = 0;
+                    for (const auto& request : requests)
+                        told += !request->interimHead.isEmpty() && toldInAnAlert(request->kind) ? 1 : 0;
+                    EXPECT_EQ(shownMessages(), QStringList(told, NorvikRequestSender::kUnreachableMessage));
+                    EXPECT_FALSE(ZeltoUtils::boxesShownOrDue());
+                    closeAlertsAndComposers();
+                    if (HasFatalFailure())
+                        return;
+                }
+            }
+        }
+    }
+}
+
+// A request that carries a body is sent once: where the server reads it and
+// closes the connection without a word, the request fails, told as a failed
+// connection, and the server has had it once, whichever part of the app
+// posted it. (Left to itself, Qt 6.4 sends such a request three more times.)
+TEST_F(OwnAnswerTest, ARequestWithABodyIsSentOnceThoughItsConnectionClosesUnanswered)
+{
+    const QString picture = QString::fromLatin1(QByteArray("not a picture").toBase64());
+    const QString captcha = "<r><GetCaptchaResult>" + picture + "</GetCaptchaResult><CaptchaKey>k</CaptchaKey></r>";
+    const QByteArray tokenNeeded = QStringLiteral("<r><ErrorMessage>نیاز به ارسال توکن می باشد.</ErrorMessage></r>").toUtf8();
+    Server::Response closes;
+    closes.behaviour = Server::Behaviour::CloseWithoutAnswer;
+    const auto closeAll = [closes](const Server::Request&) { return closes; };
+    const auto sendText = [this](const Server& server, const QString& path, const QString& data, int mode) {
+        NorvikRequestSender::init(server.url(path), data, &requestReceiver, mode, QStringLiteral("urn:call"), false)->start();
+    };
+    const auto runCommand = [this](const QString& command) {
+        runList(command, action->getLocalVariableProvidor(), action);
+    };
+    const auto callPortal = [this](const Server& server, int programType) {
+        MobileSettings::getInstance().setProgramType(programType);
+        runIn(action, QStringLiteral("webServiceCall"),
+            { { "url", server.url(QStringLiteral("/Svc.asmx")) }, { "SOAPAction", "http://tempuri.org/M" },
+                { "methodName", "M" }, { "resultVariable", "$r0" }, { "resultSignalName", "done" },
+                { "captchaUrl", server.url(QStringLiteral("/captcha.asmx")) },
+                { "captchaSoap", "http://tempuri.org/GetCaptcha" }, { "getCaptchaMethod", "GetCaptcha" },
+                { "checkCaptchaMethod", "CheckCaptcha" } });
+    };
+    const struct {
+        const char* name;
+        std::function<Server::Response(const Server::Request&)> answer;
+        std::function<void(const Server&)> send;
+        // The request whose connection closes: its path, and a mark its body holds.
+        QByteArray closedPath;
+        QByteArray closedBodyMark;
+        // The result variable afterwards: a captcha's answer is stored before the request that closes.
+        QString stored;
+    } cases[] = {
+        { "a text with a POST", closeAll,
+            [&](const Server& server) { sendText(server, QStringLiteral("/post"), QStringLiteral("a=1"), NorvikRequestSender::POST); },
+            "/post", "", "before" },
+        { "a SOAP call", closeAll,
+            [&](const Server& server) {
+                sendText(server, QStringLiteral("/soap"), QStringLiteral("<?xml version='1.0'?><Envelope/>"),
+                    NorvikRequestSender::WEBSERVICE);
+            },
+            "/soap", "", "before" },
+        { "the engine's webRequestCall with a POST", closeAll,
+            [&](const Server& server) {
+                runCommand(QStringLiteral("<webRequestCall url='%1' method='POST' resultVariable='$r0' resultSignalName='done'>"
+                                          "<outputParams><param name='a' value='1'/></outputParams></webRequestCall>")
+                               .arg(server.url(QStringLiteral("/form"))));
+            },
+            "/form", "", "before" },
+        { "the engine's webServiceCall", closeAll,
+            [&](const Server& server) {
+                runCommand(QStringLiteral("<webServiceCall url='%1' methodName='Get' SOAPAction='http://tempuri.org/Get'"
+                                          " resultVariable='$r0' resultSignalName='done'/>")
+                               .arg(server.url(QStringLiteral("/service.asmx"))));
+            },
+            "/service.asmx", "", "before" },
+        { "the portal's call, program type 0", closeAll,
+            [&](const Server& server) { callPortal(server, MobileSettings::PROGRAM_BRINDLE0); }, "/Svc.asmx", "", "before" },
+        { "the captcha's check, program type 0",
+            [&](const Server::Request& request) {
+                if (request.path() == "/Svc.asmx")
+                    return Server::Response::text(tokenNeeded);
+                return request.body.contains("<GetCaptcha ") ? Server::Response::text(captcha.toUtf8()) : closes;
+            },
+            [&](const Server& server) {
+                callPortal(server, MobileSettings::PROGRAM_BRINDLE0);
+                answerCaptcha(QStringLiteral("12345"));
+            },
+            "/MobileService.asmx", "<CheckCaptcha ", captcha },
+        { "the captcha's picture, program type 1", closeAll,
+            [&](const Server& server) { callPortal(server, MobileSettings::PROGRAM_BRINDLE1); }, "/captcha.asmx", "", "before" },
+        { "the portal's call with its code, program type 1",
+            [&](const Server::Request& request) {
+                return request.path() == "/captcha.asmx" ? Server::Response::text(captcha.toUtf8()) : closes;
+            },
+            [&](const Server& server) {
+                callPortal(server, MobileSettings::PROGRAM_BRINDLE1);
+                answerCaptcha(QStringLiteral("12345"));
+            },
+            "/Svc.asmx", "", captcha },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Server server(Server::Threading::OwnThread);
+        server.setHandler(c.answer);
+        MobileSettings::getInstance().setDefURL(server.url(QStringLiteral("/Systems/ServiceList.aspx")));
+        makeState(1);
+        c.send(server);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !shownMessages().isEmpty(); }, kComesWithinMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return NorvikRequestSender::underway() == 0; }, kComesWithinMs));
+        EXPECT_EQ(shownMessages(), QStringList { NorvikRequestSender::kUnreachableMessage });
+        int received = 0;
+        for (const Server::Request& request : server.requests())
+            received += request.path() == c.closedPath && request.body.contains(c.closedBodyMark) ? 1 : 0;
+        EXPECT_EQ(received, 1);
+        EXPECT_EQ(requestReceiver.calls(), 0);
+        EXPECT_EQ(log(), QStringLiteral(""));
+        EXPECT_EQ(result(0), c.stored);
+        EXPECT_FALSE(ZeltoUtils::boxesShownOrDue());
+        closeAlertsAndComposers();
+        for (auto* screen : host->findChildren<CaptchaPageViewController*>())
+            screen->prevPage();
+        flushDeletes();
+    }
+}
+} // namespace

@@ -109,7 +109,21 @@ void Player::pageLeftScreen(QWidget* pageView)
     if (!s_instance || !s_instance->m_playerControllers || !pageView)
         return;
     if (pageView->isAncestorOf(s_instance->m_playerControllers))
-        s_instance->m_playerControllers->deleteLater();
+        s_instance->letGoOfControllers();
+}
+
+// The bar may be handling the event that left the page (its button raised a
+// signal that ended the service), so it is deleted only once that event is
+// over. The player lets go of it and of its sound now, so that a sound asked
+// for before then gets a bar of its own, which that deletion cannot take.
+void Player::letGoOfControllers()
+{
+    UIView* bar = m_playerControllers;
+    disconnect(bar, nullptr, this, nullptr);
+    m_playerControllers = nullptr;
+    UIView::removeFromSuperview(bar);
+    bar->deleteLater();
+    controllersGone();
 }
 
 // The page that held the bar went, and the bar with it: so does the sound.

@@ -38,8 +38,8 @@ public:
     // Whether the volume button has the volume slider on the bar (kept across sounds).
     static bool volumeVisible() { return s_volumeVisible; }
     // A page's view has left the screen (its service went back to the
-    // portal): a bar on it goes, and its sound with it, once the event being
-    // handled is over. The page may be shown again later, without the bar.
+    // portal): its sound ends at once and a bar on it leaves it; the next
+    // sound gets a new bar. The page may be shown again later, without the bar.
     static void pageLeftScreen(QWidget* pageView);
 
     // A bare name is the shipped resource of that name; a "!" name the file
@@ -102,6 +102,7 @@ private:
     ~Player() override;
 
     void buildControllers();
+    void letGoOfControllers();
     void controllersGone();
     void audioPlayerDidFinishPlaying();
     void seekFromDurationSlider();

@@ -457,7 +457,8 @@ TEST_F(WorkflowTest, TheEndLetsGoOfTheWorkInFlightAndTheRunGoesOn)
 // is reached: the rest of the list that released them, outside a branch and
 // inside one, the next pass of each kind of loop, a state's signal raised
 // afterwards and a page's command. Nothing is asked of the portal and nothing is said, and a
-// loop that would go on for ever ends.
+// loop that would go on for ever ends. No page of theirs is presented, even
+// when their holder is asked to show it.
 TEST_F(WorkflowTest, ReleasedObjectsRunNothingMore)
 {
     const QString states = QStringLiteral(
@@ -501,6 +502,11 @@ TEST_F(WorkflowTest, ReleasedObjectsRunNothingMore)
              NorvikModuleRuntime::removeModule(item.get());
              page.doCommand(4);
          } },
+        // (A restore runs the state, which stops before it asks its holder.)
+        { "its holder asked to show its page afterwards", [&](NorvikShowPageAction& page) {
+             NorvikModuleRuntime::removeModule(item.get());
+             page.pageHolder()->showPage();
+         } },
     };
     for (const auto& [how, reach] : ways) {
         SCOPED_TRACE(how);
@@ -509,6 +515,7 @@ TEST_F(WorkflowTest, ReleasedObjectsRunNothingMore)
         closeMessages();
         const auto page = std::dynamic_pointer_cast<NorvikShowPageAction>(start(workflow({}, states.arg(manyTexts)), kPages));
         ASSERT_TRUE(page);
+        const int presentedBefore = TestPageHolder::presentedByAll;
         reach(*page);
         std::vector<QString> asked;
         for (const auto& call : systemCommands->calls) {
@@ -517,6 +524,7 @@ TEST_F(WorkflowTest, ReleasedObjectsRunNothingMore)
         }
         EXPECT_TRUE(asked.empty());
         EXPECT_EQ(failureMessages(), 0);
+        EXPECT_EQ(TestPageHolder::presentedByAll, presentedBefore) << "a page of the released objects was presented";
         EXPECT_EQ(TestPageHolder::built.size(), 1u) << "a state of the released objects was entered";
         EXPECT_EQ(NorvikModuleRuntime::workflowEngine(item.get()), nullptr);
     }
@@ -524,33 +532,38 @@ TEST_F(WorkflowTest, ReleasedObjectsRunNothingMore)
 
 // A page state whose own entry list releases its objects shows nothing, and
 // says nothing: the release decided what is in front. The list releases them
-// directly, in a branch, or through a goto to a state that does.
+// directly, in a branch, or through a goto to a state that does; a page of a
+// type that no holder shows is no fault once its objects are gone.
 TEST_F(WorkflowTest, APageStateWhoseEntryListReleasesItsObjectsShowsNothing)
 {
     const struct {
         const char* name;
+        const char* pageId;
         const char* entryList;
+        size_t holders;
     } ways[] = {
-        { "directly", "<systemCommand commandName='release'/>" },
-        { "in a branch", "<if><condition><simpleCondition param='a' value='a' type='equal'/></condition><doCommand>"
-                         "<systemCommand commandName='release'/></doCommand></if>" },
-        { "through a goto", "<goto stateId='2'/>" },
+        { "directly", "goodForm", "<systemCommand commandName='release'/>", 1 },
+        { "in a branch", "goodForm", "<if><condition><simpleCondition param='a' value='a' type='equal'/></condition><doCommand>"
+                                     "<systemCommand commandName='release'/></doCommand></if>", 1 },
+        { "through a goto", "goodForm", "<goto stateId='2'/>", 1 },
+        { "a page no holder shows, directly", "odd", "<systemCommand commandName='release'/>", 0 },
     };
     for (const auto& way : ways) {
         SCOPED_TRACE(way.name);
         TestPageHolder::built.clear();
         closeMessages();
         load(workflow({}, QStringLiteral("<action stateId='0'><doCommand><goto stateId='1'/></doCommand></action>"
-                                         "<showPage stateId='1' pageId='goodForm'><doCommand>%1</doCommand></showPage>"
+                                         "<showPage stateId='1' pageId='%1'><doCommand>%2</doCommand></showPage>"
                                          "<action stateId='2'><doCommand><systemCommand commandName='release'/></doCommand>"
                                          "</action>")
-                              .arg(QLatin1String(way.entryList))),
+                              .arg(QLatin1String(way.pageId), QLatin1String(way.entryList))),
             kPages);
         const int presentedBefore = TestPageHolder::presentedByAll;
         NorvikModuleRuntime::workflowEnginePtr(item.get())->runState(0, nullptr);
-        ASSERT_EQ(TestPageHolder::built.size(), 1u);
+        ASSERT_EQ(TestPageHolder::built.size(), way.holders);
         EXPECT_EQ(TestPageHolder::presentedByAll, presentedBefore) << "a page of the released objects was presented";
-        EXPECT_TRUE(TestPageHolder::built[0].expired()) << "the state of the released objects is kept";
+        for (const auto& holder : TestPageHolder::built)
+            EXPECT_TRUE(holder.expired()) << "the state of the released objects is kept";
         EXPECT_EQ(failureMessages(), 0);
         EXPECT_EQ(NorvikModuleRuntime::workflowEngine(item.get()), nullptr);
     }

@@ -2,8 +2,9 @@
 // "playVideoOnline", first through the sample service "رادیو شهر" on a
 // launched portal (its list, the bar on the page, next and previous through
 // the workflow, the stream screen on the shipped clip, leaving the service),
-// then one by one in a command runner (the indirect arguments, the bar's
-// place, the order of stop and start, a service without a shown page).
+// then through a listed service whose menu comes back before its sound, then
+// one by one in a command runner (the indirect arguments, the bar's place,
+// the order of stop and start, a service without a shown page).
 #include "PortalCommandFixture.h"
 #include "PortalFixture.h"
 
@@ -16,6 +17,7 @@
 #include "foundation/DatabaseHelper.h"
 #include "foundation/MobileSettings.h"
 #include "foundation/ZeltoUtils.h"
+#include "gen/ServiceTextGenerator.h"
 #include "pages/NorvikListviewPage.h"
 #include "pages/NorvikPageHolderBase.h"
 #include "pages/PageHost.h"
@@ -35,6 +37,8 @@
 #include "toolkit/ProfileMaker.h"
 #include "support/Waits.h"
 
+#include <QDir>
+#include <QFile>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -52,6 +56,13 @@ void resetPlayers()
     ZeltoVideoPlayer::resetForTesting();
     StreamPlayer::resetForTesting();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The shipped sound the player plays now, by the file name it was given.
+QString playing()
+{
+    Player* player = Player::getInstance();
+    return player->player() && player->player()->isPlaying() ? player->soundfileName() : QString();
 }
 
 class SampleRadioTest : public PortalFixture {
@@ -99,13 +110,6 @@ protected:
         }
         ADD_FAILURE() << "no toolbar button " << commandId;
     }
-    // The shipped sound the player plays now, by the file name it was given.
-    static QString playing()
-    {
-        Player* player = Player::getInstance();
-        return player->player() && player->player()->isPlaying() ? player->soundfileName() : QString();
-    }
-
     MobileServiceItemPtr service;
     NorvikListviewPage* list = nullptr;
 };
@@ -149,6 +153,7 @@ TEST_F(SampleRadioTest, LeavingTheServiceEndsTheSound)
     EXPECT_EQ(playing(), QStringLiteral("sound2.mp3"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return threadsNamed("brindle-media") == 1; }, kComesWithinMs));
     tapToolbar(9);
+    EXPECT_EQ(Player::getInstance()->player(), nullptr) << "the sound ends as the page leaves";
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(pageCaptions(hostView()).isEmpty());
     EXPECT_EQ(Player::getInstance()->player(), nullptr);
@@ -171,6 +176,109 @@ TEST_F(SampleRadioTest, TheLiveCommandOpensTheStreamScreenOnTheShippedClip)
     EXPECT_EQ(ZeltoVideoPlayer::getInstance()->presentedScreen(), nullptr);
     EXPECT_EQ(threadsNamed("brindle-media"), 0);
     EXPECT_EQ(pageCaptions(hostView()).last(), yeh("رادیو شهر")) << "back on the service";
+    EXPECT_EQ(visibleAlertCount(), 0) << alertMessages().join(" | ").toStdString();
+}
+
+// A service of the resident's, opened from its group's list: its menu's first
+// row plays a sound; each other row leaves the page in its own way (or does
+// not), brings the menu back (restore) and plays another sound.
+const QString kTunes = QStringLiteral("آهنگ");
+
+class ListedTunesTest : public PortalFixture {
+protected:
+    static constexpr int kService = 9101;
+    static constexpr int kGroup = 6;
+
+    void SetUp() override
+    {
+        PortalFixture::SetUp();
+        resetPlayers();
+        signUpInStore();
+        BrindleViewController* home = launch();
+        ASSERT_TRUE(home);
+        ASSERT_TRUE(waitForHiddenChecks());
+        // (Stored once the launch has seeded the store: a store that has rows is not seeded.)
+        writeService();
+        storeService(kService, kGroup, kTunes, kService);
+        ASSERT_TRUE(openGroup(home, kGroup));
+        ASSERT_TRUE(openListRow(kTunes));
+        ASSERT_TRUE(showing(kTunes));
+    }
+    void TearDown() override
+    {
+        resetPlayers();
+        PortalFixture::TearDown();
+        EXPECT_EQ(MediaEngine::liveWorkerThreads(), 0);
+    }
+
+    void writeService()
+    {
+        const auto play = [](const char* file) {
+            return QStringLiteral("<systemCommand commandName='PlaySound'><outputParams><p name='filePath' value='%1'/>"
+                                  "</outputParams></systemCommand>")
+                .arg(QLatin1String(file));
+        };
+        const auto row = [&](int id, const QString& leave) {
+            return QStringLiteral("<command id='%1'><doCommand>%2<restore state='$menuPage'/>%3</doCommand></command>")
+                .arg(id)
+                .arg(leave, play("sound2.mp3"));
+        };
+        const QString rows = row(2, QStringLiteral("<systemCommand commandName='moduleFinished'/>"))
+            + row(3, QStringLiteral("<systemCommand commandName='backToPortal'/>")) + row(4, {});
+        const QString workflow = QStringLiteral(
+            "<workflow><globalVars><v name='$menuPage' type='action'/></globalVars><workflowActions>"
+            "<showPage stateId='0' pageId='tunes'><doCommand><set variable='$menuPage' value='$this'/></doCommand>"
+            "<onCommands><command id='1'><doCommand>%1</doCommand></command>%2</onCommands></showPage>"
+            "</workflowActions></workflow>").arg(play("sound1.mp3"), rows);
+        const QString pages = QStringLiteral(
+            "<pages><menu id='tunes' caption='%1'><generic><commands returnCommandId='9'>"
+            "<command id='9' caption='بازگشت'/></commands></generic><options><item id='1' caption='یک'/>"
+            "<item id='2' caption='پایان'/><item id='3' caption='بازگشت'/><item id='4' caption='دوباره'/></options>"
+            "</menu></pages>").arg(kTunes);
+        writeResource(QStringLiteral("w%1.x").arg(kService), serviceTextFile(workflow));
+        writeResource(QStringLiteral("p%1.x").arg(kService), serviceTextFile(pages));
+        QFile data(QDir(resources()).filePath(QStringLiteral("d1018.x")));
+        ASSERT_TRUE(data.open(QIODevice::ReadOnly));
+        writeResource(QStringLiteral("d%1.x").arg(kService), data.readAll());
+    }
+};
+
+// The sound asked for once the menu came back plays, with its bar above the
+// menu's toolbar, after the event is over as right after the row: the bar of
+// the page that left went with that page's sound and takes nothing with it.
+TEST_F(ListedTunesTest, ASoundAskedForOnceThePageCameBackPlaysWithABarOfItsOwn)
+{
+    const struct {
+        const char* what;
+        int row;
+        bool sameBar;
+    } rows[] = {
+        { "after restore alone", 3, true },
+        { "after moduleFinished", 1, false },
+        { "after backToPortal of the list's record", 2, false },
+    };
+    Player* player = Player::getInstance();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        ASSERT_TRUE(tapMenuRow(0));
+        ASSERT_EQ(playing(), QStringLiteral("sound1.mp3"));
+        const QPointer<UIView> before = player->playerControllers();
+        ASSERT_TRUE(tapMenuRow(row.row));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        ASSERT_TRUE(showing(kTunes));
+        EXPECT_EQ(playing(), QStringLiteral("sound2.mp3"));
+        UIView* bar = player->playerControllers();
+        UIView* page = front()->view();
+        ASSERT_TRUE(front()->tbrMain());
+        EXPECT_EQ(bar->parentWidget(), page);
+        EXPECT_TRUE(bar->isVisible());
+        EXPECT_EQ(bar->frame().bottom(), page->frame().height() - front()->tbrMain()->frame().height()) << "just above the toolbar";
+        EXPECT_EQ(before.data() == bar, row.sameBar);
+        if (!row.sameBar)
+            EXPECT_TRUE(before.isNull()) << "the bar of the page that left stays";
+    }
+    savePng(window.get(), "sound-after-restore.png");
     EXPECT_EQ(visibleAlertCount(), 0) << alertMessages().join(" | ").toStdString();
 }
 

@@ -4,6 +4,7 @@
 #include "engine/NorvikDataSourceSaver.h"
 
 #include "engine/NorvikDataSource.h"
+#include "foundation/ZeltoUtils.h"
 #include "platform/AlertView.h"
 #include "platform/QuitGuard.h"
 
@@ -143,10 +144,7 @@ void NorvikDataSourceSaver::tellNotSaved()
 {
     if (notSavedAlert())
         return;
-    auto* alert = new AlertView(kTitle, kNotSavedMessage, nullptr, kOkButton);
-    alert->setDeleteOnDismiss(true);
-    notSavedAlert() = alert;
-    alert->showAlert();
+    notSavedAlert() = ZeltoUtils::showAlert(kTitle, kNotSavedMessage, kOkButton);
 }
 
 bool NorvikDataSourceSaver::mayQuit(const std::function<void()>& quit)

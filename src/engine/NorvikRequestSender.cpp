@@ -13,7 +13,6 @@
 #include "foundation/DataScanException.h"
 #include "foundation/IOReader.h"
 #include "foundation/ZeltoUtils.h"
-#include "platform/AlertView.h"
 #include "platform/ImageDecoder.h"
 
 #include <QDeadlineTimer>
@@ -467,9 +466,7 @@ void NorvikRequestSender::startConnection(QNetworkReply* reply)
 void NorvikRequestSender::showConnectionAlert()
 {
     releaseBoxes();
-    auto* alert = new AlertView(kNoConnectionTitle, kNoConnectionMessage, nullptr, kNoConnectionButton);
-    alert->setDeleteOnDismiss(true);
-    alert->showAlert();
+    ZeltoUtils::showAlert(kNoConnectionTitle, kNoConnectionMessage, kNoConnectionButton);
     end();
 }
 
@@ -636,10 +633,8 @@ void NorvikRequestSender::didFail(const QString& reason)
     // The user who waits hears of it; the network stack's own words (English) are for the log.
     if (saysWhenUnreachable() && m_receiver) {
         qInfo("NorvikRequestSender: the request failed: %s", qPrintable(reason));
-        auto* alert = new AlertView(NorvikWebRequestManager::kAlertTitle, kUnreachableMessage, nullptr,
+        ZeltoUtils::showAlert(NorvikWebRequestManager::kAlertTitle, kUnreachableMessage,
             NorvikWebRequestManager::kBackButton);
-        alert->setDeleteOnDismiss(true);
-        alert->showAlert();
     }
     emit failed(reason);
     end();

@@ -4,7 +4,7 @@
 #include "engine/NorvikRequestSender.h"
 #include "engine/NorvikWorkflowAction.h"
 #include "engine/NorvikException.h"
-#include "platform/AlertView.h"
+#include "foundation/ZeltoUtils.h"
 
 #include <QUrl>
 
@@ -246,7 +246,5 @@ QString NorvikWebRequestManager::xmlEscape(const QString& text)
 
 void NorvikWebRequestManager::showAlert(const QString& message) const
 {
-    auto* alert = new AlertView(kAlertTitle, message, nullptr, kBackButton);
-    alert->setDeleteOnDismiss(true);
-    alert->showAlert();
+    ZeltoUtils::showAlert(kAlertTitle, message, kBackButton);
 }

@@ -152,9 +152,7 @@ const QString kStoreAlertButton = QStringLiteral("تایید");
 
 void showStoreAlert(const QString& message)
 {
-    auto* alert = new AlertView(kStoreAlertTitle, message, nullptr, kStoreAlertButton);
-    alert->setDeleteOnDismiss(true);
-    alert->showAlert();
+    ZeltoUtils::showAlert(kStoreAlertTitle, message, kStoreAlertButton);
 }
 
 // What is wrong with the working store as it is now; null when nothing is.

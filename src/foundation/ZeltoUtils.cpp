@@ -7,6 +7,7 @@
 #include "platform/AppColors.h"
 #include "platform/DeviceInfo.h"
 #include "platform/PlatformPaths.h"
+#include "platform/ResidentInput.h"
 #include "platform/TapHold.h"
 #include "platform/UIActivityIndicatorView.h"
 
@@ -87,6 +88,15 @@ void runAfterBoxesOnceDown()
         for (const std::function<void()>& work : waiting)
             work();
     });
+}
+
+AlertView* showOneButtonAlert(const QString& title, const QString& message, const QString& button, bool unbidden)
+{
+    auto* alert = new AlertView(title, message, nullptr, button);
+    alert->setDeleteOnDismiss(true);
+    alert->setUnbidden(unbidden);
+    alert->showAlert();
+    return alert;
 }
 
 constexpr int kProgressSteps = 1000;
@@ -419,12 +429,25 @@ void ZeltoUtils::addGarbage(std::shared_ptr<void> object)
     state().keptObjects.append(std::move(object));
 }
 
+bool ZeltoUtils::answersTheResident()
+{
+    const SharedState& shared = state();
+    return ResidentInput::beingAnswered() || boxesShownOrDue() || shared.waitBoxBefore || shared.progressBoxBefore;
+}
+
+AlertView* ZeltoUtils::showAlert(const QString& title, const QString& message, const QString& button)
+{
+    return showOneButtonAlert(title, message, button, !answersTheResident());
+}
+
 AlertView* ZeltoUtils::showMessageDialog(const QString& message)
 {
-    auto* alert = new AlertView(QStringLiteral(""), message, nullptr, QString::fromUtf8(kOkButton));
-    alert->setDeleteOnDismiss(true);
-    alert->showAlert();
-    return alert;
+    return showAlert(QStringLiteral(""), message, QString::fromUtf8(kOkButton));
+}
+
+AlertView* ZeltoUtils::showMessageOfItsOwn(const QString& message)
+{
+    return showOneButtonAlert(QStringLiteral(""), message, QString::fromUtf8(kOkButton), true);
 }
 
 void ZeltoUtils::showWaiting(AlertViewDelegate* receiver)

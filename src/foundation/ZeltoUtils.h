@@ -79,8 +79,19 @@ public:
     static void cg() {}
 
     // Alerts and boxes.
-    // A one-button alert (empty title, the message, "تایید") that only closes.
+    // Whether an alert shown now answers the resident (AlertView::setUnbidden):
+    // a tap or key of theirs is being answered, or work they wait on under
+    // the boxes is ending, the boxes standing or due for it, or having stood
+    // for it until it ended in this pass of the loop.
+    static bool answersTheResident();
+    // A one-button alert that only closes, unbidden unless it answers the
+    // resident.
+    static AlertView* showAlert(const QString& title, const QString& message, const QString& button);
+    // The same with an empty title, the message and "تایید".
     static AlertView* showMessageDialog(const QString& message);
+    // The same for a message that comes at a moment of its own whatever
+    // else the app is doing then (a box of other work may stand).
+    static AlertView* showMessageOfItsOwn(const QString& message);
     // The receiver gets the box's buttons until the box is shown again or stopped;
     // with the progress box turned off in the settings, the progress box's
     // receiver gets the wait box's buttons. The cancel button also reaches

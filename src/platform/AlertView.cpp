@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
@@ -179,14 +180,14 @@ void AlertView::showAlert()
         showTopmostBoxOnly(parentWidget());
         comeIntoSight();
     }
-    if (!m_buttons.isEmpty())
-        m_buttons.first()->setFocus(Qt::OtherFocusReason);
+    if (m_takesInput)
+        takeKeyboard(Qt::OtherFocusReason);
 }
 
 // As on the phone, one box is seen at a time: the last one shown. Those it
 // covers stay up, neither drawn nor dimming the screen again, and come back
 // as the boxes above them go.
-void AlertView::showTopmostBoxOnly(QWidget* host)
+AlertView* AlertView::showTopmostBoxOnly(QWidget* host)
 {
     QList<AlertView*> up;
     for (QObject* child : host->children()) {
@@ -204,6 +205,7 @@ void AlertView::showTopmostBoxOnly(QWidget* host)
                 alert->comeIntoSight();
         }
     }
+    return up.isEmpty() ? nullptr : up.last();
 }
 
 QWidget* AlertView::hostWindow()
@@ -309,18 +311,89 @@ void AlertView::comeIntoSight()
     if (!m_sightTimer) {
         m_sightTimer = new QTimer(this);
         m_sightTimer->setSingleShot(true);
-        connect(m_sightTimer, &QTimer::timeout, this, [this] { takeTaps(true); });
+        connect(m_sightTimer, &QTimer::timeout, this, [this] { takeInput(true); });
     }
-    takeTaps(false);
+    takeInput(false);
     m_drawnInSight = false;
     m_sightTimer->start(QGuiApplication::styleHints()->mouseDoubleClickInterval());
 }
 
 // A widget transparent for the mouse is passed over, its children with it:
 // the tap goes to whatever lies beneath, as if the alert were not there.
-void AlertView::takeTaps(bool take)
+// Buttons that take no focus are passed over by Tab, and no key reaches them.
+void AlertView::takeInput(bool take)
 {
+    m_takesInput = take;
     setAttribute(Qt::WA_TransparentForMouseEvents, !take);
+    for (QPushButton* button : std::as_const(m_buttons))
+        button->setFocusPolicy(take ? Qt::StrongFocus : Qt::NoFocus);
+    if (!take) {
+        QCoreApplication::instance()->removeEventFilter(this);
+        // The window hands the keyboard on to the alert as the box it
+        // covers hides (its buttons took focus then): it goes to nobody.
+        if (QWidget* focus = QApplication::focusWidget(); isAncestorOf(focus))
+            focus->clearFocus();
+        return;
+    }
+    // Covered, it waits again once it is uncovered.
+    if (m_covered)
+        return;
+    if (!keyboardInAField()) {
+        takeKeyboard(Qt::OtherFocusReason);
+        return;
+    }
+    // The resident types on until they turn to the alert.
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+bool AlertView::keyboardInAField() const
+{
+    const QWidget* focus = QApplication::focusWidget();
+    return focus && !isAncestorOf(focus) && focus->testAttribute(Qt::WA_InputMethodEnabled);
+}
+
+void AlertView::takeKeyboard(Qt::FocusReason reason)
+{
+    QCoreApplication::instance()->removeEventFilter(this);
+    if (!m_buttons.isEmpty())
+        m_buttons.first()->setFocus(reason);
+}
+
+// Going, an alert leaves its keyboard to the alert it uncovers, or to nobody
+// while that one waits (it takes it once it has waited), never to a widget of
+// the screen hidden under the alerts: a second Return meant for the alert
+// that went would press it. With no alert left, the window gives the
+// keyboard on as it does.
+void AlertView::passKeyboardTo(AlertView* next)
+{
+    if (!next)
+        return;
+    if (next->m_takesInput)
+        next->takeKeyboard(Qt::OtherFocusReason);
+    else if (QWidget* focus = QApplication::focusWidget())
+        focus->clearFocus();
+}
+
+bool AlertView::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::MouseButtonPress)
+        return QDialog::eventFilter(watched, event);
+    if (!event->spontaneous() || !watched->isWidgetType() || m_covered || !isVisible())
+        return false;
+    const auto* widget = static_cast<const QWidget*>(watched);
+    // A click anywhere on the alert, the dimmed screen included: the press
+    // still goes on to what it reached (a button acts).
+    if (type == QEvent::MouseButtonPress) {
+        if (widget == this || isAncestorOf(widget))
+            takeKeyboard(Qt::MouseFocusReason);
+        return false;
+    }
+    const int key = static_cast<const QKeyEvent*>(event)->key();
+    if ((key != Qt::Key_Tab && key != Qt::Key_Backtab) || widget != QApplication::focusWidget())
+        return false;
+    takeKeyboard(Qt::TabFocusReason);
+    return true;
 }
 
 QList<AlertView*> AlertView::visibleAlerts()
@@ -359,11 +432,16 @@ void AlertView::finishDismiss(int buttonIndex)
 {
     // Shown or still waiting for its window to be shown, it counts as up.
     const bool wasUp = !isHidden();
+    const bool hadKeyboard = isAncestorOf(QApplication::focusWidget());
     if (m_sightTimer)
         m_sightTimer->stop();
+    QCoreApplication::instance()->removeEventFilter(this);
     hide();
-    if (wasUp && !isWindow())
-        showTopmostBoxOnly(parentWidget());
+    if (wasUp && !isWindow()) {
+        AlertView* next = showTopmostBoxOnly(parentWidget());
+        if (hadKeyboard)
+            passKeyboardTo(next);
+    }
     if (wasUp)
         emit dismissed(buttonIndex);
     if (m_deleteOnDismiss)

@@ -12,12 +12,17 @@
 // launch) waits in it and appears with it. Only where the process has no
 // window at all does the box stand alone.
 //
-// An alert the user did not bring up (a notice the portal raises on its own,
-// at a moment of its own) may come while the user is tapping the screen
-// beneath, the finger already on its way: until it has stood in sight for the
-// double-click interval, counted from when it is first drawn, it takes no tap
-// (nor its buttons), and that tap reaches what the user was tapping. It comes
-// into sight again, and waits again, when a box above it goes.
+// An alert the resident did not bring up (setUnbidden) may come while they
+// are tapping or typing, the finger or the key already on its way: until it
+// has stood in sight for the double-click interval, counted from when it is
+// first drawn, it takes no tap and no key (nor do its buttons), and that
+// input reaches what the resident was aiming at. It comes into sight again,
+// and waits again, when a box above it goes. Nor does it take the keyboard
+// from the field the resident is typing in: the keys go on to that field,
+// Return, Space and Escape among them, until the resident turns to the alert
+// by a click on it or by Tab; then its keys are any alert's. Where no field
+// has the keyboard, the alert takes it once it has waited, so that no key
+// presses a button hidden under the dimmed screen.
 #pragma once
 
 #include <QDialog>
@@ -60,8 +65,19 @@ public:
     // A one-shot alert deletes itself once it has been dismissed.
     void setDeleteOnDismiss(bool on) { m_deleteOnDismiss = on; }
 
-    // The user did not bring this alert up: a tap made before it could be
-    // seen is not its own (above). Set before it is shown.
+    // An alert answers the resident when it comes while a tap or a key of
+    // theirs is being answered, or when work they wait on under the wait or
+    // progress box ends, however long after the tap that sent it: while the
+    // box stands or is due the page takes no tap (TapHold), so nothing else
+    // was under their finger (a failed request's alert is such an answer).
+    // Every other alert comes at a moment of its own, while the resident is
+    // free to tap and type: the catalogue's notice, the group an install's
+    // groups refresh did not bring, another copy found holding the Documents
+    // folder, a request's failure once a message took its box down, what a
+    // service says when a timer, a sound or such work left behind reaches it.
+    // Such an alert is unbidden: the input made before it could be seen is not
+    // its own, nor is the keyboard (above). ZeltoUtils::answersTheResident
+    // tells which the moment is. Set before it is shown.
     void setUnbidden(bool on) { m_unbidden = on; }
 
     // Puts the alert on screen; returns at once.
@@ -86,6 +102,9 @@ signals:
     void dismissed(int buttonIndex);
 
 protected:
+    // While an unbidden alert waits for the resident to turn to it: a click
+    // on it, or Tab in the field that has the keyboard, turns them.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     // Escape is the cancel button, where the alert has one; a phone's alert
@@ -101,14 +120,21 @@ private:
     // The tallest the box may be: the window's height (the screen's when it stands alone) less a margin.
     int tallestBox() const;
     void placeBox();
-    // Draws the box of the alert on top of the host's others, and of no other.
-    static void showTopmostBoxOnly(QWidget* host);
+    // Draws the box of the alert on top of the host's others, and of no
+    // other; that alert, or null when none is up.
+    static AlertView* showTopmostBoxOnly(QWidget* host);
     void tapped(int buttonIndex);
     void finishDismiss(int buttonIndex);
-    // An unbidden alert come into sight lets taps through to the screen
-    // beneath until it has stood there a while (setUnbidden).
+    // An unbidden alert come into sight lets taps and keys through to the
+    // screen beneath until it has stood there a while (setUnbidden).
     void comeIntoSight();
-    void takeTaps(bool take);
+    void takeInput(bool take);
+    // Whether the resident is typing in a field outside the alert.
+    bool keyboardInAField() const;
+    void takeKeyboard(Qt::FocusReason reason);
+    // Where the keyboard goes when this alert, which had it, goes and
+    // uncovers `next`.
+    static void passKeyboardTo(AlertView* next);
 
     QWidget* m_box { nullptr };
     QString m_title;
@@ -129,4 +155,6 @@ private:
     // from when it comes into sight, and again from when it is first drawn.
     QTimer* m_sightTimer { nullptr };
     bool m_drawnInSight { false };
+    // Taps and keys reach it (an unbidden alert's do once it has waited).
+    bool m_takesInput { true };
 };

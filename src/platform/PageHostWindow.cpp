@@ -2,6 +2,7 @@
 
 #include "platform/DoubleClickGuard.h"
 #include "platform/QuitGuard.h"
+#include "platform/ResidentInput.h"
 #include "platform/TapHold.h"
 
 #include <QCloseEvent>
@@ -42,7 +43,10 @@ PageHostWindow::PageHostWindow(QSize screenSize, QWidget* parent)
     // A double click on a button that opens another screen acts once: its
     // second click never reaches the screen that came. Nor does a later click
     // reach a page while a request the user waits on runs. The guard goes in
-    // last, to hear every click first, the hold's among them.
+    // last, to hear every click first, the hold's among them. What the two
+    // let through is the resident's input that the app answers (an alert
+    // then is that answer): heard last of all.
+    ResidentInput::install();
     TapHold::install();
     DoubleClickGuard::install();
 }

@@ -112,6 +112,9 @@ void BrindleAppDelegate::tellAnotherCopyRuns(QWidget* window)
     std::fflush(stderr);
     auto* alert = new AlertView(kAnotherCopyRunsTitle, kAnotherCopyRunsMessage, nullptr, QStringLiteral("تایید"));
     alert->setDeleteOnDismiss(true);
+    // It comes as the window does, or when the store is next used, whatever
+    // the user is tapping or typing then.
+    alert->setUnbidden(true);
     const QPointer<QWidget> shownIn(window);
     alert->setOnButton([shownIn](int) {
         if (shownIn)

@@ -8,7 +8,6 @@
 #include "engine/NorvikWorkflowAction.h"
 #include "foundation/MobileSettings.h"
 #include "foundation/ZeltoUtils.h"
-#include "platform/AlertView.h"
 #include "platform/UIView.h"
 #include "portal/PortalCaptcha.h"
 #include "portal/SystemCommandArguments.h"
@@ -393,9 +392,7 @@ void Corvel0WebRequestManager::sendSignal()
 
 void Corvel0WebRequestManager::showAlert(const QString& title, const QString& message)
 {
-    auto* alert = new AlertView(title, message, nullptr, kOkButton);
-    alert->setDeleteOnDismiss(true);
-    alert->showAlert();
+    ZeltoUtils::showAlert(title, message, kOkButton);
 }
 
 void Corvel0WebRequestManager::showError(const QString& message)

@@ -409,9 +409,10 @@ void NewServices::requestEnded()
         m_spinner->stopAnimating();
     DeviceInfo::instance().setNetworkActivityIndicatorVisible(false);
     // Answered or not, the installed service has no button without its group;
-    // the user is told, silent refresh or not.
+    // the user is told, silent refresh or not, over whatever they are tapping
+    // when the refresh ends (the install's own message among it).
     if (m_awaitedGroup && !GroupItem::checkIsAvailable(*m_awaitedGroup))
-        ZeltoUtils::showMessageDialog(kGroupNotReceived);
+        ZeltoUtils::showMessageOfItsOwn(kGroupNotReceived);
     if (m_silentCheck)
         deleteLater();
 }

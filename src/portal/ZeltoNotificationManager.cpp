@@ -39,7 +39,7 @@ void ZeltoNotificationManager::presentAlert(const QString& text)
         return;
     auto* alert = new AlertView(kTitle, text, nullptr, kCancelButton, { kOkButton });
     alert->setDeleteOnDismiss(true);
-    // It comes when the catalogue has answered, whatever the user is tapping then.
+    // It comes when the catalogue has answered, whatever the user is tapping or typing then.
     alert->setUnbidden(true);
     alert->setOnButton(&ZeltoNotificationManager::alertViewClickedButtonAtIndex);
     alert->showAlert();

@@ -1,5 +1,6 @@
 #include "toolkit/Application.h"
 
+#include "foundation/ZeltoUtils.h"
 #include "platform/AlertView.h"
 #include "platform/AlertViewDelegate.h"
 #include "platform/QuitGuard.h"
@@ -38,6 +39,8 @@ AlertView* Application::quitApp()
     auto* alert = new AlertView(QStringLiteral(""), QString::fromUtf8(kQuitMessage), &quitDelegate(),
         QString::fromUtf8(kCancelTitle), { QString::fromUtf8(kConfirmTitle) });
     alert->setDeleteOnDismiss(true);
+    // A service may ask from a timer as well as from the user's tap.
+    alert->setUnbidden(!ZeltoUtils::answersTheResident());
     alert->showAlert();
     return alert;
 }

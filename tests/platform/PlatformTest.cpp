@@ -9,6 +9,7 @@
 #include "platform/UIButton.h"
 #include "platform/UIScrollView.h"
 #include "platform/UITextView.h"
+#include "support/Waits.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,6 +17,7 @@
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QStyleHints>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -265,15 +267,19 @@ TEST(AlertViewTest, ADismissalFromCodeTellsNoDelegate)
 
 // One box is seen at a time: a box shown over another is the only one drawn,
 // over a screen dimmed once, and the one beneath comes back as it goes,
-// whichever way it goes.
+// whichever way it goes, with the keyboard the box above had: no key meant
+// for the box that went reaches a button of the screen under the boxes. A
+// box of a moment of its own beneath waits again before it takes it.
 TEST(AlertViewTest, OneBoxIsSeenAtATime)
 {
     PageHostWindow window(QSize(320, 480));
     auto* ground = new QWidget(window.contentView());
     ground->setGeometry(window.contentView()->rect());
     ground->setStyleSheet(QStringLiteral("background: white;"));
+    auto* groundButton = new QPushButton(QStringLiteral("زمینه"), ground);
+    groundButton->setGeometry(10, 400, 100, 30);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     const QPoint corner(5, 5);
     AlertView below(QStringLiteral("زیرین"), QString(), nullptr, QStringLiteral("انصراف"));
     below.showAlert();
@@ -295,8 +301,20 @@ TEST(AlertViewTest, OneBoxIsSeenAtATime)
             QTest::mouseClick(above->buttonAtIndex(0), Qt::LeftButton);
         EXPECT_TRUE(below.box()->isVisible());
         EXPECT_EQ(window.grab().toImage().pixel(corner), dimmedOnce);
+        EXPECT_EQ(QApplication::focusWidget(), below.buttonAtIndex(0));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    AlertView notice(QStringLiteral("آگاهی"), QString(), nullptr, QStringLiteral("انصراف"));
+    notice.setUnbidden(true);
+    notice.showAlert();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notice.isAncestorOf(QApplication::focusWidget()); }, kComesWithinMs));
+    auto* above = new AlertView(QStringLiteral("رویی"), QString(), nullptr, QStringLiteral("تایید"));
+    above->setDeleteOnDismiss(true);
+    above->showAlert();
+    QTest::mouseClick(above->buttonAtIndex(0), Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == notice.buttonAtIndex(0); }, kComesWithinMs));
+    notice.dismissWithClickedButtonIndex(0, false);
     // A box deleted while up gives the screen back to the one beneath too.
     auto* gone = new AlertView(QStringLiteral("رفتنی"), QString(), nullptr, QStringLiteral("تایید"));
     gone->showAlert();
@@ -304,6 +322,49 @@ TEST(AlertViewTest, OneBoxIsSeenAtATime)
     delete gone;
     EXPECT_TRUE(below.box()->isVisible());
     below.dismissWithClickedButtonIndex(0, false);
+}
+
+// While a box of a moment of its own waits to be seen, Tab passes over its
+// buttons and the keys go on to the field the user types in, Space among
+// them: none presses its button. Once it has waited, the keys still go to
+// the field, until Tab turns the user to the box rather than to the next
+// field beneath it.
+TEST(AlertViewTest, ABoxOfItsOwnTakesNoKeyUntilTheUserTurnsToIt)
+{
+    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    PageHostWindow window(QSize(320, 480));
+    auto* field = new QLineEdit(window.contentView());
+    field->setGeometry(10, 360, 300, 30);
+    auto* nextField = new QLineEdit(window.contentView());
+    nextField->setGeometry(10, 400, 300, 30);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    for (const bool waited : { false, true }) {
+        SCOPED_TRACE(waited ? "once it has waited" : "while it waits");
+        field->clear();
+        field->setFocus();
+        // However slow this machine, the box has not stood in sight long enough.
+        QGuiApplication::styleHints()->setMouseDoubleClickInterval(waited ? interval : 3600 * 1000);
+        AlertView notice(QStringLiteral("آگاهی"), QString(), nullptr, QStringLiteral("انصراف"));
+        notice.setUnbidden(true);
+        notice.showAlert();
+        QGuiApplication::styleHints()->setMouseDoubleClickInterval(interval);
+        if (waited) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !notice.testAttribute(Qt::WA_TransparentForMouseEvents); }, kComesWithinMs));
+            QTest::keyClick(window.windowHandle(), Qt::Key_Space);
+            EXPECT_EQ(field->text(), QStringLiteral(" "));
+            QTest::keyClick(window.windowHandle(), Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), notice.buttonAtIndex(0));
+            QTest::keyClick(window.windowHandle(), Qt::Key_Space);
+            EXPECT_FALSE(notice.isVisible());
+            continue;
+        }
+        for (const Qt::Key key : { Qt::Key_Tab, Qt::Key_Space, Qt::Key_Tab, Qt::Key_Space })
+            QTest::keyClick(window.windowHandle(), key);
+        EXPECT_TRUE(notice.isVisible());
+        EXPECT_EQ(field->text() + nextField->text(), QStringLiteral("  "));
+        notice.dismissWithClickedButtonIndex(0, false);
+    }
 }
 
 // The window is the phone's screen: it keeps the device's size, and closing it ends the app.

@@ -214,11 +214,7 @@ protected:
     }
     void writeService(int id, const QString& workflowText)
     {
-        writeResource(QStringLiteral("w%1.x").arg(id), serviceTextFile(workflowText));
-        writeResource(QStringLiteral("p%1.x").arg(id), serviceTextFile(kPages.arg(kAnswered)));
-        QFile data(QDir(resources()).filePath(QStringLiteral("d1018.x")));
-        ASSERT_TRUE(data.open(QIODevice::ReadOnly));
-        writeResource(QStringLiteral("d%1.x").arg(id), data.readAll());
+        PortalFixture::writeService(id, workflowText, kPages.arg(kAnswered));
     }
 
     // A real click on the button of the alert that shows the message. On a

@@ -166,11 +166,13 @@ TEST_F(LaunchTest, BadShippedFilesShowAMessageAndTheLaunchGoesOn)
     // Only the groups of the two services read have a button.
     EXPECT_EQ(home->groupItemButtons().size(), 2);
     EXPECT_TRUE(window->isVisible());
-    // The alerts raised during the launch stand over the home screen, inside its window, the last one on top.
+    // The alerts raised during the launch stand over the home screen, inside
+    // its window, the last one on top, which takes the taps once it has stood
+    // in sight (a launch's alert comes at a moment of its own).
     for (AlertView* alert : AlertView::visibleAlerts())
         EXPECT_EQ(alert->window(), window.get());
-    QWidget* onTop = window->childAt(20, 20);
-    EXPECT_TRUE(onTop && AlertView::visibleAlerts().contains(qobject_cast<AlertView*>(onTop)));
+    AlertView* last = AlertView::visibleAlerts().value(1);
+    EXPECT_TRUE(last && QTest::qWaitFor([&] { return window->childAt(20, 20) == last; }, kComesWithinMs));
 }
 
 TEST_F(LaunchTest, SeedListReaderKeepsFileOrderAndRaisesOnAShortFile)
@@ -246,7 +248,7 @@ TEST_P(UnwritableDocumentsTest, AFirstLaunchOnADocumentsFolderThatCannotBeWritte
 
     AlertView* told = AlertView::visibleAlerts().value(0);
     ASSERT_TRUE(told);
-    ASSERT_TRUE(clickOnScreen(told->buttonAtIndex(0)));
+    ASSERT_TRUE(clickOnceUncovered(told->buttonAtIndex(0)));
     ASSERT_TRUE(QTest::qWaitFor([] { return AlertView::visibleAlerts().isEmpty(); }, kComesWithinMs));
     ASSERT_FALSE(home->groupItemButtons().isEmpty());
     ASSERT_TRUE(clickOnScreen(home->groupItemButtons().first()));
@@ -258,6 +260,7 @@ TEST_P(UnwritableDocumentsTest, AFirstLaunchOnADocumentsFolderThatCannotBeWritte
     EXPECT_FALSE(QFile::exists(documents() + "/portalDB.sqlite"));
     EXPECT_EQ(groupButtonTags(home), QList<int>({ 1, 2, 3, 4, 5, 6 })) << "without a store no group is hidden";
 
+    // The answer to the tap just made takes taps at once, as the launch's message did not.
     ASSERT_TRUE(clickOnScreen(AlertView::visibleAlerts().value(0)->buttonAtIndex(0)));
     ASSERT_TRUE(QTest::qWaitFor([] { return AlertView::visibleAlerts().isEmpty(); }, kComesWithinMs));
     folder.reset();
@@ -388,7 +391,7 @@ TEST_F(LaunchTest, AStoreInRollbackJournalModeInAFolderThatTakesNoFileIsToldAndM
         EXPECT_EQ(persianAlertMessage(window.get()), DatabaseHelper::kStoreReadOnlyMessage)
             << alertMessages().join(" | ").toStdString();
         for (AlertView* alert : AlertView::visibleAlerts())
-            ASSERT_TRUE(clickOnScreen(alert->buttonAtIndex(0)));
+            ASSERT_TRUE(clickOnceUncovered(alert->buttonAtIndex(0)));
         ASSERT_TRUE(QTest::qWaitFor([] { return AlertView::visibleAlerts().isEmpty(); }, kComesWithinMs));
         ASSERT_FALSE(home->groupItemButtons().isEmpty()) << "the home screen lists no group";
         EXPECT_EQ(groupButtonTags(home), QList<int>({ 1, 2, 3, 4, 5, 6 }));
@@ -397,6 +400,7 @@ TEST_F(LaunchTest, AStoreInRollbackJournalModeInAFolderThatTakesNoFileIsToldAndM
             ASSERT_TRUE(clickOnScreen(home->groupItemButtons().first()));
             EXPECT_EQ(persianAlertMessage(window.get()), DatabaseHelper::kStoreReadOnlyMessage)
                 << alertMessages().join(" | ").toStdString();
+            // The answer to the tap just made takes taps at once.
             for (AlertView* alert : AlertView::visibleAlerts())
                 ASSERT_TRUE(clickOnScreen(alert->buttonAtIndex(0)));
             ASSERT_TRUE(QTest::qWaitFor([] { return AlertView::visibleAlerts().isEmpty(); }, kComesWithinMs));
@@ -524,7 +528,7 @@ TEST_F(LaunchTest, ADatabaseWithoutTheStoresTablesIsToldAndKept)
         ASSERT_TRUE(home);
         EXPECT_EQ(persianAlertMessage(window.get()), DatabaseHelper::kStoreUnreadableMessage)
             << alertMessages().join(" | ").toStdString();
-        ASSERT_TRUE(clickOnScreen(AlertView::visibleAlerts().value(0)->buttonAtIndex(0)));
+        ASSERT_TRUE(clickOnceUncovered(AlertView::visibleAlerts().value(0)->buttonAtIndex(0)));
         ASSERT_TRUE(QTest::qWaitFor([] { return AlertView::visibleAlerts().isEmpty(); }, kComesWithinMs));
         ASSERT_FALSE(home->groupItemButtons().isEmpty());
         ASSERT_TRUE(clickOnScreen(home->groupItemButtons().first()));

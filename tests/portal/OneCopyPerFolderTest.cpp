@@ -205,7 +205,7 @@ TEST_F(OneCopyPerFolderTest, ALaunchOnAFolderARunningCopyHoldsSaysSoAndLeavesIts
         EXPECT_EQ(quits, 0);
 
         if (c.read == Read::Button)
-            ASSERT_TRUE(clickOnScreen(told->buttonAtIndex(0)));
+            ASSERT_TRUE(clickOnceUncovered(told->buttonAtIndex(0)));
         else
             window->close();
         EXPECT_EQ(quits, 1);
@@ -330,7 +330,7 @@ TEST_F(OneCopyPerFolderTest, ACopyThatLostItsFolderSaysSoInItsWindowAndEndsOnceR
         EXPECT_EQ(told->window(), window.get());
         EXPECT_FALSE(storeOpenHere());
         EXPECT_EQ(fileAt(store() + QStringLiteral("-wal")), log);
-        ASSERT_TRUE(clickOnScreen(told->buttonAtIndex(0)));
+        ASSERT_TRUE(clickOnceUncovered(told->buttonAtIndex(0)));
         EXPECT_EQ(quits, 1);
         EXPECT_FALSE(window->isVisible());
 

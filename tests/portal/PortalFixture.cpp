@@ -47,6 +47,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -166,6 +167,15 @@ void PortalFixture::writeResource(const QString& name, const QByteArray& bytes)
     QFile file(QDir(resources()).filePath(name));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(bytes);
+}
+
+void PortalFixture::writeService(int id, const QString& workflow, const QString& pages)
+{
+    writeResource(QStringLiteral("w%1.x").arg(id), serviceTextFile(workflow));
+    writeResource(QStringLiteral("p%1.x").arg(id), serviceTextFile(pages));
+    QFile data(QDir(resources()).filePath(QStringLiteral("d1018.x")));
+    ASSERT_TRUE(data.open(QIODevice::ReadOnly));
+    writeResource(QStringLiteral("d%1.x").arg(id), data.readAll());
 }
 
 void PortalFixture::signUpInStore()
@@ -391,6 +401,13 @@ bool PortalFixture::clickOnScreen(QWidget* widget) const
     return true;
 }
 
+bool PortalFixture::clickOnceUncovered(QWidget* widget) const
+{
+    const QPointer<QWidget> target(widget);
+    return target && QTest::qWaitFor([&] { return !target || uncoveredCentre(target); }, kComesWithinMs)
+        && clickOnScreen(target);
+}
+
 void PortalFixture::clickWindowAt(QPoint point, int after) const
 {
     sendWindowMouse(point, QEvent::MouseButtonPress, after);
@@ -408,6 +425,17 @@ void PortalFixture::releaseWindowAt(QPoint point, int after) const
 {
     sendWindowMouse(point, QEvent::MouseButtonRelease, after);
     QCoreApplication::processEvents();
+}
+
+void PortalFixture::typeOnWindow(const QString& text) const
+{
+    for (const QChar character : text)
+        QTest::keyClick(window->windowHandle(), character.toLatin1());
+}
+
+void PortalFixture::pressOnWindow(Qt::Key key) const
+{
+    QTest::keyClick(window->windowHandle(), key);
 }
 
 void PortalFixture::sendWindowMouse(QPoint point, QEvent::Type type, int after) const

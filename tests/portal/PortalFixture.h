@@ -60,6 +60,9 @@ protected:
     void signUpInStore();
     // A stored service that runs the definitions of a shipped one.
     void storeService(int id, int group, const QString& title, int definitionsOf);
+    // The definitions of service `id` as the bundle ships them: its workflow
+    // and pages, and the data sources of the sample's 1018.
+    void writeService(int id, const QString& workflow, const QString& pages);
 
     // Launches on a fresh window; `tablet` picks the device.
     BrindleViewController* launch(bool tablet = false);
@@ -104,6 +107,10 @@ protected:
     // the widget's centre, so it reaches whatever is on top there. False (and
     // nothing clicked) when something else covers that point.
     bool clickOnScreen(QWidget* widget) const;
+    // The same once the widget is on top where it stands: an alert of a
+    // moment of its own takes taps only once it has stood in sight (a
+    // button of an alert that goes meanwhile is not clicked).
+    bool clickOnceUncovered(QWidget* widget) const;
     // False (and nothing clicked) when something else covers that point.
     bool doubleClickOnScreen(QWidget* widget, DoubleClick how) const;
     // A click on the window at that point as the window system brings it,
@@ -113,6 +120,11 @@ protected:
     // Its two halves, for what may happen while the button is held down.
     void pressWindowAt(QPoint point, int after) const;
     void releaseWindowAt(QPoint point, int after) const;
+    // Keys pressed and released on the window as the window system brings
+    // them: they reach whatever has the keyboard. Text is typed a character
+    // at a time.
+    void typeOnWindow(const QString& text) const;
+    void pressOnWindow(Qt::Key key) const;
     // Page attributes are read with the Persian yeh made Arabic.
     static QString yeh(QString text) { return text.replace(QChar(0x06CC), QChar(0x064A)); }
     void savePng(QWidget* widget, const QString& name) const;

@@ -237,7 +237,7 @@ TEST_F(SampleEventsPlannerTest, AFavouriteMarkedOnceTheStoresFolderTakesFilesAga
     home = launch();
     ASSERT_TRUE(home);
     ASSERT_EQ(alertMessages(), QStringList { DatabaseHelper::kStoreReadOnlyMessage });
-    ASSERT_TRUE(clickOnScreen(AlertView::visibleAlerts().first()->buttonAtIndex(0)));
+    ASSERT_TRUE(clickOnceUncovered(AlertView::visibleAlerts().first()->buttonAtIndex(0)));
     ASSERT_TRUE(QTest::qWaitFor([] { return AlertView::visibleAlerts().isEmpty(); }, kDeadline));
 
     folder.reset();

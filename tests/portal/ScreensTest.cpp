@@ -170,7 +170,7 @@ public:
     bool closeAlert()
     {
         AlertView* alert = AlertView::visibleAlerts().value(0);
-        return alert && alert->numberOfButtons() > 0 && clickOnScreen(alert->buttonAtIndex(0))
+        return alert && alert->numberOfButtons() > 0 && clickOnceUncovered(alert->buttonAtIndex(0))
             && QTest::qWaitFor([] { return AlertView::visibleAlerts().isEmpty(); }, kDeadline);
     }
 
@@ -508,9 +508,7 @@ public:
     {
         if (!alertShowing())
             return false;
-        QPushButton* button = AlertView::visibleAlerts().constFirst()->buttonAtIndex(index);
-        return button && QTest::qWaitFor([&] { return uncoveredCentre(button).has_value(); }, kDeadline)
-            && clickOnScreen(button);
+        return clickOnceUncovered(AlertView::visibleAlerts().constFirst()->buttonAtIndex(index));
     }
 
     bool captchaShowing()

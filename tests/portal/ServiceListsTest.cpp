@@ -1,8 +1,7 @@
 // Opening a group: no service, one service (runs at once) and several (the
 // list screen or the embedded shelf), the page host each leaves, the list
 // order and looks, the shelf's touch rules and timers, real clicks from a
-// group button to a service's first page, a row's tap as the catalogue's
-// notice comes up over the list, and how long a listed record lives.
+// group button to a service's first page, and how long a listed record lives.
 #include "PortalFixture.h"
 
 #include "engine/NorvikModuleRuntime.h"
@@ -11,7 +10,6 @@
 #include "pages/UITableView.h"
 #include "pages/UITableViewCell.h"
 #include "foundation/Menu.h"
-#include "platform/AlertView.h"
 #include "platform/PageHostWindow.h"
 #include "platform/PersianFonts.h"
 #include "platform/UIButton.h"
@@ -23,24 +21,17 @@
 #include "portal/ServicesListPage.h"
 #include "portal/ServicesListTableView.h"
 #include "portal/Services.h"
-#include "portal/ZeltoNotificationManager.h"
-#include "server/PortalServer.h"
-#include "support/HoldingRelay.h"
 #include "support/SolidTile.h"
 #include "toolkit/ProfileMaker.h"
 #include "support/Waits.h"
 
 #include <QFontMetricsF>
-#include <QGuiApplication>
 #include <QJsonArray>
 #include <QGraphicsOpacityEffect>
-#include <QPushButton>
-#include <QStyleHints>
 #include <QTest>
 #include <QWindow>
 
 #include <functional>
-#include <optional>
 
 namespace {
 
@@ -475,147 +466,4 @@ TEST_F(ServiceListsTest, RecordsRunFromListsGoWithTheirLists)
         EXPECT_FALSE(records.back().expired()) << "the last group's list still holds its record";
         EXPECT_EQ(visibleAlertCount(), 0) << alertMessages().join(" | ").toStdString();
     }
-}
-
-namespace {
-
-constexpr int kGuideGroup = 6;
-const QString kCityGuide = QStringLiteral("راهنمای شهر");
-
-// The sample portal server behind a relay whose gate holds the launch
-// check's list until the test lets it through. The catalogue has news for
-// every launch, and no desktop takes its notice: the notice comes as an
-// alert in the window, over whatever the user has opened by then.
-class ServiceListsWithServerTest : public ServiceListsTest {
-protected:
-    void SetUp() override
-    {
-        ServiceListsTest::SetUp();
-        ASSERT_TRUE(serverState.isValid());
-        server = std::make_unique<PortalServer>(serverState.path(), PortalServer::defaultContentFolder());
-        const quint16 port = server->listen(0);
-        ASSERT_NE(port, 0);
-        relay = std::make_unique<HoldingRelay>(port, 0);
-        writeSettings([&](QJsonObject& s) {
-            s.insert("defURL", QStringLiteral("http://%1/Systems/ServiceList.aspx").arg(relay->address()));
-        });
-        doubleClickInterval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
-    }
-    void TearDown() override
-    {
-        QGuiApplication::styleHints()->setMouseDoubleClickInterval(doubleClickInterval);
-        ServiceListsTest::TearDown();
-        relay.reset();
-        server.reset();
-    }
-
-    // Launches with the list held at the gate, and opens the guide group's
-    // list, long enough to scroll, with a click on its button.
-    OldServicesListPage* openGuideListBeforeTheNotice()
-    {
-        relay->closeGate();
-        BrindleViewController* home = launch();
-        if (!home || !openGroup(home, kGuideGroup))
-            return nullptr;
-        auto* list = qobject_cast<OldServicesListPage*>(BrindleViewController::getInstance());
-        EXPECT_TRUE(list && list->scvMain()->canScroll(Qt::Vertical));
-        return list;
-    }
-    // The centre of the list's row of that title on the window, as the user sees it before the notice.
-    std::optional<QPoint> rowOf(OldServicesListPage* list, const QString& title) const
-    {
-        for (qsizetype row = 0; row < list->services().size(); ++row) {
-            if (persian(list->services().at(row)->description()) == title)
-                return uncoveredCentre(list->rows().value(row));
-        }
-        return std::nullopt;
-    }
-    static AlertView* notice()
-    {
-        for (AlertView* alert : AlertView::visibleAlerts()) {
-            if (alert->title() == ZeltoNotificationManager::kTitle)
-                return alert;
-        }
-        return nullptr;
-    }
-    // Lets the launch check's list through and waits for its notice.
-    bool noticeComes()
-    {
-        relay->openGate();
-        return QTest::qWaitFor([] { return notice() != nullptr; }, kComesWithinMs);
-    }
-    static QString frontTitle(OldServicesListPage* list)
-    {
-        Portlet2* page = topPage(list->view());
-        return page ? persian(page->title()) : QString();
-    }
-
-    QTemporaryDir serverState;
-    std::unique_ptr<PortalServer> server;
-    std::unique_ptr<HoldingRelay> relay;
-    int doubleClickInterval = 0;
-};
-
-} // namespace
-
-// The launch check's list comes while a list of services stands, and its
-// notice comes up in the window just as the user taps a row, or while the
-// row is held down: the user never saw the notice, and the tap opens the
-// row's service; the notice stays over it for the user to read.
-TEST_F(ServiceListsWithServerTest, ARowTappedAsTheCatalogueNoticeComesOpensItsService)
-{
-    // However long this machine takes between the notice's coming and the
-    // click, the notice has not stood in sight long enough to be the user's.
-    QGuiApplication::styleHints()->setMouseDoubleClickInterval(3600 * 1000);
-    const int apart = 2 * QGuiApplication::styleHints()->mouseDoubleClickInterval();
-    enum class NoticeComes { BeforeThePress, WhileTheRowIsHeld };
-    for (const NoticeComes when : { NoticeComes::BeforeThePress, NoticeComes::WhileTheRowIsHeld }) {
-        SCOPED_TRACE(when == NoticeComes::BeforeThePress ? "before the press" : "while the row is held");
-        resetProcessState();
-        OldServicesListPage* list = openGuideListBeforeTheNotice();
-        ASSERT_TRUE(list);
-        const std::optional<QPoint> row = rowOf(list, kCityGuide);
-        ASSERT_TRUE(row);
-        ASSERT_EQ(visibleAlertCount(), 0);
-        if (when == NoticeComes::BeforeThePress) {
-            ASSERT_TRUE(noticeComes());
-            clickWindowAt(*row, apart);
-        } else {
-            pressWindowAt(*row, apart);
-            ASSERT_TRUE(noticeComes());
-            releaseWindowAt(*row, 80);
-        }
-        EXPECT_TRUE(QTest::qWaitFor([&] { return frontTitle(list) == kCityGuide; }, kComesWithinMs))
-            << "in front: " << frontTitle(list).toStdString();
-        EXPECT_TRUE(notice()) << "the notice waits for the user";
-        if (when == NoticeComes::BeforeThePress)
-            savePng(window.get(), "notice-over-a-tapped-row.png");
-    }
-}
-
-// Once the notice has stood in sight, it is the user's as any alert is: a
-// tap on the list beneath it reaches no row, its "انصراف" sends it away, and
-// the list is the user's again.
-TEST_F(ServiceListsWithServerTest, TheCatalogueNoticeTakesTapsOnceItHasStoodInSight)
-{
-    OldServicesListPage* list = openGuideListBeforeTheNotice();
-    ASSERT_TRUE(list);
-    const std::optional<QPoint> row = rowOf(list, kCityGuide);
-    ASSERT_TRUE(row);
-    ASSERT_TRUE(noticeComes());
-    AlertView* shown = notice();
-    QPushButton* cancel = shown->buttonAtIndex(0);
-    ASSERT_TRUE(cancel);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return uncoveredCentre(cancel).has_value(); }, kComesWithinMs))
-        << "the notice's buttons come within reach";
-    const int apart = 2 * QGuiApplication::styleHints()->mouseDoubleClickInterval();
-
-    clickWindowAt(*row, apart);
-    EXPECT_EQ(topPage(list->view()), nullptr) << "a tap on the notice reached the row beneath";
-    ASSERT_EQ(notice(), shown);
-
-    ASSERT_TRUE(clickOnScreen(cancel));
-    EXPECT_TRUE(QTest::qWaitFor([] { return notice() == nullptr; }, kComesWithinMs));
-    clickWindowAt(*row, apart);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return frontTitle(list) == kCityGuide; }, kComesWithinMs));
 }

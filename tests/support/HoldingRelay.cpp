@@ -65,16 +65,40 @@ QString HoldingRelay::address() const
     return QStringLiteral("127.0.0.1:%1").arg(m_port);
 }
 
-void HoldingRelay::closeGate()
+void HoldingRelay::closeGate(const QByteArray& forLine)
 {
     m_gateOpen = false;
+    m_gateFor = forLine;
 }
 
 void HoldingRelay::openGate()
 {
     m_gateOpen = true;
+    m_dropping = false;
     for (const auto& link : QList<std::shared_ptr<Link>>(m_links))
         passOn(link);
+}
+
+void HoldingRelay::dropAtGate()
+{
+    m_dropping = true;
+    for (const auto& link : QList<std::shared_ptr<Link>>(m_links))
+        passOn(link);
+}
+
+void HoldingRelay::drop(const std::shared_ptr<Link>& link)
+{
+    // Silently: a close the sockets report would reach forget() again.
+    link->client->disconnect();
+    link->server->disconnect();
+    link->client->abort();
+    link->server->abort();
+    forget(link.get());
+}
+
+bool HoldingRelay::waitsAtGate(const QByteArray& request) const
+{
+    return !m_gateOpen && (m_gateFor.isEmpty() || request.left(request.indexOf("\r\n")).contains(m_gateFor));
 }
 
 int HoldingRelay::received(const QByteArray& text) const
@@ -151,11 +175,16 @@ void HoldingRelay::takeRequests(Link& link)
 
 void HoldingRelay::passOn(const std::shared_ptr<Link>& link)
 {
-    if (link->server->state() != QAbstractSocket::ConnectedState || !m_gateOpen)
+    if (m_dropping && !link->held.isEmpty() && waitsAtGate(link->held.first().bytes)) {
+        drop(link);
         return;
-    while (!link->held.isEmpty() && link->held.first().due.hasExpired())
+    }
+    if (link->server->state() != QAbstractSocket::ConnectedState)
+        return;
+    const auto free = [this, &link] { return !link->held.isEmpty() && !waitsAtGate(link->held.first().bytes); };
+    while (free() && link->held.first().due.hasExpired())
         link->server->write(link->held.takeFirst().bytes);
-    if (!link->held.isEmpty())
+    if (free())
         link->timer->start(int(std::max<qint64>(0, link->held.first().due.remainingTime())));
 }
 

@@ -4,7 +4,10 @@
 // once it has been held a while, so its answer comes that much later. While
 // the test closes the gate, requests wait there besides (however long a busy
 // machine takes to make the clicks of a test), and go on, each once its own
-// hold is over, when the gate opens again. A request whose client gives up
+// hold is over, when the gate opens again; or they are dropped there, their
+// connections closed, as when the road goes down. A gate closed for one kind
+// of request holds those alone (and, as HTTP/1.1 keeps a connection's order,
+// what follows them on their connection). A request whose client gives up
 // while it is held never reaches the server.
 //
 // It keeps what it received: each request's line ("POST /MobileService.asmx
@@ -31,9 +34,14 @@ public:
     // "127.0.0.1:<port>".
     QString address() const;
 
-    // Requests wait at the gate until it opens; it starts open.
-    void closeGate();
+    // Requests wait at the gate until it opens; it starts open. Closed for a
+    // text, it holds only the requests whose line holds it.
+    void closeGate(const QByteArray& forLine = {});
     void openGate();
+    // The connections of the requests waiting at the gate close, unanswered,
+    // and so do those of the requests that come to it (a client's retry
+    // among them) until it opens again.
+    void dropAtGate();
 
     // The requests received whose line or body holds `text`.
     int received(const QByteArray& text) const;
@@ -48,10 +56,14 @@ private:
     void takeRequests(Link& link);
     void passOn(const std::shared_ptr<Link>& link);
     void forget(const Link* link);
+    bool waitsAtGate(const QByteArray& request) const;
+    void drop(const std::shared_ptr<Link>& link);
 
     quint16 m_serverPort = 0;
     int m_holdMs = 0;
     bool m_gateOpen = true;
+    QByteArray m_gateFor;
+    bool m_dropping = false;
     QObject* m_context = nullptr;
     QTcpServer* m_listener = nullptr;
     quint16 m_port = 0;

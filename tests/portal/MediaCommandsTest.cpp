@@ -269,14 +269,16 @@ TEST_F(ListedTunesTest, ASoundAskedForOnceThePageCameBackPlaysWithABarOfItsOwn)
         ASSERT_TRUE(showing(kTunes));
         EXPECT_EQ(playing(), QStringLiteral("sound2.mp3"));
         UIView* bar = player->playerControllers();
+        ASSERT_TRUE(bar);
         UIView* page = front()->view();
         ASSERT_TRUE(front()->tbrMain());
         EXPECT_EQ(bar->parentWidget(), page);
         EXPECT_TRUE(bar->isVisible());
         EXPECT_EQ(bar->frame().bottom(), page->frame().height() - front()->tbrMain()->frame().height()) << "just above the toolbar";
         EXPECT_EQ(before.data() == bar, row.sameBar);
-        if (!row.sameBar)
+        if (!row.sameBar) {
             EXPECT_TRUE(before.isNull()) << "the bar of the page that left stays";
+        }
     }
     savePng(window.get(), "sound-after-restore.png");
     EXPECT_EQ(visibleAlertCount(), 0) << alertMessages().join(" | ").toStdString();

@@ -9,6 +9,7 @@
 #include "platform/UIButton.h"
 #include "platform/UIScrollView.h"
 #include "platform/UITextView.h"
+#include "support/Waits.h"
 
 #include <QApplication>
 #include <QDir>
@@ -140,7 +141,7 @@ TEST(AlertViewTest, IsDrawnInsideTheAppsWindowInTheAppsFont)
         alert->showAlert();
         if (!windowFirst)
             window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, kComesWithinMs));
         EXPECT_TRUE(alert->isVisible());
         EXPECT_FALSE(alert->isWindow());
         EXPECT_EQ(alert->window(), &window);
@@ -210,7 +211,7 @@ TEST(AlertViewTest, GrowsToItsTextUpToTheWindowAndScrollsBeyond)
 {
     PageHostWindow window(QSize(320, 480));
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, kComesWithinMs));
     const QString sentence = QStringLiteral("در پاسخ واردشده شماره تلفن همراه پیدا نشد. لطفا متن کامل پیامک پاسخ را وارد نمایید.");
     struct Case {
         const char* name;
@@ -273,7 +274,7 @@ TEST(AlertViewTest, OneBoxIsSeenAtATime)
     ground->setGeometry(window.contentView()->rect());
     ground->setStyleSheet(QStringLiteral("background: white;"));
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, kComesWithinMs));
     const QPoint corner(5, 5);
     AlertView below(QStringLiteral("زیرین"), QString(), nullptr, QStringLiteral("انصراف"));
     below.showAlert();
@@ -384,7 +385,7 @@ TEST(PageHostWindowTest, NoClickOfAQuickRunReachesTheScreenItsFirstOpened)
         }, UIButton::Event::TouchUpInside);
         second->addTarget([&](UIButton*) { ++secondTaps; }, UIButton::Event::TouchUpInside);
         window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, kComesWithinMs));
 
         for (int i = 0; i < c.clicks; ++i)
             clickWindowAt(window.windowHandle(), QPoint(100 + i * c.aside, 150), i == 0 ? interval * 2 : c.after);

@@ -13,6 +13,7 @@
 #include "foundation/ZeltoUtils.h"
 #include "gen/DataSourceDefinitionGenerator.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/Waits.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -115,7 +116,7 @@ protected:
         QObject context;
         bool ticked = false;
         QTimer::singleShot(0, &context, [&] { ticked = true; });
-        return QTest::qWaitFor([&] { return ticked; }, 2000);
+        return QTest::qWaitFor([&] { return ticked; }, kComesWithinMs);
     }
 
     // After a cut run the loop answers, and the page's next command runs

@@ -302,7 +302,7 @@ TEST_F(DataSourceSavingTest, AKilledProcessKeepsEveryListThatEnded)
     child.start(QCoreApplication::applicationFilePath(),
         { QStringLiteral("--gtest_filter=DataSourceSavingChild.RunsCommandListsUntilKilled"), kChildOption + store });
     ASSERT_TRUE(child.waitForStarted(kComesWithinMs));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return output.contains("done 3\n"); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return output.contains("done 3\n"); }, kComesWithinMs));
     child.kill();
     ASSERT_TRUE(child.waitForFinished(kComesWithinMs));
     ASSERT_EQ(child.exitStatus(), QProcess::CrashExit);

@@ -977,7 +977,7 @@ TEST(ApplicationNetworkTest, TheNetworkStackGoesWhileTheApplicationStands)
 {
     QProcess child;
     child.start(QStringLiteral(BRINDLE_NETWORK_TEARDOWN_PATH), {});
-    ASSERT_TRUE(child.waitForFinished(30000));
+    ASSERT_TRUE(child.waitForFinished(kComesWithinMs));
     EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
     EXPECT_EQ(child.readAllStandardOutput().trimmed().toStdString(), "the network stack went while the application stood");

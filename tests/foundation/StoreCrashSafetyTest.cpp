@@ -7,6 +7,7 @@
 #include "programs/StoreWriterPayload.h"
 
 #include "gen/PortalDbGenerator.h"
+#include "support/Waits.h"
 
 #include <QProcess>
 #include <QRandomGenerator>
@@ -20,7 +21,6 @@
 namespace {
 
 constexpr int kKills = 20;
-constexpr int kStartMs = 20000;
 
 class StoreFile {
 public:
@@ -95,20 +95,20 @@ TEST(StoreCrashSafetyTest, EverySaveReportedBeforeAKillIsKept)
         SCOPED_TRACE(testing::Message() << "kill " << kill);
         QProcess child;
         child.start(QStringLiteral(BRINDLE_STORE_WRITER_PATH), { store, QString::number(lastReported + 1) });
-        ASSERT_TRUE(child.waitForStarted(kStartMs));
+        ASSERT_TRUE(child.waitForStarted(kComesWithinMs));
         // Let it get under way (a few saves, reported or not yet), then kill
         // it at a random moment of whatever it is doing.
         const int savesFirst = random.bounded(1, 4);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return child.bytesAvailable() > 0 || child.state() != QProcess::Running; }, kStartMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return child.bytesAvailable() > 0 || child.state() != QProcess::Running; }, kComesWithinMs));
         QByteArray output = child.readAllStandardOutput();
         ASSERT_TRUE(QTest::qWaitFor([&] {
             output += child.readAllStandardOutput();
             return reportedSaves(output).size() >= savesFirst || child.state() != QProcess::Running;
-        }, kStartMs));
+        }, kComesWithinMs));
         ASSERT_EQ(child.state(), QProcess::Running) << child.readAllStandardError().constData();
         QTest::qWait(random.bounded(0, 25));
         child.kill();
-        ASSERT_TRUE(child.waitForFinished(kStartMs));
+        ASSERT_TRUE(child.waitForFinished(kComesWithinMs));
         ASSERT_EQ(child.exitStatus(), QProcess::CrashExit);
         output += child.readAllStandardOutput();
 

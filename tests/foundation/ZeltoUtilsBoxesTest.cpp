@@ -35,7 +35,7 @@ void runLoopFor(int milliseconds)
 {
     bool passed = false;
     QTimer::singleShot(milliseconds, Qt::PreciseTimer, [&passed] { passed = true; });
-    ASSERT_TRUE(QTest::qWaitFor([&passed] { return passed; }, milliseconds + 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&passed] { return passed; }, milliseconds + kComesWithinMs));
 }
 
 bool isShown(AlertView* box)
@@ -125,7 +125,7 @@ TEST_F(ZeltoUtilsBoxesTest, TheWaitBoxTurnsALargeWhiteSpinner)
     EXPECT_LT(qGray(ground.pixel(middle)), 150);
     // It turns: one step draws other pixels than the last.
     const QImage first = spinner->grab().toImage();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return spinner->grab().toImage() != first; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spinner->grab().toImage() != first; }, kComesWithinMs));
 
     ZeltoUtils::stopWaiting();
     EXPECT_FALSE(spinner->isVisible());

@@ -9,6 +9,7 @@
 #include "pages/GalleryTableCell.h"
 #include "pages/NorvikGalleryPage.h"
 #include "platform/UIImageView.h"
+#include "support/Waits.h"
 
 #include <QBuffer>
 #include <QTest>
@@ -182,7 +183,7 @@ TEST_F(GalleryPageTest, TouchedPictureShrinksAndReturns)
     QTest::mousePress(page->tv(), Qt::LeftButton, {}, place(page, 1, 0));
     EXPECT_DOUBLE_EQ(view->frame().width(), full.width() * 0.8);
     QTest::mousePress(page->tv(), Qt::LeftButton, {}, place(page, 1, 0));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return view->frame().size() == full; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->frame().size() == full; }, kComesWithinMs));
     QTest::qWait(GalleryTableView::kRevertMilliseconds + 50);
     EXPECT_EQ(view->frame().size(), full);
 }

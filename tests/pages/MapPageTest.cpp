@@ -359,7 +359,7 @@ TEST_F(MapPageTest, APageThatCannotHaveItsDataShowsAnEmptyMap)
         ASSERT_TRUE(screen);
         // The markers come on a timer, which a busy machine may fire late.
         if (c.points > 0)
-            EXPECT_TRUE(QTest::qWaitFor([&] { return screen->mapView()->annotations().size() >= c.points; }, 30000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return screen->mapView()->annotations().size() >= c.points; }, kComesWithinMs));
         else
             QTest::qWait(MainViewController::kMarkerDelayMilliseconds + 100);
         EXPECT_EQ(screen->mapView()->annotations().size(), c.points);

@@ -27,6 +27,7 @@
 #include "platform/UIView.h"
 #include "platform/UIScrollView.h"
 #include "platform/UITextView.h"
+#include "support/Waits.h"
 
 #include <QFile>
 #include <QPointer>
@@ -408,7 +409,7 @@ TEST_F(PageHolderTest, PagesGoWithTheirViewsAndUnshownPagesWithTheirHolders)
     EXPECT_FALSE(kept);
     EXPECT_FALSE(keptView);
     // The page's state (and with it its holder) goes too, on the next pass of the loop.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return state.expired(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return state.expired(); }, kComesWithinMs));
 
     auto* provider = NorvikModuleRuntime::pageProvider(item.get());
     const XmlNodePtr element = NorvikXMLUtils::parseXMLFromString(QStringLiteral("<splashPage id='x'/>"));

@@ -402,7 +402,7 @@ TEST_F(SampleServicesTest, BusLinesTable)
     WebView* web = table->webView();
     ASSERT_TRUE(web);
     auto ask = [web](const QString& script) { return askPage(web, script); };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ask(QStringLiteral("!!document.getElementById('tb1')")).toBool(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ask(QStringLiteral("!!document.getElementById('tb1')")).toBool(); }, kDeadline));
     EXPECT_EQ(ask(QStringLiteral("document.getElementById('tb1').rows.length")).toInt(), 8);
     EXPECT_EQ(persian(ask(QStringLiteral("document.getElementById('tb1').rows[1].cells[1].textContent")).toString()),
         QStringLiteral("امام حسین – کاوه"));

@@ -68,7 +68,7 @@ protected:
     // The view first holds an empty page; the table's own document follows.
     static bool tableLoaded(WebView* view)
     {
-        return QTest::qWaitFor([&] { return ask(view, QStringLiteral("!!document.getElementById('tb1')")).toBool(); }, 30000);
+        return QTest::qWaitFor([&] { return ask(view, QStringLiteral("!!document.getElementById('tb1')")).toBool(); }, kComesWithinMs);
     }
     // The web view of a page showing the description, once the table was
     // laid out again in the app font; null when it never was.
@@ -253,7 +253,7 @@ TEST_F(TablePageTest, TheWebEngineShowsTheTableAndRunsItsScript)
         }
         return false;
     };
-    EXPECT_TRUE(QTest::qWaitFor(hasInk, 20000));
+    EXPECT_TRUE(QTest::qWaitFor(hasInk, kComesWithinMs));
     savePicture(QStringLiteral("table-page"));
 }
 

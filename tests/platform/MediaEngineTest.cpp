@@ -230,7 +230,7 @@ TEST_F(MediaEngineTest, MediaThatOutlastsItsStatedDurationPlaysToItsEndAndEnds)
         played.start();
         ASSERT_TRUE(engine.open(source));
         engine.play();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return finished.size() == 1; }, int(realEndMs) + 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return finished.size() == 1; }, int(realEndMs) + kComesWithinMs));
         const qint64 playedMs = played.elapsed();
 
         ASSERT_EQ(durations.size(), 1);
@@ -350,7 +350,7 @@ TEST_F(MediaEngineTest, ASourceThatCannotBeReadToItsEndFails)
             ASSERT_TRUE(QTest::qWaitFor([&] { return ready.size() == 1; }, kComesWithinMs));
             server.closeAllConnections();
         }
-        ASSERT_TRUE(QTest::qWaitFor([&] { return finished.size() + failed.size() > 0; }, 15000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return finished.size() + failed.size() > 0; }, kComesWithinMs));
         EXPECT_EQ(failed.size(), c.fails ? 1 : 0);
         EXPECT_EQ(finished.size(), c.fails ? 0 : 1);
         EXPECT_FALSE(engine.isPlaying());
@@ -654,7 +654,7 @@ public:
         QProcess openssl;
         openssl.start(QStringLiteral("openssl"), { "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key,
             "-out", certificate, "-subj", "/CN=127.0.0.1", "-days", "2", "-addext", "subjectAltName=IP:127.0.0.1" });
-        if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0)
+        if (!openssl.waitForFinished(kComesWithinMs) || openssl.exitCode() != 0)
             return;
         QFile keyFile(key);
         QFile certificateFile(certificate);
@@ -772,7 +772,7 @@ TEST_F(MediaEngineTest, StreamPlayerOverLoopbackHttp)
     player.setDelegate(nullptr);
     const int reports = int(recorder.positions.size());
     QSignalSpy engineReports(&player.engine(), &MediaEngine::positionChanged);
-    ASSERT_TRUE(engineReports.wait(1000)) << "the player goes on reporting";
+    ASSERT_TRUE(engineReports.wait(kComesWithinMs)) << "the player goes on reporting";
     EXPECT_EQ(recorder.positions.size(), reports) << "without a delegate the reports go nowhere";
     player.stop();
     EXPECT_EQ(threadsNamed("brindle-media"), 0);

@@ -142,7 +142,7 @@ TEST(AlertViewTest, IsDrawnInsideTheAppsWindowInTheAppsFont)
         alert->showAlert();
         if (!windowFirst)
             window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, kComesWithinMs));
         EXPECT_TRUE(alert->isVisible());
         EXPECT_FALSE(alert->isWindow());
         EXPECT_EQ(alert->window(), &window);
@@ -212,7 +212,7 @@ TEST(AlertViewTest, GrowsToItsTextUpToTheWindowAndScrollsBeyond)
 {
     PageHostWindow window(QSize(320, 480));
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, kComesWithinMs));
     const QString sentence = QStringLiteral("در پاسخ واردشده شماره تلفن همراه پیدا نشد. لطفا متن کامل پیامک پاسخ را وارد نمایید.");
     struct Case {
         const char* name;
@@ -279,7 +279,7 @@ TEST(AlertViewTest, OneBoxIsSeenAtATime)
     auto* groundButton = new QPushButton(QStringLiteral("زمینه"), ground);
     groundButton->setGeometry(10, 400, 100, 30);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, kComesWithinMs));
     const QPoint corner(5, 5);
     AlertView below(QStringLiteral("زیرین"), QString(), nullptr, QStringLiteral("انصراف"));
     below.showAlert();
@@ -338,7 +338,7 @@ TEST(AlertViewTest, ABoxOfItsOwnTakesNoKeyUntilTheUserTurnsToIt)
     auto* nextField = new QLineEdit(window.contentView());
     nextField->setGeometry(10, 400, 300, 30);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, kComesWithinMs));
     for (const bool waited : { false, true }) {
         SCOPED_TRACE(waited ? "once it has waited" : "while it waits");
         field->clear();
@@ -445,7 +445,7 @@ TEST(PageHostWindowTest, NoClickOfAQuickRunReachesTheScreenItsFirstOpened)
         }, UIButton::Event::TouchUpInside);
         second->addTarget([&](UIButton*) { ++secondTaps; }, UIButton::Event::TouchUpInside);
         window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, kComesWithinMs));
 
         for (int i = 0; i < c.clicks; ++i)
             clickWindowAt(window.windowHandle(), QPoint(100 + i * c.aside, 150), i == 0 ? interval * 2 : c.after);

@@ -8,6 +8,7 @@
 #include "platform/TapHold.h"
 #include "platform/UIButton.h"
 #include "platform/UIScrollView.h"
+#include "support/Waits.h"
 
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -37,7 +38,7 @@ public:
         QObject::connect(field, &QLineEdit::returnPressed, [this] { ++returns; });
         TapHold::setHold([this] { return held; });
         window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, kComesWithinMs));
     }
     void TearDown() override { TapHold::setHold({}); }
 
@@ -145,7 +146,7 @@ TEST_F(TapHoldTest, ADragWhileHeldMovesNothing)
 TEST_F(TapHoldTest, KeysWhileHeldReachNothing)
 {
     field->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }, kComesWithinMs));
     held = true;
     QTest::keyClick(field, Qt::Key_Return);
     QTest::keyClicks(field, QStringLiteral("12"));

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "portal/BrindleAppDelegate.h"
+#include "support/Waits.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,7 +31,7 @@ public:
         m_process.setStandardOutputFile(QProcess::nullDevice());
         m_process.start(QStringLiteral(BRINDLE_APP_PATH),
             { QStringLiteral("--documents"), documents, QStringLiteral("--resources"), resources });
-        m_process.waitForStarted();
+        m_process.waitForStarted(kComesWithinMs);
     }
     ~AppCopy() { kill(); }
     AppCopy(const AppCopy&) = delete;
@@ -61,7 +62,7 @@ public:
         if (m_process.state() == QProcess::NotRunning)
             return;
         m_process.kill();
-        m_process.waitForFinished();
+        m_process.waitForFinished(kComesWithinMs);
     }
 
 private:

@@ -246,9 +246,9 @@ protected:
 
     // A question to the page; the answer arrives through the loop.
     static QVariant ask(WebView* view, const QString& script) { return askPage(view, script); }
-    static bool waitFor(WebView* view, const QString& script, int ms = 20000)
+    static bool waitFor(WebView* view, const QString& script)
     {
-        return QTest::qWaitFor([&] { return ask(view, script).toBool(); }, ms);
+        return QTest::qWaitFor([&] { return ask(view, script).toBool(); }, kComesWithinMs);
     }
     // The page's web view is made once the screen has been painted.
     static WebView* webViewOf(const CaledarPageViewController* page)
@@ -392,7 +392,7 @@ TEST_F(CalendarPageTest, BridgeCallsStayOnThePageAndAnswersReachTheirCallbacks)
     EXPECT_TRUE(ask(web, QStringLiteral("document.getElementById('holidays') !== null")).toBool());
 
     page->returnResult(callbackId, { QJsonValue(QStringLiteral("سلام")), QJsonValue(3), QJsonValue(QJsonValue::Undefined), QJsonValue(9) });
-    ASSERT_TRUE(waitFor(web, QStringLiteral("window.answer !== null"), 5000));
+    ASSERT_TRUE(waitFor(web, QStringLiteral("window.answer !== null")));
     EXPECT_EQ(ask(web, QStringLiteral("JSON.stringify(window.answer)")).toString(), QStringLiteral("[\"سلام\",3]"));
     // Callback 0 is never answered, nor is a confirmation without a pending
     // callback: a callback the page keeps under 0 is still waiting once a
@@ -402,14 +402,14 @@ TEST_F(CalendarPageTest, BridgeCallsStayOnThePageAndAnswersReachTheirCallbacks)
     page->alertViewClickedButtonAtIndex(1);
     const int later = ask(web, QStringLiteral("window.later = null; NativeBridge.call('later', [], function (a) { window.later = a; })")).toInt();
     page->returnResult(later, { QJsonValue(7) });
-    ASSERT_TRUE(waitFor(web, QStringLiteral("window.later === 7"), 5000));
+    ASSERT_TRUE(waitFor(web, QStringLiteral("window.later === 7")));
     EXPECT_EQ(ask(web, QStringLiteral("window.zero")).toString(), QStringLiteral("waiting"));
 
     // Nothing outside the resources folder: an outside picture fails, an outside page is refused.
     ask(web, QStringLiteral("window.outside = 'waiting'; var i = new Image(); i.onload = function(){ window.outside = 'loaded'; };"
                             " i.onerror = function(){ window.outside = 'blocked'; }; i.src = '%1';")
                  .arg(QUrl::fromLocalFile(QStringLiteral(BRINDLE_SAMPLE_DIR "/orrel_tile.png")).toString()));
-    ASSERT_TRUE(waitFor(web, QStringLiteral("window.outside !== 'waiting'"), 5000));
+    ASSERT_TRUE(waitFor(web, QStringLiteral("window.outside !== 'waiting'")));
     EXPECT_EQ(ask(web, QStringLiteral("window.outside")).toString(), QStringLiteral("blocked"));
     ask(web, QStringLiteral("location.href = 'http://127.0.0.1:9/'"));
     QTest::qWait(500);

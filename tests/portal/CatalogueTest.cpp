@@ -8,6 +8,7 @@
 // after its question.
 #include "CatalogueFixture.h"
 
+#include "engine/NorvikRequestSender.h"
 #include "foundation/DatabaseHelper.h"
 #include "foundation/GroupItem.h"
 #include "foundation/MobileSettings.h"
@@ -178,6 +179,10 @@ protected:
     void SetUp() override
     {
         CatalogueFixture::SetUp();
+        // A request seen to end within the suite's bound was then dropped by
+        // the app, never timed out.
+        appTimeoutMs = NorvikRequestSender::defaultTimeoutMs();
+        NorvikRequestSender::setDefaultTimeoutMs(2 * kComesWithinMs);
         server.setHandler([this](const Server::Request& request) {
             const auto found = answers.constFind(request.target);
             return found != answers.constEnd() ? *found : Server::Response::text("invalid", 404);
@@ -185,6 +190,11 @@ protected:
         answers.insert(kListPath, Server::Response::text("<Services/>"));
         // Program type 1 puts the boxes on screen at once, so a test sees them close.
         useCatalogueAt(server.url(QString::fromLatin1(kListPath)));
+    }
+    void TearDown() override
+    {
+        NorvikRequestSender::setDefaultTimeoutMs(appTimeoutMs);
+        CatalogueFixture::TearDown();
     }
 
     void useCatalogueAt(const QString& url)
@@ -301,6 +311,7 @@ protected:
 
     Server server;
     QHash<QByteArray, Server::Response> answers;
+    int appTimeoutMs = 0;
 };
 
 } // namespace
@@ -1237,8 +1248,8 @@ TEST_F(CatalogueTest, TheNoticeWaitsForTheBoxSoTheUsersCancelEndsTheInstall)
     EXPECT_EQ(cancel, ZeltoUtils::progressBox()->buttonAtIndex(0)) << "the notice covers the box: " << alertMessages().join(" | ").toStdString();
     ASSERT_TRUE(clickOnScreen(cancel));
 
-    // Dropped at once, not when the request times out (60 s).
-    EXPECT_TRUE(QTest::qWaitFor([&] { return server.heldBodyCount() == 0; }, 5000)) << "the held part is still asked for";
+    // Dropped at once, not when the request times out.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.heldBodyCount() == 0; }, kDeadline)) << "the held part is still asked for";
     server.releaseHeldBodies();
     EXPECT_FALSE(QTest::qWaitFor([&] { return server.requestCount() > asked; }, 1500)) << targets().join(' ').toStdString();
     EXPECT_EQ(storeRows(), before);

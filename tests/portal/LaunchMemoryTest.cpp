@@ -5,6 +5,8 @@
 // map's PROJ; the image plugins Qt loads to recognise a picture) and stays within its memory budget. The app reports both itself once its first frame
 // is painted (its first-paint probe). Under a virtual X display when xvfb-run
 // is there, as a user would run it; offscreen otherwise.
+#include "support/Waits.h"
+
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -43,9 +45,9 @@ LaunchReport launchToHomeScreen()
     app.setProcessEnvironment(environment);
     app.start(program, arguments);
     LaunchReport report;
-    if (!app.waitForFinished(60000)) {
+    if (!app.waitForFinished(kComesWithinMs)) {
         app.kill();
-        app.waitForFinished();
+        app.waitForFinished(kComesWithinMs);
     }
     report.errors = QString::fromLocal8Bit(app.readAllStandardError());
     const QString output = QString::fromLocal8Bit(app.readAllStandardOutput());

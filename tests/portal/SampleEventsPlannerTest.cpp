@@ -529,7 +529,7 @@ TEST_F(SampleEventsPlannerTest, AWheelOverTheSearchFormsPickersScrollsTheForm)
     openPlanner();
     SearchForm search;
     ASSERT_NO_FATAL_FAILURE(openSearchForm(search));
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), kComesWithinMs));
     UIScrollView* page = search.form->scvMain();
     ASSERT_GT(page->contentSize().height(), page->height()) << "the form is taller than its page";
     // Notches delivered as the window system delivers them: to the picker under

@@ -9,6 +9,7 @@
 #include "platform/UIImageView.h"
 #include "platform/WebView.h"
 #include "portal/ServicesListTableView.h"
+#include "support/Waits.h"
 
 #include <QAbstractButton>
 #include <QFontMetricsF>
@@ -50,8 +51,6 @@ const QString kCutCellsScript = QStringLiteral(
     " });"
     " return cut; })()").arg(kTolerance);
 
-constexpr int kPageDeadline = 20000;
-
 // The answer of a script run in the view's page, once it came.
 QVariant ask(WebView* view, const QString& script, bool* answered)
 {
@@ -61,7 +60,7 @@ QVariant ask(WebView* view, const QString& script, bool* answered)
         answer = result;
         came = true;
     });
-    *answered = QTest::qWaitFor([&] { return came; }, kPageDeadline);
+    *answered = QTest::qWaitFor([&] { return came; }, kComesWithinMs);
     return answer;
 }
 
@@ -303,7 +302,7 @@ QStringList ScreenInspector::textsCutInWebTables() const
         const bool loaded = QTest::qWaitFor([&] {
             return ask(view, QStringLiteral("document.readyState == 'complete' && document.fonts.status == 'loaded'"),
                        &answered).toBool();
-        }, kPageDeadline);
+        }, kComesWithinMs);
         const QStringList cut = ask(view, kCutCellsScript, &answered).toStringList();
         if (!loaded || !answered)
             found << describe(view, QString()) + QStringLiteral(" did not load its page");

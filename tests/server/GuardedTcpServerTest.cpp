@@ -396,7 +396,7 @@ TEST_F(GuardedTcpServerTest, ReadsNoMoreRequestsWhileTheAnswersPileUp)
     QByteArray received;
     int answers = 0;
     qsizetype searched = 0;
-    const QDeadlineTimer deadline(20s);
+    const QDeadlineTimer deadline(kComesWithinMs);
     qsizetype lastAnswerAt = -1;
     // The last answer is whole once its body has come as long as it says.
     const auto lastAnswerWhole = [&] {

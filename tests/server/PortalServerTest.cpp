@@ -414,7 +414,7 @@ QString startProgram(QProcess& program, const QString& state)
         return QString();
     // A busy machine may take many seconds to start a Qt program.
     QByteArray said;
-    const QDeadlineTimer deadline(60000);
+    const QDeadlineTimer deadline(kComesWithinMs);
     while (!said.contains('\n') && !deadline.hasExpired() && program.state() == QProcess::Running) {
         if (program.waitForReadyRead(int(std::min<qint64>(deadline.remainingTime(), 1000))))
             said += program.readAllStandardOutput();
@@ -521,7 +521,7 @@ TEST(PortalServerProgramTest, AnAnswerTooLargeForMemoryEndsOnlyItsConnection)
     program.start(QStringLiteral(BRINDLE_SERVER_PATH), { "--port", "0", "--state", state.path(), "--content", content.path() });
     ASSERT_TRUE(program.waitForStarted(kComesWithinMs));
     QByteArray said;
-    while (!said.contains('\n') && program.waitForReadyRead(10000))
+    while (!said.contains('\n') && program.waitForReadyRead(kComesWithinMs))
         said += program.readAllStandardOutput();
     ASSERT_TRUE(said.startsWith("listening on http://127.0.0.1:")) << said.toStdString();
     const QString base = QString::fromUtf8(said.mid(qstrlen("listening on ")).trimmed());

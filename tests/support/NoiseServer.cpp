@@ -1,5 +1,7 @@
 #include "NoiseServer.h"
 
+#include "Waits.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -23,7 +25,7 @@ constexpr int kBlockHeadSize = 5;
 constexpr int kGzipTailSize = 8;
 // How long a blocked call waits before it looks whether the server is stopping.
 constexpr int kTickMs = 100;
-constexpr int kRequestWithinMs = 60000;
+constexpr int kRequestWithinMs = kComesWithinMs;
 
 void setTimeouts(int socket)
 {

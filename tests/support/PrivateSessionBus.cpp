@@ -1,5 +1,7 @@
 #include "PrivateSessionBus.h"
 
+#include "Waits.h"
+
 #include <QFile>
 
 namespace {
@@ -28,7 +30,7 @@ PrivateSessionBus::~PrivateSessionBus()
 {
     if (m_daemon.state() != QProcess::NotRunning) {
         m_daemon.kill();
-        m_daemon.waitForFinished(5000);
+        m_daemon.waitForFinished(kComesWithinMs);
     }
 }
 
@@ -50,10 +52,10 @@ bool PrivateSessionBus::start(QString* reason)
     m_daemon.start(QStringLiteral("dbus-daemon"),
         { QStringLiteral("--config-file=") + configPath, QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
             QStringLiteral("--print-address=1") });
-    if (!m_daemon.waitForStarted(5000))
+    if (!m_daemon.waitForStarted(kComesWithinMs))
         return fail(QStringLiteral("dbus-daemon does not start: ") + m_daemon.errorString());
     while (!m_daemon.canReadLine()) {
-        if (!m_daemon.waitForReadyRead(5000))
+        if (!m_daemon.waitForReadyRead(kComesWithinMs))
             return fail(QStringLiteral("dbus-daemon printed no address: ") + QString::fromLocal8Bit(m_daemon.readAllStandardError()));
     }
     m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();

@@ -4,5 +4,8 @@
 
 #include <QByteArray>
 
-// How many threads of this process carry the name.
+// How many threads of this process carry the name and have not yet left:
+// right after a join the kernel may still list the joined thread for a
+// moment, and that thread is not counted, while one that has not called its
+// exit yet always is.
 int threadsNamed(const QByteArray& name);

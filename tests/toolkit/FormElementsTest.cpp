@@ -11,6 +11,7 @@
 #include "platform/PersianFonts.h"
 #include "platform/UIScrollView.h"
 #include "platform/UITextView.h"
+#include "support/Waits.h"
 #include "toolkit/TobrinComboBox.h"
 #include "toolkit/TobrinDateBox.h"
 #include "toolkit/TobrinFilePathSelector.h"
@@ -245,7 +246,7 @@ TEST(ComboBoxTest, WheelTakesDragsAndWheelTurnsInsideAScrollingForm)
     form.addElement(combo, QStringLiteral("c"));
     host.show();
     host.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host, kComesWithinMs));
     EXPECT_EQ(combo->findScrollableSuperview(), &host);
 
     // The press gives the wheel focus, so the mouse wheel turns it too.

@@ -17,7 +17,6 @@
 #include "foundation/DatabaseHelper.h"
 #include "foundation/MobileSettings.h"
 #include "foundation/ZeltoUtils.h"
-#include "gen/ServiceTextGenerator.h"
 #include "pages/NorvikListviewPage.h"
 #include "pages/NorvikPageHolderBase.h"
 #include "pages/PageHost.h"
@@ -38,7 +37,6 @@
 #include "support/Waits.h"
 
 #include <QDir>
-#include <QFile>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -198,7 +196,7 @@ protected:
         ASSERT_TRUE(home);
         ASSERT_TRUE(waitForHiddenChecks());
         // (Stored once the launch has seeded the store: a store that has rows is not seeded.)
-        writeService();
+        writeTunes();
         storeService(kService, kGroup, kTunes, kService);
         ASSERT_TRUE(openGroup(home, kGroup));
         ASSERT_TRUE(openListRow(kTunes));
@@ -211,7 +209,7 @@ protected:
         EXPECT_EQ(MediaEngine::liveWorkerThreads(), 0);
     }
 
-    void writeService()
+    void writeTunes()
     {
         const auto play = [](const char* file) {
             return QStringLiteral("<systemCommand commandName='PlaySound'><outputParams><p name='filePath' value='%1'/>"
@@ -235,11 +233,7 @@ protected:
             "<command id='9' caption='بازگشت'/></commands></generic><options><item id='1' caption='یک'/>"
             "<item id='2' caption='پایان'/><item id='3' caption='بازگشت'/><item id='4' caption='دوباره'/></options>"
             "</menu></pages>").arg(kTunes);
-        writeResource(QStringLiteral("w%1.x").arg(kService), serviceTextFile(workflow));
-        writeResource(QStringLiteral("p%1.x").arg(kService), serviceTextFile(pages));
-        QFile data(QDir(resources()).filePath(QStringLiteral("d1018.x")));
-        ASSERT_TRUE(data.open(QIODevice::ReadOnly));
-        writeResource(QStringLiteral("d%1.x").arg(kService), data.readAll());
+        PortalFixture::writeService(kService, workflow, pages);
     }
 };
 

@@ -9,7 +9,6 @@
 #include <QNetworkProxyFactory>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QPointer>
 #include <QUrl>
 
 #include <mutex>
@@ -45,11 +44,11 @@ public:
 };
 
 struct Stack {
-    QPointer<QNetworkAccessManager> stack;
+    QNetworkAccessManager* stack = nullptr;
     bool retired = false;
 };
 
-// Every stack create() made; one that has gone already is null.
+// Every stack create() made that has not gone yet.
 QList<Stack>& stacks()
 {
     static QList<Stack> all;
@@ -58,8 +57,6 @@ QList<Stack>& stacks()
 
 Stack* entryOf(const QNetworkAccessManager* stack)
 {
-    if (!stack)
-        return nullptr;
     for (Stack& entry : stacks()) {
         if (entry.stack == stack)
             return &entry;
@@ -72,7 +69,7 @@ void deleteStacks()
 {
     const QList<Stack> gone = std::exchange(stacks(), {});
     for (const Stack& entry : gone)
-        delete entry.stack.data();
+        delete entry.stack;
 }
 
 bool hasReplies(const QNetworkAccessManager& stack)
@@ -110,6 +107,10 @@ QNetworkAccessManager* ApplicationNetwork::create()
     auto* stack = new PlainAnswerNetwork(QCoreApplication::instance());
     setUp(*stack);
     stacks().append({ stack });
+    // The entry goes with its stack, however it goes.
+    QObject::connect(stack, &QObject::destroyed, [stack] {
+        stacks().removeIf([stack](const Stack& entry) { return entry.stack == stack; });
+    });
     return stack;
 }
 

@@ -431,7 +431,7 @@ void NorvikRequestSender::performPOSTRequest(const QString& url, const QString& 
             ? QByteArrayLiteral("text/xml; charset=utf-8")
             : QByteArrayLiteral("application/x-www-form-urlencoded; charset=utf-8"));
     request.setHeader(QNetworkRequest::ContentLengthHeader, bytes.size());
-    startConnection(network().post(request, bytes));
+    m_turn = network().post(request, bytes, [this](QNetworkReply& reply) { startConnection(reply); });
 }
 
 void NorvikRequestSender::performGETRequest(const QString& url, const QString& data)
@@ -445,19 +445,19 @@ void NorvikRequestSender::performGETRequest(const QString& url, const QString& d
     // The same field given two values, the way the server has always seen it.
     request.setRawHeader("Content-Type", "application/x-www-form-urlencoded, text/xml; charset=utf-8");
     request.setRawHeader("Content-Length", "0");
-    startConnection(network().get(request));
+    m_turn = network().get(request, [this](QNetworkReply& reply) { startConnection(reply); });
 }
 
-void NorvikRequestSender::startConnection(QNetworkReply* reply)
+void NorvikRequestSender::startConnection(QNetworkReply& reply)
 {
-    m_reply = reply;
+    m_reply = &reply;
     m_webData.clear();
     m_receivedBytes = 0;
     m_decoder.reset();
-    ApplicationNetwork::boundReadBuffer(*reply);
-    connect(reply, &QNetworkReply::metaDataChanged, this, &NorvikRequestSender::didReceiveResponse);
-    connect(reply, &QNetworkReply::readyRead, this, &NorvikRequestSender::didReceiveData);
-    connect(reply, &QNetworkReply::finished, this, &NorvikRequestSender::didFinish);
+    ApplicationNetwork::boundReadBuffer(reply);
+    connect(&reply, &QNetworkReply::metaDataChanged, this, &NorvikRequestSender::didReceiveResponse);
+    connect(&reply, &QNetworkReply::readyRead, this, &NorvikRequestSender::didReceiveData);
+    connect(&reply, &QNetworkReply::finished, this, &NorvikRequestSender::didFinish);
 }
 
 // No request can be made of this URL: the boxes close (unless another
@@ -709,9 +709,11 @@ void NorvikRequestSender::end()
     deleteLater();
 }
 
-// The connection goes without another word to this sender.
+// The connection goes without another word to this sender; a request
+// still in line never goes out.
 void NorvikRequestSender::dropReply()
 {
+    m_turn.leave();
     if (!m_reply)
         return;
     QNetworkReply* reply = m_reply;
@@ -740,9 +742,9 @@ void NorvikRequestSender::leaveEndedService(NorvikRequestReceiver* receiver)
         releaseBoxes();
 }
 
-// The stacks of every text request of the main thread: requests one after
-// another to a server share its connection, requests at once each have one
-// (RequestStacks).
+// The text requests' part of the app's network stacks: requests one after
+// another to a server share its connection, and at most six at once to a
+// host are in flight, each on a connection of its own (RequestStacks).
 RequestStacks& NorvikRequestSender::network()
 {
     static RequestStacks stacks;

@@ -31,9 +31,12 @@
 // as a failed connection does (an image request: no image), and the
 // connection goes with its stack, never asked again. A request has its
 // connection to itself while it is in flight, so no request is ever handed
-// another's answer, and one that carries a body (a POST, a SOAP call) is
+// another's answer; at most six are in flight to a host, the rest waiting
+// their turn in the app. One that carries a body (a POST, a SOAP call) is
 // sent once: a connection that closes before its answer fails it as a
-// failed connection, never sending it again (RequestStacks). A redirect with a
+// failed connection, never sending it again, so it never goes on a
+// connection that stood idle long enough for the server to be closing it
+// (RequestStacks). A redirect with a
 // place to go is decided at its head by the app's one rule
 // (NetworkRedirect), an image request's too: followed (never from https
 // down to http, and never to another host when the sender is told to stay
@@ -63,6 +66,7 @@
 // as it comes, and held once: the answer so far is all the app keeps of it,
 // in room taken for all of it at once, so that it is never copied as it grows.
 
+#include "engine/RequestStacks.h"
 #include "platform/AlertViewDelegate.h"
 
 #include <QByteArray>
@@ -78,7 +82,6 @@ class NorvikRequestReceiver;
 class NorvikRequestDataReceiver;
 class NorvikWebRequestManager;
 class QNetworkReply;
-class RequestStacks;
 
 class NorvikRequestSender : public QObject, public AlertViewDelegate {
     Q_OBJECT
@@ -194,7 +197,7 @@ private:
     void getImageFromUrl(const QString& url, const QString& data);
     void performPOSTRequest(const QString& url, const QString& data);
     void performGETRequest(const QString& url, const QString& data);
-    void startConnection(QNetworkReply* reply);
+    void startConnection(QNetworkReply& reply);
     void showConnectionAlert();
     // Every request with the boxes shown.
     bool userWaits() const;
@@ -259,5 +262,7 @@ private:
     // Made, or still on its way, for a service that has ended.
     bool m_forEndedService = false;
     int m_redirects = 0;
+    // The request in line for its host, until it goes out as m_reply.
+    RequestStacks::Turn m_turn;
     QNetworkReply* m_reply = nullptr;
 };

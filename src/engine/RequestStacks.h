@@ -1,6 +1,6 @@
 #pragma once
-// The network stacks that carry one part of the app's requests (the request
-// sender's, the downloads'), each stack one request at a time.
+// The network stacks that carry the app's requests (the request sender's,
+// the downloads'): each stack one request at a time, at most six to a host.
 //
 // Qt's HTTP stack hands a connection to its next request as soon as its own
 // thread has ended the answer there, before the app has seen that end. That
@@ -10,51 +10,94 @@
 // behind others to the same host, or one made while the main loop was busy)
 // is handed that answer as its own. The main loop cannot see the head before
 // Qt's thread moves on, so here no stack carries a request before the app has
-// seen the previous one end: a request goes on a stack with none in flight,
-// one made afresh when every stack is busy. A stack is used again only when
-// its request ended after a final head the app saw (any status from 200 up,
-// whole or aborted); one whose request ended at a 1xx or before any head (a
-// failure, a time-out, an abort), where nothing tells what its connection
-// still holds, is retired with its connections (ApplicationNetwork::retire).
-// So requests one after another to a server share its kept-alive connection,
-// and requests at once each have one of their own.
+// seen the previous one end. A stack is used again only when its request
+// ended after a final head the app saw (any status from 200 up, whole or
+// aborted); one whose request ended at a 1xx or before any head (a failure,
+// a time-out, an abort), where nothing tells what its connection still
+// holds, is retired with its connections (ApplicationNetwork::retire).
+//
+// A host (its scheme, name and port) has stacks of its own, at most
+// kStacksPerHost of them, idle, lent or retiring, across every part of the
+// app: the number of connections Qt's own stack and the browsers open to a
+// host, and what servers that limit their clients allow. A request made while
+// all of its host's stacks carry one waits in the app, in the order asked,
+// and goes out on the first that the app has seen end. So requests one after
+// another share a kept-alive connection, a burst makes no more stacks (each a
+// thread and a socket) than its host allows, and a stack counts against its
+// host until it is gone, its connection closed.
 //
 // A request that carries a body is sent once (OnceSentBody): when its
 // connection closes before any answer, it fails as a failed connection
-// rather than being sent again. A request without one (a GET, which changes
-// nothing) Qt may still send again on a new connection, up to three times.
+// rather than being sent again. So it never goes on a kept-alive connection
+// that has stood idle longer than kBodyReusesIdleMs: a server closes an idle
+// connection at a time of its own, and one that closes it just as the
+// request goes out never reads it. Such a stack lets its connections go and
+// the request opens a new one. A request without a body (a GET, which
+// changes nothing) goes on the kept-alive connection whatever its age: Qt
+// sends it again on a new connection when that one turns out closed.
 //
-// The stacks of a part share one cookie jar, as the one stack of a part did.
+// Each part of the app (an object of this class) keeps its cookies in a jar
+// of its own, lent with the stack to each of its requests.
 
 #include <QByteArray>
-#include <QList>
 #include <QPointer>
 
-class QNetworkAccessManager;
+#include <functional>
+#include <memory>
+
 class QNetworkCookieJar;
 class QNetworkReply;
 class QNetworkRequest;
 
 class RequestStacks {
 public:
-    // The most stacks kept for later requests once the requests at once are
-    // over (each holds a thread and its kept-alive connections); past that
-    // a stack goes when its request has ended. Sixteen keep a burst as large
-    // as the app's pages make as quick as one stack with its six connections
-    // to the host (bench_request_sender).
-    static constexpr int kStacksKept = 16;
+    // A request in line for its host's turn.
+    struct Waiting;
 
-    QNetworkReply* get(const QNetworkRequest& request);
+    static constexpr int kStacksPerHost = 6;
+    // The most idle stacks kept, of all hosts, once the requests are over;
+    // past that the one idle longest goes.
+    static constexpr int kStacksKept = 12;
+    // How long a kept-alive connection stands idle and still takes a body:
+    // well under the shortest idle time servers keep connections for (one
+    // second and up), with room for a main loop that saw the last answer end
+    // late.
+    static constexpr int kBodyReusesIdleMs = 250;
+
+    // Called with the request's reply as the request goes out.
+    using Sent = std::function<void(QNetworkReply&)>;
+
+    // A request's place in line. The request leaves the line, never to go
+    // out, when its turn is left or goes before the request has gone out;
+    // once it has gone out, leaving changes nothing.
+    class Turn {
+    public:
+        Turn() = default;
+        Turn(Turn&& other) noexcept = default;
+        Turn& operator=(Turn&& other) noexcept;
+        ~Turn() { leave(); }
+
+        bool isWaiting() const { return !m_waiting.expired(); }
+        void leave();
+
+    private:
+        friend class RequestStacks;
+        explicit Turn(std::weak_ptr<Waiting> waiting)
+            : m_waiting(std::move(waiting))
+        {
+        }
+        std::weak_ptr<Waiting> m_waiting;
+    };
+
+    // The request goes out at once when a stack of its host is free (`sent`
+    // is called before this returns), or else when one is.
+    [[nodiscard]] Turn get(const QNetworkRequest& request, Sent sent);
     // The body goes out once, whatever becomes of the connection.
-    QNetworkReply* post(const QNetworkRequest& request, const QByteArray& body);
+    [[nodiscard]] Turn post(const QNetworkRequest& request, const QByteArray& body, Sent sent);
 
 private:
-    QNetworkAccessManager& idleStack();
-    // The stack carries the reply alone until the app has seen it end.
-    void lend(QNetworkAccessManager& stack, QNetworkReply& reply);
-    void takeBack(QNetworkAccessManager* stack, bool reusable);
+    Turn enqueue(std::shared_ptr<Waiting> waiting);
+    QNetworkCookieJar* cookies();
 
-    // Most recently used last: its connections are the likeliest to be open.
-    QList<QPointer<QNetworkAccessManager>> m_idle;
     QPointer<QNetworkCookieJar> m_cookies;
 };

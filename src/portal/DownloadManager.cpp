@@ -52,8 +52,9 @@ DownloadManager::~DownloadManager()
     leaveBoxes();
 }
 
-// The stacks of every download: downloads one after another from a server
-// share its connection, downloads at once each have one (RequestStacks).
+// The downloads' part of the app's network stacks: downloads one after
+// another from a server share its connection, and at most six at once to a
+// host are in flight, each on a connection of its own (RequestStacks).
 RequestStacks& DownloadManager::network()
 {
     static RequestStacks stacks;
@@ -102,13 +103,15 @@ void DownloadManager::connectTo(const QUrl& url)
     QNetworkRequest request = NetworkRedirect::requestTo(url, NorvikRequestSender::defaultTimeoutMs());
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    m_connection = network().get(request);
-    // However much faster the server sends than the file is decoded and
-    // written, it is held back by TCP rather than by the app's memory.
-    ApplicationNetwork::boundReadBuffer(*m_connection);
-    connect(m_connection, &QNetworkReply::metaDataChanged, this, &DownloadManager::didReceiveResponse);
-    connect(m_connection, &QNetworkReply::readyRead, this, &DownloadManager::didReceiveData);
-    connect(m_connection, &QNetworkReply::finished, this, &DownloadManager::didFinishLoading);
+    m_turn = network().get(request, [this](QNetworkReply& reply) {
+        m_connection = &reply;
+        // However much faster the server sends than the file is decoded and
+        // written, it is held back by TCP rather than by the app's memory.
+        ApplicationNetwork::boundReadBuffer(reply);
+        connect(&reply, &QNetworkReply::metaDataChanged, this, &DownloadManager::didReceiveResponse);
+        connect(&reply, &QNetworkReply::readyRead, this, &DownloadManager::didReceiveData);
+        connect(&reply, &QNetworkReply::finished, this, &DownloadManager::didFinishLoading);
+    });
 }
 
 // The status decides at the head: a redirect is followed there, and any
@@ -344,6 +347,7 @@ void DownloadManager::raise(const QString& signalName) const
 
 void DownloadManager::dropConnection()
 {
+    m_turn.leave();
     if (!m_connection)
         return;
     QNetworkReply* reply = m_connection;

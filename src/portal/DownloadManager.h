@@ -58,6 +58,7 @@
 #pragma once
 
 #include "engine/NorvikServiceRun.h"
+#include "engine/RequestStacks.h"
 #include "platform/AlertViewDelegate.h"
 
 #include <QObject>
@@ -68,7 +69,6 @@
 
 class ContentDecoder;
 class NorvikCommandRunner;
-class RequestStacks;
 class QNetworkReply;
 class QSaveFile;
 class QUrl;
@@ -133,6 +133,8 @@ private:
 
     static RequestStacks& network();
 
+    // The request in line for its host, until it goes out as m_connection.
+    RequestStacks::Turn m_turn;
     QPointer<QNetworkReply> m_connection;
     std::unique_ptr<QSaveFile> m_file;
     // Undoes a coding the server applied though asked for the plain body.

@@ -3,6 +3,7 @@
 // failures, progress, the scrambled and raw-bytes answers and the image fetch.
 #include "WebTestFixture.h"
 
+#include "engine/RequestStacks.h"
 #include "foundation/DataScanException.h"
 #include "support/CompressedCuts.h"
 #include "support/ExifJpeg.h"
@@ -15,6 +16,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -473,26 +475,33 @@ TEST_F(RequestSenderTest, TheFirstOfTwoWaitedAnswersLeavesTheBoxForTheSecond)
 // The box stands for every request the user waits on, so its cancel button
 // ends them all: no receiver hears of an answer that comes afterwards, and
 // the box is gone.
+// The cancel button ends every request the user waits on: those in flight,
+// and those still waiting their turn for the host, which never go out.
 TEST_F(RequestSenderTest, TheCancelButtonEndsEveryWaitedRequest)
 {
     Server::Response held = Server::Response::text("too late");
     held.holdAfter = 0;
     server.setDefaultResponse(held);
-    RecordingReceiver first;
-    RecordingReceiver second;
-    QPointer<NorvikRequestSender> one =
-        NorvikRequestSender::init(server.url("/one"), "", &first, NorvikRequestSender::GET, {}, false);
-    one->start();
-    QPointer<NorvikRequestSender> two =
-        NorvikRequestSender::init(server.url("/two"), "a=1", &second, NorvikRequestSender::WEBSERVICE, {}, false);
-    two->start();
-    ASSERT_TRUE(server.waitForRequests(2));
+    constexpr int kAtOnce = 8;
+    RecordingReceiver receivers[kAtOnce];
+    QList<QPointer<NorvikRequestSender>> senders;
+    for (int i = 0; i < kAtOnce; ++i) {
+        // A GET and a SOAP call in turn.
+        const bool soap = i % 2 == 1;
+        senders << NorvikRequestSender::init(server.url(QStringLiteral("/r%1").arg(i)), soap ? "a=1" : "", &receivers[i],
+            soap ? NorvikRequestSender::WEBSERVICE : NorvikRequestSender::GET, {}, false);
+        senders.last()->start();
+    }
+    // Six are in flight, the host's share; two wait.
+    ASSERT_TRUE(server.waitForRequests(6));
     ASSERT_TRUE(waitForBoxes());
+    QTest::qWait(100);
+    EXPECT_EQ(server.requestCount(), 6);
 
     QTest::mouseClick(ZeltoUtils::progressBox()->buttonAtIndex(0), Qt::LeftButton);
     EXPECT_FALSE(ZeltoUtils::boxesShownOrDue());
-    ASSERT_TRUE(waitUntilGone(one));
-    ASSERT_TRUE(waitUntilGone(two));
+    for (const QPointer<NorvikRequestSender>& sender : senders)
+        ASSERT_TRUE(waitUntilGone(sender));
     server.releaseHeldBodies();
     // A later request on the same server comes through; the cancelled ones never do.
     server.setDefaultResponse(Server::Response::text("after"));
@@ -500,9 +509,90 @@ TEST_F(RequestSenderTest, TheCancelButtonEndsEveryWaitedRequest)
     NorvikRequestSender::init(server.url("/later"), "", &later, NorvikRequestSender::GET, {}, false)->start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return later.calls() == 1; }, kComesWithinMs));
     QCoreApplication::processEvents();
-    EXPECT_EQ(first.calls(), 0);
-    EXPECT_EQ(second.calls(), 0);
+    for (const RecordingReceiver& receiver : receivers)
+        EXPECT_EQ(receiver.calls(), 0);
+    QList<QByteArray> paths;
+    for (const Server::Request& request : server.requests())
+        paths << request.path();
+    EXPECT_EQ(paths.size(), 7);
+    EXPECT_FALSE(paths.contains("/r6") || paths.contains("/r7")) << paths.join(' ').toStdString();
     EXPECT_TRUE(alertTexts().isEmpty());
+}
+
+// A request goes on the kept-alive connection of the request before it, but
+// one that carries a body does so only while that connection is fresh: past
+// a short idle time the server may be closing it as the body goes out, and a
+// body is never sent twice, so it opens a connection of its own. A GET reuses
+// the connection whatever its age.
+TEST_F(RequestSenderTest, ABodyGoesOnAKeptConnectionOnlyWhileItIsFresh)
+{
+    const int stale = 2 * RequestStacks::kBodyReusesIdleMs;
+    const struct {
+        const char* name;
+        int firstMode;
+        int idleMs;
+        int secondMode;
+        bool sameConnection;
+    } cases[] = {
+        { "a GET at once after a GET", NorvikRequestSender::GET, 0, NorvikRequestSender::GET, true },
+        { "a GET after an idle wait", NorvikRequestSender::GET, stale, NorvikRequestSender::GET, true },
+        { "a POST at once after a GET", NorvikRequestSender::GET, 0, NorvikRequestSender::POST, true },
+        { "a SOAP call at once after a POST", NorvikRequestSender::POST, 0, NorvikRequestSender::WEBSERVICE, true },
+        { "a POST after an idle wait", NorvikRequestSender::GET, stale, NorvikRequestSender::POST, false },
+        { "a SOAP call after an idle wait", NorvikRequestSender::POST, stale, NorvikRequestSender::WEBSERVICE, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A server of its own, so that the first request opens the one connection there is.
+        Server own;
+        own.setDefaultResponse(Server::Response::text("ok"));
+        RecordingReceiver answers;
+        const auto sendWith = [&](int mode) {
+            const QString data = mode == NorvikRequestSender::GET ? QString() : QStringLiteral("a=1");
+            NorvikRequestSender::init(own.url("/x"), data, &answers, mode, QStringLiteral("urn:x"), false)->start();
+        };
+        sendWith(c.firstMode);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return answers.calls() == 1; }, kComesWithinMs));
+        if (c.idleMs > 0)
+            QTest::qWait(c.idleMs);
+        sendWith(c.secondMode);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return answers.calls() == 2; }, kComesWithinMs));
+        const QList<Server::Request> requests = own.requests();
+        ASSERT_EQ(requests.size(), 2);
+        EXPECT_EQ(requests[1].connection == requests[0].connection, c.sameConnection);
+    }
+}
+
+// The cookies an answer sets go with every later request of the same part
+// of the app, whichever stack carries it.
+TEST_F(RequestSenderTest, ACookieAnAnswerSetsGoesWithTheRequestsOnEveryStack)
+{
+    Server::Response setting = Server::Response::text("set");
+    setting.headers = { { "Set-Cookie", "visit=7; Path=/" } };
+    server.setResponse("/set", setting);
+    server.setDefaultResponse(Server::Response::text("ok"));
+    RecordingReceiver answers;
+    const auto burst = [&](const QString& name) {
+        const int before = answers.calls();
+        for (int i = 0; i < 6; ++i)
+            NorvikRequestSender::init(server.url("/" + name + QString::number(i)), "", &answers, NorvikRequestSender::GET, {},
+                false)->start();
+        return QTest::qWaitFor([&] { return answers.calls() == before + 6; }, kComesWithinMs);
+    };
+    // Six stacks stand, each with its connection; one of them brings the cookie.
+    ASSERT_TRUE(burst(QStringLiteral("before")));
+    NorvikRequestSender::init(server.url("/set"), "", &answers, NorvikRequestSender::GET, {}, false)->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answers.calls() == 7; }, kComesWithinMs));
+    ASSERT_TRUE(burst(QStringLiteral("after")));
+
+    QSet<int> connections;
+    for (const Server::Request& request : server.requests()) {
+        if (!request.path().startsWith("/after"))
+            continue;
+        connections << request.connection;
+        EXPECT_EQ(request.header("Cookie"), "visit=7") << request.path().toStdString();
+    }
+    EXPECT_GT(connections.size(), 1) << "the burst went on one stack";
 }
 
 struct FailureCase {

@@ -15,19 +15,26 @@
 #include "engine/NorvikWorkflowAction.h"
 #include "foundation/MobileSettings.h"
 #include "foundation/ZeltoUtils.h"
+#include "platform/TextField.h"
+#include "platform/UIButton.h"
 #include "portal/CaptchaPageViewController.h"
 #include "portal/DownloadManager.h"
+#include "engine/RequestStacks.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/ProcessThreads.h"
 #include "support/RecordingReceiver.h"
 #include "support/ShownMessages.h"
 #include "support/Waits.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTest>
 #include <QThread>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -36,6 +43,9 @@
 namespace {
 
 using Server = LoopbackHttpServer;
+
+// The name the kernel lists a network stack's thread by.
+constexpr const char* kNetworkThread = "QNetworkAccessM";
 
 enum class Kind { TextGet, TextPost, Soap, CatalogueList, PortalCall, Download };
 constexpr Kind kKinds[] = { Kind::TextGet, Kind::TextPost, Kind::Soap, Kind::CatalogueList, Kind::PortalCall, Kind::Download };
@@ -207,13 +217,6 @@ protected:
         }
     }
 
-    std::shared_ptr<NorvikWorkflowAction> action;
-    RecordingReceiver requestReceiver;
-    int row = 0;
-};
-
-TEST_F(OwnAnswerTest, EveryRequestAtOnceGetsItsOwnAnswerOrFailsTold)
-{
     // Free: the loop runs as the requests are made. Busy: the first go out,
     // then, while the loop is busy, their heads come and the others are
     // made, and the answers after the heads come before the loop is free
@@ -221,6 +224,100 @@ TEST_F(OwnAnswerTest, EveryRequestAtOnceGetsItsOwnAnswerOrFailsTold)
     // they go out and are answered (a picture fetched after them in the same
     // command list).
     enum class Loop { Free, Busy, BusyFromTheStart };
+    struct AtOnce {
+        int count;
+        int meeting;        // how many meet an informational head
+        int answerAfterMs;  // how long after its head the answer comes
+        Loop loop;
+        int group;          // shifts the kinds, so that each meets a head in turn
+    };
+
+    // Makes `row.count` requests at once to a server that allows a client six
+    // connections, and checks what became of each, how many connections the
+    // server saw at once, and how many network threads the burst added.
+    void sendAtOnce(const AtOnce& row)
+    {
+        ++this->row;
+        SCOPED_TRACE(std::to_string(row.count) + " requests, " + std::to_string(row.meeting) + " meeting a head, the answer "
+            + std::to_string(row.answerAfterMs) + " ms after it, the loop "
+            + (row.loop == Loop::Free ? "free" : row.loop == Loop::Busy ? "busy" : "busy from the start"));
+        std::vector<std::unique_ptr<Request>> requests;
+        for (int i = 0; i < row.count; ++i) {
+            auto request = std::make_unique<Request>();
+            request->kind = kKinds[(i + row.group) % std::size(kKinds)];
+            request->number = i;
+            if (i < row.meeting)
+                request->interimHead = (i + row.group / int(std::size(kKinds))) % 2 == 0 ? "103 Early Hints" : "102 Processing";
+            requests.push_back(std::move(request));
+        }
+        Server server(Server::Threading::OwnThread);
+        server.setConnectionLimit(6);
+        QList<QByteArray> heads;
+        QList<Kind> kinds;
+        for (const auto& request : requests) {
+            heads << request->interimHead;
+            kinds << request->kind;
+        }
+        const int answerAfterMs = row.answerAfterMs;
+        server.setHandler([heads, kinds, answerAfterMs](const Server::Request& asked) {
+            const int number = asked.path().mid(2).toInt();
+            Server::Response response = kinds.value(number) == Kind::PortalCall
+                ? Server::Response::text(portalAnswer(number))
+                : Server::Response::bytes(ownBody(number), "application/octet-stream");
+            if (!heads.value(number).isEmpty()) {
+                response.interimHeads = { heads.value(number) };
+                response.answerAfterInterimMs = answerAfterMs;
+            }
+            return response;
+        });
+        makeState(row.count);
+
+        const int threadsBefore = threadsNamed(kNetworkThread);
+        int mostThreads = threadsBefore;
+        const auto countThreads = [&] { mostThreads = std::max(mostThreads, threadsNamed(kNetworkThread)); };
+        if (row.loop != Loop::Busy) {
+            for (const auto& request : requests)
+                send(*request, server);
+            countThreads();
+            if (row.loop == Loop::BusyFromTheStart)
+                QThread::msleep(answerAfterMs + 100);
+        } else {
+            const int first = std::max(row.meeting, (row.count + 1) / 2);
+            for (int i = 0; i < first; ++i)
+                send(*requests[i], server);
+            ASSERT_TRUE(server.waitForRequests(std::min(first, 6)));
+            QThread::msleep(30);
+            for (int i = first; i < row.count; ++i)
+                send(*requests[i], server);
+            countThreads();
+            QThread::msleep(answerAfterMs + 100);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            countThreads();
+            return allEnded(requests);
+        }, kComesWithinMs));
+        for (const auto& request : requests)
+            expectItsOwn(*request);
+        int told = 0;
+        for (const auto& request : requests)
+            told += !request->interimHead.isEmpty() && toldInAnAlert(request->kind) ? 1 : 0;
+        EXPECT_EQ(shownMessages(), QStringList(told, NorvikRequestSender::kUnreachableMessage));
+        EXPECT_FALSE(ZeltoUtils::boxesShownOrDue());
+        EXPECT_LE(server.mostConnectionsAtOnce(), 6);
+        EXPECT_LE(mostThreads, threadsBefore + 6);
+        // Once the burst is over, only the stacks kept for later hold a thread.
+        EXPECT_TRUE(QTest::qWaitFor([] { return threadsNamed(kNetworkThread) <= RequestStacks::kStacksKept; }, kComesWithinMs))
+            << threadsNamed(kNetworkThread) << " network threads";
+        closeAlertsAndComposers();
+    }
+
+    std::shared_ptr<NorvikWorkflowAction> action;
+    RecordingReceiver requestReceiver;
+    int row = 0;
+};
+
+TEST_F(OwnAnswerTest, EveryRequestAtOnceGetsItsOwnAnswerOrFailsTold)
+{
     int group = 0;
     for (const int count : { 1, 2, 6, 7, 8, 16 }) {
         for (const int meeting : { 1, 2 }) {
@@ -231,66 +328,29 @@ TEST_F(OwnAnswerTest, EveryRequestAtOnceGetsItsOwnAnswerOrFailsTold)
                 // meets each head with the loop free and busy.
                 ++group;
                 for (const Loop loop : { Loop::Free, Loop::Busy, Loop::BusyFromTheStart }) {
-                    ++row;
-                    SCOPED_TRACE(std::to_string(count) + " requests, " + std::to_string(meeting) + " meeting a head, the answer "
-                        + std::to_string(answerAfterMs) + " ms after it, the loop "
-                        + (loop == Loop::Free ? "free" : loop == Loop::Busy ? "busy" : "busy from the start"));
-                    std::vector<std::unique_ptr<Request>> requests;
-                    for (int i = 0; i < count; ++i) {
-                        auto request = std::make_unique<Request>();
-                        request->kind = kKinds[(i + group) % std::size(kKinds)];
-                        request->number = i;
-                        if (i < meeting)
-                            request->interimHead = (i + group / int(std::size(kKinds))) % 2 == 0 ? "103 Early Hints" : "102 Processing";
-                        requests.push_back(std::move(request));
-                    }
-                    Server server(Server::Threading::OwnThread);
-                    QList<QByteArray> heads;
-                    for (const auto& request : requests)
-                        heads << request->interimHead;
-                    QList<Kind> kinds;
-                    for (const auto& request : requests)
-                        kinds << request->kind;
-                    server.setHandler([heads, kinds, answerAfterMs](const Server::Request& asked) {
-                        const int number = asked.path().mid(2).toInt();
-                        Server::Response response = kinds.value(number) == Kind::PortalCall
-                            ? Server::Response::text(portalAnswer(number))
-                            : Server::Response::bytes(ownBody(number), "application/octet-stream");
-                        if (!heads.value(number).isEmpty()) {
-                            response.interimHeads = { heads.value(number) };
-                            response.answerAfterInterimMs = answerAfterMs;
-                        }
-                        return response;
-                    });
-                    makeState(count);
-
-                    if (loop != Loop::Busy) {
-                        for (const auto& request : requests)
-                            send(*request, server);
-                        if (loop == Loop::BusyFromTheStart)
-                            QThread::msleep(answerAfterMs + 100);
-                    } else {
-                        const int first = std::max(meeting, (count + 1) / 2);
-                        for (int i = 0; i < first; ++i)
-                            send(*requests[i], server);
-                        ASSERT_TRUE(server.waitForRequests(first));
-                        QThread::msleep(30);
-                        for (int i = first; i < count; ++i)
-                            send(*requests[i], server);
-                        QThread::msleep(answerAfterMs + 100);
-                    }
-                    ASSERT_TRUE(QTest::qWaitFor([&] { return allEnded(requests); }, kComesWithinMs));
-                    for (const auto& request : requests)
-                        expectItsOwn(*request);
-                    int told = 0;
-                    for (const auto& request : requests)
-                        told += !request->interimHead.isEmpty() && toldInAnAlert(request->kind) ? 1 : 0;
-                    EXPECT_EQ(shownMessages(), QStringList(told, NorvikRequestSender::kUnreachableMessage));
-                    EXPECT_FALSE(ZeltoUtils::boxesShownOrDue());
-                    closeAlertsAndComposers();
+                    sendAtOnce({ count, meeting, answerAfterMs, loop, group });
                     if (HasFatalFailure())
                         return;
                 }
+            }
+        }
+    }
+}
+
+// However many requests are made at once, a host has at most six of them in
+// flight, each on a connection of its own, and the rest wait their turn in
+// the app: a server that allows a client six connections serves every one,
+// and a burst adds no more than six network threads, whatever its size.
+TEST_F(OwnAnswerTest, ABurstKeepsToTheConnectionsAServerAllowsAndEveryRequestGetsItsOwnAnswer)
+{
+    int group = 0;
+    for (const int count : { 8, 16, 64, 200 }) {
+        for (const int meeting : { 1, 2 }) {
+            ++group;
+            for (const Loop loop : { Loop::Free, Loop::BusyFromTheStart }) {
+                sendAtOnce({ count, meeting, 50, loop, group });
+                if (HasFatalFailure())
+                    return;
             }
         }
     }
@@ -403,6 +463,163 @@ TEST_F(OwnAnswerTest, ARequestWithABodyIsSentOnceThoughItsConnectionClosesUnansw
         for (auto* screen : host->findChildren<CaptchaPageViewController*>())
             screen->prevPage();
         flushDeletes();
+    }
+}
+
+// A request that carries a body is answered though the server closes the
+// connections that stood idle for a second, and is slow to do it: for a
+// moment after it has stopped reading such a connection the client still
+// takes it for open. Sent by every part of the app that posts, 20 ms before
+// that second, at it and 20 ms after it, each reaches the server once and is
+// answered.
+TEST_F(OwnAnswerTest, ARequestWithABodyIsAnsweredAsTheServerClosesAnIdleConnection)
+{
+    constexpr int kIdleCloseMs = 1000;
+    constexpr int kCloseLagMs = 100;
+    const QString picture = QString::fromLatin1(QByteArray("not a picture").toBase64());
+    const QByteArray captcha = ("<r><GetCaptchaResult>" + picture + "</GetCaptchaResult><CaptchaKey>k</CaptchaKey></r>").toUtf8();
+    const QByteArray tokenNeeded = QStringLiteral("<r><ErrorMessage>نیاز به ارسال توکن می باشد.</ErrorMessage></r>").toUtf8();
+    const QByteArray posted = "<r><ErrorMessage />posted</r>";
+    const QByteArray token = "<CheckCaptchaResponse><CheckCaptchaResult>T</CheckCaptchaResult></CheckCaptchaResponse>";
+
+    // When the last answer before the wait reached the app.
+    QElapsedTimer lastAnswer;
+    struct TimingReceiver : RecordingReceiver {
+        QElapsedTimer* answered = nullptr;
+        void gotResponse(const QString& answer) override
+        {
+            answered->start();
+            RecordingReceiver::gotResponse(answer);
+        }
+    } warmReceiver;
+    warmReceiver.answered = &lastAnswer;
+    // A GET that leaves a kept-alive connection to the server behind.
+    const auto warmUp = [&](const Server& server) {
+        warmReceiver.answers.clear();
+        NorvikRequestSender::init(server.url(QStringLiteral("/warm")), QString(), &warmReceiver, NorvikRequestSender::GET, {},
+            false)->start();
+        return QTest::qWaitFor([&] { return warmReceiver.calls() == 1; }, kComesWithinMs);
+    };
+    const auto sendText = [this](const Server& server, const QString& path, int mode) {
+        NorvikRequestSender::init(server.url(path), QStringLiteral("<?xml version='1.0'?><Envelope/>"), &requestReceiver, mode,
+            QStringLiteral("urn:call"), false)->start();
+    };
+    const auto runCommand = [this](const QString& command) {
+        runList(command, action->getLocalVariableProvidor(), action);
+    };
+    const auto callPortal = [this](const Server& server, int programType) {
+        MobileSettings::getInstance().setProgramType(programType);
+        runIn(action, QStringLiteral("webServiceCall"),
+            { { "url", server.url(QStringLiteral("/Svc.asmx")) }, { "SOAPAction", "http://tempuri.org/M" },
+                { "methodName", "M" }, { "resultVariable", "$r0" }, { "resultSignalName", "done" },
+                { "captchaUrl", server.url(QStringLiteral("/captcha.asmx")) },
+                { "captchaSoap", "http://tempuri.org/GetCaptcha" }, { "getCaptchaMethod", "GetCaptcha" },
+                { "checkCaptchaMethod", "CheckCaptcha" } });
+    };
+    // Shows the captcha screen and types its code; the screen came with the last answer.
+    const auto typeCaptcha = [&](const Server& server, int programType) {
+        callPortal(server, programType);
+        CaptchaPageViewController* screen = waitForCaptchaScreen();
+        lastAnswer.start();
+        if (!screen)
+            return false;
+        screen->captchaText()->lineEdit()->setFocus();
+        for (const QChar digit : QStringLiteral("12345"))
+            QTest::sendKeyEvent(QTest::Click, screen->captchaText()->lineEdit(), Qt::Key_unknown, QString(digit), Qt::NoModifier);
+        return true;
+    };
+    const auto verify = [&] {
+        QTest::mouseClick(host->findChildren<CaptchaPageViewController*>().last()->verifyButton(), Qt::LeftButton);
+    };
+    const auto answeredWith = [this](const QString& stored) { return log() == u"[done]" && result(0) == stored; };
+    // The calls a row's portal has had.
+    std::atomic<int> portalCalls = 0;
+
+    const struct {
+        const char* name;
+        std::function<Server::Response(const Server::Request&)> answer;
+        // Makes the requests before the wait, up to the last answer before it.
+        std::function<bool(const Server&)> before;
+        // Sends the request that carries a body, the first after the wait.
+        std::function<void(const Server&)> post;
+        // Where it goes, and how many requests reach that path in all.
+        QByteArray postedPath;
+        int asked;
+        std::function<bool()> answered;
+    } cases[] = {
+        { "a text with a POST", nullptr, warmUp,
+            [&](const Server& server) { sendText(server, QStringLiteral("/post"), NorvikRequestSender::POST); }, "/post", 1,
+            [&] { return requestReceiver.answers == QStringList { QString::fromLatin1(posted) }; } },
+        { "a SOAP call", nullptr, warmUp,
+            [&](const Server& server) { sendText(server, QStringLiteral("/soap"), NorvikRequestSender::WEBSERVICE); }, "/soap", 1,
+            [&] { return requestReceiver.answers == QStringList { QString::fromLatin1(posted) }; } },
+        { "the engine's webRequestCall with a POST", nullptr, warmUp,
+            [&](const Server& server) {
+                runCommand(QStringLiteral("<webRequestCall url='%1' method='POST' resultVariable='$r0' resultSignalName='done'>"
+                                          "<outputParams><param name='a' value='1'/></outputParams></webRequestCall>")
+                               .arg(server.url(QStringLiteral("/form"))));
+            },
+            "/form", 1, [&] { return answeredWith(QString::fromLatin1(posted)); } },
+        { "the engine's webServiceCall", nullptr, warmUp,
+            [&](const Server& server) {
+                runCommand(QStringLiteral("<webServiceCall url='%1' methodName='Get' SOAPAction='http://tempuri.org/Get'"
+                                          " resultVariable='$r0' resultSignalName='done'/>")
+                               .arg(server.url(QStringLiteral("/service.asmx"))));
+            },
+            "/service.asmx", 1, [&] { return answeredWith(QString::fromLatin1(posted)); } },
+        { "the portal's call, program type 0", nullptr, warmUp,
+            [&](const Server& server) { callPortal(server, MobileSettings::PROGRAM_BRINDLE0); }, "/Svc.asmx", 1,
+            [&] { return answeredWith(QString::fromLatin1(posted)); } },
+        { "the captcha's check, program type 0",
+            [&](const Server::Request& request) {
+                if (request.path() == "/Svc.asmx")
+                    return Server::Response::text(++portalCalls == 1 ? tokenNeeded : posted);
+                return Server::Response::text(request.body.contains("<CheckCaptcha ") ? token : captcha);
+            },
+            [&](const Server& server) { return typeCaptcha(server, MobileSettings::PROGRAM_BRINDLE0); },
+            [&](const Server&) { verify(); }, "/MobileService.asmx", 2, [&] { return answeredWith(QString::fromLatin1(posted)); } },
+        { "the captcha's picture, program type 1", nullptr, warmUp,
+            [&](const Server& server) { callPortal(server, MobileSettings::PROGRAM_BRINDLE1); }, "/captcha.asmx", 1,
+            [&] { return captchaScreens() == 1; } },
+        { "the portal's call with its code, program type 1", nullptr,
+            [&](const Server& server) { return typeCaptcha(server, MobileSettings::PROGRAM_BRINDLE1); },
+            [&](const Server&) { verify(); }, "/Svc.asmx", 1, [&] { return answeredWith(QString::fromLatin1(posted)); } },
+    };
+    for (const auto& c : cases) {
+        for (const int offsetMs : { -20, 0, 20 }) {
+            SCOPED_TRACE(std::string(c.name) + ", sent " + std::to_string(kIdleCloseMs + offsetMs) + " ms after the last answer");
+            Server server(Server::Threading::OwnThread);
+            server.setIdleClose(kIdleCloseMs, kCloseLagMs);
+            server.setHandler(c.answer ? c.answer : [&](const Server::Request& request) {
+                if (request.path() == "/captcha.asmx")
+                    return Server::Response::text(captcha);
+                return Server::Response::text(request.path() == "/warm" ? QByteArray("warm") : posted);
+            });
+            MobileSettings::getInstance().setDefURL(server.url(QStringLiteral("/Systems/ServiceList.aspx")));
+            makeState(1);
+            requestReceiver.answers.clear();
+            portalCalls = 0;
+            MobileSettings::getInstance().setLicenseKey(QString());
+            ASSERT_TRUE(c.before(server));
+            const int sendAtMs = kIdleCloseMs + offsetMs;
+            QTest::qWait(std::max<qint64>(0, sendAtMs - lastAnswer.elapsed() - 15));
+            while (lastAnswer.elapsed() < sendAtMs)
+                QCoreApplication::processEvents();
+            c.post(server);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return c.answered() || !shownMessages().isEmpty(); }, kComesWithinMs));
+            EXPECT_TRUE(c.answered());
+            EXPECT_EQ(shownMessages(), QStringList());
+            int received = 0;
+            for (const Server::Request& request : server.requests())
+                received += request.path() == c.postedPath ? 1 : 0;
+            EXPECT_EQ(received, c.asked);
+            closeAlertsAndComposers();
+            for (auto* screen : host->findChildren<CaptchaPageViewController*>())
+                screen->prevPage();
+            flushDeletes();
+            if (HasFatalFailure())
+                return;
+        }
     }
 }
 } // namespace

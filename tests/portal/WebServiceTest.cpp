@@ -657,7 +657,8 @@ TEST_F(WebServiceTest, TheEnvelopeIsAlwaysWellFormed)
 // answer carries one) or as a failed connection, sets nothing, raises no
 // signal, shows no screen and leaves no box. Program type 1 asks for its
 // picture first, so its call is never sent; type 0's call was refused for
-// want of a token, and what it stored then stays.
+// want of a token, and what it stored then stays where its captcha's picture
+// failed; where its check failed, what the picture stored stays.
 TEST_F(WebServiceTest, ACaptchaRequestThatFailsIsNeverTheCallsResult)
 {
     const QString refusal = "<r>" + kTokenNeeded + "</r>";
@@ -689,14 +690,27 @@ TEST_F(WebServiceTest, ACaptchaRequestThatFailsIsNeverTheCallsResult)
          }(), NorvikRequestSender::kUnreachableMessage },
         { "an informational head first", early, NorvikRequestSender::kUnreachableMessage },
     };
-    for (const int programType : { MobileSettings::PROGRAM_BRINDLE1, MobileSettings::PROGRAM_BRINDLE0 }) {
+    // Type 1 asks for its picture before its call; type 0 sends its call
+    // first, and its captcha's picture, or, once the code is typed, its check,
+    // meets the failure.
+    enum class Failing { Type1Picture, Type0Picture, Type0Check };
+    for (const Failing failing : { Failing::Type1Picture, Failing::Type0Picture, Failing::Type0Check }) {
         for (const auto& a : answers) {
-            SCOPED_TRACE(std::string(a.name) + (programType == MobileSettings::PROGRAM_BRINDLE1 ? ", type 1" : ", type 0"));
+            const bool type1 = failing == Failing::Type1Picture;
+            const bool check = failing == Failing::Type0Check;
+            SCOPED_TRACE(std::string(a.name) + (type1 ? ", type 1's picture" : check ? ", type 0's check" : ", type 0's picture"));
             Server portal(Server::Threading::OwnThread);
-            portal.setResponse("/Svc.asmx", Server::Response::text(refusal.toUtf8()));
-            portal.setResponse("/MobileService.asmx", a.captchaAnswer);
+            const QByteArray picture = "<r><GetCaptchaResult>cA==</GetCaptchaResult><CaptchaKey>k</CaptchaKey></r>";
+            const Server::Response captchaAnswer = a.captchaAnswer;
+            portal.setHandler([&refusal, picture, captchaAnswer, check](const Server::Request& request) {
+                if (request.path() == "/Svc.asmx")
+                    return Server::Response::text(refusal.toUtf8());
+                if (check && !request.body.contains("<CheckCaptcha "))
+                    return Server::Response::text(picture);
+                return captchaAnswer;
+            });
             MobileSettings::getInstance().setDefURL(portal.url(QStringLiteral("/Systems/ServiceList.aspx")));
-            MobileSettings::getInstance().setProgramType(programType);
+            MobileSettings::getInstance().setProgramType(type1 ? MobileSettings::PROGRAM_BRINDLE1 : MobileSettings::PROGRAM_BRINDLE0);
             const auto action = state();
             runIn(action, QStringLiteral("webServiceCall"),
                 { { "url", portal.url(QStringLiteral("/Svc.asmx")) }, { "SOAPAction", call("M") }, { "methodName", "M" },
@@ -704,22 +718,26 @@ TEST_F(WebServiceTest, ACaptchaRequestThatFailsIsNeverTheCallsResult)
                     { "captchaUrl", portal.url(QStringLiteral("/MobileService.asmx")) },
                     { "captchaSoap", call("GetCaptcha") }, { "getCaptchaMethod", "GetCaptcha" },
                     { "checkCaptchaMethod", "CheckCaptcha" } });
+            if (check)
+                answerCaptcha(QStringLiteral("12345"));
             ASSERT_TRUE(QTest::qWaitFor([&] {
                 return NorvikRequestSender::underway() == 0 && (!messages().isEmpty() || !textIn(action, "$log").isEmpty());
             }, kComesWithinMs));
             QCoreApplication::processEvents();
             EXPECT_EQ(messages(), QStringList { a.message });
             EXPECT_EQ(textIn(action, "$log"), QStringLiteral(""));
-            EXPECT_EQ(textIn(action, "$answer"), programType == MobileSettings::PROGRAM_BRINDLE1 ? QStringLiteral("before") : storedRefusal);
+            // A failed check sets nothing: the variable keeps what the picture before it stored.
+            EXPECT_EQ(textIn(action, "$answer"), type1 ? QStringLiteral("before") : check ? QString::fromLatin1(picture) : storedRefusal);
             EXPECT_EQ(captchaScreens(), 0);
             EXPECT_FALSE(ZeltoUtils::boxesShownOrDue());
-            // Type 1 asks for its picture before its call; type 0 sent its call first.
             QList<QByteArray> paths;
             for (const Server::Request& request : portal.requests())
                 paths << request.path();
             QList<QByteArray> expected { "/MobileService.asmx" };
-            if (programType == MobileSettings::PROGRAM_BRINDLE0)
+            if (!type1)
                 expected.prepend("/Svc.asmx");
+            if (check)
+                expected.append("/MobileService.asmx");
             EXPECT_EQ(paths, expected);
             closeAlertsAndComposers();
             flushDeletes();

@@ -35,6 +35,12 @@ struct LoopbackHttpServer::Connection {
     // An answer that comes late is still due: the requests after it on the
     // connection wait, as HTTP/1.1 answers them in order.
     bool answerDue = false;
+    // Made past the connection limit: its requests are refused.
+    bool pastTheLimit = false;
+    // Stands idle until it closes; null when the server keeps it open.
+    QTimer* idleClose = nullptr;
+    // Decided to close: what comes is not read.
+    bool closing = false;
 };
 
 struct LoopbackHttpServer::Tls {
@@ -54,6 +60,7 @@ QByteArray reasonFor(int status)
     case 401: return "Unauthorized";
     case 404: return "Not Found";
     case 500: return "Internal Server Error";
+    case 503: return "Service Temporarily Unavailable";
     default: return "Status";
     }
 }
@@ -352,6 +359,26 @@ void LoopbackHttpServer::setHandler(std::function<Response(const Request&)> hand
     m_handler = std::move(handler);
 }
 
+void LoopbackHttpServer::setConnectionLimit(int limit)
+{
+    onServerThread([this, limit] { m_connectionLimit = limit; });
+}
+
+int LoopbackHttpServer::mostConnectionsAtOnce() const
+{
+    int most = 0;
+    onServerThread([this, &most] { most = m_mostConnectionsAtOnce; });
+    return most;
+}
+
+void LoopbackHttpServer::setIdleClose(int idleMs, int lagMs)
+{
+    onServerThread([this, idleMs, lagMs] {
+        m_idleCloseMs = idleMs;
+        m_idleCloseLagMs = lagMs;
+    });
+}
+
 QList<LoopbackHttpServer::Request> LoopbackHttpServer::requests() const
 {
     QMutexLocker locker(&m_lock);
@@ -453,13 +480,35 @@ void LoopbackHttpServer::closeConnections()
     }
 }
 
+// A client's close reaches the socket at once on loopback, before the
+// client's next connection does, but the server's loop may read it only after
+// accepting that one: so a connection whose socket holds nothing but its close
+// is not counted.
+int LoopbackHttpServer::openConnections() const
+{
+    int open = 0;
+    for (const auto& connection : m_connections) {
+        if (connection->socket->state() != QAbstractSocket::ConnectedState)
+            continue;
+        char byte = 0;
+        const auto peeked = ::recv(int(connection->socket->socketDescriptor()), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+        if (peeked != 0)
+            ++open;
+    }
+    return open;
+}
+
 void LoopbackHttpServer::accept()
 {
     while (QTcpSocket* socket = m_server->nextPendingConnection()) {
         auto connection = std::make_shared<Connection>();
         connection->socket = socket;
         connection->id = ++m_acceptedConnections;
+        const int open = openConnections() + 1;
+        m_mostConnectionsAtOnce = std::max(m_mostConnectionsAtOnce, open);
+        connection->pastTheLimit = m_connectionLimit > 0 && open > m_connectionLimit;
         m_connections.append(connection);
+        armIdleClose(*connection);
         std::weak_ptr<Connection> weak = connection;
         QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, weak] {
             if (const auto live = weak.lock())
@@ -474,6 +523,10 @@ void LoopbackHttpServer::accept()
 // and stops at the first request that closed it.
 void LoopbackHttpServer::readFrom(const std::shared_ptr<Connection>& connection)
 {
+    if (connection->closing)
+        return;
+    if (connection->idleClose && connection->socket->bytesAvailable() > 0)
+        connection->idleClose->stop();
     connection->buffer.append(connection->socket->readAll());
     while (m_connections.contains(connection) && !connection->answerDue && takeRequest(*connection)) {
     }
@@ -509,8 +562,36 @@ bool LoopbackHttpServer::takeRequest(Connection& connection)
         QMutexLocker locker(&m_lock);
         m_requests.append(request);
     }
+    if (connection.pastTheLimit) {
+        Response refused = Response::text("too many connections", 503);
+        refused.behaviour = Behaviour::AnswerWithoutLength;
+        answer(connection, refused);
+        return true;
+    }
     answer(connection, compressedFor(responseFor(request), request));
     return true;
+}
+
+// Started as the connection is made and as each answer has gone out whole;
+// stopped by the next request's first bytes.
+void LoopbackHttpServer::armIdleClose(Connection& connection)
+{
+    if (m_idleCloseMs <= 0)
+        return;
+    if (!connection.idleClose) {
+        QTcpSocket* socket = connection.socket;
+        connection.idleClose = new QTimer(socket);
+        connection.idleClose->setSingleShot(true);
+        connection.idleClose->setTimerType(Qt::PreciseTimer);
+        QObject::connect(connection.idleClose, &QTimer::timeout, socket, [this, socket] {
+            for (const auto& open : m_connections) {
+                if (open->socket == socket)
+                    open->closing = true;
+            }
+            QTimer::singleShot(m_idleCloseLagMs, Qt::PreciseTimer, socket, [socket] { socket->disconnectFromHost(); });
+        });
+    }
+    connection.idleClose->start(m_idleCloseMs);
 }
 
 LoopbackHttpServer::Response LoopbackHttpServer::responseFor(const Request& request) const
@@ -612,6 +693,7 @@ void LoopbackHttpServer::answer(Connection& connection, const Response& response
     if (isChunked) {
         connection.socket->write(head + chunked(response.body, response.chunkSize, -1));
         connection.socket->flush();
+        armIdleClose(connection);
         return;
     }
 
@@ -623,7 +705,11 @@ void LoopbackHttpServer::answer(Connection& connection, const Response& response
     }
     connection.socket->write(head + body);
     connection.socket->flush();
-    if (!withLength && connection.heldBody.isEmpty())
+    if (!connection.heldBody.isEmpty())
+        return;
+    if (withLength)
+        armIdleClose(connection);
+    else
         connection.socket->disconnectFromHost();
 }
 

@@ -16,6 +16,12 @@
 // server sends it when the request allows it, or whatever the request says,
 // and its Content-Encoding can name any label, whatever the body is.
 //
+// Like a server in front of many clients, it can limit the connections a
+// client holds at once, answering past the limit with 503 as nginx's
+// limit_conn does, and it tells the most connections it has seen open at
+// once. It can also close a kept-alive connection that stood idle, as web
+// servers do, and be slow about it, as a busy one is.
+//
 // By default the server lives on the calling thread's loop. A server made
 // with OwnThread answers from a thread of its own, for code under test that
 // blocks the main thread while it waits for an answer.
@@ -174,6 +180,21 @@ public:
     // Decides the answer per request; it takes precedence over the table.
     void setHandler(std::function<Response(const Request&)> handler);
 
+    // At most `limit` connections open at once: every request that comes on a
+    // connection made while that many were open is answered "503 Service
+    // Temporarily Unavailable", and the connection closed.
+    void setConnectionLimit(int limit);
+    // The most connections open at once so far, counted as each is made: a
+    // connection the client has closed counts no more, though the server has
+    // not read its close yet.
+    int mostConnectionsAtOnce() const;
+    // A connection that stands idle for `idleMs` (no request begun since it
+    // was made or since its last answer went out) is closed. When `lagMs` > 0
+    // the server decides at `idleMs` but closes only `lagMs` later, reading
+    // nothing more meanwhile: a request that comes in that window is never
+    // answered, as on a server whose close has not reached the client yet.
+    void setIdleClose(int idleMs, int lagMs = 0);
+
     QList<Request> requests() const;
     int requestCount() const;
     // The latest request; an empty one when none has come.
@@ -218,6 +239,9 @@ private:
     // Everything written has left the server and reached the reader's side.
     static bool taken(const QTcpSocket* socket);
     void forget(QTcpSocket* socket);
+    // The open connections the client has not closed.
+    int openConnections() const;
+    void armIdleClose(Connection& connection);
 
     std::unique_ptr<QThread> m_thread;
     QObject* m_context = nullptr;     // lives on the server's thread
@@ -232,4 +256,9 @@ private:
     QList<Request> m_requests;
     QList<std::shared_ptr<Connection>> m_connections;
     int m_acceptedConnections = 0;
+    // Read and written on the server's thread.
+    int m_connectionLimit = 0;        // 0: none
+    int m_mostConnectionsAtOnce = 0;
+    int m_idleCloseMs = 0;            // 0: kept open
+    int m_idleCloseLagMs = 0;
 };

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -46,14 +47,14 @@ TEST(RequestStacksTest, RequestsBeyondSixGoOutInTheOrderAskedAndOneThatLeftTheLi
 
     // As the answers come whole, the stacks take the requests in line.
     server.releaseHeldBodies();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sentInOrder.size() == kAsked - 1; }, kComesWithinMs));
-    EXPECT_EQ(sentInOrder, QList<int>({ 0, 1, 2, 3, 4, 5, 6, 8, 9 }));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestCount() == kAsked - 1; }, kComesWithinMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sentInOrder.size() >= kAsked - 1; }, kComesWithinMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestCount() >= kAsked - 1; }, kComesWithinMs));
     server.releaseHeldBodies();
     ASSERT_TRUE(QTest::qWaitFor([&] {
         return std::all_of(replies.cbegin(), replies.cend(), [](const QNetworkReply* reply) { return reply->isFinished(); });
     }, kComesWithinMs));
     QTest::qWait(100);
+    EXPECT_EQ(sentInOrder, QList<int>({ 0, 1, 2, 3, 4, 5, 6, 8, 9 }));
     QList<QByteArray> paths;
     for (const Server::Request& request : server.requests())
         paths << request.path();

@@ -208,6 +208,9 @@ AlertView* makeBox(AlertViewDelegate* delegate, QWidget* accessory)
     auto* box = new AlertView(QString::fromUtf8(ZeltoUtils::kWaitTitle), QString(), delegate,
                               QString::fromUtf8(ZeltoUtils::kCancelButton));
     box->setAccessoryView(accessory);
+    // It comes a while after the tap, or as an answer starts, while the
+    // resident may be typing on.
+    box->setUnbidden(true);
     box->setOnButton([box](int buttonIndex) {
         if (buttonIndex == 0)
             cancelWaitedRequests(box);
@@ -431,8 +434,7 @@ void ZeltoUtils::addGarbage(std::shared_ptr<void> object)
 
 bool ZeltoUtils::answersTheResident()
 {
-    const SharedState& shared = state();
-    return ResidentInput::beingAnswered() || boxesShownOrDue() || shared.waitBoxBefore || shared.progressBoxBefore;
+    return ResidentInput::beingAnswered();
 }
 
 AlertView* ZeltoUtils::showAlert(const QString& title, const QString& message, const QString& button)

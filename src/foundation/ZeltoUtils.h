@@ -80,9 +80,9 @@ public:
 
     // Alerts and boxes.
     // Whether an alert shown now answers the resident (AlertView::setUnbidden):
-    // a tap or key of theirs is being answered, or work they wait on under
-    // the boxes is ending, the boxes standing or due for it, or having stood
-    // for it until it ended in this pass of the loop.
+    // a tap or key of theirs is being answered. The boxes, and what ends the
+    // work waited on under them, come at a moment of their own: the resident
+    // has typed and tapped on meanwhile.
     static bool answersTheResident();
     // A one-button alert that only closes, unbidden unless it answers the
     // resident.
@@ -92,6 +92,9 @@ public:
     // The same for a message that comes at a moment of its own whatever
     // else the app is doing then (a box of other work may stand).
     static AlertView* showMessageOfItsOwn(const QString& message);
+    // The boxes come at a moment of their own (AlertView::setUnbidden): a
+    // key or tap made as one comes presses none of its buttons, and the field
+    // the resident types in keeps the keyboard.
     // The receiver gets the box's buttons until the box is shown again or stopped;
     // with the progress box turned off in the settings, the progress box's
     // receiver gets the wait box's buttons. The cancel button also reaches

@@ -15,11 +15,13 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QSet>
 #include <QStyleHints>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -54,6 +56,89 @@ QString boxStyle()
              AppColors::selection().name());
 }
 
+bool insideAnAlert(const QWidget* widget)
+{
+    for (; widget; widget = widget->parentWidget()) {
+        if (qobject_cast<const AlertView*>(widget))
+            return true;
+    }
+    return false;
+}
+
+// While the keyboard is with the alerts (or with nobody between two of
+// them), the widget outside them that had it before: it has it back once the
+// alerts have gone.
+QPointer<QWidget>& keyboardBeforeTheAlerts()
+{
+    static QPointer<QWidget> widget;
+    return widget;
+}
+
+// Notes where the keyboard was whenever it goes to an alert, whoever moves it
+// (a click on a button gives the button the keyboard before any filter hears
+// the press), and forgets it once the keyboard is outside the alerts again.
+// Once, as the first alert is made.
+void watchTheKeyboardGoToTheAlerts()
+{
+    static bool watching = false;
+    if (watching)
+        return;
+    watching = true;
+    QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget* old, QWidget* now) {
+        if (now && !insideAnAlert(now))
+            keyboardBeforeTheAlerts() = nullptr;
+        else if (now && old && !insideAnAlert(old))
+            keyboardBeforeTheAlerts() = old;
+    });
+}
+
+// Whether the widget can take the keyboard where it stands: shown, enabled
+// and on top at its centre (a page laid over it since hides it).
+bool takesTheKeyboardInSight(QWidget* widget)
+{
+    if (!widget || !widget->isVisible() || !widget->isEnabled())
+        return false;
+    QWidget* window = widget->window();
+    const QWidget* hit = window->childAt(widget->mapTo(window, widget->rect().center()));
+    return hit == widget || widget->isAncestorOf(hit);
+}
+
+} // namespace
+
+// A key the resident held down before the alert had the keyboard repeats at
+// its button once it has: it was aimed elsewhere, and it presses nothing
+// (Return and Escape act at each repeat). A key first pressed at a button is
+// the alert's own, repeats and all.
+class KeyHeldFromElsewhere : public QObject {
+public:
+    explicit KeyHeldFromElsewhere(QObject* parent) : QObject(parent) {}
+    // What was pressed before is no longer down for the alert (it goes, or comes again).
+    void forget() { m_pressedHere.clear(); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+            return false;
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if (event->type() == QEvent::KeyRelease) {
+            if (!key->isAutoRepeat())
+                m_pressedHere.remove(key->key());
+            return false;
+        }
+        if (!key->isAutoRepeat()) {
+            m_pressedHere.insert(key->key());
+            return false;
+        }
+        return !m_pressedHere.contains(key->key());
+    }
+
+private:
+    QSet<int> m_pressedHere;
+};
+
+namespace {
+
 QLabel* boxLabel(const QString& text, int pixelSize, bool bold, UIScrollView* textView)
 {
     auto* label = new QLabel(text);
@@ -79,6 +164,7 @@ AlertView::AlertView(const QString& title, const QString& message, AlertViewDele
     , m_hasCancel(!cancelButtonTitle.isNull())
 {
     liveAlerts().append(this);
+    watchTheKeyboardGoToTheAlerts();
     // An alert left on screen never keeps the app alive after its window closes.
     setAttribute(Qt::WA_QuitOnClose, false);
     setLayoutDirection(Qt::RightToLeft);
@@ -99,9 +185,11 @@ AlertView::AlertView(const QString& title, const QString& message, AlertViewDele
     if (m_hasCancel)
         titles << cancelButtonTitle;
     titles << otherButtonTitles;
+    m_keyGuard = new KeyHeldFromElsewhere(this);
     for (int index = 0; index < titles.size(); ++index) {
         auto* button = new QPushButton(titles[index], m_box);
         button->setFont(PersianFonts::byekan(kMessageSize));
+        button->installEventFilter(m_keyGuard);
         connect(button, &QPushButton::clicked, this, [this, index] { tapped(index); });
         buttonRow->addWidget(button);
         m_buttons.append(button);
@@ -112,8 +200,8 @@ AlertView::AlertView(const QString& title, const QString& message, AlertViewDele
 AlertView::~AlertView()
 {
     liveAlerts().removeAll(this);
-    if (QWidget* host = parentWidget(); host && isVisible())
-        showTopmostBoxOnly(host);
+    // Deleted while up, it goes as a dismissed alert does.
+    leaveTheScreen();
 }
 
 QString AlertView::title() const
@@ -174,6 +262,7 @@ void AlertView::showAlert()
         setWindowModality(Qt::ApplicationModal);
     }
     placeBox();
+    m_keyGuard->forget();
     show();
     raise();
     if (!isWindow()) {
@@ -197,6 +286,11 @@ AlertView* AlertView::showTopmostBoxOnly(QWidget* host)
     }
     for (AlertView* alert : up) {
         const bool covered = alert != up.last();
+        // Hidden with the keyboard, its box would hand it along the window's
+        // Tab chain to a widget of the screen beneath (a field, its text all
+        // selected); the alert on top takes it once it takes keys.
+        if (QWidget* focus = QApplication::focusWidget(); covered && alert->m_box->isAncestorOf(focus))
+            focus->clearFocus();
         alert->m_box->setVisible(!covered);
         if (alert->m_covered != covered) {
             alert->m_covered = covered;
@@ -329,8 +423,8 @@ void AlertView::takeInput(bool take)
         button->setFocusPolicy(take ? Qt::StrongFocus : Qt::NoFocus);
     if (!take) {
         QCoreApplication::instance()->removeEventFilter(this);
-        // The window hands the keyboard on to the alert as the box it
-        // covers hides (its buttons took focus then): it goes to nobody.
+        // Shown again while up (a box over the work it stands for), it has
+        // the keys again only once it has waited again.
         if (QWidget* focus = QApplication::focusWidget(); isAncestorOf(focus))
             focus->clearFocus();
         return;
@@ -362,16 +456,20 @@ void AlertView::takeKeyboard(Qt::FocusReason reason)
 // Going, an alert leaves its keyboard to the alert it uncovers, or to nobody
 // while that one waits (it takes it once it has waited), never to a widget of
 // the screen hidden under the alerts: a second Return meant for the alert
-// that went would press it. With no alert left, the window gives the
-// keyboard on as it does.
+// that went would press it. With no alert left, the keyboard goes back to
+// the widget the alerts took it from, where it still stands in sight, as the
+// resident left it: a field's text is not selected, and the next key adds to
+// it. (Given on as Tab gives it, a field would select all its text.)
 void AlertView::passKeyboardTo(AlertView* next)
 {
-    if (!next)
+    if (next) {
+        if (next->m_takesInput)
+            next->takeKeyboard(Qt::OtherFocusReason);
         return;
-    if (next->m_takesInput)
-        next->takeKeyboard(Qt::OtherFocusReason);
-    else if (QWidget* focus = QApplication::focusWidget())
-        focus->clearFocus();
+    }
+    const QPointer<QWidget> before = std::exchange(keyboardBeforeTheAlerts(), nullptr);
+    if (takesTheKeyboardInSight(before))
+        before->setFocus(Qt::OtherFocusReason);
 }
 
 bool AlertView::eventFilter(QObject* watched, QEvent* event)
@@ -432,18 +530,31 @@ void AlertView::finishDismiss(int buttonIndex)
 {
     // Shown or still waiting for its window to be shown, it counts as up.
     const bool wasUp = !isHidden();
-    const bool hadKeyboard = isAncestorOf(QApplication::focusWidget());
-    if (m_sightTimer)
-        m_sightTimer->stop();
-    QCoreApplication::instance()->removeEventFilter(this);
-    hide();
-    if (wasUp && !isWindow()) {
-        AlertView* next = showTopmostBoxOnly(parentWidget());
-        if (hadKeyboard)
-            passKeyboardTo(next);
-    }
+    leaveTheScreen();
     if (wasUp)
         emit dismissed(buttonIndex);
     if (m_deleteOnDismiss)
         deleteLater();
+}
+
+void AlertView::leaveTheScreen()
+{
+    const bool wasUp = !isHidden();
+    QWidget* focus = QApplication::focusWidget();
+    const bool handsKeyboardOn = wasUp && !isWindow() && isAncestorOf(focus);
+    if (m_sightTimer)
+        m_sightTimer->stop();
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->removeEventFilter(this);
+    m_keyGuard->forget();
+    // Hidden with the keyboard, the alert would hand it along the window's
+    // Tab chain: it is handed on below instead.
+    if (handsKeyboardOn)
+        focus->clearFocus();
+    hide();
+    if (!wasUp || isWindow())
+        return;
+    AlertView* next = showTopmostBoxOnly(parentWidget());
+    if (handsKeyboardOn)
+        passKeyboardTo(next);
 }

@@ -23,6 +23,13 @@
 // by a click on it or by Tab; then its keys are any alert's. Where no field
 // has the keyboard, the alert takes it once it has waited, so that no key
 // presses a button hidden under the dimmed screen.
+//
+// No alert's button takes the repeats of a key held down since before the
+// alert had the keyboard. An alert that goes, dismissed or deleted, with the
+// keyboard hands it to the alert it uncovers; with none left, back to the
+// widget the alerts took it from, where that still stands in sight, as the
+// resident left it: a field's text is not selected, and the next key adds to
+// it.
 #pragma once
 
 #include <QDialog>
@@ -33,6 +40,7 @@
 #include <functional>
 
 class AlertViewDelegate;
+class KeyHeldFromElsewhere;
 class QLabel;
 class QPushButton;
 class QTimer;
@@ -66,18 +74,17 @@ public:
     void setDeleteOnDismiss(bool on) { m_deleteOnDismiss = on; }
 
     // An alert answers the resident when it comes while a tap or a key of
-    // theirs is being answered, or when work they wait on under the wait or
-    // progress box ends, however long after the tap that sent it: while the
-    // box stands or is due the page takes no tap (TapHold), so nothing else
-    // was under their finger (a failed request's alert is such an answer).
-    // Every other alert comes at a moment of its own, while the resident is
-    // free to tap and type: the catalogue's notice, the group an install's
-    // groups refresh did not bring, another copy found holding the Documents
-    // folder, a request's failure once a message took its box down, what a
-    // service says when a timer, a sound or such work left behind reaches it.
-    // Such an alert is unbidden: the input made before it could be seen is not
-    // its own, nor is the keyboard (above). ZeltoUtils::answersTheResident
-    // tells which the moment is. Set before it is shown.
+    // theirs is being answered. Every other alert comes at a moment of its
+    // own, while the resident may be tapping and typing on: the wait and
+    // progress boxes (a second after the tap, or once an answer starts), the
+    // message that ends work waited on under them (a failed request's, what
+    // the answer's handler says), the catalogue's notice, the group an
+    // install's groups refresh did not bring, another copy found holding the
+    // Documents folder, what a service says when a timer or a sound reaches
+    // it. Such an alert is unbidden: the input made before it could be seen
+    // is not its own, nor is the keyboard (above).
+    // ZeltoUtils::answersTheResident tells which the moment is. Set before it
+    // is shown.
     void setUnbidden(bool on) { m_unbidden = on; }
 
     // Puts the alert on screen; returns at once.
@@ -125,6 +132,9 @@ private:
     static AlertView* showTopmostBoxOnly(QWidget* host);
     void tapped(int buttonIndex);
     void finishDismiss(int buttonIndex);
+    // Hides the alert and gives the screen, and the keyboard when it had it,
+    // to what it uncovers.
+    void leaveTheScreen();
     // An unbidden alert come into sight lets taps and keys through to the
     // screen beneath until it has stood there a while (setUnbidden).
     void comeIntoSight();
@@ -157,4 +167,5 @@ private:
     bool m_drawnInSight { false };
     // Taps and keys reach it (an unbidden alert's do once it has waited).
     bool m_takesInput { true };
+    KeyHeldFromElsewhere* m_keyGuard { nullptr };
 };

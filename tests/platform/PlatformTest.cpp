@@ -18,6 +18,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QStyleHints>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -26,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 #include <sys/stat.h>
 
@@ -315,13 +317,162 @@ TEST(AlertViewTest, OneBoxIsSeenAtATime)
     EXPECT_EQ(QApplication::focusWidget(), nullptr);
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == notice.buttonAtIndex(0); }, kComesWithinMs));
     notice.dismissWithClickedButtonIndex(0, false);
-    // A box deleted while up gives the screen back to the one beneath too.
+    // A box deleted while up gives the screen back to the one beneath too,
+    // and the keyboard with it.
     auto* gone = new AlertView(QStringLiteral("رفتنی"), QString(), nullptr, QStringLiteral("تایید"));
     gone->showAlert();
     EXPECT_FALSE(below.box()->isVisible());
+    ASSERT_EQ(QApplication::focusWidget(), gone->buttonAtIndex(0));
     delete gone;
     EXPECT_TRUE(below.box()->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), below.buttonAtIndex(0));
     below.dismissWithClickedButtonIndex(0, false);
+}
+
+// An alert that took the keyboard from the field the user typed "ab" in
+// gives it back as it goes, however it goes: to that field, not to the next
+// in the window's Tab chain, and without selecting its text, so the next key
+// adds to it. Where a page has come over the field meanwhile, it goes to
+// nobody rather than to a field out of sight.
+TEST(AlertViewTest, TheKeyboardGoesBackToTheFieldAsTheUserLeftIt)
+{
+    PageHostWindow window(QSize(320, 480));
+    auto* first = new QLineEdit(window.contentView());
+    first->setGeometry(10, 360, 300, 30);
+    auto* typedIn = new QLineEdit(window.contentView());
+    typedIn->setGeometry(10, 400, 300, 30);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, kComesWithinMs));
+    const auto clickOn = [&window](QWidget* widget) {
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, widget->mapTo(&window, widget->rect().center()));
+    };
+    enum class Ending { Click, Return, Escape, FromCode, Deleted, DeletedOverANewPage };
+    const struct {
+        const char* name;
+        Ending ending;
+    } cases[] = {
+        { "its button clicked", Ending::Click },
+        { "Return", Ending::Return },
+        { "Escape", Ending::Escape },
+        { "dismissed from code", Ending::FromCode },
+        { "deleted while up", Ending::Deleted },
+        { "deleted once a page came over the field", Ending::DeletedOverANewPage },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        typedIn->clear();
+        clickOn(typedIn);
+        QTest::keyClick(window.windowHandle(), 'a');
+        QTest::keyClick(window.windowHandle(), 'b');
+        ASSERT_EQ(typedIn->text(), QStringLiteral("ab"));
+        QPointer<AlertView> alert = new AlertView(QStringLiteral("پیام"), QString(), nullptr, QStringLiteral("تایید"));
+        alert->setDeleteOnDismiss(true);
+        alert->showAlert();
+        ASSERT_EQ(QApplication::focusWidget(), alert->buttonAtIndex(0));
+        std::unique_ptr<QWidget> page;
+        switch (c.ending) {
+        case Ending::Click:
+            clickOn(alert->buttonAtIndex(0));
+            break;
+        case Ending::Return:
+            QTest::keyClick(window.windowHandle(), Qt::Key_Return);
+            break;
+        case Ending::Escape:
+            QTest::keyClick(window.windowHandle(), Qt::Key_Escape);
+            break;
+        case Ending::FromCode:
+            alert->dismissWithClickedButtonIndex(0, false);
+            break;
+        case Ending::DeletedOverANewPage:
+            page = std::make_unique<QWidget>(window.contentView());
+            page->setGeometry(window.contentView()->rect());
+            page->show();
+            page->raise();
+            alert->raise();
+            [[fallthrough]];
+        case Ending::Deleted:
+            delete alert.data();
+            break;
+        }
+        ASSERT_TRUE(!alert || alert->isHidden());
+        if (page) {
+            EXPECT_EQ(QApplication::focusWidget(), nullptr);
+            continue;
+        }
+        EXPECT_EQ(QApplication::focusWidget(), typedIn);
+        EXPECT_FALSE(typedIn->hasSelectedText());
+        QTest::keyClick(window.windowHandle(), 'e');
+        EXPECT_EQ(typedIn->text(), QStringLiteral("abe"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The user turned from the field they typed "ab" in to a box, whose work
+// then ends with a message of its own over it, and the box goes: the
+// keyboard goes to no field meanwhile (none has its text selected or takes
+// the keys meant for the box), the message takes it once it has stood in
+// sight, and gives it back to the field as it goes.
+TEST(AlertViewTest, AMessageOverABoxThatHadTheKeyboardTakesItOnceItHasWaited)
+{
+    PageHostWindow window(QSize(320, 480));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, kComesWithinMs));
+    // The box is made once and shown again: the page made since comes after
+    // it in the window's Tab chain.
+    AlertView box(QStringLiteral("لطفا صبر نمایید..."), QString(), nullptr, QStringLiteral("انصراف"));
+    box.showAlert();
+    box.dismissWithClickedButtonIndex(0, false);
+    auto* first = new QLineEdit(window.contentView());
+    first->setGeometry(10, 360, 300, 30);
+    auto* typedIn = new QLineEdit(window.contentView());
+    typedIn->setGeometry(10, 400, 300, 30);
+    first->show();
+    typedIn->show();
+    typedIn->setFocus();
+    QTest::keyClick(window.windowHandle(), 'a');
+    QTest::keyClick(window.windowHandle(), 'b');
+    ASSERT_EQ(typedIn->text(), QStringLiteral("ab"));
+    box.showAlert();
+    ASSERT_EQ(QApplication::focusWidget(), box.buttonAtIndex(0));
+
+    AlertView message(QStringLiteral("پیام"), QString(), nullptr, QStringLiteral("تایید"));
+    message.setUnbidden(true);
+    message.showAlert();
+    box.dismissWithClickedButtonIndex(0, false);
+    EXPECT_EQ(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(window.windowHandle(), Qt::Key_Space);
+    EXPECT_EQ(first->text() + typedIn->text(), QStringLiteral("ab"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == message.buttonAtIndex(0); }, kComesWithinMs));
+    QTest::keyClick(window.windowHandle(), Qt::Key_Return);
+    EXPECT_FALSE(message.isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), typedIn);
+    QTest::keyClick(window.windowHandle(), 'e');
+    EXPECT_EQ(typedIn->text(), QStringLiteral("abe"));
+}
+
+// A key held down as an alert of its own comes, where no field has the
+// keyboard: the alert takes the keyboard once it has stood in sight, and the
+// key's repeats that reach its button then press nothing, Return and Escape
+// among them. Pressed afresh, the key is the alert's.
+TEST(AlertViewTest, AKeyHeldDownAsAnAlertComesPressesNoneOfItsButtons)
+{
+    PageHostWindow window(QSize(320, 480));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, kComesWithinMs));
+    for (const Qt::Key key : { Qt::Key_Return, Qt::Key_Escape }) {
+        SCOPED_TRACE(QTest::toString(QKeySequence(key)));
+        qt_handleKeyEvent(window.windowHandle(), QEvent::KeyPress, key, {});
+        AlertView notice(QStringLiteral("آگاهی"), QString(), nullptr, QStringLiteral("انصراف"));
+        notice.setUnbidden(true);
+        notice.showAlert();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return notice.isAncestorOf(QApplication::focusWidget()); }, kComesWithinMs));
+        for (int repeat = 0; repeat < 3; ++repeat)
+            qt_handleKeyEvent(window.windowHandle(), QEvent::KeyPress, key, {}, QString(), true);
+        qt_handleKeyEvent(window.windowHandle(), QEvent::KeyRelease, key, {});
+        EXPECT_TRUE(notice.isVisible()) << "a held key pressed the button";
+        QTest::keyClick(window.windowHandle(), key);
+        EXPECT_FALSE(notice.isVisible());
+    }
 }
 
 // While a box of a moment of its own waits to be seen, Tab passes over its

@@ -1148,7 +1148,7 @@ TEST_F(CatalogueTest, NothingOfACancelledInstallIsFetchedOrStoredAfterAFailedOne
         tapRow(screen, 0);
         AlertView* failure = waitForAlert(kNoAccess);
         ASSERT_TRUE(failure);
-        ASSERT_TRUE(clickOnScreen(failure->buttonAtIndex(0)));
+        ASSERT_TRUE(clickOnceUncovered(failure->buttonAtIndex(0)));
         MobileSettings::getInstance().setDefURL(catalogue);
 
         offer(kParks);
@@ -1160,7 +1160,7 @@ TEST_F(CatalogueTest, NothingOfACancelledInstallIsFetchedOrStoredAfterAFailedOne
         ASSERT_TRUE(QTest::qWaitFor([&] { return server.heldBodyCount() == 1; }, kDeadline));
         const int asked = server.requestCount();
         ASSERT_TRUE(QTest::qWaitFor([] { return ZeltoUtils::progressBox() && ZeltoUtils::progressBox()->isVisible(); }, kDeadline));
-        ASSERT_TRUE(clickOnScreen(ZeltoUtils::progressBox()->buttonAtIndex(0)));
+        ASSERT_TRUE(clickOnceUncovered(ZeltoUtils::progressBox()->buttonAtIndex(0)));
         EXPECT_TRUE(QTest::qWaitFor([&] { return server.heldBodyCount() == 0; }, kDeadline)) << "the held part is still asked for";
         server.releaseHeldBodies();
         EXPECT_FALSE(QTest::qWaitFor([&] { return server.requestCount() > asked; }, 1500)) << targets().join(' ').toStdString();
@@ -1319,7 +1319,7 @@ TEST_F(CatalogueTest, ANoticeThatWaitedForAnInstallCountsWhatIsLeft)
         EXPECT_FALSE(noticeOnShow()) << "the notice covers the box";
 
         if (c.end == End::Cancelled) {
-            ASSERT_TRUE(clickOnScreen(ZeltoUtils::progressBox()->buttonAtIndex(0)));
+            ASSERT_TRUE(clickOnceUncovered(ZeltoUtils::progressBox()->buttonAtIndex(0)));
         }
         server.releaseHeldBodies();
         if (c.end != End::Cancelled) {
@@ -1661,7 +1661,7 @@ TEST_F(CatalogueTest, TheListsBoxStandsForTheListAlone)
             EXPECT_TRUE(waitForNoProgressBox());
             EXPECT_FALSE(ZeltoUtils::boxesShownOrDue());
         } else {
-            ASSERT_TRUE(clickOnScreen(ZeltoUtils::progressBox()->buttonAtIndex(0)));
+            ASSERT_TRUE(clickOnceUncovered(ZeltoUtils::progressBox()->buttonAtIndex(0)));
             EXPECT_TRUE(QTest::qWaitFor([&] { return server.heldBodyCount() == 0; }, kDeadline)) << "the list is still asked for";
             server.releaseHeldBodies();
             EXPECT_FALSE(QTest::qWaitFor([&] { return !screen->rows().isEmpty(); }, 1000));

@@ -341,7 +341,7 @@ TEST_F(QuickClicksTest, AButtonSendsAgainOnceItsRequestHasEnded)
     ASSERT_TRUE(clickOnScreen(row));
     ASSERT_TRUE(comes(kFeed, 1));
     ASSERT_TRUE(QTest::qWaitFor([] { return ZeltoUtils::progressBox() && ZeltoUtils::progressBox()->isVisible(); }, kDeadline));
-    ASSERT_TRUE(clickOnScreen(ZeltoUtils::progressBox()->buttonAtIndex(0))) << "the box's cancel is within reach";
+    ASSERT_TRUE(clickOnceUncovered(ZeltoUtils::progressBox()->buttonAtIndex(0))) << "the box's cancel is within reach";
     ASSERT_TRUE(settled()) << "the box's cancel ended the request";
     EXPECT_EQ(persian(front()->title()), kPlanner);
     relay->openGate();

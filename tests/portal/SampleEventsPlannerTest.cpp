@@ -293,7 +293,9 @@ TEST_F(SampleEventsPlannerTest, AFailedCatalogueCheckLeavesTheFeedsBoxUp)
     ASSERT_TRUE(waitForHiddenChecks());
     EXPECT_TRUE(ZeltoUtils::progressBox()->isVisible()) << "the box went while the feed is on its way";
 
-    // The row tapped again, as a finger taps it: the box takes the tap.
+    // The row tapped again, as a finger taps it once the box has stood in
+    // sight: the box takes the tap.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return uncoveredCentre(ZeltoUtils::progressBox()->buttonAtIndex(0)).has_value(); }, kDeadline));
     const QPoint rowCentre = feedRow->mapTo(window.get(), feedRow->rect().center());
     QWidget* underFinger = window->childAt(rowCentre);
     EXPECT_TRUE(underFinger != feedRow && !feedRow->isAncestorOf(underFinger)) << "the row is within reach";

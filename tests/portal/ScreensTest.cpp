@@ -544,7 +544,7 @@ public:
         if (slowServer) {
             for (AlertView* box : { ZeltoUtils::waitBox(), ZeltoUtils::progressBox() }) {
                 if (box && box->isVisible() && box->buttonAtIndex(0))
-                    clickOnScreen(box->buttonAtIndex(0));
+                    clickOnceUncovered(box->buttonAtIndex(0));
             }
             EXPECT_TRUE(QTest::qWaitFor([&] { return slowServer->heldBodyCount() == 0; }, kDeadline));
         }

@@ -404,11 +404,18 @@ TEST_F(UnbiddenAlertsTest, InputMadeAsAMessageComesOfItsOwnReachesWhatItWasAimed
     }
 }
 
-// Once the notice has stood in sight, it is the user's as any alert is: a
-// tap on the list beneath it reaches no row, its "انصراف" sends it away, and
-// the list is the user's again.
+// As the notice comes, a tap on its "انصراف" passes through it: the notice
+// stays. Once it has stood in sight, it is the user's as any alert is: a tap
+// on the list beneath it reaches no row, its "انصراف" sends it away, and the
+// list is the user's again.
 TEST_F(UnbiddenAlertsTest, TheCatalogueNoticeTakesTapsOnceItHasStoodInSight)
 {
+    ASSERT_TRUE(openGuideList(launchHolding(kListLine, true)));
+    const int held = holdTheWait();
+    ASSERT_TRUE(letTheListThrough(kNotice));
+    clickWindowAt(buttonOf(kNotice), held);
+    EXPECT_TRUE(alertSaying(kNotice)) << "the notice took a tap before it had stood in sight";
+
     OldServicesListPage* list = openGuideList(launchHolding(kListLine, true));
     ASSERT_TRUE(list);
     const std::optional<QPoint> row = rowOf(list, kCityGuide);

@@ -1,0 +1,230 @@
+// The keys a resident types in a service's field as a box comes at a moment
+// of its own: the wait box a second after the tap that sent the request, the
+// progress box, and the message that ends the waited work. They have typed
+// "ab", tapped the command that sends, and type on. What they type in the
+// first moments presses none of the box's buttons: the box stands and the
+// request goes on. Once the box goes, however it goes, the field has the
+// keyboard with its text as it was: the next letter is added to it, never
+// typed over it.
+#include "PortalFixture.h"
+
+#include "engine/NorvikRequestSender.h"
+#include "foundation/MobileSettings.h"
+#include "foundation/ZeltoUtils.h"
+#include "pages/NorvikFormPage.h"
+#include "platform/AlertView.h"
+#include "platform/TextField.h"
+#include "portal/BrindleViewController.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/Waits.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStyleHints>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+constexpr int kDeadline = kComesWithinMs;
+constexpr int kGroup = 6;
+constexpr int kService = 9201;
+const QString kTitle = QStringLiteral("پیشنهاد");
+const QString kAnswered = QStringLiteral("پاسخ رسید");
+
+// A form with one field; its "فرستادن" sends a request, whose answer the
+// service tells in a message.
+const QString kPages = QStringLiteral(
+    "<pages><form id='ask' caption='%1'><generic><commands returnCommandId='9'>"
+    "<command id='1' caption='فرستادن'/><command id='9' caption='بازگشت'/></commands></generic>"
+    "<elements><textbox name='note' caption='یادداشت'/></elements></form></pages>");
+const QString kWorkflow = QStringLiteral(
+    "<workflow><globalVars><v name='$formPage' type='action'/><v name='$answer' type='string'/></globalVars>"
+    "<workflowActions><showPage stateId='0' pageId='ask'><doCommand><set variable='$formPage' value='$this'/>"
+    "</doCommand><onCommands><command id='1'><doCommand>"
+    "<webRequestCall url='%1' resultVariable='$answer' resultSignalName='arrived'/>"
+    "</doCommand></command><command id='9'><doCommand>"
+    "<systemCommand commandName='backToPortal'/></doCommand></command></onCommands>"
+    "<onSignals><signal name='arrived'><doCommand>"
+    "<pageCommand page='$formPage' commandName='showMessage'><outputParams><p name='msg' value='%2'/>"
+    "</outputParams></pageCommand></doCommand></signal></onSignals></showPage>"
+    "</workflowActions></workflow>");
+
+// What comes over the field: the wait box (the progress box turned off in
+// the settings), the progress box, or the message the answer brings, which
+// takes the box down.
+enum class Box { Wait, Progress, Message };
+
+class KeysAsABoxComesTest : public PortalFixture {
+protected:
+    void SetUp() override
+    {
+        PortalFixture::SetUp();
+        // The answer's head goes out at once, its body when the test lets it.
+        auto answer = LoopbackHttpServer::Response::bytes("ok", "text/plain; charset=utf-8");
+        answer.holdAfter = 0;
+        server.setResponse("/ask.txt", answer);
+        writeService(kService, kWorkflow.arg(server.url(QStringLiteral("/ask.txt")), kAnswered), kPages.arg(kTitle));
+        signUpInStore();
+        doubleClickInterval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    }
+    void TearDown() override
+    {
+        QGuiApplication::styleHints()->setMouseDoubleClickInterval(doubleClickInterval);
+        PortalFixture::TearDown();
+    }
+
+    // On a new launch the resident opens the service, clicks its field and
+    // types "ab"; the field, or null when that did not go so.
+    QLineEdit* typeAbInTheServicesField(Box box)
+    {
+        resetProcessState();
+        BrindleViewController* home = launch();
+        if (!home || !waitForHiddenChecks())
+            return nullptr;
+        // (Stored once the launch has seeded the store.)
+        storeService(kService, kGroup, kTitle, kService);
+        if (box == Box::Wait)
+            MobileSettings::getInstance().setShowProgressBar(0);
+        if (!openGroup(home, kGroup) || !openListRow(kTitle) || !showing(kTitle))
+            return nullptr;
+        auto* form = dynamic_cast<NorvikFormPage*>(front());
+        auto* note = form ? qobject_cast<TextField*>(form->formElement(QStringLiteral("note"))) : nullptr;
+        if (!note || !clickOnScreen(note->lineEdit()))
+            return nullptr;
+        typeOnWindow(QStringLiteral("ab"));
+        return note->lineEdit()->text() == QStringLiteral("ab") ? note->lineEdit() : nullptr;
+    }
+
+    static AlertView* message()
+    {
+        for (AlertView* alert : AlertView::visibleAlerts()) {
+            if (persian(alert->message()) == kAnswered)
+                return alert;
+        }
+        return nullptr;
+    }
+    // The box of the row on screen now; null when it is not.
+    static AlertView* shownBox(Box box)
+    {
+        AlertView* shown = box == Box::Wait ? ZeltoUtils::waitBox() : box == Box::Progress ? ZeltoUtils::progressBox() : message();
+        return shown && shown->isVisible() ? shown : nullptr;
+    }
+    // The request is on its way: sent, unanswered, not given up.
+    bool underway() const { return server.heldBodyCount() == 1 && NorvikRequestSender::underway() == 1; }
+
+    // The resident taps "فرستادن" and the box comes: the request's box, or,
+    // once that has stood, the message that its answer brings.
+    AlertView* sendAndBring(Box box)
+    {
+        if (!tapToolbar(front(), 1))
+            return nullptr;
+        const Box first = box == Box::Message ? Box::Progress : box;
+        if (!QTest::qWaitFor([&] { return underway() && shownBox(first); }, kDeadline))
+            return nullptr;
+        if (box == Box::Message)
+            server.releaseHeldBodies();
+        return QTest::qWaitFor([&] { return shownBox(box) != nullptr; }, kDeadline) ? shownBox(box) : nullptr;
+    }
+
+    LoopbackHttpServer server;
+    int doubleClickInterval = 0;
+};
+
+} // namespace
+
+// Letters, Space, Return and Escape typed as each box comes leave it up and
+// the request underway. The boxes stand over a page that takes no key while
+// the request runs, so the field keeps "ab"; the message has ended the wait,
+// and the keys go on to the field the resident types in.
+TEST_F(KeysAsABoxComesTest, KeysTypedAsABoxComesPressNoneOfItsButtons)
+{
+    const struct {
+        const char* name;
+        Box box;
+        QString fieldAfter;
+    } cases[] = {
+        { "the wait box", Box::Wait, QStringLiteral("ab") },
+        { "the progress box", Box::Progress, QStringLiteral("ab") },
+        { "the message that ends the wait", Box::Message, QStringLiteral("abcd ") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QLineEdit* field = typeAbInTheServicesField(c.box);
+        ASSERT_TRUE(field) << "alerts: " << alertMessages().join(" | ").toStdString();
+        // However slow this machine, the box has not stood in sight long enough.
+        QGuiApplication::styleHints()->setMouseDoubleClickInterval(3600 * 1000);
+        const QPointer<AlertView> box = sendAndBring(c.box);
+        ASSERT_TRUE(box);
+
+        typeOnWindow(QStringLiteral("cd"));
+        for (const Qt::Key key : { Qt::Key_Space, Qt::Key_Return, Qt::Key_Escape })
+            pressOnWindow(key);
+        if (&c == &cases[0])
+            savePng(window.get(), "keys-typed-as-the-wait-box-comes.png");
+        EXPECT_TRUE(box && box->isVisible()) << "a key closed the box";
+        if (c.box != Box::Message) {
+            EXPECT_TRUE(underway()) << "a key ended the request";
+        }
+        EXPECT_EQ(field->text(), c.fieldAfter);
+        QGuiApplication::styleHints()->setMouseDoubleClickInterval(doubleClickInterval);
+        // The next row's request is the only one on its way.
+        server.releaseHeldBodies();
+        ASSERT_TRUE(QTest::qWaitFor([] { return NorvikRequestSender::underway() == 0; }, kDeadline));
+    }
+}
+
+// However the box goes, the field has the keyboard and the next letter is
+// added to "ab": when the answer takes the box down, when the resident
+// cancels the request with the box's "انصراف" (a click, or Tab and Space),
+// and when they close the message (a click, or Tab and Return).
+TEST_F(KeysAsABoxComesTest, OnceTheBoxGoesTheNextLetterIsAddedToTheField)
+{
+    enum class Ending { Answered, Clicked, TabAndKey };
+    const struct {
+        const char* name;
+        Box box;
+        Ending ending;
+    } cases[] = {
+        { "the wait box, answered", Box::Wait, Ending::Answered },
+        { "the wait box, cancelled by a click", Box::Wait, Ending::Clicked },
+        { "the progress box, answered", Box::Progress, Ending::Answered },
+        { "the progress box, cancelled by a click", Box::Progress, Ending::Clicked },
+        { "the progress box, cancelled by Tab and Space", Box::Progress, Ending::TabAndKey },
+        { "the message, closed by a click", Box::Message, Ending::Clicked },
+        { "the message, closed by Tab and Return", Box::Message, Ending::TabAndKey },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QLineEdit* field = typeAbInTheServicesField(c.box);
+        ASSERT_TRUE(field) << "alerts: " << alertMessages().join(" | ").toStdString();
+        const QPointer<AlertView> box = sendAndBring(c.box);
+        ASSERT_TRUE(box);
+        switch (c.ending) {
+        case Ending::Answered:
+            server.releaseHeldBodies();
+            break;
+        case Ending::Clicked:
+            ASSERT_TRUE(clickOnceUncovered(box->buttonAtIndex(0)));
+            break;
+        case Ending::TabAndKey:
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !box || uncoveredCentre(box->buttonAtIndex(0)); }, kDeadline));
+            pressOnWindow(Qt::Key_Tab);
+            ASSERT_TRUE(box->isAncestorOf(QApplication::focusWidget())) << "Tab turned the resident to the box";
+            pressOnWindow(c.box == Box::Message ? Qt::Key_Return : Qt::Key_Space);
+            break;
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !box || !box->isVisible(); }, kDeadline));
+        if (c.box != Box::Message) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return NorvikRequestSender::underway() == 0; }, kDeadline));
+        }
+        EXPECT_EQ(QApplication::focusWidget(), field);
+        EXPECT_FALSE(field->hasSelectedText());
+        typeOnWindow(QStringLiteral("e"));
+        EXPECT_EQ(field->text(), QStringLiteral("abe"));
+    }
+}

@@ -217,6 +217,24 @@ protected:
         }
     }
 
+    // A text request of the portal's client, answered to requestReceiver.
+    void sendText(const Server& server, const QString& path, const QString& data, int mode)
+    {
+        NorvikRequestSender::init(server.url(path), data, &requestReceiver, mode, QStringLiteral("urn:call"), false)->start();
+    }
+    void runCommand(const QString& command) { runList(command, action->getLocalVariableProvidor(), action); }
+    // The portal's call, its result in $r0 and its signal "done".
+    void callPortal(const Server& server, int programType)
+    {
+        MobileSettings::getInstance().setProgramType(programType);
+        runIn(action, QStringLiteral("webServiceCall"),
+            { { "url", server.url(QStringLiteral("/Svc.asmx")) }, { "SOAPAction", "http://tempuri.org/M" },
+                { "methodName", "M" }, { "resultVariable", "$r0" }, { "resultSignalName", "done" },
+                { "captchaUrl", server.url(QStringLiteral("/captcha.asmx")) },
+                { "captchaSoap", "http://tempuri.org/GetCaptcha" }, { "getCaptchaMethod", "GetCaptcha" },
+                { "checkCaptchaMethod", "CheckCaptcha" } });
+    }
+
     // Free: the loop runs as the requests are made. Busy: the first go out,
     // then, while the loop is busy, their heads come and the others are
     // made, and the answers after the heads come before the loop is free
@@ -368,21 +386,6 @@ TEST_F(OwnAnswerTest, ARequestWithABodyIsSentOnceThoughItsConnectionClosesUnansw
     Server::Response closes;
     closes.behaviour = Server::Behaviour::CloseWithoutAnswer;
     const auto closeAll = [closes](const Server::Request&) { return closes; };
-    const auto sendText = [this](const Server& server, const QString& path, const QString& data, int mode) {
-        NorvikRequestSender::init(server.url(path), data, &requestReceiver, mode, QStringLiteral("urn:call"), false)->start();
-    };
-    const auto runCommand = [this](const QString& command) {
-        runList(command, action->getLocalVariableProvidor(), action);
-    };
-    const auto callPortal = [this](const Server& server, int programType) {
-        MobileSettings::getInstance().setProgramType(programType);
-        runIn(action, QStringLiteral("webServiceCall"),
-            { { "url", server.url(QStringLiteral("/Svc.asmx")) }, { "SOAPAction", "http://tempuri.org/M" },
-                { "methodName", "M" }, { "resultVariable", "$r0" }, { "resultSignalName", "done" },
-                { "captchaUrl", server.url(QStringLiteral("/captcha.asmx")) },
-                { "captchaSoap", "http://tempuri.org/GetCaptcha" }, { "getCaptchaMethod", "GetCaptcha" },
-                { "checkCaptchaMethod", "CheckCaptcha" } });
-    };
     const struct {
         const char* name;
         std::function<Server::Response(const Server::Request&)> answer;
@@ -500,22 +503,6 @@ TEST_F(OwnAnswerTest, ARequestWithABodyIsAnsweredAsTheServerClosesAnIdleConnecti
             false)->start();
         return QTest::qWaitFor([&] { return warmReceiver.calls() == 1; }, kComesWithinMs);
     };
-    const auto sendText = [this](const Server& server, const QString& path, int mode) {
-        NorvikRequestSender::init(server.url(path), QStringLiteral("<?xml version='1.0'?><Envelope/>"), &requestReceiver, mode,
-            QStringLiteral("urn:call"), false)->start();
-    };
-    const auto runCommand = [this](const QString& command) {
-        runList(command, action->getLocalVariableProvidor(), action);
-    };
-    const auto callPortal = [this](const Server& server, int programType) {
-        MobileSettings::getInstance().setProgramType(programType);
-        runIn(action, QStringLiteral("webServiceCall"),
-            { { "url", server.url(QStringLiteral("/Svc.asmx")) }, { "SOAPAction", "http://tempuri.org/M" },
-                { "methodName", "M" }, { "resultVariable", "$r0" }, { "resultSignalName", "done" },
-                { "captchaUrl", server.url(QStringLiteral("/captcha.asmx")) },
-                { "captchaSoap", "http://tempuri.org/GetCaptcha" }, { "getCaptchaMethod", "GetCaptcha" },
-                { "checkCaptchaMethod", "CheckCaptcha" } });
-    };
     // Shows the captcha screen and types its code; the screen came with the last answer.
     const auto typeCaptcha = [&](const Server& server, int programType) {
         callPortal(server, programType);
@@ -548,10 +535,15 @@ TEST_F(OwnAnswerTest, ARequestWithABodyIsAnsweredAsTheServerClosesAnIdleConnecti
         std::function<bool()> answered;
     } cases[] = {
         { "a text with a POST", nullptr, warmUp,
-            [&](const Server& server) { sendText(server, QStringLiteral("/post"), NorvikRequestSender::POST); }, "/post", 1,
+            [&](const Server& server) { sendText(server, QStringLiteral("/post"), QStringLiteral("a=1"), NorvikRequestSender::POST); },
+            "/post", 1,
             [&] { return requestReceiver.answers == QStringList { QString::fromLatin1(posted) }; } },
         { "a SOAP call", nullptr, warmUp,
-            [&](const Server& server) { sendText(server, QStringLiteral("/soap"), NorvikRequestSender::WEBSERVICE); }, "/soap", 1,
+            [&](const Server& server) {
+                sendText(server, QStringLiteral("/soap"), QStringLiteral("<?xml version='1.0'?><Envelope/>"),
+                    NorvikRequestSender::WEBSERVICE);
+            },
+            "/soap", 1,
             [&] { return requestReceiver.answers == QStringList { QString::fromLatin1(posted) }; } },
         { "the engine's webRequestCall with a POST", nullptr, warmUp,
             [&](const Server& server) {

@@ -181,6 +181,14 @@ BENCHMARK_CAPTURE(BM_QNetworkAccessManager, Burst200, 1, 200)->Unit(benchmark::k
 constexpr int kPostsAfterIdle = 10;
 constexpr int kIdleMs = 300;
 
+// The connection stands idle, the clock stopped.
+void standIdle(benchmark::State& state)
+{
+    state.PauseTiming();
+    QThread::msleep(kIdleMs);
+    state.ResumeTiming();
+}
+
 class PostReceiver : public NorvikRequestReceiver {
 public:
     explicit PostReceiver(QEventLoop& loop)
@@ -202,9 +210,7 @@ void BM_NorvikRequestSenderPostsAfterIdle(benchmark::State& state)
     int sent = 0;
     for (auto _ : state) {
         for (int i = 0; i < kPostsAfterIdle; ++i) {
-            state.PauseTiming();
-            QThread::msleep(kIdleMs);
-            state.ResumeTiming();
+            standIdle(state);
             QEventLoop loop;
             PostReceiver receiver(loop);
             auto* sender = NorvikRequestSender::initNewServices(nextUrl(sent), QStringLiteral("a=1"), &receiver,
@@ -224,9 +230,7 @@ void BM_QNetworkAccessManagerPostsAfterIdle(benchmark::State& state)
     int sent = 0;
     for (auto _ : state) {
         for (int i = 0; i < kPostsAfterIdle; ++i) {
-            state.PauseTiming();
-            QThread::msleep(kIdleMs);
-            state.ResumeTiming();
+            standIdle(state);
             QEventLoop loop;
             QNetworkRequest request(QUrl(nextUrl(sent)));
             request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");

@@ -1,7 +1,8 @@
 // Another copy of the app on a Documents folder, as a launcher clicked twice
 // or a second scripts/run starts it: the real program (build/app/brindle),
 // offscreen, in a process of its own. Where it stands is read from outside:
-// what it said on stderr and which files of the folder it holds open. It is
+// what it said on stderr and which files of the folder it holds open. It can
+// be held still (SIGSTOP) while a test changes its folder under it. It is
 // killed (SIGKILL) when it goes, if it has not ended by then.
 #pragma once
 
@@ -13,8 +14,10 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QString>
+#include <QTest>
 
 #include <sqlite3.h>
+#include <signal.h>
 
 class AppCopy {
 public:
@@ -56,6 +59,24 @@ public:
         }
         return false;
     }
+    // Stops it where it stands, every thread of it, and waits until each one
+    // has stopped: until resume() it does nothing to its folder, so that
+    // whatever changes there meanwhile is another's doing. A copy's launch
+    // may still use its store after it has asked the catalogue (the request
+    // goes out from Qt's network thread while the launch goes on), and at
+    // that use it tidies up what the test did to its store or its lock.
+    bool pause()
+    {
+        const qint64 pid = m_process.processId();
+        if (pid <= 0 || ::kill(pid_t(pid), SIGSTOP) != 0)
+            return false;
+        return QTest::qWaitFor([pid] { return allThreadsStopped(pid); }, kComesWithinMs);
+    }
+    void resume()
+    {
+        if (const qint64 pid = m_process.processId(); pid > 0)
+            ::kill(pid_t(pid), SIGCONT);
+    }
     // Ends it at once, as a crash or SIGKILL would.
     void kill()
     {
@@ -66,6 +87,24 @@ public:
     }
 
 private:
+    // Whether no thread of the process runs: each is stopped, or gone.
+    static bool allThreadsStopped(qint64 pid)
+    {
+        const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+        for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile stat(tasks.filePath(task + QStringLiteral("/stat")));
+            if (!stat.open(QIODevice::ReadOnly))
+                continue;
+            // "tid (name) state ...": the name may hold spaces and parentheses.
+            const QByteArray line = stat.readAll();
+            const qsizetype nameEnd = line.lastIndexOf(')');
+            const char state = nameEnd >= 0 && nameEnd + 2 < line.size() ? line.at(nameEnd + 2) : '?';
+            if (state != 'T' && state != 't' && state != 'Z' && state != 'X')
+                return false;
+        }
+        return true;
+    }
+
     QString m_documents;
     QProcess m_process;
     QByteArray m_said;

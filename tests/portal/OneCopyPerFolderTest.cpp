@@ -66,8 +66,11 @@ protected:
         PortalFixture::SetUp();
         // Every copy that runs asks the catalogue once its home screen is
         // up, after the store is seeded: its request says it launched. The
-        // answer never comes whole, so a running copy touches its store no
-        // more (it would read it to compare), whatever the test does to it.
+        // answer never comes whole, so a running copy never reads it against
+        // its store. Its launch may still use the store once the request is
+        // out, though: a test that changes the folder under it, and must find
+        // there only what another launch did, holds the copy still
+        // (AppCopy::pause).
         LoopbackHttpServer::Response held = LoopbackHttpServer::Response::text("<Services/>", 200, "text/xml");
         held.holdAfter = 0;
         catalogue.setResponse(kListPath, held);
@@ -175,6 +178,11 @@ TEST_F(OneCopyPerFolderTest, ALaunchOnAFolderARunningCopyHoldsSaysSoAndLeavesIts
         ASSERT_TRUE(QDir(documents()).removeRecursively() && QDir().mkpath(documents()));
         AppCopy running(documents(), resources());
         ASSERT_TRUE(QTest::qWaitFor([&] { return launchesAsked() == 1; }, kComesWithinMs)) << running.said().toStdString();
+        // Held still from here, the running copy changes nothing of the
+        // folder: what changes is the second launch's doing. (Free, it would
+        // find its store removed at its launch's last look at it, and rightly
+        // put a new one in its place, its leftover log and index removed.)
+        ASSERT_TRUE(running.pause());
         ASSERT_EQ(servicesIn(store()), std::pair(kSampleServices, kSampleServices));
         const auto log = fileAt(store() + QStringLiteral("-wal"));
         const auto logIndex = fileAt(store() + QStringLiteral("-shm"));
@@ -263,11 +271,11 @@ TEST_F(OneCopyPerFolderTest, NeitherAKilledCopyNorThisProcesssOwnLaunchLocksTheN
 // the one it locked. Removed under a running copy (the real app, as is the
 // second one), the folder or its lock file alone makes way for a second
 // launch there: it runs, and saves its rows. The first copy, at its next use
-// of the store (the catalogue's list comes in, to be compared with it), finds
-// the folder held: it lets the store go, leaves the second's log where it is
-// (it took it for its own leftover, and removed it), and says so in Persian as
-// a second launch does, waiting for the user to read it. Every row the second
-// copy saved is in the store.
+// of the store (its launch's last look at it, or the catalogue's list coming
+// in to be compared with it), finds the folder held: it lets the store go,
+// leaves the second's log where it is (it took it for its own leftover, and
+// removed it), and says so in Persian as a second launch does, waiting for the
+// user to read it. Every row the second copy saved is in the store.
 TEST_F(OneCopyPerFolderTest, ACopyWhoseFolderAnotherCopyHoldsNowLeavesTheStoreToItAndSaysSo)
 {
     for (const Removed removed : { Removed::TheFolder, Removed::TheLockFile }) {
@@ -276,11 +284,17 @@ TEST_F(OneCopyPerFolderTest, ACopyWhoseFolderAnotherCopyHoldsNowLeavesTheStoreTo
         ASSERT_TRUE(QDir(documents()).removeRecursively() && QDir().mkpath(documents()));
         AppCopy first(documents(), resources());
         ASSERT_TRUE(QTest::qWaitFor([&] { return launchesAsked() == 1; }, kComesWithinMs)) << first.said().toStdString();
+        // Until the second copy holds the folder: a first copy that used its
+        // store before then would find no lock file of its own, take the
+        // lock of one it made (nobody held it), and the second launch would
+        // rightly not run.
+        ASSERT_TRUE(first.pause());
         removeUnder(removed);
 
         AppCopy second(documents(), resources());
         ASSERT_TRUE(QTest::qWaitFor([&] { return launchesAsked() == 2; }, kComesWithinMs))
             << "second: " << second.said().toStdString();
+        first.resume();
         ASSERT_FALSE(second.hasSaidAnotherCopyRuns()) << "the second launch runs";
         ASSERT_EQ(servicesIn(store()), std::pair(kSampleServices, kSampleServices)) << "the second copy saved its rows";
 

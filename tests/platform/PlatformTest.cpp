@@ -460,7 +460,7 @@ TEST(AlertViewTest, AKeyHeldDownAsAnAlertComesPressesNoneOfItsButtons)
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window, kComesWithinMs));
     for (const Qt::Key key : { Qt::Key_Return, Qt::Key_Escape }) {
-        SCOPED_TRACE(QTest::toString(QKeySequence(key)));
+        SCOPED_TRACE(key == Qt::Key_Return ? "Return" : "Escape");
         qt_handleKeyEvent(window.windowHandle(), QEvent::KeyPress, key, {});
         AlertView notice(QStringLiteral("آگاهی"), QString(), nullptr, QStringLiteral("انصراف"));
         notice.setUnbidden(true);

@@ -124,12 +124,16 @@ void ApplicationNetwork::setUp(QNetworkAccessManager& stack)
 
 // Set as a GET is made, the size reaches Qt's HTTP thread with the request;
 // set as a POST is made, it does not (Qt 6.4), and the answer then queues in
-// memory as fast as the server sends it. Set again each time the request
-// has gone out, it holds for every request.
+// memory as fast as the server sends it. Set again as the request's socket
+// starts to connect, it holds before any answer can come on a new connection
+// (a POST's, which never goes on one idle for long, RequestStacks); set again
+// each time the request has gone out, on a kept-alive one too.
 void ApplicationNetwork::boundReadBuffer(QNetworkReply& reply)
 {
     reply.setReadBufferSize(kReadBufferSize);
-    QObject::connect(&reply, &QNetworkReply::requestSent, &reply, [&reply] { reply.setReadBufferSize(kReadBufferSize); });
+    const auto bound = [&reply] { reply.setReadBufferSize(kReadBufferSize); };
+    QObject::connect(&reply, &QNetworkReply::socketStartedConnecting, &reply, bound);
+    QObject::connect(&reply, &QNetworkReply::requestSent, &reply, bound);
 }
 
 bool ApplicationNetwork::endedAtInterimHead(const QNetworkReply& reply)

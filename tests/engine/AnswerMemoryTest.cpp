@@ -4,7 +4,7 @@
 // picture) reads a body far past the size limit through a bounded buffer and
 // holds what it keeps of it once, so that, with its length or ended by the
 // connection's close, plain or labelled gzip, the request fails as it always
-// has while the app's peak memory stays within 50 MB of what it held before
+// has while the app's peak memory stays within 40 MB of what it held before
 // the request. A picture whose length is past the limit is refused at its
 // head, before its body is read, as the other kinds are.
 #include "WebTestFixture.h"
@@ -25,7 +25,8 @@ namespace {
 constexpr qint64 kMiB = 1024 * 1024;
 // Far past the 32 MiB limit.
 constexpr qint64 kBodySize = 200 * kMiB;
-[[maybe_unused]] constexpr qint64 kBoundKb = 50'000'000 / 1024;
+// The limit and little more: a POST whose connection is new reads no faster.
+[[maybe_unused]] constexpr qint64 kBoundKb = 40'000'000 / 1024;
 
 struct Body {
     const char* name;

@@ -9,11 +9,13 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <initializer_list>
 #include <memory>
 #include <optional>
 #include <utility>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -50,13 +52,48 @@ std::optional<FileIdentity> identityOf(const QString& path)
     return FileIdentity { status.st_dev, status.st_ino };
 }
 
+// Byte 128 of a log's index: every connection that reads the log holds a
+// shared lock on it from the moment it opens the index until it lets the
+// index go (SQLite's "DMS" lock, part of the file format's locking rules).
+constexpr off_t kIndexInUseByte = 128;
+
 // The store file was deleted, replaced or emptied under the connection: the
 // log and its index at the path belong to a file that is gone, and would be
-// read into whatever file comes to the path next.
+// read into whatever file comes to the path next. Unless a connection has
+// them open: then they are the live log of the store at the path now, which
+// another copy made there once the folder was taken from under this one, and
+// removing them would lose what that copy saved and let two writers in.
+// Whether one does is asked of the index's own lock: an exclusive lock on its
+// byte is granted only when no connection holds it, and, held over both
+// removals, keeps a connection from opening the index meanwhile. The lock is
+// one of the open file (not of the process), so it is refused by this
+// process's own connections too, and closing it lets go of nothing of theirs.
+// An index that cannot be opened to be locked (none there, or one this process
+// may not write) tells nothing, and the log goes as before: a log nobody reads
+// has no index open.
 void removeLeftoverLog(const QString& path)
 {
+    const QByteArray indexPath = QFile::encodeName(path + QStringLiteral("-shm"));
+    const int index = ::open(indexPath.constData(), O_RDWR | O_CLOEXEC);
+    if (index >= 0) {
+        struct flock inUse {};
+        inUse.l_type = F_WRLCK;
+        inUse.l_whence = SEEK_SET;
+        inUse.l_start = kIndexInUseByte;
+        inUse.l_len = 1;
+        int result;
+        do
+            result = ::fcntl(index, F_OFD_SETLK, &inUse);
+        while (result != 0 && errno == EINTR);
+        if (result != 0 && (errno == EAGAIN || errno == EACCES)) {
+            ::close(index);
+            return;
+        }
+    }
     QFile::remove(path + QStringLiteral("-wal"));
     QFile::remove(path + QStringLiteral("-shm"));
+    if (index >= 0)
+        ::close(index);
 }
 
 // Lets the connection go without writing its log into the file at its path,

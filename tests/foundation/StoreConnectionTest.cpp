@@ -88,6 +88,61 @@ TEST_F(StoreConnectionTest, ASaveWaitsForAnotherProcessThatHoldsTheStoreForAMome
     EXPECT_EQ(folder.countRows("SELECT COUNT(*) FROM tobrinTable WHERE name = '1_a' AND value = CAST('during' AS BLOB)"), 1);
 }
 
+// The folder taken from under this copy while it runs (its files removed, and
+// the lock with them) and another copy launched there: the store at the path
+// is that copy's, and the log beside it the one it is writing. This copy, on
+// finding its store gone, lets its connection go and clears what it takes for
+// its own leftover log; that copy's live log stays, so what that copy saves is
+// kept, and both read and write the one store through the one log.
+TEST_F(StoreConnectionTest, AnotherCopysLiveLogAtThePathIsNeverTakenForALeftover)
+{
+    const struct {
+        const char* name;
+        bool movedOver;
+    } cases[] = {
+        { "a new store made at the path", false },
+        { "a new store moved over the path", true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreConnection::close();
+        const QString store = folder.workingStore();
+        for (const QString& file : { store, store + QStringLiteral("-wal"), store + QStringLiteral("-shm") })
+            QFile::remove(file);
+        ASSERT_TRUE(DatabaseHelper::ensureWorkingStore());
+        ASSERT_TRUE(tables.saveTobrinTable(QStringLiteral("1_a"), QByteArray("this copy's")));
+
+        // The folder's files removed under the open connection.
+        for (const QString& file : { store, store + QStringLiteral("-wal"), store + QStringLiteral("-shm") })
+            ASSERT_TRUE(QFile::remove(file));
+        // The other copy's store, in write-ahead-log mode as the app leaves it.
+        const QString made = c.movedOver ? folder.documents() + QStringLiteral("/other.sqlite") : store;
+        generatePortalDb(made);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(made).constData(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        if (c.movedOver) {
+            ASSERT_TRUE(QFile::rename(made, store));
+        }
+        StoreLockHolder otherCopy(QStringLiteral(BRINDLE_STORE_LOCKER_PATH), store, -1,
+            QStringLiteral("INSERT INTO tobrinTable (name, value) VALUES ('1_b', CAST('the other copy''s' AS BLOB))"));
+        ASSERT_TRUE(otherCopy.isHolding()) << otherCopy.failure().toStdString();
+
+        // This copy's next operation finds its store gone.
+        EXPECT_TRUE(tables.loadTobrinTable(QStringLiteral("1_a")).isNull());
+
+        // The other copy saves: this copy sees it, and its own save goes in
+        // after it.
+        EXPECT_TRUE(otherCopy.release());
+        EXPECT_EQ(tables.loadTobrinTable(QStringLiteral("1_b")), QByteArray("the other copy's"));
+        EXPECT_TRUE(tables.saveTobrinTable(QStringLiteral("1_c"), QByteArray("this copy's, later")));
+        StoreConnection::close();
+        EXPECT_EQ(folder.countRows("SELECT COUNT(*) FROM tobrinTable WHERE name IN ('1_b', '1_c')"), 2);
+        EXPECT_EQ(folder.countRows("SELECT COUNT(*) FROM pragma_integrity_check WHERE integrity_check = 'ok'"), 1);
+    }
+}
+
 // A store whose folder takes no file (its log and the log's index cannot be
 // made beside it), and one whose file itself is write-protected: both are
 // read and refuse writes, and the connection tells which refused.

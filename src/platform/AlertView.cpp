@@ -56,15 +56,6 @@ QString boxStyle()
              AppColors::selection().name());
 }
 
-bool insideAnAlert(const QWidget* widget)
-{
-    for (; widget; widget = widget->parentWidget()) {
-        if (qobject_cast<const AlertView*>(widget))
-            return true;
-    }
-    return false;
-}
-
 // While the keyboard is with the alerts (or with nobody between two of
 // them), the widget outside them that had it before: it has it back once the
 // alerts have gone.
@@ -85,9 +76,9 @@ void watchTheKeyboardGoToTheAlerts()
         return;
     watching = true;
     QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget* old, QWidget* now) {
-        if (now && !insideAnAlert(now))
+        if (now && !AlertView::isInAlert(now))
             keyboardBeforeTheAlerts() = nullptr;
-        else if (now && old && !insideAnAlert(old))
+        else if (now && old && !AlertView::isInAlert(old))
             keyboardBeforeTheAlerts() = old;
     });
 }
@@ -502,6 +493,15 @@ QList<AlertView*> AlertView::visibleAlerts()
             shown.append(alert);
     }
     return shown;
+}
+
+bool AlertView::isInAlert(const QWidget* widget)
+{
+    for (; widget; widget = widget->parentWidget()) {
+        if (qobject_cast<const AlertView*>(widget))
+            return true;
+    }
+    return false;
 }
 
 void AlertView::forgetDelegate(AlertViewDelegate* delegate)

@@ -100,6 +100,8 @@ public:
 
     // Every alert on screen now, oldest first (tests look alerts up here).
     static QList<AlertView*> visibleAlerts();
+    // Whether the widget is an alert or a part of one (its box, a button).
+    static bool isInAlert(const QWidget* widget);
 
     // Forgets a receiver that is going away.
     static void forgetDelegate(AlertViewDelegate* delegate);

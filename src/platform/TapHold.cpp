@@ -24,15 +24,6 @@ quint64& holdCount()
     return count;
 }
 
-bool insideAlert(const QWidget* widget)
-{
-    for (; widget; widget = widget->parentWidget()) {
-        if (qobject_cast<const AlertView*>(widget))
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 void TapHold::install()
@@ -151,5 +142,5 @@ bool TapHold::keyReleased(const QKeyEvent& event)
 bool TapHold::holds(QWidget* widget)
 {
     const std::function<bool()>& held = hold();
-    return held && !insideAlert(widget) && held();
+    return held && !AlertView::isInAlert(widget) && held();
 }

@@ -9,12 +9,15 @@
 #include <QNetworkProxyFactory>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QUrl>
 
 #include <mutex>
 #include <utility>
 
 namespace {
+
+int s_cleanUpsAdded = 0;
 
 // A stack's own factory: the environment's proxy, or else straight by way of
 // the application's proxy setting (see the header).
@@ -100,10 +103,14 @@ bool ApplicationNetwork::isWebAddress(const QUrl& url)
 
 QNetworkAccessManager* ApplicationNetwork::create()
 {
-    // The routines are called once and then forgotten: one is added for
-    // each application that has stacks.
-    if (stacks().isEmpty())
+    // The routines are called once, as the application goes, and then
+    // forgotten: one is added for each application that has stacks.
+    static QPointer<QCoreApplication> cleanedUpBy;
+    if (cleanedUpBy != QCoreApplication::instance()) {
+        cleanedUpBy = QCoreApplication::instance();
         qAddPostRoutine(deleteStacks);
+        ++s_cleanUpsAdded;
+    }
     auto* stack = new PlainAnswerNetwork(QCoreApplication::instance());
     setUp(*stack);
     stacks().append({ stack });
@@ -112,6 +119,11 @@ QNetworkAccessManager* ApplicationNetwork::create()
         stacks().removeIf([stack](const Stack& entry) { return entry.stack == stack; });
     });
     return stack;
+}
+
+int ApplicationNetwork::cleanUpsAdded()
+{
+    return s_cleanUpsAdded;
 }
 
 void ApplicationNetwork::setUp(QNetworkAccessManager& stack)

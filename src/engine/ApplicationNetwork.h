@@ -38,6 +38,10 @@ public:
     // A new network stack that asks for plain answers (PlainAnswerNetwork),
     // set up as below and deleted with the application.
     static QNetworkAccessManager* create();
+    // How many times the deletion of the stacks has been added to an
+    // application's routines for its end, over the life of the process: once
+    // for each application that made stacks (tests look).
+    static int cleanUpsAdded();
     // Sets a stack up so that an answer cut short is never taken for a whole one.
     static void setUp(QNetworkAccessManager& stack);
     // Reads the reply's answer through a buffer of kReadBufferSize: while

@@ -12,7 +12,10 @@
 // when the service's pages leave or its objects go, whether it lives on or
 // not: what its requests bring after that, an answer or a failure, reaches
 // nobody and says nothing, and nobody waits for it (the boxes no longer stand
-// for those requests). A request it makes after that is not sent at all; the
+// for those requests). A request of those still waiting in its host's line
+// goes out all the same once its turn comes, having been asked before the
+// end, but it holds no place that the requests made after it wait for
+// (RequestStacks). A request it makes after that is not sent at all; the
 // service's later work has receivers of its own.
 
 #include "engine/NorvikServiceRun.h"

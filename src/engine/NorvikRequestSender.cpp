@@ -32,6 +32,9 @@
 namespace {
 
 int s_defaultTimeoutMs = 60 * 1000;
+// A request that waited in its host's line for its time-out, the host
+// sending nothing on the requests ahead of it, fails as a time-out does.
+const QString kWaitedInLineReason = QStringLiteral("No connection to the host was free within the request's time-out.");
 int s_underway = 0;
 int s_imageFetchTimeoutMs = 20 * 1000;
 qint64 s_responseSizeLimit = NorvikRequestSender::kDefaultResponseSizeLimit;
@@ -431,7 +434,10 @@ void NorvikRequestSender::performPOSTRequest(const QString& url, const QString& 
             ? QByteArrayLiteral("text/xml; charset=utf-8")
             : QByteArrayLiteral("application/x-www-form-urlencoded; charset=utf-8"));
     request.setHeader(QNetworkRequest::ContentLengthHeader, bytes.size());
-    m_turn = network().post(request, bytes, [this](QNetworkReply& reply) { startConnection(reply); });
+    m_turn = network().post(request, bytes, [this](QNetworkReply& reply) { startConnection(reply); },
+        [this] { didFail(kWaitedInLineReason); });
+    if (nobodyWaits())
+        m_turn.forNobody();
 }
 
 void NorvikRequestSender::performGETRequest(const QString& url, const QString& data)
@@ -445,7 +451,10 @@ void NorvikRequestSender::performGETRequest(const QString& url, const QString& d
     // The same field given two values, the way the server has always seen it.
     request.setRawHeader("Content-Type", "application/x-www-form-urlencoded, text/xml; charset=utf-8");
     request.setRawHeader("Content-Length", "0");
-    m_turn = network().get(request, [this](QNetworkReply& reply) { startConnection(reply); });
+    m_turn = network().get(request, [this](QNetworkReply& reply) { startConnection(reply); },
+        [this] { didFail(kWaitedInLineReason); });
+    if (nobodyWaits())
+        m_turn.forNobody();
 }
 
 void NorvikRequestSender::startConnection(QNetworkReply& reply)
@@ -730,6 +739,13 @@ void NorvikRequestSender::forgetReceiver(NorvikRequestReceiver* receiver)
         return;
     m_receiver = nullptr;
     m_dataReceiver = nullptr;
+    m_receiverGone = true;
+    m_turn.forNobody();
+}
+
+bool NorvikRequestSender::nobodyWaits() const
+{
+    return m_forEndedService || m_receiverGone;
 }
 
 void NorvikRequestSender::leaveEndedService(NorvikRequestReceiver* receiver)

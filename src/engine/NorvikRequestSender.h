@@ -31,8 +31,10 @@
 // as a failed connection does (an image request: no image), and the
 // connection goes with its stack, never asked again. A request has its
 // connection to itself while it is in flight, so no request is ever handed
-// another's answer; at most six are in flight to a host, the rest waiting
-// their turn in the app. One that carries a body (a POST, a SOAP call) is
+// another's answer; at most six that somebody waits for are in flight to a
+// host, the rest waiting their turn in the app. One that has waited there its
+// own time-out while the host sent nothing on the requests ahead of it fails
+// as a time-out does, told as a failed connection is. One that carries a body (a POST, a SOAP call) is
 // sent once: a connection that closes before its answer fails it as a
 // failed connection, never sending it again, so it never goes on a
 // connection that stood idle long enough for the server to be closing it
@@ -49,7 +51,10 @@
 // A request made for a service whose objects are released is never sent:
 // start() ends it quietly, with no box, no answer and no word. One on its way
 // when its service's pages leave (or its objects go) goes on, but for nobody:
-// it leaves the boxes at once, and its answer or failure is dropped. What the
+// it leaves the boxes at once, and its answer or failure is dropped. Such a
+// request, and one whose receiver went, holds no place that the requests
+// made after it wait for (RequestStacks); one still in its host's line then
+// goes out all the same, in its turn, as it was asked before the end. What the
 // service asks for after that, its objects still there, is sent as ever.
 //
 // An answer is whole only when its body came whole as sent: every byte of
@@ -228,6 +233,9 @@ private:
     void deliverText(const QString& text);
     void end();
     void forgetReceiver(NorvikRequestReceiver* receiver);
+    // Its service has ended or its receiver has gone: the request goes on,
+    // but its place in the host's line is among those nobody waits for.
+    bool nobodyWaits() const;
     // The service the receiver works for has ended: the answer is for
     // nobody, and the boxes no longer stand for it.
     void leaveEndedService(NorvikRequestReceiver* receiver);
@@ -261,6 +269,8 @@ private:
     bool m_ended = false;
     // Made, or still on its way, for a service that has ended.
     bool m_forEndedService = false;
+    // Its receiver went while it was on its way.
+    bool m_receiverGone = false;
     int m_redirects = 0;
     // The request in line for its host, until it goes out as m_reply.
     RequestStacks::Turn m_turn;

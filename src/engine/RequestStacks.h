@@ -16,25 +16,41 @@
 // a time-out, an abort), where nothing tells what its connection still
 // holds, is retired with its connections (ApplicationNetwork::retire).
 //
-// A host (its scheme, name and port) has stacks of its own, at most
-// kStacksPerHost of them, idle, lent or retiring, across every part of the
-// app: the number of connections Qt's own stack and the browsers open to a
-// host, and what servers that limit their clients allow. A request made while
-// all of its host's stacks carry one waits in the app, in the order asked,
-// and goes out on the first that the app has seen end. So requests one after
-// another share a kept-alive connection, a burst makes no more stacks (each a
-// thread and a socket) than its host allows, and a stack counts against its
-// host until it is gone, its connection closed.
+// A host (its scheme, name and port) has stacks of its own, across every
+// part of the app. The requests somebody waits for (the resident under a
+// box, a running service, the catalogue's check) have at most
+// kStacksPerHost of them, idle, lent or retiring: the number of connections
+// Qt's own stack and the browsers open to a host, and what servers that limit
+// their clients allow. A request made while all of them carry one waits in
+// the app, in the order asked, and goes out on the first that the app has
+// seen end. So requests one after another share a kept-alive connection, and
+// a burst makes no more stacks (each a thread and a socket) than its host
+// allows. A stack holds its place until it is gone with its thread and its
+// connections (KernelThreads), so that a host never has more than six of
+// either at any moment, however late a retired stack's thread ends.
+//
+// A request nobody waits for any more (its service ended, its receiver went)
+// still goes out as asked, and one in flight runs on, its body never cut;
+// but it holds no place among those somebody waits for, so the requests made
+// after it are never held behind it. Such requests have places of their own,
+// kStacksPerHost to a host as well, in the order asked; one in flight that
+// finds them all taken keeps its place among the others until one frees. So
+// the threads of the app stay bounded by the hosts it asks.
+//
+// A request waiting in line fails as a time-out does (its TimedOut is
+// called) once it has waited its own transfer time-out while its host sent
+// nothing on any request ahead of it; behind requests that are answered,
+// however slowly, it waits on, as a browser's request does.
 //
 // A request that carries a body is sent once (OnceSentBody): when its
 // connection closes before any answer, it fails as a failed connection
 // rather than being sent again. So it never goes on a kept-alive connection
 // that has stood idle longer than kBodyReusesIdleMs: a server closes an idle
 // connection at a time of its own, and one that closes it just as the
-// request goes out never reads it. Such a stack lets its connections go and
-// the request opens a new one. A request without a body (a GET, which
-// changes nothing) goes on the kept-alive connection whatever its age: Qt
-// sends it again on a new connection when that one turns out closed.
+// request goes out never reads it. Such a stack is retired and the request
+// goes on a new one. A request without a body (a GET, which changes nothing)
+// goes on the kept-alive connection whatever its age: Qt sends it again on a
+// new connection when that one turns out closed.
 //
 // Each part of the app (an object of this class) keeps its cookies in a jar
 // of its own, lent with the stack to each of its requests.
@@ -51,8 +67,8 @@ class QNetworkRequest;
 
 class RequestStacks {
 public:
-    // A request in line for its host's turn.
-    struct Waiting;
+    // A request asked of the stacks, from its place in line to its end.
+    struct Asked;
 
     static constexpr int kStacksPerHost = 6;
     // The most idle stacks kept, of all hosts, once the requests are over;
@@ -66,10 +82,13 @@ public:
 
     // Called with the request's reply as the request goes out.
     using Sent = std::function<void(QNetworkReply&)>;
+    // Called, from the loop, when the request has waited in line for its
+    // time-out; it has left the line and never goes out.
+    using TimedOut = std::function<void()>;
 
-    // A request's place in line. The request leaves the line, never to go
-    // out, when its turn is left or goes before the request has gone out;
-    // once it has gone out, leaving changes nothing.
+    // A request's place in line, and then in flight. The request leaves the
+    // line, never to go out, when its turn is left or goes before the
+    // request has gone out; once it has gone out, leaving changes nothing.
     class Turn {
     public:
         Turn() = default;
@@ -77,26 +96,29 @@ public:
         Turn& operator=(Turn&& other) noexcept;
         ~Turn() { leave(); }
 
-        bool isWaiting() const { return !m_waiting.expired(); }
+        bool isWaiting() const;
         void leave();
+        // Nobody waits for the request from now on: in line or in flight,
+        // it moves to the places of such requests (see the header).
+        void forNobody();
 
     private:
         friend class RequestStacks;
-        explicit Turn(std::weak_ptr<Waiting> waiting)
-            : m_waiting(std::move(waiting))
+        explicit Turn(std::weak_ptr<Asked> asked)
+            : m_asked(std::move(asked))
         {
         }
-        std::weak_ptr<Waiting> m_waiting;
+        std::weak_ptr<Asked> m_asked;
     };
 
     // The request goes out at once when a stack of its host is free (`sent`
     // is called before this returns), or else when one is.
-    [[nodiscard]] Turn get(const QNetworkRequest& request, Sent sent);
+    [[nodiscard]] Turn get(const QNetworkRequest& request, Sent sent, TimedOut timedOut = {});
     // The body goes out once, whatever becomes of the connection.
-    [[nodiscard]] Turn post(const QNetworkRequest& request, const QByteArray& body, Sent sent);
+    [[nodiscard]] Turn post(const QNetworkRequest& request, const QByteArray& body, Sent sent, TimedOut timedOut = {});
 
 private:
-    Turn enqueue(std::shared_ptr<Waiting> waiting);
+    Turn enqueue(std::shared_ptr<Asked> asked);
     QNetworkCookieJar* cookies();
 
     QPointer<QNetworkCookieJar> m_cookies;

@@ -73,7 +73,10 @@ void DownloadManager::downloadWithNsurlconnection()
 {
     // From the service's end on, nobody waits for the download; one asked
     // for by released objects is not made.
-    m_service.watch(m_commandRunner->serviceRun(), [this] { leaveBoxes(); });
+    m_service.watch(m_commandRunner->serviceRun(), [this] {
+        leaveBoxes();
+        m_turn.forNobody();
+    });
     if (m_service.serviceEnded()) {
         end();
         return;
@@ -111,7 +114,9 @@ void DownloadManager::connectTo(const QUrl& url)
         connect(&reply, &QNetworkReply::metaDataChanged, this, &DownloadManager::didReceiveResponse);
         connect(&reply, &QNetworkReply::readyRead, this, &DownloadManager::didReceiveData);
         connect(&reply, &QNetworkReply::finished, this, &DownloadManager::didFinishLoading);
-    });
+    }, [this] { didFail(kTimedOutMessage); });
+    if (m_service.serviceEnded())
+        m_turn.forNobody();
 }
 
 // The status decides at the head: a redirect is followed there, and any

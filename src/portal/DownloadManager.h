@@ -45,7 +45,10 @@
 // its service (the service went back to the portal, or was let go) goes on
 // to its end, but tells the service nothing, and from the service's end on
 // nobody waits for it: it leaves the boxes and drives no progress bar, so the
-// boxes stand for the work of the services still running. A download asked
+// boxes stand for the work of the services still running, and it holds no
+// place that later requests to its host wait for (RequestStacks). A download
+// that waits in its host's line for the network time-out, the host sending
+// nothing on the requests ahead of it, fails as a time-out does. A download asked
 // for by a service whose objects are released is not made at all.
 //
 // Of two downloads of one file, the one asked for later decides it,

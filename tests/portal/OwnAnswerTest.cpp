@@ -8,8 +8,15 @@
 // fails and says so, and no download's file holds another's bytes. And a
 // request that carries a body, whose connection closes once the body has
 // been read, reaches the server once and fails, told.
+//
+// A host's line waits on no work nobody waits for: requests of a service the
+// resident left (or whose receiver went) that the server holds keep no place
+// of those the app waits for, and a request waiting behind requests that
+// are held fails, told, at its own time-out, while one behind requests that
+// keep coming goes out as one ends.
 #include "WebServiceFixture.h"
 
+#include "engine/NorvikModuleRuntime.h"
 #include "engine/NorvikRequestSender.h"
 #include "engine/NorvikWebRequestHook.h"
 #include "engine/NorvikWorkflowAction.h"
@@ -291,12 +298,11 @@ protected:
         makeState(row.count);
 
         const int threadsBefore = threadsNamed(kNetworkThread);
-        int mostThreads = threadsBefore;
-        const auto countThreads = [&] { mostThreads = std::max(mostThreads, threadsNamed(kNetworkThread)); };
+        // Counted all the while, by a thread of its own.
+        const ThreadPeak threads(kNetworkThread);
         if (row.loop != Loop::Busy) {
             for (const auto& request : requests)
                 send(*request, server);
-            countThreads();
             if (row.loop == Loop::BusyFromTheStart)
                 QThread::msleep(answerAfterMs + 100);
         } else {
@@ -307,13 +313,9 @@ protected:
             QThread::msleep(30);
             for (int i = first; i < row.count; ++i)
                 send(*requests[i], server);
-            countThreads();
             QThread::msleep(answerAfterMs + 100);
         }
-        ASSERT_TRUE(QTest::qWaitFor([&] {
-            countThreads();
-            return allEnded(requests);
-        }, kComesWithinMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return allEnded(requests); }, kComesWithinMs));
         for (const auto& request : requests)
             expectItsOwn(*request);
         int told = 0;
@@ -322,11 +324,62 @@ protected:
         EXPECT_EQ(shownMessages(), QStringList(told, NorvikRequestSender::kUnreachableMessage));
         EXPECT_FALSE(ZeltoUtils::boxesShownOrDue());
         EXPECT_LE(server.mostConnectionsAtOnce(), 6);
-        EXPECT_LE(mostThreads, threadsBefore + 6);
+        // At no moment more than six threads to the host: a stack holds its
+        // place until its thread has ended.
+        EXPECT_LE(threads.most(), threadsBefore + 6);
         // Once the burst is over, only the stacks kept for later hold a thread.
         EXPECT_TRUE(QTest::qWaitFor([] { return threadsNamed(kNetworkThread) <= RequestStacks::kStacksKept; }, kComesWithinMs))
             << threadsNamed(kNetworkThread) << " network threads";
         closeAlertsAndComposers();
+    }
+
+    // The ways a service posts, each to "/hung<n>", answered "done" or not at all.
+    enum class Posting { TextPost, Soap, WebCommand, EngineSoap, PortalCall };
+    // Whether the service leaves, or the request's receiver goes.
+    static bool leftWithItsService(Posting posting) { return posting != Posting::TextPost && posting != Posting::Soap; }
+    void post(Posting posting, const Server& server, int number, std::unique_ptr<RecordingReceiver>& receiver)
+    {
+        const QString url = server.url(QStringLiteral("/hung%1").arg(number));
+        switch (posting) {
+        case Posting::TextPost:
+        case Posting::Soap:
+            receiver = std::make_unique<RecordingReceiver>();
+            if (posting == Posting::TextPost)
+                NorvikRequestSender::init(url, QStringLiteral("a=1"), receiver.get(), NorvikRequestSender::POST, {}, false)->start();
+            else
+                NorvikRequestSender::init(url, QStringLiteral("<?xml version='1.0'?><Envelope/>"), receiver.get(),
+                    NorvikRequestSender::WEBSERVICE, QStringLiteral("urn:call"), false)->start();
+            return;
+        case Posting::WebCommand:
+            runCommand(QStringLiteral("<webRequestCall url='%1' method='POST' resultVariable='$r0' resultSignalName='done'>"
+                                      "<outputParams><param name='a' value='1'/></outputParams></webRequestCall>").arg(url));
+            return;
+        case Posting::EngineSoap:
+            runCommand(QStringLiteral("<webServiceCall url='%1' methodName='Get' SOAPAction='http://tempuri.org/Get'"
+                                      " resultVariable='$r0' resultSignalName='done'/>").arg(url));
+            return;
+        case Posting::PortalCall:
+            MobileSettings::getInstance().setProgramType(MobileSettings::PROGRAM_BRINDLE0);
+            runIn(action, QStringLiteral("webServiceCall"),
+                { { "url", url }, { "SOAPAction", "http://tempuri.org/M" }, { "methodName", "M" }, { "resultVariable", "$r0" },
+                    { "resultSignalName", "done" } });
+            return;
+        }
+    }
+    // A download of the service into the row's file <n>, its result in $r<n>, raising "ok" or "no".
+    void download(const Server& server, const QString& path, int number)
+    {
+        runIn(action, QStringLiteral("downloadWebAddress"),
+            { { "url", server.url(path) }, { "fileName", fileName(number) }, { "callDownloadedSignal", "ok" },
+                { "callNoDownloadedSignal", "no" }, { "resultPath", QStringLiteral("$r%1").arg(number) } });
+    }
+    // Every request to the server that is a path of this prefix.
+    static int askedFor(const Server& server, const QByteArray& prefix)
+    {
+        int count = 0;
+        for (const Server::Request& request : server.requests())
+            count += request.path().startsWith(prefix) ? 1 : 0;
+        return count;
     }
 
     std::shared_ptr<NorvikWorkflowAction> action;
@@ -613,5 +666,162 @@ TEST_F(OwnAnswerTest, ARequestWithABodyIsAnsweredAsTheServerClosesAnIdleConnecti
                 return;
         }
     }
+}
+
+// Six requests of a service that the server holds, posted by each part of
+// the app that posts, then left by the resident (or their receiver gone):
+// the requests asked of that host afterwards, a text, a download and the
+// catalogue's list, go out at once and are answered, while the six still
+// hang, and nothing is said of the six as the server drops them. The
+// network threads stay within six to the host the app waits on, and six of
+// the work nobody waits for.
+TEST_F(OwnAnswerTest, WorkNobodyWaitsForHoldsNoPlaceInItsHostsLine)
+{
+    constexpr Posting kPostings[] = { Posting::TextPost, Posting::Soap, Posting::WebCommand, Posting::EngineSoap, Posting::PortalCall };
+    const char* names[] = { "a text with a POST, its receiver gone", "a SOAP call, its receiver gone",
+        "the engine's web command with a body, its service left", "the engine's SOAP call, its service left",
+        "the portal's call, its service left" };
+    for (const Posting posting : kPostings) {
+        SCOPED_TRACE(names[int(posting)]);
+        ++row;
+        Server server(Server::Threading::OwnThread);
+        server.setHandler([](const Server::Request& request) {
+            if (request.path().startsWith("/hung")) {
+                Server::Response never;
+                never.behaviour = Server::Behaviour::NeverAnswer;
+                return never;
+            }
+            return Server::Response::bytes("the answer to " + request.path(), "application/octet-stream");
+        });
+        makeState(8);
+        const int threadsBefore = threadsNamed(kNetworkThread);
+        const ThreadPeak threads(kNetworkThread);
+        std::unique_ptr<RecordingReceiver> receivers[6];
+        for (int i = 0; i < 6; ++i)
+            post(posting, server, i, receivers[i]);
+        ASSERT_TRUE(server.waitForRequests(6));
+        // A service that has ended leaves the boxes; requests whose receiver
+        // went keep them, and their cancel button, until they end.
+        if (leftWithItsService(posting)) {
+            NorvikModuleRuntime::serviceLeft(item.get());
+            EXPECT_FALSE(ZeltoUtils::boxesShownOrDue());
+        } else {
+            for (auto& receiver : receivers)
+                receiver.reset();
+        }
+
+        // Held behind the six, these would wait for their time-out.
+        RecordingReceiver text;
+        RecordingReceiver list;
+        NorvikRequestSender::init(server.url(QStringLiteral("/text")), QString(), &text, NorvikRequestSender::GET, {}, false)->start();
+        download(server, QStringLiteral("/file"), 7);
+        NorvikRequestSender::initCatalogueList(server.url(QStringLiteral("/list")), &list)->start();
+        QElapsedTimer sent;
+        sent.start();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return text.calls() == 1 && list.calls() == 1 && log().contains(u"[ok]"); }, kComesWithinMs));
+        EXPECT_LT(sent.elapsed(), NorvikRequestSender::defaultTimeoutMs());
+        EXPECT_EQ(text.answers, QStringList { QStringLiteral("the answer to /text") });
+        EXPECT_EQ(list.dataAnswers, QList<QByteArray> { "the answer to /list" });
+        EXPECT_EQ(result(7), filePath(7));
+        EXPECT_EQ(askedFor(server, "/hung"), 6);
+        EXPECT_EQ(ZeltoUtils::boxesShownOrDue(), !leftWithItsService(posting));
+        // The six still hang on threads of their own; the host has six more at most.
+        EXPECT_LE(threadsNamed(kNetworkThread), threadsBefore + 12);
+        EXPECT_LE(threads.most(), threadsBefore + 12);
+
+        // The server drops the six: nobody waits for them, and nothing is said.
+        server.closeAllConnections();
+        ASSERT_TRUE(QTest::qWaitFor([] { return NorvikRequestSender::underway() == 0; }, kComesWithinMs));
+        QTest::qWait(50);
+        EXPECT_EQ(shownMessages(), QStringList());
+        EXPECT_EQ(log(), QStringLiteral("[ok]"));
+        for (const auto& receiver : receivers)
+            EXPECT_TRUE(!receiver || receiver->calls() == 0);
+        closeAlertsAndComposers();
+        flushDeletes();
+    }
+}
+
+// A request waiting in its host's line behind six requests somebody waits
+// for fails at its own time-out, told as its kind tells a time-out, when the
+// server sends nothing on any of them, and is never sent; behind six
+// downloads that keep bringing their files slowly, it waits on past that
+// time-out and goes out as one ends.
+TEST_F(OwnAnswerTest, ARequestInLineFailsToldAtItsTimeOutOnlyBehindAHostThatSendsNothing)
+{
+    constexpr int kTimeoutMs = 1500;
+    const int timeoutBefore = NorvikRequestSender::defaultTimeoutMs();
+    NorvikRequestSender::setDefaultTimeoutMs(kTimeoutMs);
+    const struct {
+        const char* name;
+        bool behindDownloads;  // six slow downloads, or six posts of the service that hang
+        bool download;         // the request behind them: a download, or the engine's web command with a GET
+    } cases[] = {
+        { "a web command behind six that hang", false, false },
+        { "a download behind six that hang", false, true },
+        { "a web command behind six slow downloads", true, false },
+        { "a download behind six slow downloads", true, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++row;
+        Server server(Server::Threading::OwnThread);
+        server.setHandler([](const Server::Request& request) {
+            Server::Response response = Server::Response::bytes("the answer to " + request.path(), "application/octet-stream");
+            if (request.path().startsWith("/hung"))
+                response.behaviour = Server::Behaviour::NeverAnswer;
+            // A byte every 100 ms: three seconds for the file, two time-outs.
+            if (request.path().startsWith("/slow")) {
+                response.body = QByteArray(30, 'x');
+                response.dripEveryMs = 100;
+            }
+            return response;
+        });
+        makeState(8);
+        std::unique_ptr<RecordingReceiver> unused;
+        for (int i = 0; i < 6; ++i) {
+            if (c.behindDownloads)
+                download(server, QStringLiteral("/slow%1").arg(i), i);
+            else
+                post(Posting::WebCommand, server, i, unused);
+        }
+        ASSERT_TRUE(server.waitForRequests(6));
+        QElapsedTimer asked;
+        asked.start();
+        if (c.download)
+            download(server, QStringLiteral("/last"), 7);
+        else
+            runCommand(QStringLiteral("<webRequestCall url='%1' resultVariable='$r7' resultSignalName='done'/>")
+                           .arg(server.url(QStringLiteral("/last"))));
+        if (c.behindDownloads) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return log().count(u"[ok]") == (c.download ? 7 : 6) && log().contains(u"[done]") != c.download; },
+                kComesWithinMs));
+            EXPECT_GT(asked.elapsed(), kTimeoutMs);
+            EXPECT_EQ(result(7), c.download ? filePath(7)
+                                            : QStringLiteral("the answer to /last"));
+            EXPECT_EQ(askedFor(server, "/last"), 1);
+            EXPECT_EQ(shownMessages(), QStringList());
+        } else {
+            if (c.download) {
+                ASSERT_TRUE(QTest::qWaitFor([&] { return log().contains(u"[no]"); }, kComesWithinMs));
+                EXPECT_EQ(result(7), DownloadManager::kTimedOutMessage);
+            } else {
+                ASSERT_TRUE(QTest::qWaitFor([&] { return !shownMessages().isEmpty(); }, kComesWithinMs));
+                EXPECT_EQ(shownMessages(), QStringList { NorvikRequestSender::kUnreachableMessage });
+                EXPECT_EQ(result(7), QStringLiteral("before"));
+            }
+            EXPECT_GE(asked.elapsed(), kTimeoutMs);
+            QTest::qWait(100);
+            EXPECT_EQ(askedFor(server, "/last"), 0);
+            // Dropped by the server, the six fail as any post somebody waits for does.
+            closeAlertsAndComposers();
+            server.closeAllConnections();
+            ASSERT_TRUE(QTest::qWaitFor([] { return NorvikRequestSender::underway() == 0; }, kComesWithinMs));
+            EXPECT_EQ(askedFor(server, "/last"), 0);
+        }
+        closeAlertsAndComposers();
+        flushDeletes();
+    }
+    NorvikRequestSender::setDefaultTimeoutMs(timeoutBefore);
 }
 } // namespace

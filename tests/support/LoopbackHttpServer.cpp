@@ -620,6 +620,24 @@ LoopbackHttpServer::Response LoopbackHttpServer::compressedFor(Response response
     return response;
 }
 
+// One piece now and the rest later, each a piece at a time; a connection
+// that is gone by then takes its timer with it.
+void LoopbackHttpServer::drip(QTcpSocket* socket, const QByteArray& rest, qsizetype pieceBytes, int everyMs)
+{
+    socket->write(rest.left(pieceBytes));
+    socket->flush();
+    if (rest.size() <= pieceBytes) {
+        const auto open = std::find_if(m_connections.cbegin(), m_connections.cend(),
+            [socket](const auto& connection) { return connection->socket == socket; });
+        if (open != m_connections.cend())
+            armIdleClose(**open);
+        return;
+    }
+    QTimer::singleShot(everyMs, socket, [this, socket, rest = rest.mid(pieceBytes), pieceBytes, everyMs] {
+        drip(socket, rest, pieceBytes, everyMs);
+    });
+}
+
 void LoopbackHttpServer::answer(Connection& connection, const Response& response)
 {
     if (response.behaviour == Behaviour::NeverAnswer)
@@ -697,6 +715,12 @@ void LoopbackHttpServer::answer(Connection& connection, const Response& response
         return;
     }
 
+    if (withLength && response.dripEveryMs > 0) {
+        connection.socket->write(head);
+        connection.socket->flush();
+        drip(connection.socket, response.body, response.dripBytes, response.dripEveryMs);
+        return;
+    }
     QByteArray body = response.body;
     if (response.holdAfter >= 0 && response.holdAfter < body.size()) {
         connection.heldBody = body.mid(response.holdAfter);

@@ -130,6 +130,10 @@ public:
         // before it, so that the client reads them on their own.
         QList<QByteArray> interimHeads = {};
         int answerAfterInterimMs = 0;
+        // When > 0 (an answer with a length): the body goes out dripBytes at
+        // a time, one piece every dripEveryMs, as a slow link brings a file.
+        int dripEveryMs = 0;
+        qsizetype dripBytes = 1;
 
         static Response text(const QByteArray& body, int status = 200,
                              const QByteArray& contentType = "text/plain; charset=utf-8");
@@ -234,6 +238,8 @@ private:
     // The response as it goes out for the request: gzipped or not, and labelled.
     static Response compressedFor(Response response, const Request& request);
     void answer(Connection& connection, const Response& response);
+    // Writes the body a piece at a time (Response::dripEveryMs).
+    void drip(QTcpSocket* socket, const QByteArray& rest, qsizetype pieceBytes, int everyMs);
     // Ends the connection once everything written to it has gone out.
     static void endWhenWritten(QTcpSocket* socket, Ending ending);
     // Everything written has left the server and reached the reader's side.

@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFile>
 
+#include <chrono>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -50,4 +52,25 @@ int threadsNamed(const QByteArray& name)
             ++count;
     }
     return count;
+}
+
+ThreadPeak::ThreadPeak(QByteArray name)
+    : m_name(std::move(name))
+    , m_most(threadsNamed(m_name))
+{
+    m_counter = std::thread([this] {
+        while (!m_stop.load()) {
+            const int now = threadsNamed(m_name);
+            int most = m_most.load();
+            while (now > most && !m_most.compare_exchange_weak(most, now)) {
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    });
+}
+
+ThreadPeak::~ThreadPeak()
+{
+    m_stop = true;
+    m_counter.join();
 }

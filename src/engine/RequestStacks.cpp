@@ -34,9 +34,11 @@ enum Places { Awaited = 0, Unawaited = 1 };
 // thread's end could not be told.)
 constexpr QByteArrayView kStackThreadName = "QNetworkAccessM";
 
-// How often the threads of the stacks that have gone are looked at again
-// until they have ended.
-constexpr std::chrono::milliseconds kEndingLookedAtEvery { 2 };
+// How soon the threads of the stacks that have gone are looked at again
+// while they have not ended, and how seldom at the most: a thread ends
+// within a moment of its stack, unless the machine is very busy.
+constexpr std::chrono::milliseconds kEndingLookedAtFirst { 2 };
+constexpr std::chrono::milliseconds kEndingLookedAtLast { 100 };
 
 } // namespace
 
@@ -160,14 +162,29 @@ void serveFromTheLoop(const QString& hostName)
         QMetaObject::invokeMethod(application, [hostName] { serve(hostName); }, Qt::QueuedConnection);
 }
 
-QTimer* endingClock()
-{
-    static QPointer<QTimer> clock;
-    if (!clock && QCoreApplication::instance()) {
-        clock = new QTimer(QCoreApplication::instance());
-        clock->setInterval(kEndingLookedAtEvery);
-        QObject::connect(clock, &QTimer::timeout, lookAtEnding);
+// Looks at the threads of the stacks that have gone again, later and later
+// while one goes on.
+struct EndingClock {
+    QPointer<QTimer> timer;
+    std::chrono::milliseconds wait = kEndingLookedAtFirst;
+
+    void lookAgain()
+    {
+        if (!timer && QCoreApplication::instance()) {
+            timer = new QTimer(QCoreApplication::instance());
+            timer->setSingleShot(true);
+            QObject::connect(timer, &QTimer::timeout, lookAtEnding);
+        }
+        if (!timer || timer->isActive())
+            return;
+        timer->start(wait);
+        wait = std::min(2 * wait, kEndingLookedAtLast);
     }
+};
+
+EndingClock& endingClock()
+{
+    static EndingClock clock;
     return clock;
 }
 
@@ -187,12 +204,10 @@ void lookAtEnding()
         }
         return true;
     });
-    if (QTimer* clock = endingClock()) {
-        if (ending().isEmpty())
-            clock->stop();
-        else if (!clock->isActive())
-            clock->start();
-    }
+    if (ending().isEmpty())
+        endingClock().wait = kEndingLookedAtFirst;
+    else
+        endingClock().lookAgain();
     for (const QString& hostName : std::as_const(freed))
         serve(hostName);
 }
@@ -256,9 +271,8 @@ void keepFewIdle()
 // Requests in flight that nobody waits for any more move to their own
 // places while there is room there, giving theirs back to those somebody
 // waits for.
-bool moveUnawaitedFlights(Host& host)
+void moveUnawaitedFlights(Host& host)
 {
-    bool moved = false;
     for (const std::shared_ptr<Asked>& asked : host.inFlight) {
         if (asked->somebodyWaits || asked->places == Unawaited)
             continue;
@@ -267,9 +281,7 @@ bool moveUnawaitedFlights(Host& host)
         --host.pools[Awaited].lent;
         ++host.pools[Unawaited].lent;
         asked->places = Unawaited;
-        moved = true;
     }
-    return moved;
 }
 
 // Decided once, at the reply's end as the app sees it (before whoever made

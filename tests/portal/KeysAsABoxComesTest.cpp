@@ -1,11 +1,12 @@
 // The keys a resident types in a service's field as a box comes at a moment
 // of its own: the wait box a second after the tap that sent the request, the
 // progress box, and the message that ends the waited work. They have typed
-// "ab", tapped the command that sends, and type on. What they type in the
-// first moments presses none of the box's buttons: the box stands and the
-// request goes on. Once the box goes, however it goes, the field has the
-// keyboard with its text as it was: the next letter is added to it, never
-// typed over it.
+// "ab", tapped the command that sends, and type on. What they type, in the
+// first moments or later, with the field holding the keyboard or nobody,
+// presses none of the box's buttons: the box stands and the request goes on
+// to its answer or its failure, which the message tells. Once the box goes,
+// however it goes, the field has the keyboard with its text as it was: the
+// next letter is added to it, never typed over it.
 #include "PortalFixture.h"
 
 #include "engine/NorvikRequestSender.h"
@@ -100,14 +101,15 @@ protected:
         return note->lineEdit()->text() == QStringLiteral("ab") ? note->lineEdit() : nullptr;
     }
 
-    static AlertView* message()
+    static AlertView* alertSaying(const QString& text)
     {
         for (AlertView* alert : AlertView::visibleAlerts()) {
-            if (persian(alert->message()) == kAnswered)
+            if (persian(alert->message()) == text)
                 return alert;
         }
         return nullptr;
     }
+    static AlertView* message() { return alertSaying(kAnswered); }
     // The box of the row on screen now; null when it is not.
     static AlertView* shownBox(Box box)
     {
@@ -181,50 +183,131 @@ TEST_F(KeysAsABoxComesTest, KeysTypedAsABoxComesPressNoneOfItsButtons)
 // However the box goes, the field has the keyboard and the next letter is
 // added to "ab": when the answer takes the box down, when the resident
 // cancels the request with the box's "انصراف" (a click, or Tab and Space),
-// and when they close the message (a click, or Tab and Return).
+// and when they close the message (a click, or Tab and Return), also once
+// the field let the keyboard go at a Return typed on as the message came.
 TEST_F(KeysAsABoxComesTest, OnceTheBoxGoesTheNextLetterIsAddedToTheField)
 {
-    enum class Ending { Answered, Clicked, TabAndKey };
+    enum class Ending { Answered, Clicked, TabAndKey, ReturnThenClick };
+    const auto boxCycle = [this](Box box, Ending ending) {
+        return [this, box, ending]() -> QLineEdit* {
+            QLineEdit* field = typeAbInTheServicesField(box);
+            EXPECT_TRUE(field) << "alerts: " << alertMessages().join(" | ").toStdString();
+            const QPointer<AlertView> shown = field ? sendAndBring(box) : nullptr;
+            if (!shown)
+                return nullptr;
+            switch (ending) {
+            case Ending::Answered:
+                server.releaseHeldBodies();
+                break;
+            case Ending::Clicked:
+                EXPECT_TRUE(clickOnceUncovered(shown->buttonAtIndex(0)));
+                break;
+            case Ending::TabAndKey:
+                EXPECT_TRUE(QTest::qWaitFor([&] { return !shown || uncoveredCentre(shown->buttonAtIndex(0)); }, kDeadline));
+                pressOnWindow(Qt::Key_Tab);
+                EXPECT_TRUE(shown->isAncestorOf(QApplication::focusWidget())) << "Tab turned the resident to the box";
+                pressOnWindow(box == Box::Message ? Qt::Key_Return : Qt::Key_Space);
+                break;
+            case Ending::ReturnThenClick:
+                pressOnWindow(Qt::Key_Return);
+                EXPECT_EQ(QApplication::focusWidget(), nullptr) << "Return in the field let the keyboard go";
+                EXPECT_TRUE(clickOnceUncovered(shown->buttonAtIndex(0)));
+                break;
+            }
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !shown || !shown->isVisible(); }, kDeadline));
+            EXPECT_TRUE(QTest::qWaitFor([] { return NorvikRequestSender::underway() == 0; }, kDeadline));
+            return field;
+        };
+    };
     const struct {
         const char* name;
-        Box box;
-        Ending ending;
+        std::function<QLineEdit*()> cycle;
+        QString fieldBefore;
+        char next;
     } cases[] = {
-        { "the wait box, answered", Box::Wait, Ending::Answered },
-        { "the wait box, cancelled by a click", Box::Wait, Ending::Clicked },
-        { "the progress box, answered", Box::Progress, Ending::Answered },
-        { "the progress box, cancelled by a click", Box::Progress, Ending::Clicked },
-        { "the progress box, cancelled by Tab and Space", Box::Progress, Ending::TabAndKey },
-        { "the message, closed by a click", Box::Message, Ending::Clicked },
-        { "the message, closed by Tab and Return", Box::Message, Ending::TabAndKey },
+        { "the wait box, answered", boxCycle(Box::Wait, Ending::Answered), QStringLiteral("ab"), 'e' },
+        { "the wait box, cancelled by a click", boxCycle(Box::Wait, Ending::Clicked), QStringLiteral("ab"), 'e' },
+        { "the progress box, answered", boxCycle(Box::Progress, Ending::Answered), QStringLiteral("ab"), 'e' },
+        { "the progress box, cancelled by a click", boxCycle(Box::Progress, Ending::Clicked), QStringLiteral("ab"), 'e' },
+        { "the progress box, cancelled by Tab and Space", boxCycle(Box::Progress, Ending::TabAndKey), QStringLiteral("ab"), 'e' },
+        { "the message, closed by a click", boxCycle(Box::Message, Ending::Clicked), QStringLiteral("ab"), 'e' },
+        { "the message, closed by Tab and Return", boxCycle(Box::Message, Ending::TabAndKey), QStringLiteral("ab"), 'e' },
+        { "the message, closed by a click once Return let the field's keyboard go",
+            boxCycle(Box::Message, Ending::ReturnThenClick), QStringLiteral("ab"), 'e' },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QLineEdit* field = typeAbInTheServicesField(c.box);
-        ASSERT_TRUE(field) << "alerts: " << alertMessages().join(" | ").toStdString();
-        const QPointer<AlertView> box = sendAndBring(c.box);
-        ASSERT_TRUE(box);
-        switch (c.ending) {
-        case Ending::Answered:
-            server.releaseHeldBodies();
-            break;
-        case Ending::Clicked:
-            ASSERT_TRUE(clickOnceUncovered(box->buttonAtIndex(0)));
-            break;
-        case Ending::TabAndKey:
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !box || uncoveredCentre(box->buttonAtIndex(0)); }, kDeadline));
-            pressOnWindow(Qt::Key_Tab);
-            ASSERT_TRUE(box->isAncestorOf(QApplication::focusWidget())) << "Tab turned the resident to the box";
-            pressOnWindow(c.box == Box::Message ? Qt::Key_Return : Qt::Key_Space);
-            break;
-        }
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !box || !box->isVisible(); }, kDeadline));
-        if (c.box != Box::Message) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return NorvikRequestSender::underway() == 0; }, kDeadline));
-        }
+        QLineEdit* field = c.cycle();
+        ASSERT_TRUE(field);
         EXPECT_EQ(QApplication::focusWidget(), field);
         EXPECT_FALSE(field->hasSelectedText());
-        typeOnWindow(QStringLiteral("e"));
-        EXPECT_EQ(field->text(), QStringLiteral("abe"));
+        typeOnWindow(QString(QLatin1Char(c.next)));
+        EXPECT_EQ(field->text(), c.fieldBefore + QLatin1Char(c.next));
+    }
+}
+
+// Keys typed from the tap that sends until the request's answer or failure
+// has come: after the tap, before the box; as the box comes; once it has
+// stood in sight (where it takes taps); as the message that ends the wait
+// comes, and once that has stood. The field holds the keyboard, or nobody
+// does (the field let it go at Return). No key presses the box's "انصراف" or
+// the message's button: the request runs to its end, the message tells it
+// and stays for the resident to read. The page takes the keys typed while
+// the box stands or is due; the field takes those typed once the message
+// has ended the wait, up to the Return that lets its keyboard go.
+TEST_F(KeysAsABoxComesTest, NoKeyPressesTheBoxUnlessTheResidentTurnedToIt)
+{
+    enum class Ending { Answer, Failure };
+    const struct {
+        const char* name;
+        bool fieldHasTheKeyboard;
+        Ending ending;
+        QString fieldAfter;
+    } cases[] = {
+        { "the field has the keyboard, the answer comes", true, Ending::Answer, QStringLiteral("abx ") },
+        { "the field has the keyboard, the request fails", true, Ending::Failure, QStringLiteral("abx ") },
+        { "nobody has the keyboard, the answer comes", false, Ending::Answer, QStringLiteral("ab") },
+        { "nobody has the keyboard, the request fails", false, Ending::Failure, QStringLiteral("ab") },
+    };
+    const auto typeOn = [this] {
+        typeOnWindow(QStringLiteral("x"));
+        for (const Qt::Key key : { Qt::Key_Space, Qt::Key_Escape, Qt::Key_Return })
+            pressOnWindow(key);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QLineEdit* field = typeAbInTheServicesField(Box::Progress);
+        ASSERT_TRUE(field) << "alerts: " << alertMessages().join(" | ").toStdString();
+        if (!c.fieldHasTheKeyboard) {
+            pressOnWindow(Qt::Key_Return);
+            ASSERT_EQ(QApplication::focusWidget(), nullptr);
+        }
+        ASSERT_TRUE(tapToolbar(front(), 1));
+        typeOn();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return underway() && shownBox(Box::Progress); }, kDeadline));
+        const QPointer<AlertView> box = shownBox(Box::Progress);
+        typeOn();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !box || uncoveredCentre(box->buttonAtIndex(0)); }, kDeadline));
+        typeOn();
+        EXPECT_TRUE(box && box->isVisible()) << "a key pressed the box";
+        EXPECT_TRUE(underway()) << "a key ended the request";
+        EXPECT_EQ(field->text(), QStringLiteral("ab"));
+
+        if (c.ending == Ending::Answer)
+            server.releaseHeldBodies();
+        else
+            server.closeAllConnections();
+        const QString said = c.ending == Ending::Answer ? kAnswered : NorvikRequestSender::kUnreachableMessage;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return alertSaying(said) != nullptr; }, kDeadline))
+            << "alerts: " << alertMessages().join(" | ").toStdString();
+        const QPointer<AlertView> told = alertSaying(said);
+        typeOn();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !told || uncoveredCentre(told->buttonAtIndex(0)); }, kDeadline));
+        typeOn();
+        EXPECT_TRUE(told && told->isVisible()) << "a key closed the message";
+        EXPECT_TRUE(QTest::qWaitFor([] { return NorvikRequestSender::underway() == 0; }, kDeadline));
+        EXPECT_EQ(field->text(), c.fieldAfter);
+        if (&c == &cases[2])
+            savePng(window.get(), "keys-typed-to-nobody-as-the-answer-comes.png");
     }
 }

@@ -6,7 +6,9 @@
 // presses none of the box's buttons: the box stands and the request goes on
 // to its answer or its failure, which the message tells. Once the box goes,
 // however it goes, the field has the keyboard with its text as it was: the
-// next letter is added to it, never typed over it.
+// next letter is added to it, never typed over it; so does the bill number
+// on the sample build's bill form, after an inquiry that went by the
+// captcha screen (the sample portal server's first call of a launch).
 #include "PortalFixture.h"
 
 #include "engine/NorvikRequestSender.h"
@@ -15,9 +17,16 @@
 #include "pages/NorvikFormPage.h"
 #include "platform/AlertView.h"
 #include "platform/TextField.h"
+#include "platform/UIButton.h"
 #include "portal/BrindleViewController.h"
+#include "platform/LocalNotification.h"
+#include "portal/CaptchaPageViewController.h"
+#include "server/PortalServer.h"
+#include "support/FakeNotificationServer.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/PrivateSessionBus.h"
 #include "support/Waits.h"
+#include "toolkit/TobrinTextBox.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -33,6 +42,12 @@ namespace {
 
 constexpr int kDeadline = kComesWithinMs;
 constexpr int kGroup = 6;
+// The sample build's web-service service and the message its bill form
+// shows for a bill number the server does not hold.
+constexpr int kOnlineGroup = 1;
+const QString kOnlineTitle = QStringLiteral("خدمات برخط شهروندی");
+const QString kBillTitle = QStringLiteral("استعلام قبض");
+const QString kNoSuchBill = QStringLiteral("قبضی با این شناسه یافت نشد.");
 constexpr int kService = 9201;
 const QString kTitle = QStringLiteral("پیشنهاد");
 const QString kAnswered = QStringLiteral("پاسخ رسید");
@@ -72,6 +87,12 @@ protected:
         writeService(kService, kWorkflow.arg(server.url(QStringLiteral("/ask.txt")), kAnswered), kPages.arg(kTitle));
         signUpInStore();
         doubleClickInterval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+        ASSERT_TRUE(portalState.isValid());
+        portal = std::make_unique<PortalServer>(portalState.path(), PortalServer::defaultContentFolder());
+        const quint16 port = portal->listen(0);
+        ASSERT_NE(port, 0);
+        portalAddress = QStringLiteral("127.0.0.1:%1").arg(port);
+        pointSampleServicesAt(portalAddress);
     }
     void TearDown() override
     {
@@ -99,6 +120,58 @@ protected:
             return nullptr;
         typeOnWindow(QStringLiteral("ab"));
         return note->lineEdit()->text() == QStringLiteral("ab") ? note->lineEdit() : nullptr;
+    }
+
+    // On a new launch whose catalogue and web service are the sample portal
+    // server's, the resident opens the bill form, clicks its field and types
+    // "1111"; the field, or null when that did not go so.
+    QLineEdit* typeInTheBillField()
+    {
+        resetProcessState();
+        writeSettings([&](QJsonObject& s) {
+            s.insert("defURL", QStringLiteral("http://%1/Systems/ServiceList.aspx").arg(portalAddress));
+        });
+        // The catalogue has news for the launch: its notice goes to a desktop
+        // of the test's own, out of the way of the clicks.
+        if (desktopBus.address().isEmpty()) {
+            QString reason;
+            EXPECT_TRUE(desktopBus.start(&reason)) << reason.toStdString();
+            EXPECT_TRUE(desktop.registerOn(desktopBus.address()));
+        }
+        LocalNotification::useBus(desktopBus.address());
+        BrindleViewController* home = launch();
+        if (!home || !waitForHiddenChecks())
+            return nullptr;
+        if (!openGroup(home, kOnlineGroup) || !openListRow(kOnlineTitle) || !showing(kOnlineTitle) || !tapMenuRow(0)
+            || !showing(kBillTitle))
+            return nullptr;
+        auto* form = dynamic_cast<NorvikFormPage*>(front());
+        auto* bill = form ? qobject_cast<TobrinTextBox*>(form->formElement(QStringLiteral("billId"))) : nullptr;
+        if (!bill || !clickOnScreen(bill->lineEdit()))
+            return nullptr;
+        typeOnWindow(QStringLiteral("1111"));
+        return bill->lineEdit()->text() == QStringLiteral("1111") ? bill->lineEdit() : nullptr;
+    }
+    CaptchaPageViewController* captchaScreen() const
+    {
+        PortalViewController* host = BrindleViewController::getInstance();
+        const auto screens = host ? host->findChildren<CaptchaPageViewController*>() : QList<CaptchaPageViewController*>();
+        return screens.isEmpty() ? nullptr : screens.last();
+    }
+    // The resident asks for the bill; the call meets the captcha screen, and
+    // `answer` has them send its code. The message that the server holds no
+    // such bill, once it has come; null when it does not.
+    AlertView* inquireByTheCaptcha(const std::function<void(CaptchaPageViewController*, const QString& code)>& answer)
+    {
+        if (!tapToolbar(front(), 1) || !QTest::qWaitFor([&] { return captchaScreen() != nullptr; }, kDeadline))
+            return nullptr;
+        CaptchaPageViewController* screen = captchaScreen();
+        const auto captcha = portal->store().captcha(screen->captchaKey());
+        if (!captcha)
+            return nullptr;
+        answer(screen, captcha->answer);
+        return QTest::qWaitFor([&] { return alertSaying(kNoSuchBill) != nullptr; }, kDeadline) ? alertSaying(kNoSuchBill)
+                                                                                                  : nullptr;
     }
 
     static AlertView* alertSaying(const QString& text)
@@ -135,6 +208,11 @@ protected:
 
     LoopbackHttpServer server;
     int doubleClickInterval = 0;
+    QTemporaryDir portalState;
+    std::unique_ptr<PortalServer> portal;
+    QString portalAddress;
+    PrivateSessionBus desktopBus;
+    FakeNotificationServer desktop;
 };
 
 } // namespace
@@ -185,6 +263,11 @@ TEST_F(KeysAsABoxComesTest, KeysTypedAsABoxComesPressNoneOfItsButtons)
 // cancels the request with the box's "انصراف" (a click, or Tab and Space),
 // and when they close the message (a click, or Tab and Return), also once
 // the field let the keyboard go at a Return typed on as the message came.
+// The same holds for the bill number after an inquiry that went by the
+// captcha screen, its code typed as the screen came or in its field clicked
+// and confirmed with Return (which lets the keyboard go), then sent with
+// "تایید": the number typed before the inquiry is the one shown, and the
+// next digit is added to it.
 TEST_F(KeysAsABoxComesTest, OnceTheBoxGoesTheNextLetterIsAddedToTheField)
 {
     enum class Ending { Answered, Clicked, TabAndKey, ReturnThenClick };
@@ -219,6 +302,26 @@ TEST_F(KeysAsABoxComesTest, OnceTheBoxGoesTheNextLetterIsAddedToTheField)
             return field;
         };
     };
+    const auto captchaCycle = [this](bool clickAndReturn) {
+        return [this, clickAndReturn]() -> QLineEdit* {
+            QLineEdit* field = typeInTheBillField();
+            EXPECT_TRUE(field) << "alerts: " << alertMessages().join(" | ").toStdString();
+            const QPointer<AlertView> noSuchBill = field ? inquireByTheCaptcha([&](CaptchaPageViewController* screen, const QString& code) {
+                if (clickAndReturn) {
+                    EXPECT_TRUE(clickOnScreen(screen->captchaText()->lineEdit()));
+                }
+                typeOnWindow(code);
+                if (clickAndReturn)
+                    pressOnWindow(Qt::Key_Return);
+                EXPECT_TRUE(clickOnScreen(screen->verifyButton()));
+            }) : nullptr;
+            EXPECT_TRUE(noSuchBill) << "alerts: " << alertMessages().join(" | ").toStdString();
+            if (!noSuchBill || !clickOnceUncovered(noSuchBill->buttonAtIndex(0)))
+                return nullptr;
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !noSuchBill || !noSuchBill->isVisible(); }, kDeadline));
+            return field;
+        };
+    };
     const struct {
         const char* name;
         std::function<QLineEdit*()> cycle;
@@ -234,6 +337,10 @@ TEST_F(KeysAsABoxComesTest, OnceTheBoxGoesTheNextLetterIsAddedToTheField)
         { "the message, closed by Tab and Return", boxCycle(Box::Message, Ending::TabAndKey), QStringLiteral("ab"), 'e' },
         { "the message, closed by a click once Return let the field's keyboard go",
             boxCycle(Box::Message, Ending::ReturnThenClick), QStringLiteral("ab"), 'e' },
+        { "the bill inquiry by the captcha, its code typed as the screen came", captchaCycle(false),
+            QStringLiteral("1111"), '5' },
+        { "the bill inquiry by the captcha, its code confirmed with Return", captchaCycle(true),
+            QStringLiteral("1111"), '5' },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -5,6 +5,7 @@
 #include "platform/KeyboardInSight.h"
 #include "platform/PageHostWindow.h"
 #include "platform/PersianFonts.h"
+#include "platform/PlainTextButton.h"
 #include "platform/UIScrollView.h"
 
 #include <QApplication>
@@ -196,7 +197,8 @@ AlertView::AlertView(const QString& title, const QString& message, AlertViewDele
     titles << otherButtonTitles;
     m_keyGuard = new KeyHeldFromElsewhere(this);
     for (int index = 0; index < titles.size(); ++index) {
-        auto* button = new QPushButton(titles[index], m_box);
+        // A service's text is shown as written and makes no shortcut.
+        auto* button = new PlainTextButton(titles[index], m_box);
         button->setFont(PersianFonts::byekan(kMessageSize));
         button->installEventFilter(m_keyGuard);
         connect(button, &QPushButton::clicked, this, [this, index] { tapped(index); });
@@ -225,8 +227,7 @@ QString AlertView::message() const
 
 QString AlertView::buttonTitleAtIndex(int index) const
 {
-    QPushButton* button = buttonAtIndex(index);
-    return button ? button->text() : QString();
+    return index >= 0 && index < m_buttons.size() ? m_buttons[index]->title() : QString();
 }
 
 QPushButton* AlertView::buttonAtIndex(int index) const

@@ -48,6 +48,7 @@
 
 class AlertViewDelegate;
 class KeyHeldFromElsewhere;
+class PlainTextButton;
 class QLabel;
 class QPushButton;
 class QTimer;
@@ -166,7 +167,7 @@ private:
     QLabel* m_messageLabel { nullptr };
     QVBoxLayout* m_layout { nullptr };
     QWidget* m_accessory { nullptr };
-    QList<QPushButton*> m_buttons;
+    QList<PlainTextButton*> m_buttons;
     AlertViewDelegate* m_delegate { nullptr };
     std::function<void(int)> m_onButton;
     bool m_hasCancel { false };

@@ -11,6 +11,7 @@
 #include "platform/UITextView.h"
 #include "support/Waits.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -595,6 +596,50 @@ TEST(AlertViewTest, AnAlertOfItsOwnTakesTheKeyboardOnlyWhereTheResidentTurnedToI
         }
         EXPECT_EQ(QApplication::focusWidget(), c.holder == Holder::PageButton ? pageButton : nullptr);
         EXPECT_EQ(pagePresses, 0);
+    }
+}
+
+// A button's title is shown as written, whatever a service wrote in it: an
+// "&" is drawn as a character and names no shortcut, so Alt with the letter
+// after it presses nothing; the title reads back as written.
+TEST(AlertViewTest, ButtonTitlesAreShownAsWrittenAndMakeNoShortcut)
+{
+    PageHostWindow window(QSize(320, 480));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, kComesWithinMs));
+    const struct {
+        QString title;
+        Qt::Key alt;
+    } cases[] = {
+        { QStringLiteral("&Send"), Qt::Key_S },
+        { QStringLiteral("ثبت & ارسال"), Qt::Key_Space },
+        { QStringLiteral("A&&B"), Qt::Key_B },
+        { QStringLiteral("&"), Qt::Key_A },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        // It leaves the keyboard with nobody: only a shortcut could press it.
+        AlertView alert(QStringLiteral("پیام"), QString(), nullptr, QStringLiteral("انصراف"), { c.title });
+        alert.setUnbidden(true);
+        int taps = 0;
+        alert.setOnButton([&taps](int) { ++taps; });
+        alert.showAlert();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !alert.testAttribute(Qt::WA_TransparentForMouseEvents); }, kComesWithinMs));
+        EXPECT_EQ(alert.buttonTitleAtIndex(1), c.title);
+        // What Qt draws of the button's text, as its accessible name tells it.
+        QAccessibleInterface* drawn = QAccessible::queryAccessibleInterface(alert.buttonAtIndex(1));
+        ASSERT_TRUE(drawn);
+        EXPECT_EQ(drawn->text(QAccessible::Name), c.title);
+        if (&c == &cases[1]) {
+            // <build>/tests/platform-pictures/, to look at.
+            const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/platform-pictures");
+            QDir().mkpath(folder);
+            EXPECT_TRUE(window.grab().save(folder + QStringLiteral("/alert-button-titled-as-written.png")));
+        }
+        QTest::keyClick(window.windowHandle(), c.alt, Qt::AltModifier);
+        EXPECT_FALSE(alert.buttonAtIndex(1)->isDown()) << "a shortcut pressed the button";
+        EXPECT_TRUE(alert.isVisible());
+        EXPECT_EQ(taps, 0);
     }
 }
 

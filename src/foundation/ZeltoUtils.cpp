@@ -209,8 +209,10 @@ AlertView* makeBox(AlertViewDelegate* delegate, QWidget* accessory)
                               QString::fromUtf8(ZeltoUtils::kCancelButton));
     box->setAccessoryView(accessory);
     // It comes a while after the tap, or as an answer starts, while the
-    // resident may be typing on.
+    // resident may be typing on; and its cancel ends what they wait on, so
+    // only a click on it or a key once they have turned to it presses it.
     box->setUnbidden(true);
+    box->setStandsForWork(true);
     box->setOnButton([box](int buttonIndex) {
         if (buttonIndex == 0)
             cancelWaitedRequests(box);

@@ -94,7 +94,10 @@ public:
     static AlertView* showMessageOfItsOwn(const QString& message);
     // The boxes come at a moment of their own (AlertView::setUnbidden): a
     // key or tap made as one comes presses none of its buttons, and the field
-    // the resident types in keeps the keyboard.
+    // the resident types in keeps the keyboard. Nor does a box ever take the
+    // keyboard by itself (AlertView::setStandsForWork): its cancel is pressed
+    // by a click on it, or by a key once the resident has clicked it or
+    // pressed Tab.
     // The receiver gets the box's buttons until the box is shown again or stopped;
     // with the progress box turned off in the settings, the progress box's
     // receiver gets the wait box's buttons. The cancel button also reaches

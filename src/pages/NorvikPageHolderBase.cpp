@@ -6,6 +6,7 @@
 #include "foundation/ZeltoUtils.h"
 #include "pages/PageHost.h"
 #include "pages/Portlet2.h"
+#include "platform/KeyboardInSight.h"
 #include "platform/UIView.h"
 #include "toolkit/ProfileMaker.h"
 
@@ -106,6 +107,10 @@ void NorvikPageHolderBase::presentPage()
     }
     // Over the pages shown before it, not over a screen that stays in front.
     UIView::raiseAmongSiblings(view);
+    // A field of a page it covers has the keyboard no more: a key typed
+    // now would change a text out of sight, which a page restored later
+    // would show or send. The page left owes the keyboard to nobody.
+    KeyboardInSight::dropWhereCovered();
 }
 
 std::optional<int> NorvikPageHolderBase::getSubmitCommandId() const

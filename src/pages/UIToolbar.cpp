@@ -1,8 +1,7 @@
 #include "pages/UIToolbar.h"
 
 #include "platform/PersianFonts.h"
-
-#include <QPushButton>
+#include "platform/PlainTextButton.h"
 
 namespace {
 
@@ -29,7 +28,9 @@ void UIToolbar::setItems(const QList<BarButtonItemPtr>& items)
     m_buttons.clear();
     m_items = items;
     for (const BarButtonItemPtr& item : std::as_const(m_items)) {
-        auto* button = new QPushButton(item->title(), this);
+        // A command's caption is the service's text: shown as written, "&"
+        // included, and no shortcut of it presses the command.
+        auto* button = new PlainTextButton(item->title(), this);
         button->setFont(PersianFonts::byekan(14));
         button->setFocusPolicy(Qt::NoFocus);
         // The item is shared with the toolbar: a tap after setItems dropped it does nothing.

@@ -1,6 +1,8 @@
 // The bottom toolbar of a page: a tinted bar that shows one bordered button
-// per toolbar item, side by side and centred, each as wide as its item says.
-// A tap triggers the item (its action reaches the target while it lives).
+// per toolbar item, side by side and centred, each as wide as its item says
+// and titled with its caption as the service wrote it ("&" makes no
+// shortcut). A tap triggers the item (its action reaches the target while it
+// lives).
 #pragma once
 
 #include "platform/BarButtonItem.h"

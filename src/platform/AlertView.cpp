@@ -2,8 +2,10 @@
 
 #include "platform/AlertViewDelegate.h"
 #include "platform/AppColors.h"
+#include "platform/KeyboardInSight.h"
 #include "platform/PageHostWindow.h"
 #include "platform/PersianFonts.h"
+#include "platform/PlainTextButton.h"
 #include "platform/UIScrollView.h"
 
 #include <QApplication>
@@ -56,19 +58,36 @@ QString boxStyle()
              AppColors::selection().name());
 }
 
-// While the keyboard is with the alerts (or with nobody between two of
-// them), the widget outside them that had it before: it has it back once the
-// alerts have gone.
+// While alerts stand, the widget outside them that had the keyboard last:
+// the one they came over, the one they took it from, or the field the
+// resident typed on in meanwhile. It has the keyboard back when the last
+// alert goes and nobody has it (a field that let it go at Return included),
+// where it still stands in sight. Forgotten as the last alert goes.
 QPointer<QWidget>& keyboardBeforeTheAlerts()
 {
     static QPointer<QWidget> widget;
     return widget;
 }
 
+// The keyboard left an alert for nobody (covered by a box shown over it, or
+// gone as the alert above it went): it is the alerts' still, and the
+// message on top takes it once that takes keys. Cleared when the keyboard
+// goes anywhere, and as the last alert goes.
+bool& keyboardOwedToTheAlerts()
+{
+    static bool owed = false;
+    return owed;
+}
+
+bool anAlertIsUp()
+{
+    return !AlertView::visibleAlerts().isEmpty();
+}
+
 // Notes where the keyboard was whenever it goes to an alert, whoever moves it
 // (a click on a button gives the button the keyboard before any filter hears
-// the press), and forgets it once the keyboard is outside the alerts again.
-// Once, as the first alert is made.
+// the press), and follows it to whatever widget outside the alerts the
+// resident turns to while they stand. Once, as the first alert is made.
 void watchTheKeyboardGoToTheAlerts()
 {
     static bool watching = false;
@@ -76,22 +95,22 @@ void watchTheKeyboardGoToTheAlerts()
         return;
     watching = true;
     QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget* old, QWidget* now) {
-        if (now && !AlertView::isInAlert(now))
-            keyboardBeforeTheAlerts() = nullptr;
-        else if (now && old && !AlertView::isInAlert(old))
+        if (!now)
+            return;
+        keyboardOwedToTheAlerts() = false;
+        if (!AlertView::isInAlert(now))
+            keyboardBeforeTheAlerts() = anAlertIsUp() ? now : nullptr;
+        else if (old && !AlertView::isInAlert(old))
             keyboardBeforeTheAlerts() = old;
     });
 }
 
-// Whether the widget can take the keyboard where it stands: shown, enabled
-// and on top at its centre (a page laid over it since hides it).
-bool takesTheKeyboardInSight(QWidget* widget)
+// Whether the widget takes typed text (a line or text field, a web page's
+// field): the resident types on in it while an alert of a moment of its own
+// stands.
+bool isAField(const QWidget* widget)
 {
-    if (!widget || !widget->isVisible() || !widget->isEnabled())
-        return false;
-    QWidget* window = widget->window();
-    const QWidget* hit = window->childAt(widget->mapTo(window, widget->rect().center()));
-    return hit == widget || widget->isAncestorOf(hit);
+    return widget->testAttribute(Qt::WA_InputMethodEnabled);
 }
 
 } // namespace
@@ -178,7 +197,8 @@ AlertView::AlertView(const QString& title, const QString& message, AlertViewDele
     titles << otherButtonTitles;
     m_keyGuard = new KeyHeldFromElsewhere(this);
     for (int index = 0; index < titles.size(); ++index) {
-        auto* button = new QPushButton(titles[index], m_box);
+        // A service's text is shown as written and makes no shortcut.
+        auto* button = new PlainTextButton(titles[index], m_box);
         button->setFont(PersianFonts::byekan(kMessageSize));
         button->installEventFilter(m_keyGuard);
         connect(button, &QPushButton::clicked, this, [this, index] { tapped(index); });
@@ -207,8 +227,7 @@ QString AlertView::message() const
 
 QString AlertView::buttonTitleAtIndex(int index) const
 {
-    QPushButton* button = buttonAtIndex(index);
-    return button ? button->text() : QString();
+    return index >= 0 && index < m_buttons.size() ? m_buttons[index]->title() : QString();
 }
 
 QPushButton* AlertView::buttonAtIndex(int index) const
@@ -279,9 +298,12 @@ AlertView* AlertView::showTopmostBoxOnly(QWidget* host)
         const bool covered = alert != up.last();
         // Hidden with the keyboard, its box would hand it along the window's
         // Tab chain to a widget of the screen beneath (a field, its text all
-        // selected); the alert on top takes it once it takes keys.
-        if (QWidget* focus = QApplication::focusWidget(); covered && alert->m_box->isAncestorOf(focus))
+        // selected); it stays the alerts' (a message on top takes it once it
+        // takes keys).
+        if (QWidget* focus = QApplication::focusWidget(); covered && alert->m_box->isAncestorOf(focus)) {
             focus->clearFocus();
+            keyboardOwedToTheAlerts() = true;
+        }
         alert->m_box->setVisible(!covered);
         if (alert->m_covered != covered) {
             alert->m_covered = covered;
@@ -393,6 +415,9 @@ void AlertView::comeIntoSight()
 {
     if (!m_unbidden || isWindow())
         return;
+    // It stands over the widget the resident has the keyboard in.
+    if (QWidget* focus = QApplication::focusWidget(); focus && !isInAlert(focus))
+        keyboardBeforeTheAlerts() = focus;
     if (!m_sightTimer) {
         m_sightTimer = new QTimer(this);
         m_sightTimer->setSingleShot(true);
@@ -416,25 +441,33 @@ void AlertView::takeInput(bool take)
         QCoreApplication::instance()->removeEventFilter(this);
         // Shown again while up (a box over the work it stands for), it has
         // the keys again only once it has waited again.
-        if (QWidget* focus = QApplication::focusWidget(); isAncestorOf(focus))
+        if (QWidget* focus = QApplication::focusWidget(); isAncestorOf(focus)) {
             focus->clearFocus();
+            keyboardOwedToTheAlerts() = true;
+        }
         return;
     }
     // Covered, it waits again once it is uncovered.
     if (m_covered)
         return;
-    if (!keyboardInAField()) {
+    QWidget* focus = QApplication::focusWidget();
+    // The keyboard was the alerts' already: the resident had turned to an
+    // alert that this one covered or uncovered. A box takes it even so only
+    // when the resident turns to it.
+    if (!focus && keyboardOwedToTheAlerts() && !m_standsForWork) {
         takeKeyboard(Qt::OtherFocusReason);
         return;
     }
-    // The resident types on until they turn to the alert.
+    // A widget under the dimmed screen that is no field (a picker wheel)
+    // has it no more: no key reaches what the resident cannot see. It has
+    // it back as the alerts go.
+    if (focus && !isInAlert(focus) && !isAField(focus)) {
+        keyboardBeforeTheAlerts() = focus;
+        focus->clearFocus();
+    }
+    // The resident types on in their field, or to nobody, until they turn
+    // to the alert: whatever they type, no key presses a button of it.
     QCoreApplication::instance()->installEventFilter(this);
-}
-
-bool AlertView::keyboardInAField() const
-{
-    const QWidget* focus = QApplication::focusWidget();
-    return focus && !isAncestorOf(focus) && focus->testAttribute(Qt::WA_InputMethodEnabled);
 }
 
 void AlertView::takeKeyboard(Qt::FocusReason reason)
@@ -444,23 +477,29 @@ void AlertView::takeKeyboard(Qt::FocusReason reason)
         m_buttons.first()->setFocus(reason);
 }
 
-// Going, an alert leaves its keyboard to the alert it uncovers, or to nobody
-// while that one waits (it takes it once it has waited), never to a widget of
-// the screen hidden under the alerts: a second Return meant for the alert
-// that went would press it. With no alert left, the keyboard goes back to
-// the widget the alerts took it from, where it still stands in sight, as the
-// resident left it: a field's text is not selected, and the next key adds to
-// it. (Given on as Tab gives it, a field would select all its text.)
-void AlertView::passKeyboardTo(AlertView* next)
+// Going with the keyboard, an alert leaves it to the alert it uncovers, or
+// to nobody while that one waits (a message takes it once it has waited, a
+// box only when the resident turns to it), never to a widget of the screen
+// hidden under the alerts: a second Return meant for the alert that went
+// would press it. The last alert to go gives the keyboard back, when it had
+// it or nobody has it, to the widget the alerts came over or took it from,
+// where that still stands in sight, as the resident left it: a field's text
+// is not selected, and the next key adds to it.
+void AlertView::passKeyboardTo(AlertView* next, bool hadKeyboard)
 {
     if (next) {
-        if (next->m_takesInput)
+        if (!hadKeyboard)
+            return;
+        if (next->m_takesInput && !next->m_standsForWork)
             next->takeKeyboard(Qt::OtherFocusReason);
+        else
+            keyboardOwedToTheAlerts() = true;
         return;
     }
+    keyboardOwedToTheAlerts() = false;
     const QPointer<QWidget> before = std::exchange(keyboardBeforeTheAlerts(), nullptr);
-    if (takesTheKeyboardInSight(before))
-        before->setFocus(Qt::OtherFocusReason);
+    if (hadKeyboard || !QApplication::focusWidget())
+        KeyboardInSight::giveBack(before);
 }
 
 bool AlertView::eventFilter(QObject* watched, QEvent* event)
@@ -479,7 +518,10 @@ bool AlertView::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     const int key = static_cast<const QKeyEvent*>(event)->key();
-    if ((key != Qt::Key_Tab && key != Qt::Key_Backtab) || widget != QApplication::focusWidget())
+    // Tab where the keyboard is: at the field, or, with nobody holding the
+    // keyboard, at the window, which would pass it to a widget beneath.
+    const QWidget* focus = QApplication::focusWidget();
+    if ((key != Qt::Key_Tab && key != Qt::Key_Backtab) || widget != (focus ? focus : window()))
         return false;
     takeKeyboard(Qt::TabFocusReason);
     return true;
@@ -541,7 +583,7 @@ void AlertView::leaveTheScreen()
 {
     const bool wasUp = !isHidden();
     QWidget* focus = QApplication::focusWidget();
-    const bool handsKeyboardOn = wasUp && !isWindow() && isAncestorOf(focus);
+    const bool hadKeyboard = wasUp && !isWindow() && isAncestorOf(focus);
     if (m_sightTimer)
         m_sightTimer->stop();
     if (QCoreApplication* app = QCoreApplication::instance())
@@ -549,12 +591,10 @@ void AlertView::leaveTheScreen()
     m_keyGuard->forget();
     // Hidden with the keyboard, the alert would hand it along the window's
     // Tab chain: it is handed on below instead.
-    if (handsKeyboardOn)
+    if (hadKeyboard)
         focus->clearFocus();
     hide();
     if (!wasUp || isWindow())
         return;
-    AlertView* next = showTopmostBoxOnly(parentWidget());
-    if (handsKeyboardOn)
-        passKeyboardTo(next);
+    passKeyboardTo(showTopmostBoxOnly(parentWidget()), hadKeyboard);
 }

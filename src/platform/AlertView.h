@@ -18,18 +18,25 @@
 // first drawn, it takes no tap and no key (nor do its buttons), and that
 // input reaches what the resident was aiming at. It comes into sight again,
 // and waits again, when a box above it goes. Nor does it take the keyboard
-// from the field the resident is typing in: the keys go on to that field,
-// Return, Space and Escape among them, until the resident turns to the alert
-// by a click on it or by Tab; then its keys are any alert's. Where no field
-// has the keyboard, the alert takes it once it has waited, so that no key
-// presses a button hidden under the dimmed screen.
+// by itself, once it has waited either: the keys go on to the field the
+// resident is typing in, Return, Space and Escape among them, or to nobody
+// where no field has the keyboard, until the resident turns to the alert by
+// a click on it or by Tab; then its keys are any alert's. A widget under
+// the dimmed screen that is no field (a picker wheel) has the keyboard no
+// more once the alert has waited, so that no key reaches what the resident
+// cannot see. Only where the keyboard was the alerts' already (the resident
+// had turned to an alert that a box shown over it hid, or that went from
+// over it) does a message take it once it has waited; a wait or progress
+// box (setStandsForWork) takes it only when the resident turns to it.
 //
 // No alert's button takes the repeats of a key held down since before the
 // alert had the keyboard. An alert that goes, dismissed or deleted, with the
-// keyboard hands it to the alert it uncovers; with none left, back to the
-// widget the alerts took it from, where that still stands in sight, as the
-// resident left it: a field's text is not selected, and the next key adds to
-// it.
+// keyboard hands it to the message it uncovers. The last alert to go gives
+// the keyboard back, when it had it or nobody has it, to the widget the
+// alerts came over or took it from (or the field the resident typed on in
+// meanwhile, which may have let it go at Return), where that still stands in
+// sight, as the resident left it: a field's text is not selected, and the
+// next key adds to it.
 #pragma once
 
 #include <QDialog>
@@ -41,6 +48,7 @@
 
 class AlertViewDelegate;
 class KeyHeldFromElsewhere;
+class PlainTextButton;
 class QLabel;
 class QPushButton;
 class QTimer;
@@ -86,6 +94,11 @@ public:
     // ZeltoUtils::answersTheResident tells which the moment is. Set before it
     // is shown.
     void setUnbidden(bool on) { m_unbidden = on; }
+    // A wait or progress box stands for work the resident waits on, and its
+    // cancel button ends that work: besides being unbidden, it never takes
+    // the keyboard by itself, not even from an alert it covers or uncovers.
+    // A click on it, or Tab, turns the resident to it. Set before it is shown.
+    void setStandsForWork(bool on) { m_standsForWork = on; }
 
     // Puts the alert on screen; returns at once.
     void showAlert();
@@ -112,7 +125,8 @@ signals:
 
 protected:
     // While an unbidden alert waits for the resident to turn to it: a click
-    // on it, or Tab in the field that has the keyboard, turns them.
+    // on it, or Tab where the keyboard is (in the field that has it, or at
+    // the window when nobody has it), turns them.
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -141,12 +155,10 @@ private:
     // screen beneath until it has stood there a while (setUnbidden).
     void comeIntoSight();
     void takeInput(bool take);
-    // Whether the resident is typing in a field outside the alert.
-    bool keyboardInAField() const;
     void takeKeyboard(Qt::FocusReason reason);
-    // Where the keyboard goes when this alert, which had it, goes and
-    // uncovers `next`.
-    static void passKeyboardTo(AlertView* next);
+    // Where the keyboard goes when this alert goes and uncovers `next`
+    // (null when it was the last).
+    static void passKeyboardTo(AlertView* next, bool hadKeyboard);
 
     QWidget* m_box { nullptr };
     QString m_title;
@@ -155,7 +167,7 @@ private:
     QLabel* m_messageLabel { nullptr };
     QVBoxLayout* m_layout { nullptr };
     QWidget* m_accessory { nullptr };
-    QList<QPushButton*> m_buttons;
+    QList<PlainTextButton*> m_buttons;
     AlertViewDelegate* m_delegate { nullptr };
     std::function<void(int)> m_onButton;
     bool m_hasCancel { false };
@@ -163,6 +175,7 @@ private:
     // Up, but under a box shown after it.
     bool m_covered { false };
     bool m_unbidden { false };
+    bool m_standsForWork { false };
     // The time an unbidden alert stands in sight before it takes taps; runs
     // from when it comes into sight, and again from when it is first drawn.
     QTimer* m_sightTimer { nullptr };

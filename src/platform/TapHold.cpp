@@ -56,6 +56,8 @@ bool TapHold::eventFilter(QObject* watched, QEvent* event)
     // The event's type first: this filter sees every event of the process,
     // some sent to objects that are being destroyed.
     const QEvent::Type type = event->type();
+    if (type == QEvent::Shortcut)
+        return shortcut(watched, event);
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::MouseMove
         && type != QEvent::MouseButtonRelease && type != QEvent::KeyPress && type != QEvent::KeyRelease)
         return false;
@@ -136,6 +138,25 @@ bool TapHold::keyReleased(const QKeyEvent& event)
         return false;
     if (!event.isAutoRepeat())
         m_takenKeys.remove(event.key());
+    return true;
+}
+
+// A key can press a widget without reaching it: the window's shortcuts are
+// tried before the key goes to the focus widget, and a shortcut's event goes
+// straight to its owner (a button named "&Send", a QShortcut, an action),
+// made in code, wherever the keyboard is (a box the user turned to
+// included). While the page is held, a shortcut's event for a widget outside
+// an alert presses nothing.
+bool TapHold::shortcut(QObject* owner, QEvent* event)
+{
+    // The owner, or the widget an owner that is no widget belongs to; one
+    // that belongs to none is outside every alert.
+    QWidget* aimedAt = nullptr;
+    for (QObject* object = owner; object && !aimedAt; object = object->parent())
+        aimedAt = qobject_cast<QWidget*>(object);
+    if (!holds(aimedAt))
+        return false;
+    event->accept();
     return true;
 }
 

@@ -8,7 +8,9 @@
 // One filter on the application takes the user's own presses, double clicks
 // and key presses from any widget outside an alert (an AlertView: the box
 // itself, with its cancel button, and an error alert stay usable) while the
-// layer that owns the boxes says the page is held.
+// layer that owns the boxes says the page is held; and with them every
+// shortcut, whatever its origin: a key that the window's shortcuts would
+// turn into a press of a widget outside an alert presses nothing.
 // What it takes stays taken to the end: the moves and the release of a press
 // it took, the release of a key it took; what it let through stays let
 // through, so no widget is left with a press and no release. Nothing is held
@@ -52,6 +54,8 @@ private:
     bool moved(const QMouseEvent& event) const;
     bool keyPressed(QWidget* widget, const QKeyEvent& event);
     bool keyReleased(const QKeyEvent& event);
+    // A shortcut's event at its owner.
+    static bool shortcut(QObject* owner, QEvent* event);
     // Whether a tap on the widget is to be taken now.
     static bool holds(QWidget* widget);
 

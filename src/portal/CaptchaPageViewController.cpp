@@ -4,6 +4,8 @@
 #include "foundation/StringUtils.h"
 #include "foundation/Theme.h"
 #include "foundation/ZeltoUtils.h"
+#include "platform/AlertView.h"
+#include "platform/KeyboardInSight.h"
 #include "platform/PersianFonts.h"
 #include "platform/TextField.h"
 #include "platform/UIButton.h"
@@ -12,6 +14,7 @@
 #include "platform/UIView.h"
 #include "portal/Corvel0WebRequestManager.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QImage>
 #include <QLineEdit>
@@ -170,7 +173,21 @@ bool CaptchaPageViewController::eventFilter(QObject* watched, QEvent* event)
     // view is then no longer a view.
     if (event->type() == QEvent::MouseButtonPress && watched == view())
         touchesBegan();
+    if (event->type() == QEvent::Show && watched == view())
+        takeTheKeyboard();
     return PortalViewController::eventFilter(watched, event);
+}
+
+void CaptchaPageViewController::takeTheKeyboard()
+{
+    QWidget* focus = QApplication::focusWidget();
+    // The resident has turned to an alert: the keyboard stays with it.
+    if ((focus && AlertView::isInAlert(focus)) || !m_captchaText)
+        return;
+    if (focus && !view()->isAncestorOf(focus))
+        m_keyboardBefore = focus;
+    if (!m_captchaText->lineEdit()->hasFocus())
+        m_captchaText->lineEdit()->setFocus(Qt::OtherFocusReason);
 }
 
 void CaptchaPageViewController::touchesBegan()
@@ -221,7 +238,15 @@ void CaptchaPageViewController::leave()
     if (m_left)
         return;
     m_left = true;
+    // Hidden with the keyboard, the screen would hand it along the window's
+    // Tab chain, to a field beneath with its text all selected.
+    QWidget* focus = QApplication::focusWidget();
+    const bool hadKeyboard = focus && view()->isAncestorOf(focus);
+    if (hadKeyboard)
+        focus->clearFocus();
     UIView::removeFromSuperview(view());
+    if (hadKeyboard || !QApplication::focusWidget())
+        KeyboardInSight::giveBack(m_keyboardBefore);
     deleteLater();
 }
 

@@ -11,10 +11,19 @@
 // picture is on the way ("تایید" and "تصویر جدید" do nothing meanwhile), and
 // a new picture takes the place of the one shown. The client takes the
 // screen away; "بازگشت" tells it that the user left.
+//
+// The screen comes over the page the resident was typing in: its field takes
+// the keyboard, so that no key reaches the field hidden beneath (Return
+// there may send the page's command again). As it goes, the keyboard goes
+// back to the widget that had it when the screen came, where that still
+// stands in sight, as the resident left it: the next digit is added to the
+// bill number they typed, whoever had the keyboard on the screen meanwhile
+// (its field, or nobody once Return or a tap beside the field let it go).
 #pragma once
 
 #include "portal/PortalViewController.h"
 
+#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -74,6 +83,8 @@ private:
     // Whether a tap may send a request now: the screen has a client, and no
     // request of the client's is on its way.
     bool takesARequest() const;
+    // The screen has come into sight: the keyboard comes to its field.
+    void takeTheKeyboard();
 
     UIImageView* m_captchaImage = nullptr;
     UITextView* m_prompt = nullptr;
@@ -86,4 +97,6 @@ private:
     QString m_captchaKey;
     std::shared_ptr<Corvel0WebRequestManager> m_client;
     bool m_left = false;
+    // The widget beneath that had the keyboard as the screen came.
+    QPointer<QWidget> m_keyboardBefore;
 };

@@ -15,6 +15,7 @@
 #include "toolkit/TobrinTimeBox.h"
 #include "toolkit/TransparentForm.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 
@@ -267,4 +268,44 @@ TEST_F(FormPageTest, ReadBackFillsTheCallersVariablesWithAsciiDigits)
     for (const auto& [variable, value] : expected)
         EXPECT_EQ(globalText(QString::fromLatin1(variable)), QString::fromUtf8(value)) << variable;
     savePicture(QStringLiteral("form-page-filled"));
+}
+
+// A page shown over the form takes the keyboard from the field the resident
+// typed "ab" in: a key typed on it reaches no field out of sight, and the
+// form restored by the next page's back shows "ab" as the resident left it.
+// The page left owes the keyboard to nobody: the field has it again only
+// when the resident clicks it.
+TEST_F(FormPageTest, AFieldUnderThePageShownOverItTakesNoKey)
+{
+    const QString twoPages = QStringLiteral(
+        "<workflow><globalVars><v name='$form' type='action'/></globalVars><workflowActions>"
+        "<showPage stateId='0' pageId='f'><doCommand><set variable='$form' value='$this'/></doCommand>"
+        "<onCommands><c id='9'><doCommand><goto stateId='1'/></doCommand></c></onCommands></showPage>"
+        "<showPage stateId='1' pageId='next'><onCommands><c id='8'><doCommand><restore state='$form'/></doCommand></c>"
+        "</onCommands></showPage></workflowActions></workflow>");
+    const QString formAndNext = QStringLiteral(
+        "<pages><form id='f' caption='ثبت شکایت'><generic><commands><c id='9' caption='بعدی'/></commands></generic>"
+        "<elements><textbox name='name' caption='نام'/></elements></form>"
+        "<textPage id='next' caption='بررسی'><generic><commands returnCommandId='8'><c id='8' caption='بازگشت'/></commands>"
+        "</generic><content><textPart value='متن' alignment='right'/></content></textPage></pages>");
+    start(twoPages, formAndNext);
+    auto* form = frontPageAs<NorvikFormPage>();
+    ASSERT_TRUE(form) << messages().join(QLatin1Char('|')).toStdString();
+    QLineEdit* field = control<TobrinTextBox>(form, QStringLiteral("name"))->lineEdit();
+    const QPoint onField = field->mapTo(host.get(), field->rect().center());
+    const auto fieldInFront = [&] { return host->childAt(onField) == field; };
+    QTest::mouseClick(host->windowHandle(), Qt::LeftButton, {}, onField);
+    ASSERT_TRUE(field->hasFocus());
+    QTest::keyClick(host->windowHandle(), 'a');
+    QTest::keyClick(host->windowHandle(), 'b');
+    ASSERT_EQ(field->text(), QStringLiteral("ab"));
+
+    ASSERT_TRUE(tapToolbar(form, 9));
+    Portlet2* next = frontPage();
+    ASSERT_TRUE(next != form && !fieldInFront());
+    QTest::keyClick(host->windowHandle(), 'x');
+    ASSERT_TRUE(tapToolbar(next, 8));
+    ASSERT_TRUE(fieldInFront());
+    EXPECT_EQ(field->text(), QStringLiteral("ab"));
+    EXPECT_EQ(QApplication::focusWidget(), nullptr);
 }

@@ -11,6 +11,7 @@
 #include "platform/UITextView.h"
 #include "support/Waits.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -450,10 +451,10 @@ TEST(AlertViewTest, AMessageOverABoxThatHadTheKeyboardTakesItOnceItHasWaited)
     EXPECT_EQ(typedIn->text(), QStringLiteral("abe"));
 }
 
-// A key held down as an alert of its own comes, where no field has the
-// keyboard: the alert takes the keyboard once it has stood in sight, and the
-// key's repeats that reach its button then press nothing, Return and Escape
-// among them. Pressed afresh, the key is the alert's.
+// A key held down as an alert comes and takes the keyboard at once (one
+// that answers the resident's own press, their Return on the page): the key's
+// repeats that reach its button press nothing, Return and Escape among them.
+// Pressed afresh, the key is the alert's.
 TEST(AlertViewTest, AKeyHeldDownAsAnAlertComesPressesNoneOfItsButtons)
 {
     PageHostWindow window(QSize(320, 480));
@@ -463,9 +464,8 @@ TEST(AlertViewTest, AKeyHeldDownAsAnAlertComesPressesNoneOfItsButtons)
         SCOPED_TRACE(key == Qt::Key_Return ? "Return" : "Escape");
         qt_handleKeyEvent(window.windowHandle(), QEvent::KeyPress, key, {});
         AlertView notice(QStringLiteral("آگاهی"), QString(), nullptr, QStringLiteral("انصراف"));
-        notice.setUnbidden(true);
         notice.showAlert();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return notice.isAncestorOf(QApplication::focusWidget()); }, kComesWithinMs));
+        ASSERT_TRUE(notice.isAncestorOf(QApplication::focusWidget()));
         for (int repeat = 0; repeat < 3; ++repeat)
             qt_handleKeyEvent(window.windowHandle(), QEvent::KeyPress, key, {}, QString(), true);
         qt_handleKeyEvent(window.windowHandle(), QEvent::KeyRelease, key, {});
@@ -515,6 +515,131 @@ TEST(AlertViewTest, ABoxOfItsOwnTakesNoKeyUntilTheUserTurnsToIt)
         EXPECT_TRUE(notice.isVisible());
         EXPECT_EQ(field->text() + nextField->text(), QStringLiteral("  "));
         notice.dismissWithClickedButtonIndex(0, false);
+    }
+}
+
+// Where the keyboard is as an alert of a moment of its own comes and has
+// stood in sight: with nobody, with a button of the page beneath (no field),
+// or with a message the resident had turned to, which the alert covers.
+// Neither a wait box nor a message takes it from the page: Space, Return and
+// Escape press none of its buttons, nor the page's button hidden beneath.
+// Where the resident had turned to the alerts already, a message takes it
+// once it has waited, a box does not. Tab turns the resident to the alert,
+// and its Space then presses its button; the keyboard goes back to where it
+// was as the alerts go, also when a box goes as its work ends.
+TEST(AlertViewTest, AnAlertOfItsOwnTakesTheKeyboardOnlyWhereTheResidentTurnedToIt)
+{
+    PageHostWindow window(QSize(320, 480));
+    auto* pageButton = new QPushButton(QStringLiteral("زیر"), window.contentView());
+    pageButton->setGeometry(10, 400, 100, 30);
+    int pagePresses = 0;
+    QObject::connect(pageButton, &QPushButton::clicked, [&pagePresses] { ++pagePresses; });
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, kComesWithinMs));
+    enum class Holder { Nobody, PageButton, TurnedToAMessage };
+    enum class Ending { TabAndSpace, WorkEnds };
+    const struct {
+        const char* name;
+        Holder holder;
+        bool box;
+        Ending ending;
+    } cases[] = {
+        { "a box, nobody has the keyboard", Holder::Nobody, true, Ending::TabAndSpace },
+        { "a message, nobody has the keyboard", Holder::Nobody, false, Ending::TabAndSpace },
+        { "a box, a button of the page has it", Holder::PageButton, true, Ending::WorkEnds },
+        { "a message, a button of the page has it", Holder::PageButton, false, Ending::TabAndSpace },
+        { "a box over a message the resident turned to", Holder::TurnedToAMessage, true, Ending::TabAndSpace },
+        { "a message over a message the resident turned to", Holder::TurnedToAMessage, false, Ending::TabAndSpace },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (QWidget* focus = QApplication::focusWidget())
+            focus->clearFocus();
+        std::unique_ptr<AlertView> turnedTo;
+        if (c.holder == Holder::PageButton)
+            pageButton->setFocus(Qt::TabFocusReason);
+        if (c.holder == Holder::TurnedToAMessage) {
+            turnedTo = std::make_unique<AlertView>(QStringLiteral("پیام"), QString(), nullptr, QStringLiteral("تایید"));
+            turnedTo->showAlert();
+            ASSERT_TRUE(turnedTo->isAncestorOf(QApplication::focusWidget()));
+        }
+        AlertView alert(QStringLiteral("آگاهی"), QString(), nullptr, QStringLiteral("انصراف"));
+        alert.setUnbidden(true);
+        alert.setStandsForWork(c.box);
+        int taps = 0;
+        alert.setOnButton([&taps](int) { ++taps; });
+        alert.showAlert();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !alert.testAttribute(Qt::WA_TransparentForMouseEvents); }, kComesWithinMs));
+        const bool takesIt = c.holder == Holder::TurnedToAMessage && !c.box;
+        EXPECT_EQ(alert.isAncestorOf(QApplication::focusWidget()), takesIt);
+        if (!takesIt) {
+            for (const Qt::Key key : { Qt::Key_Space, Qt::Key_Return, Qt::Key_Escape })
+                QTest::keyClick(window.windowHandle(), key);
+            EXPECT_TRUE(alert.isVisible());
+            EXPECT_EQ(taps, 0);
+        }
+        if (c.ending == Ending::WorkEnds) {
+            alert.dismissWithClickedButtonIndex(0, false);
+        } else {
+            if (!takesIt) {
+                QTest::keyClick(window.windowHandle(), Qt::Key_Tab);
+                EXPECT_EQ(QApplication::focusWidget(), alert.buttonAtIndex(0)) << "Tab turned the resident to the alert";
+            }
+            QTest::keyClick(window.windowHandle(), Qt::Key_Space);
+            EXPECT_EQ(taps, 1);
+        }
+        EXPECT_FALSE(alert.isVisible());
+        if (turnedTo) {
+            EXPECT_TRUE(turnedTo->isAncestorOf(QApplication::focusWidget()));
+            QTest::keyClick(window.windowHandle(), Qt::Key_Return);
+            EXPECT_FALSE(turnedTo->isVisible());
+        }
+        EXPECT_EQ(QApplication::focusWidget(), c.holder == Holder::PageButton ? pageButton : nullptr);
+        EXPECT_EQ(pagePresses, 0);
+    }
+}
+
+// A button's title is shown as written, whatever a service wrote in it: an
+// "&" is drawn as a character and names no shortcut, so Alt with the letter
+// after it presses nothing; the title reads back as written.
+TEST(AlertViewTest, ButtonTitlesAreShownAsWrittenAndMakeNoShortcut)
+{
+    PageHostWindow window(QSize(320, 480));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, kComesWithinMs));
+    const struct {
+        QString title;
+        Qt::Key alt;
+    } cases[] = {
+        { QStringLiteral("&Send"), Qt::Key_S },
+        { QStringLiteral("ثبت & ارسال"), Qt::Key_Space },
+        { QStringLiteral("A&&B"), Qt::Key_B },
+        { QStringLiteral("&"), Qt::Key_A },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        // It leaves the keyboard with nobody: only a shortcut could press it.
+        AlertView alert(QStringLiteral("پیام"), QString(), nullptr, QStringLiteral("انصراف"), { c.title });
+        alert.setUnbidden(true);
+        int taps = 0;
+        alert.setOnButton([&taps](int) { ++taps; });
+        alert.showAlert();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !alert.testAttribute(Qt::WA_TransparentForMouseEvents); }, kComesWithinMs));
+        EXPECT_EQ(alert.buttonTitleAtIndex(1), c.title);
+        // What Qt draws of the button's text, as its accessible name tells it.
+        QAccessibleInterface* drawn = QAccessible::queryAccessibleInterface(alert.buttonAtIndex(1));
+        ASSERT_TRUE(drawn);
+        EXPECT_EQ(drawn->text(QAccessible::Name), c.title);
+        if (&c == &cases[1]) {
+            // <build>/tests/platform-pictures/, to look at.
+            const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/platform-pictures");
+            QDir().mkpath(folder);
+            EXPECT_TRUE(window.grab().save(folder + QStringLiteral("/alert-button-titled-as-written.png")));
+        }
+        QTest::keyClick(window.windowHandle(), c.alt, Qt::AltModifier);
+        EXPECT_FALSE(alert.buttonAtIndex(1)->isDown()) << "a shortcut pressed the button";
+        EXPECT_TRUE(alert.isVisible());
+        EXPECT_EQ(taps, 0);
     }
 }
 

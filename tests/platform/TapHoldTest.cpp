@@ -1,6 +1,6 @@
 // The hold on a page's taps, on the app's window with plain widgets: while it
-// is on, the user's clicks, double clicks, drags and keys reach no widget
-// outside an alert, and an alert's button still does; what it took stays
+// is on, the user's clicks, double clicks, drags, keys and shortcuts reach no
+// widget outside an alert, and an alert's button still does; what it took stays
 // taken to its release and what it let through stays let through, across the
 // hold's start and end; once it is off, the next tap acts.
 #include "platform/AlertView.h"
@@ -10,9 +10,11 @@
 #include "platform/UIScrollView.h"
 #include "support/Waits.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStyleHints>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -155,6 +157,49 @@ TEST_F(TapHoldTest, KeysWhileHeldReachNothing)
     held = false;
     QTest::keyClick(field, Qt::Key_Return);
     EXPECT_EQ(returns, 1);
+}
+
+// While held, no shortcut presses a widget outside an alert, whatever made
+// it and wherever the keyboard is (in the page's field, or in an alert the
+// user turned to): neither a button's own shortcut (Alt with a letter) nor a
+// QShortcut of the window's. After the hold both act.
+TEST_F(TapHoldTest, NoShortcutPressesThroughTheHold)
+{
+    auto* send = new QPushButton(QStringLiteral("ارسال"), window.contentView());
+    send->setGeometry(0, 380, 320, 40);
+    send->setShortcut(QKeySequence(Qt::ALT | Qt::Key_S));
+    send->show();
+    int sent = 0;
+    QObject::connect(send, &QPushButton::clicked, [&sent] { ++sent; });
+    int activated = 0;
+    auto* shortcut = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_D), &window);
+    QObject::connect(shortcut, &QShortcut::activated, [&activated] { ++activated; });
+    const auto pressBoth = [this] {
+        QTest::keyClick(window.windowHandle(), Qt::Key_S, Qt::AltModifier);
+        QTest::keyClick(window.windowHandle(), Qt::Key_D, Qt::AltModifier);
+    };
+    field->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }, kComesWithinMs));
+
+    held = true;
+    pressBoth();
+    EXPECT_FALSE(send->isDown()) << "the button's shortcut pressed it";
+    EXPECT_EQ(activated, 0);
+    AlertView alert(QStringLiteral("خطا"), QString(), nullptr, QStringLiteral("انصراف"));
+    alert.showAlert();
+    ASSERT_TRUE(alert.isAncestorOf(QApplication::focusWidget()));
+    pressBoth();
+    EXPECT_FALSE(send->isDown()) << "the button's shortcut pressed it past the alert";
+    EXPECT_EQ(activated, 0);
+    EXPECT_TRUE(alert.isVisible());
+    alert.dismissWithClickedButtonIndex(0, false);
+    EXPECT_EQ(field->text(), QString());
+    EXPECT_EQ(sent, 0);
+
+    held = false;
+    pressBoth();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sent == 1; }, kComesWithinMs));
+    EXPECT_EQ(activated, 1);
 }
 
 // An alert takes its taps and drags while the page is held: the box's cancel

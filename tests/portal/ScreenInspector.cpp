@@ -2,6 +2,7 @@
 
 #include "platform/MessageComposeViewController.h"
 #include "platform/PickerView.h"
+#include "platform/PlainTextButton.h"
 #include "platform/ScrollingTextView.h"
 #include "platform/UIButton.h"
 #include "platform/UIScrollView.h"
@@ -237,6 +238,8 @@ QList<DrawnText> ScreenInspector::drawnTexts() const
             add(widget, button->title(), button->titleFont());
         else if (auto* label = qobject_cast<QLabel*>(widget))
             add(widget, label->text(), label->font());
+        else if (auto* plain = qobject_cast<PlainTextButton*>(widget))
+            add(widget, plain->title(), plain->font());
         else if (auto* push = qobject_cast<QAbstractButton*>(widget))
             add(widget, push->text(), push->font());
         else if (auto* edit = qobject_cast<QLineEdit*>(widget))

@@ -9,6 +9,7 @@
 #include "platform/UIButton.h"
 #include "platform/UIScrollView.h"
 #include "platform/UITextView.h"
+#include "support/AmpersandTitles.h"
 #include "support/Waits.h"
 
 #include <QAccessible>
@@ -607,16 +608,7 @@ TEST(AlertViewTest, ButtonTitlesAreShownAsWrittenAndMakeNoShortcut)
     PageHostWindow window(QSize(320, 480));
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window, kComesWithinMs));
-    const struct {
-        QString title;
-        Qt::Key alt;
-    } cases[] = {
-        { QStringLiteral("&Send"), Qt::Key_S },
-        { QStringLiteral("ثبت & ارسال"), Qt::Key_Space },
-        { QStringLiteral("A&&B"), Qt::Key_B },
-        { QStringLiteral("&"), Qt::Key_A },
-    };
-    for (const auto& c : cases) {
+    for (const AmpersandTitle& c : kAmpersandTitles) {
         SCOPED_TRACE(c.title.toStdString());
         // It leaves the keyboard with nobody: only a shortcut could press it.
         AlertView alert(QStringLiteral("پیام"), QString(), nullptr, QStringLiteral("انصراف"), { c.title });
@@ -630,7 +622,7 @@ TEST(AlertViewTest, ButtonTitlesAreShownAsWrittenAndMakeNoShortcut)
         QAccessibleInterface* drawn = QAccessible::queryAccessibleInterface(alert.buttonAtIndex(1));
         ASSERT_TRUE(drawn);
         EXPECT_EQ(drawn->text(QAccessible::Name), c.title);
-        if (&c == &cases[1]) {
+        if (&c == &kAmpersandTitles[1]) {
             // <build>/tests/platform-pictures/, to look at.
             const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/platform-pictures");
             QDir().mkpath(folder);

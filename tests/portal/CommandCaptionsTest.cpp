@@ -10,6 +10,7 @@
 #include "foundation/ZeltoUtils.h"
 #include "platform/AlertView.h"
 #include "portal/BrindleViewController.h"
+#include "support/AmpersandTitles.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/Waits.h"
 
@@ -88,27 +89,18 @@ protected:
 
 TEST_F(CommandCaptionsTest, ACaptionIsShownAsWrittenAndNoShortcutOfItSends)
 {
-    const struct {
-        QString caption;
-        // The key after its "&", or any where it names none.
-        Qt::Key alt;
-    } cases[] = {
-        { QStringLiteral("&Send"), Qt::Key_S },
-        { QStringLiteral("ثبت & ارسال"), Qt::Key_Space },
-        { QStringLiteral("A&&B"), Qt::Key_B },
-        { QStringLiteral("&"), Qt::Key_A },
-    };
+
     const QString pictures = QCoreApplication::applicationDirPath() + QStringLiteral("/portal-pictures");
     QDir().mkpath(pictures);
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.caption.toStdString());
-        QPushButton* send = openServiceCaptioned(c.caption);
+    for (const AmpersandTitle& c : kAmpersandTitles) {
+        SCOPED_TRACE(c.title.toStdString());
+        QPushButton* send = openServiceCaptioned(c.title);
         ASSERT_TRUE(send) << "alerts: " << alertMessages().join(" | ").toStdString();
         // What Qt draws of the button's text, as its accessible name tells it.
         QAccessibleInterface* drawn = QAccessible::queryAccessibleInterface(send);
         ASSERT_TRUE(drawn);
-        EXPECT_EQ(drawn->text(QAccessible::Name), c.caption);
-        EXPECT_TRUE(send->grab().save(QStringLiteral("%1/caption-%2.png").arg(pictures).arg(&c - cases)));
+        EXPECT_EQ(drawn->text(QAccessible::Name), c.title);
+        EXPECT_TRUE(send->grab().save(QStringLiteral("%1/caption-%2.png").arg(pictures).arg(&c - kAmpersandTitles)));
         EXPECT_FALSE(altPresses(send, c.alt)) << "the page free";
 
         ASSERT_TRUE(clickOnScreen(send));

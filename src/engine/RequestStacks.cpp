@@ -453,9 +453,9 @@ void lineClockRang();
 // One clock for every line, set for the first deadline.
 struct LineClock {
     QPointer<QTimer> timer;
-    Clock::time_point setFor;
+    Clock::time_point due;
 
-    void setFor_(Clock::time_point deadline)
+    void ringBy(Clock::time_point deadline)
     {
         if (!timer) {
             if (!QCoreApplication::instance())
@@ -465,9 +465,9 @@ struct LineClock {
             timer->setTimerType(Qt::PreciseTimer);
             QObject::connect(timer, &QTimer::timeout, lineClockRang);
         }
-        if (timer->isActive() && setFor <= deadline)
+        if (timer->isActive() && due <= deadline)
             return;
-        setFor = deadline;
+        due = deadline;
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
         timer->start(std::max<qint64>(0, left.count()));
     }
@@ -492,7 +492,7 @@ void setLineClock()
         }
     }
     if (first)
-        lineClock().setFor_(*first);
+        lineClock().ringBy(*first);
 }
 
 void lineClockRang()
@@ -611,7 +611,7 @@ RequestStacks::Turn RequestStacks::enqueue(std::shared_ptr<Asked> asked)
     serve(hostName);
     if (asked->stage == Asked::Stage::InLine) {
         if (const auto deadline = deadlineOf(*asked, hosts()[hostName].pools[Awaited]))
-            lineClock().setFor_(*deadline);
+            lineClock().ringBy(*deadline);
     }
     return turn;
 }

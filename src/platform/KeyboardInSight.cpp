@@ -26,9 +26,8 @@ QWidget* topmostOutsideTheAlerts(const QWidget* parent, QPoint point)
     return nullptr;
 }
 
-} // namespace
-
-bool KeyboardInSight::takes(const QWidget* widget)
+// Whether the widget can take the keyboard where it stands.
+bool takes(const QWidget* widget)
 {
     if (!widget || !widget->isVisible() || !widget->isEnabled() || AlertView::isInAlert(widget))
         return false;
@@ -37,19 +36,17 @@ bool KeyboardInSight::takes(const QWidget* widget)
     return hit == widget || widget->isAncestorOf(hit);
 }
 
-bool KeyboardInSight::giveBack(QWidget* widget)
+} // namespace
+
+void KeyboardInSight::giveBack(QWidget* widget)
 {
-    if (!takes(widget))
-        return false;
-    widget->setFocus(Qt::OtherFocusReason);
-    return true;
+    if (takes(widget))
+        widget->setFocus(Qt::OtherFocusReason);
 }
 
-bool KeyboardInSight::dropWhereCovered()
+void KeyboardInSight::dropWhereCovered()
 {
     QWidget* focus = QApplication::focusWidget();
-    if (!focus || AlertView::isInAlert(focus) || takes(focus))
-        return false;
-    focus->clearFocus();
-    return true;
+    if (focus && !AlertView::isInAlert(focus) && !takes(focus))
+        focus->clearFocus();
 }

@@ -11,17 +11,14 @@ class QWidget;
 
 class KeyboardInSight {
 public:
-    // Whether the widget can take the keyboard where it stands: shown,
-    // enabled, and on top at its centre, alerts left out.
-    static bool takes(const QWidget* widget);
-    // Gives the widget the keyboard as the resident left it, where it takes
-    // it: a field's text is not selected (given as Tab gives it, a field
-    // would select all its text), and the next key adds to it. False, and
-    // nothing done, where it does not take it.
-    static bool giveBack(QWidget* widget);
-    // Whether the keyboard is with a widget outside the alerts that no
-    // longer takes it in sight (a page has come over it); that widget
-    // then has it no more, so the keys go to nobody rather than into a text
-    // the resident cannot see.
-    static bool dropWhereCovered();
+    // Gives the widget the keyboard as the resident left it, where it can
+    // take it (shown, enabled, and on top at its centre, alerts left out):
+    // a field's text is not selected (given as Tab gives it, a field would
+    // select all its text), and the next key adds to it. Elsewhere nothing
+    // is done.
+    static void giveBack(QWidget* widget);
+    // A widget outside the alerts that has the keyboard but no longer takes
+    // it in sight (a page has come over it) has it no more, so the keys go
+    // to nobody rather than into a text the resident cannot see.
+    static void dropWhereCovered();
 };
